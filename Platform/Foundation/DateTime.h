@@ -1,0 +1,60 @@
+#pragma once
+// A date and time to the second, without zone (the program keeps UTC), and
+// its 19-character text form "YYYY-MM-DD HH:MM:SS".
+//
+// The text form is what the settings store and the database write; Parse reads
+// back exactly what Format writes and nothing else (years 0001-9999).
+
+#include <chrono>
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace Foundation {
+
+// Raised by DateTime::Parse for text that is not a valid date and time.
+class FormatException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class DateTime {
+ public:
+  // January 1 of year 1, 00:00:00: the default value.
+  constexpr DateTime() noexcept = default;
+  // From a field set; throws FormatException when a field is out of range.
+  static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+  static DateTime FromTimePoint(std::chrono::system_clock::time_point point) noexcept;
+  static constexpr DateTime MinValue() noexcept { return DateTime(); }
+  static DateTime MaxValue() noexcept;
+  // The current UTC time of Foundation::CurrentClock(), to the second.
+  static DateTime UtcNow() noexcept;
+
+  // Strict parse of "YYYY-MM-DD HH:MM:SS"; throws FormatException.
+  static DateTime Parse(std::string_view text);
+  static std::optional<DateTime> TryParse(std::string_view text) noexcept;
+  // The 19-character text form.
+  std::string Format() const;
+
+  // Seconds since 0001-01-01 00:00:00.
+  constexpr std::int64_t Seconds() const noexcept { return seconds_; }
+  std::chrono::system_clock::time_point ToTimePoint() const noexcept;
+
+  int Year() const noexcept;
+  int Month() const noexcept;
+  int Day() const noexcept;
+  int Hour() const noexcept { return static_cast<int>(seconds_ % 86400 / 3600); }
+  int Minute() const noexcept { return static_cast<int>(seconds_ % 3600 / 60); }
+  int Second() const noexcept { return static_cast<int>(seconds_ % 60); }
+
+  friend constexpr auto operator<=>(const DateTime&, const DateTime&) noexcept = default;
+
+ private:
+  constexpr explicit DateTime(std::int64_t seconds) noexcept : seconds_(seconds) {}
+  std::int64_t seconds_ = 0;
+};
+
+}  // namespace Foundation

@@ -1,0 +1,29 @@
+#pragma once
+// Stands in for the platform's console log: whole lines to standard error.
+//
+// Log("Download failed: ", song, " attempt ", n) writes the pieces, streamed
+// with operator<<, as one line. Lines from different threads never interleave.
+// Never pass a password, a cookie, a session token or a stream address's query.
+
+#include <sstream>
+#include <string_view>
+
+namespace Foundation {
+
+// Writes one complete line (a newline is added) to standard error.
+// Thread-safe; never throws.
+void WriteLogLine(std::string_view line) noexcept;
+
+// Optional observer of every line, for tests that check what was logged.
+// Called under the log's own lock; must not log.
+using LogObserver = void (*)(std::string_view line);
+void SetLogObserver(LogObserver observer) noexcept;
+
+template <typename... Parts>
+void Log(const Parts&... parts) {
+  std::ostringstream out;
+  (out << ... << parts);
+  WriteLogLine(out.view());
+}
+
+}  // namespace Foundation

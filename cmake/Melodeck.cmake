@@ -1,0 +1,90 @@
+# Shared build helpers. Every target of ours links melodeck_warnings.
+
+add_library(melodeck_warnings INTERFACE)
+target_compile_options(melodeck_warnings INTERFACE -Wall -Wextra -Wpedantic -Werror)
+
+# Tests that run under ThreadSanitizer are collected here, so the TSan build
+# compiles only what it runs.
+add_custom_target(concurrency_tests)
+# libFuzzer targets, built by the clang "fuzz" preset.
+add_custom_target(fuzzers)
+
+function(melodeck_add_folders)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# Adds every direct subfolder of the current folder that has a CMakeLists.txt.
+function(melodeck_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# melodeck_library(NAME SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# A library whose headers are included as "Folder/File.h" from the source root.
+function(melodeck_library name)
+  cmake_parse_arguments(L "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(${name} STATIC ${L_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS} melodeck_warnings)
+endfunction()
+
+# melodeck_test(NAME SOURCES ... LIBS ... LABELS unit|integration|e2e|concurrency [TIMEOUT s])
+# One GoogleTest executable, registered with CTest under its labels.
+function(melodeck_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} melodeck_test_support GTest::gmock GTest::gtest_main melodeck_warnings)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT})
+  if("concurrency" IN_LIST T_LABELS)
+    add_dependencies(concurrency_tests ${name})
+  endif()
+endfunction()
+
+# melodeck_fuzzer(NAME SOURCES ... LIBS ... [SEEDS dir])
+# A libFuzzer target; CTest runs it for a bounded time over its seed corpus
+# (label "fuzz"). Seeds come from SEEDS (committed, made by our own tests or
+# tools) and from any corpus a test wrote into the build folder.
+function(melodeck_fuzzer name)
+  if(NOT MELODECK_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "SEEDS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${F_LIBS} melodeck_warnings)
+  add_dependencies(fuzzers ${name})
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
+  set(seed_args "")
+  if(F_SEEDS)
+    set(seed_args ${F_SEEDS})
+  endif()
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_COMMAND} -E env ${PROJECT_SOURCE_DIR}/fuzz/run-one $<TARGET_FILE:${name}> ${corpus} ${seed_args})
+  set_tests_properties(${name} PROPERTIES LABELS "fuzz" TIMEOUT 240)
+endfunction()
+
+# melodeck_benchmark(NAME SOURCES ... LIBS ...)
+# Builds bench_NAME into <build>/bench/, run by `bench/run NAME`. The program
+# prints its own "bench NAME METRIC VALUE UNIT" and "ratio NAME METRIC VALUE" lines.
+add_custom_target(benchmarks)
+function(melodeck_benchmark name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(bench_${name} ${B_SOURCES})
+  target_link_libraries(bench_${name} PRIVATE ${B_LIBS} melodeck_warnings)
+  set_target_properties(bench_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+  add_dependencies(benchmarks bench_${name})
+endfunction()

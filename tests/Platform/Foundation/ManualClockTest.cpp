@@ -1,0 +1,56 @@
+#include "Platform/Foundation/ManualClock.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace Foundation {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(ManualClock, AutoAdvanceSleepCostsNoRealTimeAndIsCounted) {
+  ManualClock clock;
+  const auto start = clock.Now();
+  clock.SleepFor(2s);
+  clock.SleepFor(100ms);
+  EXPECT_EQ(clock.Now() - start, 2100ms);
+  EXPECT_EQ(clock.SleptTotal(), 2100ms);
+  EXPECT_EQ(clock.SleepCount(), 2);
+}
+
+TEST(ManualClock, BlockingSleepEndsWhenAnotherThreadAdvances) {
+  ManualClock clock;
+  clock.SetAutoAdvance(false);
+  std::atomic<bool> woke{false};
+  std::thread sleeper([&] {
+    clock.SleepFor(5s);
+    woke = true;
+  });
+  while (clock.SleepCount() == 0) std::this_thread::yield();
+  clock.Advance(3s);
+  std::this_thread::sleep_for(5ms);
+  EXPECT_FALSE(woke.load());
+  clock.Advance(2s);
+  sleeper.join();
+  EXPECT_TRUE(woke.load());
+}
+
+TEST(ManualClock, TimedWaitTimesOutOnlyOnManualTime) {
+  ManualClock clock;
+  std::mutex mutex;
+  std::condition_variable cv;
+  std::atomic<bool> timedOut{false};
+  std::thread waiter([&] {
+    std::unique_lock lock(mutex);
+    timedOut = !clock.WaitFor(cv, lock, 50s, [] { return false; });
+  });
+  std::this_thread::sleep_for(5ms);
+  EXPECT_FALSE(timedOut.load());
+  clock.Advance(50s);
+  waiter.join();
+  EXPECT_TRUE(timedOut.load());
+}
+
+}  // namespace
+}  // namespace Foundation

@@ -1,0 +1,278 @@
+#include "Platform/Foundation/NSRunLoop.h"
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <exception>
+
+#include "Platform/Foundation/NSTimer.h"
+
+namespace Foundation {
+namespace {
+
+bool IsProcessInitialThread() noexcept { return syscall(SYS_gettid) == getpid(); }
+
+}  // namespace
+
+struct NSRunLoop::Waiter {
+  enum class State { Pending, Ran, Dropped };
+  State state = State::Pending;  // guarded by the queue's mutex
+  std::exception_ptr error;
+};
+
+NSRunLoop::NSRunLoop() = default;
+
+NSRunLoop& NSRunLoop::Main() {
+  // Never destroyed: worker threads may still post while the process exits.
+  static NSRunLoop* const loop = new NSRunLoop();
+  return *loop;
+}
+
+void NSRunLoop::InvokeAsync(std::function<void()> work) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(WorkItem{std::move(work), nullptr});
+  }
+  wake_.notify_one();
+}
+
+bool NSRunLoop::InvokeAndWait(std::function<void()> work) {
+  if (IsMainThread()) {
+    work();
+    return true;
+  }
+  auto waiter = std::make_shared<Waiter>();
+  std::unique_lock lock(mutex_);
+  if (stopped_) return false;
+  queue_.push_back(WorkItem{std::move(work), waiter});
+  wake_.notify_one();
+  waiterWake_.wait(lock, [&] { return waiter->state != Waiter::State::Pending; });
+  if (waiter->state == Waiter::State::Dropped) return false;
+  if (waiter->error) std::rethrow_exception(waiter->error);
+  return true;
+}
+
+bool NSRunLoop::IsMainThread() const noexcept {
+  const std::thread::id adopted = mainThread_.load(std::memory_order_acquire);
+  if (adopted == std::thread::id()) return IsProcessInitialThread();
+  return adopted == std::this_thread::get_id();
+}
+
+void NSRunLoop::AdoptCurrentThread() noexcept {
+  mainThread_.store(std::this_thread::get_id(), std::memory_order_release);
+}
+
+void NSRunLoop::Run() {
+  AdoptCurrentThread();
+  for (;;) {
+    {
+      std::lock_guard lock(mutex_);
+      if (stopped_) return;
+    }
+    if (RunOnce()) continue;
+    std::unique_lock lock(mutex_);
+    if (stopped_) return;
+    if (!queue_.empty()) continue;
+    Clock& clock = CurrentClock();
+    const MonoTime deadline = timers_.empty() ? clock.Now() + std::chrono::hours(1) : timers_.begin()->first.first;
+    // One wait, then look again: new work, a new timer and Stop() all notify.
+    clock.WaitUntil(wake_, lock, deadline);
+  }
+}
+
+void NSRunLoop::Stop() {
+  std::vector<WorkItem> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    stopped_ = true;
+    dropped = TakeWaitingItemsLocked();
+  }
+  wake_.notify_all();
+  waiterWake_.notify_all();
+  // `dropped` is destroyed here, outside the lock.
+}
+
+bool NSRunLoop::IsStopped() const {
+  std::lock_guard lock(mutex_);
+  return stopped_;
+}
+
+std::size_t NSRunLoop::QueuedCount() const {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
+bool NSRunLoop::RunOnce() {
+  const bool ranWork = RunQueuedWork();
+  const bool firedTimers = FireDueTimers();
+  return ranWork || firedTimers;
+}
+
+void NSRunLoop::RunUntilIdle() {
+  while (RunOnce()) {
+  }
+}
+
+bool NSRunLoop::RunUntil(const std::function<bool()>& condition, Duration timeout) {
+  Clock& clock = CurrentClock();
+  const MonoTime clockStart = clock.Now();
+  const auto realStart = std::chrono::steady_clock::now();
+  for (;;) {
+    if (condition()) return true;
+    const bool ran = RunOnce();
+    if (condition()) return true;
+    if (clock.Now() - clockStart >= timeout || std::chrono::steady_clock::now() - realStart >= timeout) {
+      return false;
+    }
+    if (!ran) {
+      std::unique_lock lock(mutex_);
+      if (queue_.empty()) wake_.wait_for(lock, std::chrono::milliseconds(1));
+    }
+  }
+}
+
+void NSRunLoop::Reset() {
+  std::deque<WorkItem> queued;
+  std::map<TimerKey, std::shared_ptr<NSTimer>> timers;
+  {
+    std::lock_guard lock(mutex_);
+    queued.swap(queue_);
+    timers.swap(timers_);
+    stopped_ = false;
+    for (auto& item : queued) {
+      if (item.waiter) item.waiter->state = Waiter::State::Dropped;
+    }
+    for (auto& [key, timer] : timers) {
+      timer->scheduled_ = false;
+      timer->valid_.store(false);
+    }
+  }
+  waiterWake_.notify_all();
+  for (auto& [key, timer] : timers) timer->ReleaseCallback();
+  // `queued` and `timers` are destroyed here, outside the lock.
+}
+
+void NSRunLoop::AddTimer(const std::shared_ptr<NSTimer>& timer, MonoTime due) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!timer->valid_.load()) return;
+    timer->key_ = TimerKey{due, nextTimerSequence_++};
+    timer->scheduled_ = true;
+    timers_.emplace(timer->key_, timer);
+  }
+  wake_.notify_one();
+}
+
+void NSRunLoop::RemoveTimer(NSTimer& timer) {
+  std::shared_ptr<NSTimer> removed;  // released outside the lock
+  std::lock_guard lock(mutex_);
+  if (!timer.scheduled_) return;
+  timer.scheduled_ = false;
+  auto found = timers_.find(timer.key_);
+  if (found != timers_.end()) {
+    removed = std::move(found->second);
+    timers_.erase(found);
+  }
+}
+
+bool NSRunLoop::RunQueuedWork() {
+  std::deque<WorkItem> batch;
+  {
+    std::lock_guard lock(mutex_);
+    batch.swap(queue_);
+  }
+  if (batch.empty()) return false;
+  try {
+    while (!batch.empty()) {
+      WorkItem item = std::move(batch.front());
+      batch.pop_front();
+      RunItem(item);
+    }
+  } catch (...) {
+    // Work queued behind the failed item keeps its place at the front.
+    std::lock_guard lock(mutex_);
+    while (!batch.empty()) {
+      queue_.push_front(std::move(batch.back()));
+      batch.pop_back();
+    }
+    throw;
+  }
+  return true;
+}
+
+void NSRunLoop::RunItem(WorkItem& item) {
+  if (!item.waiter) {
+    item.work();
+    return;
+  }
+  {
+    // Stop() from an earlier item of this batch also drops this waiting post.
+    std::lock_guard lock(mutex_);
+    if (stopped_) {
+      item.waiter->state = Waiter::State::Dropped;
+      waiterWake_.notify_all();
+      return;
+    }
+  }
+  std::exception_ptr error;
+  try {
+    item.work();
+  } catch (...) {
+    error = std::current_exception();
+  }
+  {
+    std::lock_guard lock(mutex_);
+    item.waiter->error = error;
+    item.waiter->state = Waiter::State::Ran;
+  }
+  waiterWake_.notify_all();
+}
+
+bool NSRunLoop::FireDueTimers() {
+  const MonoTime now = CurrentClock().Now();
+  bool fired = false;
+  for (;;) {
+    std::shared_ptr<NSTimer> timer;
+    {
+      std::lock_guard lock(mutex_);
+      if (timers_.empty() || timers_.begin()->first.first > now) break;
+      auto first = timers_.begin();
+      timer = std::move(first->second);
+      const MonoTime due = first->first.first;
+      timers_.erase(first);
+      timer->scheduled_ = false;
+      if (timer->repeats_) {
+        // A repeating timer that fell behind fires once and skips the ticks
+        // it missed; its next due time is always after `now`, so each timer
+        // fires at most once per round.
+        const auto interval = timer->interval_;
+        const auto behind = (now - due) / interval + 1;
+        timer->key_ = TimerKey{due + behind * interval, nextTimerSequence_++};
+        timer->scheduled_ = true;
+        timers_.emplace(timer->key_, timer);
+      }
+    }
+    fired = true;
+    timer->Fire();
+  }
+  return fired;
+}
+
+std::vector<NSRunLoop::WorkItem> NSRunLoop::TakeWaitingItemsLocked() {
+  std::vector<WorkItem> waiting;
+  std::deque<WorkItem> kept;
+  for (auto& item : queue_) {
+    if (item.waiter) {
+      item.waiter->state = Waiter::State::Dropped;
+      waiting.push_back(std::move(item));
+    } else {
+      kept.push_back(std::move(item));
+    }
+  }
+  queue_.swap(kept);
+  return waiting;
+}
+
+bool IsMainThread() noexcept { return NSRunLoop::Main().IsMainThread(); }
+
+}  // namespace Foundation

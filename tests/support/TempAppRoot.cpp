@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include "Platform/Foundation/NSUserDefaults.h"
+
 namespace MelodeckTest {
 
 TempAppRoot::TempAppRoot() {
@@ -16,9 +18,13 @@ TempAppRoot::TempAppRoot() {
     previous_ = old;
   }
   setenv("MELODECK_HOME", path_.c_str(), 1);
+  // Stores read their files afresh from this root, not from an earlier test's.
+  Foundation::NSUserDefaults::ReloadAllDiscardingChanges();
 }
 
 TempAppRoot::~TempAppRoot() {
+  // Unsaved changes die with the root; nothing is written after it is gone.
+  Foundation::NSUserDefaults::ReloadAllDiscardingChanges();
   if (hadPrevious_) {
     setenv("MELODECK_HOME", previous_.c_str(), 1);
   } else {

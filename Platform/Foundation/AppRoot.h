@@ -1,0 +1,25 @@
+#pragma once
+// The app root: the folder that holds everything Melodeck keeps on disk (the
+// platform's application folder).
+//
+// $MELODECK_HOME, else $XDG_DATA_HOME/melodeck (when that is an absolute
+// path), else ~/.local/share/melodeck. Read afresh on every call, so a test can
+// point it elsewhere. Folders Melodeck makes are private to the user (0700).
+
+#include <filesystem>
+
+namespace Foundation {
+
+// The app root, created (0700) when missing. Throws std::system_error when it
+// cannot be made, std::runtime_error when no home folder is known.
+std::filesystem::path AppRootPath();
+
+// The app root's private folder for secrets (credential and cookie files),
+// created when missing and always kept at mode 0700.
+std::filesystem::path PrivateFolderPath();
+
+// Creates `folder` and any missing parents, each new one with mode 0700.
+// Throws std::system_error on failure or when `folder` exists but is not a folder.
+void MakeFolder(const std::filesystem::path& folder);
+
+}  // namespace Foundation

@@ -1,0 +1,42 @@
+#include "Platform/Foundation/JsonStoreFile.h"
+
+#include <exception>
+
+#include "Platform/Foundation/AtomicFile.h"
+#include "Platform/Foundation/Log.h"
+
+namespace Foundation {
+
+std::optional<nlohmann::json> JsonStoreFile::Parse(std::string_view text) noexcept {
+  try {
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!parsed.is_object()) return std::nullopt;
+    return parsed;
+  } catch (const std::exception&) {  // allocation failure only
+    return std::nullopt;
+  }
+}
+
+JsonStoreFile::Loaded JsonStoreFile::Load(const std::filesystem::path& file, std::string_view what) noexcept {
+  Loaded loaded;
+  try {
+    const std::optional<std::string> text = AtomicFile::Read(file);
+    if (!text) return loaded;
+    if (auto parsed = Parse(*text)) {
+      loaded.object = std::move(*parsed);
+      return loaded;
+    }
+    AtomicFile::SetAside(file, what, text->empty() ? "empty" : "not a JSON object");
+  } catch (const std::exception& error) {
+    Log(what, " cannot be read, left as it is and not written: ", error.what());
+    loaded.writable = false;
+  }
+  return loaded;
+}
+
+void JsonStoreFile::Save(const std::filesystem::path& file, const nlohmann::json& object, mode_t mode) {
+  const std::string text = object.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  AtomicFile::Write(file, text, mode);
+}
+
+}  // namespace Foundation

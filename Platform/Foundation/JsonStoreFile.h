@@ -1,0 +1,37 @@
+#pragma once
+// A small store kept as one JSON object in one file (user defaults,
+// credentials): loading that survives a damaged file, and atomic saving.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace Foundation {
+
+class JsonStoreFile {
+ public:
+  struct Loaded {
+    nlohmann::json object = nlohmann::json::object();  // empty when missing or damaged
+    // False when the file exists but could not be read or set aside; the
+    // caller must then never write over it.
+    bool writable = true;
+  };
+
+  // Reads `file`. A missing file gives an empty object. A damaged one (not a
+  // JSON object: truncated, garbage) is set aside with a log line naming
+  // `what`, and gives an empty object. Never throws.
+  static Loaded Load(const std::filesystem::path& file, std::string_view what) noexcept;
+
+  // Writes `object` atomically with `mode`. Throws std::system_error.
+  // Text that is not valid UTF-8 is written with replacement characters.
+  static void Save(const std::filesystem::path& file, const nlohmann::json& object, mode_t mode);
+
+  // `text` as a JSON object; nullopt when it is anything else.
+  static std::optional<nlohmann::json> Parse(std::string_view text) noexcept;
+};
+
+}  // namespace Foundation

@@ -1,0 +1,147 @@
+#include "Platform/Foundation/NSUserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "Platform/Foundation/AtomicFile.h"
+#include "tests/support/FileMode.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempAppRoot.h"
+
+namespace Foundation {
+namespace {
+
+namespace fs = std::filesystem;
+
+class UserDefaultsTest : public ::testing::Test {
+ protected:
+  // Reads the store back as a fresh process would.
+  static void Reload() { NSUserDefaults::ReloadAllDiscardingChanges(); }
+  static std::vector<fs::path> DamagedCopies(const fs::path& folder) {
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().filename().string().find(".damaged-") != std::string::npos) copies.push_back(entry.path());
+    }
+    return copies;
+  }
+
+  MelodeckTest::TempAppRoot root;
+  NSUserDefaults& defaults = NSUserDefaults::StandardUserDefaults();
+};
+
+TEST_F(UserDefaultsTest, EveryTypeRoundTripsThroughTheFile) {
+  defaults.SetString("text", "caf\xc3\xa9 \"quoted\"");
+  defaults.SetString("empty", "");
+  defaults.SetInteger("big", -9'000'000'000'000'000'000);
+  defaults.SetBool("on", true);
+  defaults.SetBool("off", false);
+  defaults.SetDouble("ratio", 0.25);
+  defaults.SetString("gone", "x");
+  defaults.RemoveObject("gone");
+  ASSERT_TRUE(defaults.Synchronize());
+  Reload();
+  EXPECT_EQ(defaults.StringForKey("text"), "caf\xc3\xa9 \"quoted\"");
+  EXPECT_EQ(defaults.StringForKey("empty"), "");
+  EXPECT_EQ(defaults.IntegerForKey("big"), -9'000'000'000'000'000'000);
+  EXPECT_TRUE(defaults.BoolForKey("on"));
+  EXPECT_FALSE(defaults.BoolForKey("off"));
+  EXPECT_EQ(defaults.DoubleForKey("ratio"), 0.25);
+  EXPECT_EQ(defaults.StringForKey("gone"), std::nullopt);
+
+  EXPECT_EQ(MelodeckTest::FileModeOf(defaults.FilePath()), 0600u);
+}
+
+TEST_F(UserDefaultsTest, MissingKeysAndOtherTypesGiveTheDefaults) {
+  defaults.SetString("number as text", "12");
+  defaults.SetInteger("number", 7);
+  EXPECT_EQ(defaults.StringForKey("absent"), std::nullopt);
+  EXPECT_EQ(defaults.IntegerForKey("absent"), 0);
+  EXPECT_FALSE(defaults.BoolForKey("absent"));
+  EXPECT_EQ(defaults.DoubleForKey("absent"), 0.0);
+  EXPECT_EQ(defaults.IntegerForKey("number as text"), 0);
+  EXPECT_EQ(defaults.StringForKey("number"), std::nullopt);
+  EXPECT_TRUE(defaults.BoolForKey("number"));
+  EXPECT_EQ(defaults.DoubleForKey("number"), 7.0);
+}
+
+TEST_F(UserDefaultsTest, UnsavedChangesAreNotOnDiskUntilSynchronize) {
+  defaults.SetInteger("count", 3);
+  ASSERT_TRUE(defaults.Synchronize());
+  defaults.SetInteger("count", 4);
+  Reload();  // discards the unsaved 4, as a crash would
+  EXPECT_EQ(defaults.IntegerForKey("count"), 3);
+}
+
+TEST_F(UserDefaultsTest, NamedStoresAreSeparateFiles) {
+  NSUserDefaults& prompt = NSUserDefaults::Named("rating");
+  EXPECT_EQ(&NSUserDefaults::Named("rating"), &prompt);
+  EXPECT_EQ(&NSUserDefaults::Named(NSUserDefaults::kStandardName), &defaults);
+  prompt.SetInteger("launches", 5);
+  EXPECT_EQ(defaults.IntegerForKey("launches"), 0);
+  ASSERT_TRUE(prompt.Synchronize());
+  EXPECT_EQ(prompt.FilePath().filename(), "rating.json");
+  EXPECT_TRUE(fs::exists(prompt.FilePath()));
+  EXPECT_THROW(NSUserDefaults::Named("../escape"), std::invalid_argument);
+  EXPECT_THROW(NSUserDefaults::Named(""), std::invalid_argument);
+}
+
+TEST_F(UserDefaultsTest, ATruncatedFileIsSetAsideAndStartUpCarriesOn) {
+  defaults.SetString("user", "someone@example.com");
+  defaults.SetInteger("version", 12);
+  ASSERT_TRUE(defaults.Synchronize());
+  const fs::path file = defaults.FilePath();
+  const std::string whole = *AtomicFile::Read(file);
+  AtomicFile::Write(file, whole.substr(0, whole.size() / 2), 0600);
+  Reload();
+
+  MelodeckTest::LogCapture log;
+  EXPECT_EQ(defaults.StringForKey("user"), std::nullopt);
+  EXPECT_EQ(defaults.IntegerForKey("version"), 0);
+  EXPECT_TRUE(log.Contains("was damaged"));
+  const auto copies = DamagedCopies(file.parent_path());
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(AtomicFile::Read(copies[0]), whole.substr(0, whole.size() / 2)) << "the damaged bytes are kept";
+
+  defaults.SetInteger("version", 13);
+  ASSERT_TRUE(defaults.Synchronize());
+  Reload();
+  EXPECT_EQ(defaults.IntegerForKey("version"), 13);
+}
+
+TEST_F(UserDefaultsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+  const fs::path file = defaults.FilePath();
+  fs::create_directory(file);  // exists, but reading it fails
+  MelodeckTest::LogCapture log;
+  defaults.SetBool("flag", true);
+  EXPECT_TRUE(defaults.BoolForKey("flag")) << "the store still works in memory";
+  EXPECT_FALSE(defaults.Synchronize());
+  EXPECT_TRUE(fs::is_directory(file));
+  EXPECT_TRUE(log.Contains("cannot be read"));
+}
+
+TEST_F(UserDefaultsTest, AWriteOnOneThreadIsReadAtOnceOnAnother) {
+  std::atomic<int> published{0};
+  std::thread writer([&] {
+    for (int i = 1; i <= 200; ++i) {
+      defaults.SetInteger("counter", i);
+      published = i;
+    }
+  });
+  std::thread reader([&] {
+    int seen = 0;
+    while (seen < 200) {
+      const int floor = published.load();
+      const auto value = defaults.IntegerForKey("counter");
+      EXPECT_GE(value, floor) << "a value published before the read must be visible";
+      seen = static_cast<int>(value);
+    }
+  });
+  writer.join();
+  reader.join();
+  EXPECT_TRUE(defaults.Synchronize());
+}
+
+}  // namespace
+}  // namespace Foundation

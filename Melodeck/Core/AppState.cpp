@@ -1,0 +1,173 @@
+// AppState's life cycle, folders, shared objects and seams.
+
+#include "Melodeck/Core/AppState.h"
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "Melodeck/Core/AppFolders.h"
+#include "Melodeck/Core/DownloadQueue.h"
+#include "Melodeck/Core/MainViewController.h"
+#include "Melodeck/Core/SharedSlot.h"
+#include "Platform/Foundation/AppRoot.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Log.h"
+#include "Platform/UIKit/UIDevice.h"
+
+namespace Melodeck {
+namespace {
+
+// The system major version on which lock-screen now-playing information is
+// published.
+constexpr std::string_view kNowPlayingSystemMajorVersion = "5";
+
+// The start-up's results. Written only by Initialise and ResetForTests (under
+// lifeMutex); `initialised` publishes them to readers on other threads.
+struct StartUpState {
+  AppFolders folders;
+  PlayerFactory makePlayer;
+  std::mt19937_64 random;
+};
+std::mutex lifeMutex;
+std::atomic<bool> initialised{false};
+StartUpState startUp;
+
+SharedSlot<Net::CookieStore> cookies;
+SharedSlot<StreamingPlayer> player;
+SharedSlot<MusicServiceBase> currentAccount;
+SharedSlot<MainViewController> rootController;
+SharedSlot<DownloadQueue> downloads;
+SharedSlot<const std::function<void()>> ratingUse;
+SharedSlot<const PlaybackHooks> playbackHooks;
+
+std::uint64_t ClockSeed() {
+  return static_cast<std::uint64_t>(Foundation::CurrentClock().WallNow().time_since_epoch().count());
+}
+
+// Runs the start-up unless it has run; the caller holds lifeMutex.
+void InitialiseLocked(AppStateConfiguration configuration) {
+  std::string root = configuration.AppRoot.empty() ? Foundation::AppRootPath().string() : configuration.AppRoot;
+  AppFolders folders = AppFolders::Under(std::move(root));
+  folders.PrepareForStartUp();
+
+  startUp.folders = std::move(folders);
+  startUp.makePlayer = std::move(configuration.MakePlayer);
+  startUp.random.seed(configuration.RandomSeed.value_or(ClockSeed()));
+  // The album-art loader that the screens share is made by the screens'
+  // start-up, which owns it.
+  initialised.store(true, std::memory_order_release);
+  if (startUp.makePlayer) player.Store(startUp.makePlayer());
+}
+
+const StartUpState& StartedUp() {
+  if (!initialised.load(std::memory_order_acquire)) {
+    std::lock_guard lock(lifeMutex);
+    if (!initialised.load(std::memory_order_relaxed)) InitialiseLocked({});
+  }
+  return startUp;
+}
+
+}  // namespace
+
+void AppState::Initialise(AppStateConfiguration configuration) {
+  std::lock_guard lock(lifeMutex);
+  if (initialised.load(std::memory_order_relaxed)) throw std::logic_error("AppState is already initialised");
+  InitialiseLocked(std::move(configuration));
+}
+
+bool AppState::IsInitialised() noexcept { return initialised.load(std::memory_order_acquire); }
+
+void AppState::ResetForTests() {
+  std::lock_guard lock(lifeMutex);
+  initialised.store(false, std::memory_order_release);
+  startUp = StartUpState{};
+  ResetSharedObjectsForTests();
+  ResetNetworkActivityForTests();
+}
+
+void AppState::ResetSharedObjectsForTests() {
+  cookies.Store(nullptr);
+  player.Store(nullptr);
+  currentAccount.Store(nullptr);
+  rootController.Store(nullptr);
+  downloads.Store(nullptr);
+  ratingUse.Store(nullptr);
+  playbackHooks.Store(nullptr);
+}
+
+const std::string& AppState::AppRoot() { return StartedUp().folders.AppRoot; }
+const std::string& AppState::DatabasePath() { return StartedUp().folders.DatabasePath; }
+const std::string& AppState::CacheFolder() { return StartedUp().folders.CacheFolder; }
+const std::string& AppState::OfflineFolder() { return StartedUp().folders.OfflineFolder; }
+const std::string& AppState::DocumentsFolder() { return StartedUp().folders.DocumentsFolder; }
+
+std::shared_ptr<Net::CookieStore> AppState::Cookies() { return cookies.Load(); }
+void AppState::SetCookies(std::shared_ptr<Net::CookieStore> store) { cookies.Store(std::move(store)); }
+
+std::shared_ptr<StreamingPlayer> AppState::Player() { return player.Load(); }
+void AppState::SetPlayer(std::shared_ptr<StreamingPlayer> newPlayer) { player.Store(std::move(newPlayer)); }
+
+std::shared_ptr<StreamingPlayer> AppState::MakePlayer() {
+  const PlayerFactory& factory = StartedUp().makePlayer;
+  return factory ? factory() : nullptr;
+}
+
+std::mt19937_64& AppState::Random() {
+  StartedUp();
+  return startUp.random;
+}
+
+std::shared_ptr<MusicServiceBase> AppState::CurrentAccount() { return currentAccount.Load(); }
+void AppState::SetCurrentAccount(std::shared_ptr<MusicServiceBase> account) { currentAccount.Store(std::move(account)); }
+
+std::shared_ptr<MainViewController> AppState::RootController() { return rootController.Load(); }
+void AppState::SetRootController(std::shared_ptr<MainViewController> controller) {
+  rootController.Store(std::move(controller));
+}
+
+void AppState::ShowPlayer() {
+  if (const auto controller = RootController()) controller->ShowPlayer();
+}
+
+std::shared_ptr<DownloadQueue> AppState::Downloads() { return downloads.Load(); }
+void AppState::SetDownloadQueue(std::shared_ptr<DownloadQueue> queue) { downloads.Store(std::move(queue)); }
+
+void AppState::RegisterRatingUse() {
+  if (const auto registerUse = ratingUse.Load(); registerUse && *registerUse) (*registerUse)();
+}
+
+void AppState::SetRatingUse(std::function<void()> registerUse) {
+  ratingUse.Store(std::make_shared<const std::function<void()>>(std::move(registerUse)));
+}
+
+void AppState::ResumeCurrentStream(const std::shared_ptr<Song>& song, const std::shared_ptr<CachedAudioStream>& stream) {
+  const auto hooks = playbackHooks.Load();
+  if (hooks && hooks->ResumeCurrentStream) {
+    hooks->ResumeCurrentStream(song, stream);
+  } else {
+    Foundation::WriteLogLine("No play queue to resume a stream");
+  }
+}
+
+void AppState::StopIfCurrent(const std::shared_ptr<Song>& song) {
+  const auto hooks = playbackHooks.Load();
+  if (hooks && hooks->StopIfCurrent) {
+    hooks->StopIfCurrent(song);
+  } else {
+    Foundation::WriteLogLine("No play queue to stop a song");
+  }
+}
+
+void AppState::SetPlaybackHooks(PlaybackHooks hooks) {
+  playbackHooks.Store(std::make_shared<const PlaybackHooks>(std::move(hooks)));
+}
+
+bool AppState::IsSystemMajorVersion() {
+  const std::string version = UIKit::UIDevice::CurrentDevice().SystemVersion();
+  return std::string_view(version).substr(0, version.find('.')) == kNowPlayingSystemMajorVersion;
+}
+
+}  // namespace Melodeck

@@ -1,0 +1,160 @@
+#pragma once
+// The program's hub: the folders, the shared objects (cookie store, the one
+// player, the signed-in client, the root controller), the per-screen caches of
+// the library and their rebuild, the network-activity counter and small text
+// helpers. The play queue adds its own members (in its own source file).
+//
+// AppState is a class of static members, split over AppState.cpp (life cycle,
+// folders, shared objects, seams, platform), AppStateNetwork.cpp (activity
+// counter, reachability), AppStateText.cpp (section keys, time texts) and
+// AppStateCaches.cpp (caches and rebuilds).
+//
+// Life cycle: Initialise() runs the start-up (folders, clean-up of the stream
+// cache, the idle player). Any member that needs it initialises with the
+// default configuration on first use, so the program may simply start using
+// AppState; tests call Initialise with their own configuration and
+// ResetForTests() between tests (with no other thread running).
+//
+// Threads: every member may be called from any thread unless it says
+// otherwise. Shared objects and caches are held in SharedSlots: a reader gets
+// a reference-counted snapshot that a later replacement never changes.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "Melodeck/Core/AppStateConfiguration.h"
+
+namespace Net {
+class CookieStore;
+}
+
+namespace Melodeck {
+
+class CachedAudioStream;
+class DownloadQueue;
+class MainViewController;
+class MusicServiceBase;
+class Song;
+class StreamingPlayer;
+
+// What the download worker tells the play queue; installed by the play queue
+// with AppState::SetPlaybackHooks.
+struct PlaybackHooks {
+  // Enough of `song` is cached in `stream` to start (or restart) playing it.
+  std::function<void(const std::shared_ptr<Song>& song, const std::shared_ptr<CachedAudioStream>& stream)>
+      ResumeCurrentStream;
+  // `song` cannot be downloaded.
+  std::function<void(const std::shared_ptr<Song>& song)> StopIfCurrent;
+};
+
+class AppState {
+ public:
+  AppState() = delete;
+
+  // --- Life cycle --------------------------------------------------------
+
+  // Runs the start-up with `configuration`: fixes the folders, prepares them
+  // (AppFolders::PrepareForStartUp: the stream cache is emptied), seeds the
+  // random source and makes the idle player. Throws std::logic_error when
+  // AppState is already initialised, and the folder errors of
+  // PrepareForStartUp (AppState then stays uninitialised).
+  static void Initialise(AppStateConfiguration configuration = {});
+  static bool IsInitialised() noexcept;
+  // Back to the state before Initialise: folders forgotten, every slot, seam,
+  // cache and counter emptied. Tests only, with no other thread running.
+  static void ResetForTests();
+
+  // --- Folders (fixed by the start-up) ----------------------------------
+
+  static const std::string& AppRoot();
+  static const std::string& DatabasePath();
+  // These three end with the path separator.
+  static const std::string& CacheFolder();
+  static const std::string& OfflineFolder();
+  static const std::string& DocumentsFolder();
+
+  // --- Shared objects ---------------------------------------------------
+
+  // The one cookie store of the HTTP client (null until the service client's
+  // transport installs it).
+  static std::shared_ptr<Net::CookieStore> Cookies();
+  static void SetCookies(std::shared_ptr<Net::CookieStore> cookies);
+
+  // The one player. An idle one is made by the start-up (when a player factory
+  // is configured); the play queue replaces it on every song change.
+  static std::shared_ptr<StreamingPlayer> Player();
+  static void SetPlayer(std::shared_ptr<StreamingPlayer> player);
+  // A new idle player from the configured factory; null without one.
+  static std::shared_ptr<StreamingPlayer> MakePlayer();
+
+  // The play queue's random source, seeded by the start-up. Not synchronised:
+  // only the play queue uses it, under its own lock.
+  static std::mt19937_64& Random();
+
+  // The signed-in service client; null until a sign-in stores one.
+  static std::shared_ptr<MusicServiceBase> CurrentAccount();
+  static void SetCurrentAccount(std::shared_ptr<MusicServiceBase> account);
+
+  // The root controller, installed by the application delegate at launch (or
+  // a test's fake). Null before: reloads are then skipped.
+  static std::shared_ptr<MainViewController> RootController();
+  static void SetRootController(std::shared_ptr<MainViewController> controller);
+  // MainViewController::ShowPlayer on the root controller, on the calling
+  // thread (callers are on the main thread). Nothing without a controller.
+  static void ShowPlayer();
+
+  // --- Seams for the subsystems that come later --------------------------
+
+  // The download queue (null until the offline store installs itself).
+  static std::shared_ptr<DownloadQueue> Downloads();
+  static void SetDownloadQueue(std::shared_ptr<DownloadQueue> queue);
+
+  // Counts one play for the rating prompt; nothing until a counter is set.
+  static void RegisterRatingUse();
+  static void SetRatingUse(std::function<void()> registerUse);
+
+  // The download worker's calls into the play queue; each writes one log
+  // line instead when no hook is installed.
+  static void ResumeCurrentStream(const std::shared_ptr<Song>& song, const std::shared_ptr<CachedAudioStream>& stream);
+  static void StopIfCurrent(const std::shared_ptr<Song>& song);
+  static void SetPlaybackHooks(PlaybackHooks hooks);
+
+  // --- Network activity --------------------------------------------------
+
+  // One network operation started / ended: the status-bar indicator shows
+  // while the count is above 0. An unbalanced pop logs one line and leaves
+  // the count at 0.
+  static void PushNetworkActivity();
+  static void PopNetworkActivity();
+  static int NetworkActivityCount();
+
+  // --- Platform ----------------------------------------------------------
+
+  // Whether the system's major version is the one on which the program
+  // publishes lock-screen now-playing information.
+  static bool IsSystemMajorVersion();
+
+  // --- Text helpers -----------------------------------------------------
+
+  // The list-index key of a name: the first character of the trimmed,
+  // upper-cased (user's locale) text when it is a letter, else a fixed key
+  // that collects everything else. Never throws; invalid UTF-8 is not a letter.
+  static std::string SectionKeyOf(std::string_view text);
+  // The key of names that do not begin with a letter.
+  static constexpr std::string_view NonLetterSectionKey = "#";
+
+  // "H:MM:SS" when the span's hours component (0 to 23; days are dropped) is
+  // at least 1, else "M:SS". Magnitudes only: a negative span shows like the
+  // positive one. Parts of a second are dropped.
+  static std::string FormatTime(std::chrono::nanoseconds span);
+
+ private:
+  static void ResetSharedObjectsForTests();
+  static void ResetNetworkActivityForTests();
+};
+
+}  // namespace Melodeck

@@ -1,0 +1,71 @@
+// AppState's text helpers: section keys and time texts.
+
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <cstdint>
+#include <cstdio>
+
+#include "Melodeck/Core/AppState.h"
+
+namespace Melodeck {
+namespace {
+
+icu::UnicodeString Trimmed(const icu::UnicodeString& text) {
+  int32_t start = 0;
+  int32_t end = text.length();
+  while (start < end && u_isUWhiteSpace(text.char32At(start))) start = text.moveIndex32(start, 1);
+  while (end > start) {
+    const int32_t last = text.moveIndex32(end, -1);
+    if (!u_isUWhiteSpace(text.char32At(last))) break;
+    end = last;
+  }
+  return icu::UnicodeString(text, start, end - start);
+}
+
+// Composed form, so a letter written as base plus accent keys as the accented
+// capital, as its composed spelling does.
+icu::UnicodeString Composed(const icu::UnicodeString& text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status)) return text;
+  icu::UnicodeString composed = nfc->normalize(text, status);
+  return U_FAILURE(status) ? text : composed;
+}
+
+}  // namespace
+
+std::string AppState::SectionKeyOf(std::string_view text) {
+  const icu::UnicodeString decoded =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  icu::UnicodeString upper = Composed(Trimmed(decoded));
+  upper.toUpper(icu::Locale::getDefault());
+  // An empty name files with the names that do not begin with a letter.
+  const UChar32 first = upper.isEmpty() ? U_SENTINEL : upper.char32At(0);
+  if (first == U_SENTINEL || !u_isalpha(first)) return std::string(NonLetterSectionKey);
+  std::string key;
+  icu::UnicodeString(first).toUTF8String(key);
+  return key;
+}
+
+std::string AppState::FormatTime(std::chrono::nanoseconds span) {
+  // Magnitude in whole seconds, computed without overflow for the most
+  // negative span.
+  const std::int64_t signedSeconds = std::chrono::duration_cast<std::chrono::seconds>(span).count();
+  const std::uint64_t seconds = signedSeconds < 0 ? 0 - static_cast<std::uint64_t>(signedSeconds)
+                                                  : static_cast<std::uint64_t>(signedSeconds);
+  const unsigned hours = static_cast<unsigned>(seconds / 3600 % 24);
+  const unsigned minutes = static_cast<unsigned>(seconds / 60 % 60);
+  const unsigned secs = static_cast<unsigned>(seconds % 60);
+  char text[16];
+  if (hours >= 1) {
+    std::snprintf(text, sizeof text, "%u:%02u:%02u", hours, minutes, secs);
+  } else {
+    std::snprintf(text, sizeof text, "%u:%02u", minutes, secs);
+  }
+  return text;
+}
+
+}  // namespace Melodeck

@@ -1,0 +1,173 @@
+#include "Melodeck/Core/AppFolders.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Platform/Foundation/Log.h"
+#include "tests/support/TempAppRoot.h"
+
+namespace fs = std::filesystem;
+using Melodeck::AppFolders;
+
+namespace {
+
+void WriteFile(const fs::path& path, const std::string& text = "data") { std::ofstream(path) << text; }
+
+std::vector<std::string> loggedLines;
+void RecordLine(std::string_view line) { loggedLines.emplace_back(line); }
+
+struct LogRecorder {
+  LogRecorder() {
+    loggedLines.clear();
+    Foundation::SetLogObserver(&RecordLine);
+  }
+  ~LogRecorder() { Foundation::SetLogObserver(nullptr); }
+};
+
+fs::perms ModeOf(const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; }
+
+}  // namespace
+
+TEST(AppFolders, LayoutUnderTheRoot) {
+  const AppFolders folders = AppFolders::Under("/home/u/.local/share/melodeck/");
+  EXPECT_EQ(folders.AppRoot, "/home/u/.local/share/melodeck");
+  ASSERT_EQ(folders.DatabasePath.rfind(folders.AppRoot, 0), 0u);
+  const std::string relative = folders.DatabasePath.substr(folders.AppRoot.size());
+  EXPECT_EQ(relative.size(), 16u);
+  EXPECT_EQ(relative.front(), '/');
+
+  struct Case {
+    const std::string& folder;
+    std::size_t nameLength;
+  };
+  for (const Case& c : {Case{folders.CacheFolder, 10}, Case{folders.OfflineFolder, 14}}) {
+    EXPECT_EQ(c.folder.back(), '/') << c.folder;
+    EXPECT_EQ(c.folder.size(), folders.AppRoot.size() + 1 + c.nameLength + 1) << c.folder;
+  }
+  EXPECT_EQ(folders.DocumentsFolder.back(), '/');
+  EXPECT_EQ(fs::path(folders.DocumentsFolder).parent_path().parent_path(), fs::path(folders.AppRoot));
+  EXPECT_NE(folders.CacheFolder, folders.OfflineFolder);
+}
+
+TEST(AppFolders, StartUpWithoutFoldersMakesThemPrivate) {
+  MelodeckTest::TempAppRoot root;
+  const AppFolders folders = AppFolders::Under((root.Path() / "fresh" / "home").string());
+  folders.PrepareForStartUp();
+  for (const std::string& folder : {folders.CacheFolder, folders.OfflineFolder, folders.DocumentsFolder}) {
+    ASSERT_TRUE(fs::is_directory(folder)) << folder;
+    EXPECT_EQ(ModeOf(folder), fs::perms::owner_all) << folder;
+    EXPECT_TRUE(fs::is_empty(folder)) << folder;
+  }
+}
+
+TEST(AppFolders, StartUpEmptiesTheCacheOfAnEarlierRunOnly) {
+  MelodeckTest::TempAppRoot root;
+  const AppFolders folders = AppFolders::Under(root.Path().string());
+  folders.PrepareForStartUp();
+  // An earlier run's downloads, a link to a file outside, and a sub-folder.
+  WriteFile(folders.CacheFolder + "song1.mp3");
+  WriteFile(folders.CacheFolder + "song2.mp3");
+  const fs::path outside = root.Path() / "outside.txt";
+  WriteFile(outside);
+  fs::create_symlink(outside, folders.CacheFolder + "link.mp3");
+  fs::create_directory(folders.CacheFolder + "sub");
+  WriteFile(folders.CacheFolder + "sub/kept.mp3");
+  WriteFile(folders.OfflineFolder + "offline.mp3");
+
+  folders.PrepareForStartUp();
+
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folders.CacheFolder)) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"sub"});
+  EXPECT_TRUE(fs::exists(folders.CacheFolder + "sub/kept.mp3"));
+  EXPECT_TRUE(fs::exists(outside)) << "the link's target must survive";
+  EXPECT_TRUE(fs::exists(folders.OfflineFolder + "offline.mp3")) << "offline copies are never cleaned";
+}
+
+TEST(AppFolders, CacheFolderThatIsALinkIsReplacedNotFollowed) {
+  MelodeckTest::TempAppRoot root;
+  const AppFolders folders = AppFolders::Under((root.Path() / "home").string());
+  const fs::path elsewhere = root.Path() / "elsewhere";
+  fs::create_directories(elsewhere);
+  WriteFile(elsewhere / "precious.txt");
+  fs::create_directories(folders.AppRoot);
+  fs::create_directory_symlink(elsewhere, fs::path(folders.CacheFolder).parent_path());
+
+  folders.PrepareForStartUp();
+
+  EXPECT_TRUE(fs::exists(elsewhere / "precious.txt"));
+  const fs::path cache = fs::path(folders.CacheFolder).parent_path();
+  EXPECT_FALSE(fs::is_symlink(cache));
+  EXPECT_TRUE(fs::is_directory(cache));
+}
+
+// A file the clean-up cannot delete: immutable when the file system and our
+// rights allow it, else a cache folder without write permission.
+class UndeletableFile {
+ public:
+  explicit UndeletableFile(const fs::path& file) : file_(file) {
+    WriteFile(file);
+    if (SetImmutable(true)) {
+      immutable_ = true;
+    } else if (geteuid() != 0) {
+      fs::permissions(file.parent_path(), fs::perms::owner_write, fs::perm_options::remove);
+      readOnlyFolder_ = true;
+    }
+  }
+  ~UndeletableFile() {
+    if (immutable_) SetImmutable(false);
+    if (readOnlyFolder_) fs::permissions(file_.parent_path(), fs::perms::owner_write, fs::perm_options::add);
+  }
+  bool Works() const { return immutable_ || readOnlyFolder_; }
+  bool IsImmutable() const { return immutable_; }
+
+ private:
+  bool SetImmutable(bool on) const {
+    const int fd = open(file_.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+      flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+      done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    close(fd);
+    return done;
+  }
+
+  fs::path file_;
+  bool immutable_ = false;
+  bool readOnlyFolder_ = false;
+};
+
+TEST(AppFolders, UndeletableCacheFileIsLoggedAndStartUpGoesOn) {
+  MelodeckTest::TempAppRoot root;
+  const AppFolders folders = AppFolders::Under(root.Path().string());
+  folders.PrepareForStartUp();
+  WriteFile(folders.CacheFolder + "a.mp3");
+  UndeletableFile stuck(folders.CacheFolder + "stuck.mp3");
+  if (!stuck.Works()) GTEST_SKIP() << "cannot make an undeletable file here";
+  fs::remove_all(folders.OfflineFolder);
+
+  LogRecorder log;
+  ASSERT_NO_THROW(folders.PrepareForStartUp());
+
+  EXPECT_TRUE(fs::exists(folders.CacheFolder + "stuck.mp3"));
+  if (stuck.IsImmutable()) {
+    EXPECT_FALSE(fs::exists(folders.CacheFolder + "a.mp3"));
+    ASSERT_EQ(loggedLines.size(), 1u);
+  }
+  const bool stuckLogged = std::any_of(loggedLines.begin(), loggedLines.end(),
+                                      [](const std::string& line) { return line.find("stuck.mp3") != std::string::npos; });
+  EXPECT_TRUE(stuckLogged);
+  EXPECT_TRUE(fs::is_directory(folders.OfflineFolder)) << "the offline folder is made after the clean-up";
+}

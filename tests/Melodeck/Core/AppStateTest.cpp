@@ -1,0 +1,183 @@
+#include "Melodeck/Core/AppState.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Melodeck/Core/DownloadQueue.h"
+#include "Melodeck/Core/MainViewController.h"
+#include "Platform/Foundation/Log.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIDevice.h"
+#include "tests/support/TempAppRoot.h"
+
+namespace fs = std::filesystem;
+using Melodeck::AppState;
+
+namespace Melodeck {
+// The player is the playback subsystem's; this test only needs a type.
+class StreamingPlayer {
+ public:
+  int Serial = 0;
+};
+}  // namespace Melodeck
+
+namespace {
+
+std::vector<std::string> loggedLines;
+void RecordLine(std::string_view line) { loggedLines.emplace_back(line); }
+
+class AppStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    loggedLines.clear();
+    Foundation::SetLogObserver(&RecordLine);
+  }
+  void TearDown() override {
+    Foundation::SetLogObserver(nullptr);
+    AppState::ResetForTests();
+  }
+  MelodeckTest::TempAppRoot root_;
+};
+
+class CountingController final : public Melodeck::MainViewController {
+ public:
+  void ReloadPlaylists() override {}
+  void ReloadAlbums() override {}
+  void ReloadGenres() override {}
+  void ReloadArtists() override {}
+  void ReloadSongs() override {}
+  void ShowPlayer() override { ++showPlayerCalls; }
+  void UpdateQueuePosition() override {}
+  void UpdateTimes(std::string_view, std::string_view, float) override {}
+  void UpdatePlayState(bool) override {}
+  int showPlayerCalls = 0;
+};
+
+}  // namespace
+
+TEST_F(AppStateTest, FirstUseStartsUpUnderTheEnvironmentsRoot) {
+  const fs::path stale = root_.Path() / "song-cache" / "old.mp3";
+  fs::create_directories(stale.parent_path());
+  std::ofstream(stale) << "earlier run";
+
+  EXPECT_FALSE(AppState::IsInitialised());
+  EXPECT_EQ(fs::path(AppState::AppRoot()), root_.Path());
+  EXPECT_TRUE(AppState::IsInitialised());
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::is_directory(AppState::OfflineFolder()));
+  EXPECT_EQ(AppState::DatabasePath().rfind(AppState::AppRoot(), 0), 0u);
+  EXPECT_EQ(AppState::Player(), nullptr) << "no player factory, no idle player";
+  EXPECT_EQ(AppState::MakePlayer(), nullptr);
+}
+
+TEST_F(AppStateTest, InitialiseFromAConfigurationOnce) {
+  int made = 0;
+  Melodeck::AppStateConfiguration configuration;
+  configuration.AppRoot = (root_.Path() / "configured").string();
+  configuration.RandomSeed = 42;
+  configuration.MakePlayer = [&made] {
+    auto player = std::make_shared<Melodeck::StreamingPlayer>();
+    player->Serial = ++made;
+    return player;
+  };
+  AppState::Initialise(configuration);
+
+  EXPECT_EQ(AppState::AppRoot(), configuration.AppRoot);
+  EXPECT_TRUE(fs::is_directory(AppState::CacheFolder()));
+  ASSERT_NE(AppState::Player(), nullptr) << "the start-up makes the idle player";
+  EXPECT_EQ(AppState::Player()->Serial, 1);
+  EXPECT_EQ(AppState::MakePlayer()->Serial, 2);
+  EXPECT_EQ(AppState::Player()->Serial, 1) << "MakePlayer does not replace the slot";
+  std::mt19937_64 expected(42);
+  EXPECT_EQ(AppState::Random()(), expected());
+  EXPECT_THROW(AppState::Initialise(configuration), std::logic_error);
+
+  AppState::ResetForTests();
+  EXPECT_FALSE(AppState::IsInitialised());
+  EXPECT_EQ(AppState::Player(), nullptr);
+  configuration.AppRoot = (root_.Path() / "second").string();
+  AppState::Initialise(configuration);
+  EXPECT_EQ(AppState::AppRoot(), configuration.AppRoot);
+}
+
+TEST_F(AppStateTest, FailedStartUpLeavesItUninitialised) {
+  const fs::path file = root_.Path() / "a-file";
+  std::ofstream(file) << "not a folder";
+  Melodeck::AppStateConfiguration configuration;
+  configuration.AppRoot = (file / "home").string();
+  EXPECT_THROW(AppState::Initialise(configuration), fs::filesystem_error);
+  EXPECT_FALSE(AppState::IsInitialised());
+  configuration.AppRoot = (root_.Path() / "home").string();
+  AppState::Initialise(configuration);
+  EXPECT_TRUE(AppState::IsInitialised());
+}
+
+TEST_F(AppStateTest, SeamsReachWhatIsInstalledAndNothingOtherwise) {
+  AppState::ShowPlayer();  // no controller: nothing happens
+  AppState::RegisterRatingUse();
+  AppState::ResumeCurrentStream(nullptr, nullptr);
+  AppState::StopIfCurrent(nullptr);
+  EXPECT_EQ(loggedLines.size(), 2u) << "each unhooked playback call logs one line";
+
+  auto controller = std::make_shared<CountingController>();
+  AppState::SetRootController(controller);
+  AppState::ShowPlayer();
+  EXPECT_EQ(controller->showPlayerCalls, 1);
+  EXPECT_EQ(AppState::RootController(), controller);
+
+  int uses = 0;
+  AppState::SetRatingUse([&uses] { ++uses; });
+  AppState::RegisterRatingUse();
+  AppState::RegisterRatingUse();
+  EXPECT_EQ(uses, 2);
+
+  int resumed = 0;
+  int stopped = 0;
+  AppState::SetPlaybackHooks({[&](const auto&, const auto&) { ++resumed; }, [&](const auto&) { ++stopped; }});
+  AppState::ResumeCurrentStream(nullptr, nullptr);
+  AppState::StopIfCurrent(nullptr);
+  EXPECT_EQ(resumed, 1);
+  EXPECT_EQ(stopped, 1);
+
+  AppState::ResetForTests();
+  AppState::ShowPlayer();
+  EXPECT_EQ(controller->showPlayerCalls, 1) << "the reset forgets the controller";
+  EXPECT_EQ(AppState::Downloads(), nullptr);
+}
+
+TEST_F(AppStateTest, NetworkActivityCountNeverGoesBelowZero) {
+  auto& application = UIKit::UIApplication::SharedApplication();
+  AppState::PushNetworkActivity();
+  AppState::PushNetworkActivity();
+  EXPECT_TRUE(application.NetworkActivityIndicatorVisible());
+  AppState::PopNetworkActivity();
+  EXPECT_TRUE(application.NetworkActivityIndicatorVisible()) << "one operation is still running";
+  AppState::PopNetworkActivity();
+  EXPECT_FALSE(application.NetworkActivityIndicatorVisible());
+  EXPECT_TRUE(loggedLines.empty());
+  AppState::PopNetworkActivity();
+  EXPECT_EQ(AppState::NetworkActivityCount(), 0);
+  EXPECT_FALSE(application.NetworkActivityIndicatorVisible());
+  EXPECT_EQ(loggedLines.size(), 1u) << "an unbalanced pop logs one line";
+  AppState::PushNetworkActivity();
+  EXPECT_EQ(AppState::NetworkActivityCount(), 1) << "the next push counts from 0 again";
+}
+
+TEST_F(AppStateTest, SystemMajorVersionIsTheFirstDottedPart) {
+  auto& device = UIKit::UIDevice::CurrentDevice();
+  struct Case {
+    const char* version;
+    bool matches;
+  } cases[] = {{UIKit::UIDevice::DefaultSystemVersion, true}, {"5", true},   {"5.0", true},
+               {"6.1", false},                            {"15.2", false}, {"", false}};
+  for (const Case& c : cases) {
+    device.SetSystemVersion(c.version);
+    EXPECT_EQ(AppState::IsSystemMajorVersion(), c.matches) << c.version;
+  }
+  device.SetSystemVersion(UIKit::UIDevice::DefaultSystemVersion);
+}

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Platform/Foundation/AppRoot.h"
 #include "Platform/Foundation/Log.h"
 
 namespace Melodeck {
@@ -17,13 +18,6 @@ constexpr const char* kDocumentsFolderName = "Documents";
 
 std::string FolderText(const std::string& root, const char* name) { return root + '/' + name + '/'; }
 
-// Makes `folder` (mode 0700) unless a folder, or a link to one, is there.
-void MakeFolderIfMissing(const fs::path& folder) {
-  if (fs::is_directory(folder)) return;
-  fs::create_directories(folder);
-  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
-}
-
 // The stream cache is emptied at every start, so it must be a real folder of
 // ours: a link there could lead the clean-up to another folder's files, and is
 // replaced (as is a stray file) by a new, empty folder.
@@ -35,7 +29,7 @@ void MakeRealFolder(const std::string& folderText) {
     Foundation::Log("Replacing a non-folder at ", folder.string());
     fs::remove(folder);
   }
-  MakeFolderIfMissing(folder);
+  Foundation::MakeFolder(folder);
 }
 
 void EmptyCacheFolder(const fs::path& folder) {
@@ -68,11 +62,11 @@ AppFolders AppFolders::Under(std::string appRoot) {
 }
 
 void AppFolders::PrepareForStartUp() const {
-  MakeFolderIfMissing(AppRoot);
-  MakeFolderIfMissing(DocumentsFolder);
+  Foundation::MakeFolder(AppRoot);
+  Foundation::MakeFolder(DocumentsFolder);
   MakeRealFolder(CacheFolder);
   EmptyCacheFolder(CacheFolder);
-  MakeFolderIfMissing(OfflineFolder);
+  Foundation::MakeFolder(OfflineFolder);
 }
 
 }  // namespace Melodeck

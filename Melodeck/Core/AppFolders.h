@@ -29,7 +29,7 @@ struct AppFolders {
   // file at its name is replaced); only entries directly in it are removed, a
   // symbolic link as a link, never followed, and sub-folders are left alone.
   // An entry that cannot be removed is logged and skipped. Throws
-  // std::filesystem::filesystem_error when a folder cannot be made.
+  // std::system_error when a folder cannot be made.
   void PrepareForStartUp() const;
 };
 

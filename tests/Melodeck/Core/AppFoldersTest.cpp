@@ -6,13 +6,12 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "Platform/Foundation/Log.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempAppRoot.h"
 
 namespace fs = std::filesystem;
@@ -21,17 +20,6 @@ using Melodeck::AppFolders;
 namespace {
 
 void WriteFile(const fs::path& path, const std::string& text = "data") { std::ofstream(path) << text; }
-
-std::vector<std::string> loggedLines;
-void RecordLine(std::string_view line) { loggedLines.emplace_back(line); }
-
-struct LogRecorder {
-  LogRecorder() {
-    loggedLines.clear();
-    Foundation::SetLogObserver(&RecordLine);
-  }
-  ~LogRecorder() { Foundation::SetLogObserver(nullptr); }
-};
 
 fs::perms ModeOf(const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; }
 
@@ -158,16 +146,14 @@ TEST(AppFolders, UndeletableCacheFileIsLoggedAndStartUpGoesOn) {
   if (!stuck.Works()) GTEST_SKIP() << "cannot make an undeletable file here";
   fs::remove_all(folders.OfflineFolder);
 
-  LogRecorder log;
+  MelodeckTest::LogCapture log;
   ASSERT_NO_THROW(folders.PrepareForStartUp());
 
   EXPECT_TRUE(fs::exists(folders.CacheFolder + "stuck.mp3"));
   if (stuck.IsImmutable()) {
     EXPECT_FALSE(fs::exists(folders.CacheFolder + "a.mp3"));
-    ASSERT_EQ(loggedLines.size(), 1u);
+    EXPECT_EQ(log.Lines().size(), 1u);
   }
-  const bool stuckLogged = std::any_of(loggedLines.begin(), loggedLines.end(),
-                                      [](const std::string& line) { return line.find("stuck.mp3") != std::string::npos; });
-  EXPECT_TRUE(stuckLogged);
+  EXPECT_TRUE(log.Contains("stuck.mp3"));
   EXPECT_TRUE(fs::is_directory(folders.OfflineFolder)) << "the offline folder is made after the clean-up";
 }

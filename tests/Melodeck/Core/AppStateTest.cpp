@@ -6,13 +6,14 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "Melodeck/Core/DownloadQueue.h"
 #include "Melodeck/Core/MainViewController.h"
-#include "Platform/Foundation/Log.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIDevice.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempAppRoot.h"
 
 namespace fs = std::filesystem;
@@ -28,20 +29,11 @@ class StreamingPlayer {
 
 namespace {
 
-std::vector<std::string> loggedLines;
-void RecordLine(std::string_view line) { loggedLines.emplace_back(line); }
-
 class AppStateTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    loggedLines.clear();
-    Foundation::SetLogObserver(&RecordLine);
-  }
-  void TearDown() override {
-    Foundation::SetLogObserver(nullptr);
-    AppState::ResetForTests();
-  }
+  void TearDown() override { AppState::ResetForTests(); }
   MelodeckTest::TempAppRoot root_;
+  MelodeckTest::LogCapture log_;
 };
 
 class CountingController final : public Melodeck::MainViewController {
@@ -110,7 +102,7 @@ TEST_F(AppStateTest, FailedStartUpLeavesItUninitialised) {
   std::ofstream(file) << "not a folder";
   Melodeck::AppStateConfiguration configuration;
   configuration.AppRoot = (file / "home").string();
-  EXPECT_THROW(AppState::Initialise(configuration), fs::filesystem_error);
+  EXPECT_THROW(AppState::Initialise(configuration), std::system_error);
   EXPECT_FALSE(AppState::IsInitialised());
   configuration.AppRoot = (root_.Path() / "home").string();
   AppState::Initialise(configuration);
@@ -122,7 +114,7 @@ TEST_F(AppStateTest, SeamsReachWhatIsInstalledAndNothingOtherwise) {
   AppState::RegisterRatingUse();
   AppState::ResumeCurrentStream(nullptr, nullptr);
   AppState::StopIfCurrent(nullptr);
-  EXPECT_EQ(loggedLines.size(), 2u) << "each unhooked playback call logs one line";
+  EXPECT_EQ(log_.Lines().size(), 2u) << "each unhooked playback call logs one line";
 
   auto controller = std::make_shared<CountingController>();
   AppState::SetRootController(controller);
@@ -159,11 +151,11 @@ TEST_F(AppStateTest, NetworkActivityCountNeverGoesBelowZero) {
   EXPECT_TRUE(application.NetworkActivityIndicatorVisible()) << "one operation is still running";
   AppState::PopNetworkActivity();
   EXPECT_FALSE(application.NetworkActivityIndicatorVisible());
-  EXPECT_TRUE(loggedLines.empty());
+  EXPECT_TRUE(log_.Lines().empty());
   AppState::PopNetworkActivity();
   EXPECT_EQ(AppState::NetworkActivityCount(), 0);
   EXPECT_FALSE(application.NetworkActivityIndicatorVisible());
-  EXPECT_EQ(loggedLines.size(), 1u) << "an unbalanced pop logs one line";
+  EXPECT_EQ(log_.Lines().size(), 1u) << "an unbalanced pop logs one line";
   AppState::PushNetworkActivity();
   EXPECT_EQ(AppState::NetworkActivityCount(), 1) << "the next push counts from 0 again";
 }

@@ -1,0 +1,133 @@
+#include "Melodeck/Core/Model/Song.h"
+
+#include <openssl/evp.h>
+
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+#include "Melodeck/Core/Model/Album.h"
+#include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Platform/Foundation/Log.h"
+
+namespace Melodeck {
+namespace {
+
+constexpr std::string_view kExtension = ".mp3";
+constexpr std::size_t kMaxPlainLength = 200;
+constexpr std::size_t kMaxEscapedPrefix = 100;
+constexpr std::string_view kStreamUrlFailure = "GetStreamUrl failed: ";
+
+std::mutex providerMutex;
+std::shared_ptr<const Song::StreamUrlProvider> streamUrlProvider;
+
+// Guards every song's art-address cache; held only to copy a string.
+std::mutex artUrlMutex;
+
+bool IsPlainCharacter(char c) noexcept {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+         c == '.';
+}
+
+bool IsPlainIdentifier(std::string_view id) noexcept {
+  if (id.size() > kMaxPlainLength || id.front() == '.') return false;
+  for (char c : id) {
+    if (!IsPlainCharacter(c)) return false;
+  }
+  return true;
+}
+
+std::string Sha256Hex(std::string_view data) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (EVP_Digest(data.data(), data.size(), digest, &size, EVP_sha256(), nullptr) != 1) {
+    throw std::runtime_error("SHA-256 is not available");
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned int i = 0; i < size; ++i) {
+    hex += kHex[digest[i] >> 4];
+    hex += kHex[digest[i] & 15];
+  }
+  return hex;
+}
+
+// "~" never starts a plain identifier and is itself escaped, so escaped names
+// meet neither plain names nor each other; the hashed form alone has a
+// second "~".
+std::string SafeStem(std::string_view id) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string escaped = "~";
+  for (char c : id) {
+    if (IsPlainCharacter(c)) {
+      escaped += c;
+    } else {
+      auto byte = static_cast<unsigned char>(c);
+      escaped += '%';
+      escaped += kHex[byte >> 4];
+      escaped += kHex[byte & 15];
+    }
+  }
+  if (escaped.size() <= kMaxPlainLength) return escaped;
+  std::size_t cut = kMaxEscapedPrefix;
+  // Do not split a %XX escape.
+  if (escaped[cut - 1] == '%') {
+    cut -= 1;
+  } else if (escaped[cut - 2] == '%') {
+    cut -= 2;
+  }
+  return escaped.substr(0, cut) + "~" + Sha256Hex(id);
+}
+
+}  // namespace
+
+std::string Song::FileName() const {
+  if (Id.empty()) return std::string(kExtension);
+  return (IsPlainIdentifier(Id) ? Id : SafeStem(Id)) + std::string(kExtension);
+}
+
+void Song::SetStreamUrlProvider(StreamUrlProvider provider) {
+  auto shared = provider ? std::make_shared<const StreamUrlProvider>(std::move(provider)) : nullptr;
+  std::lock_guard lock(providerMutex);
+  streamUrlProvider = std::move(shared);
+}
+
+std::string Song::GetStreamUrl() const {
+  std::shared_ptr<const StreamUrlProvider> provider;
+  {
+    std::lock_guard lock(providerMutex);
+    provider = streamUrlProvider;
+  }
+  if (!provider) {
+    Foundation::Log(kStreamUrlFailure, "no signed-in client");
+    return {};
+  }
+  try {
+    return (*provider)(Id);
+  } catch (const std::exception& error) {
+    Foundation::Log(kStreamUrlFailure, error.what());
+  } catch (...) {
+    Foundation::Log(kStreamUrlFailure, "unknown error");
+  }
+  return {};
+}
+
+std::string Song::GetArtUrl() const {
+  {
+    std::lock_guard lock(artUrlMutex);
+    if (!artUrlCache_.empty()) return artUrlCache_;
+  }
+  std::string url;
+  {
+    auto db = LibraryDatabase::Instance();
+    auto album = db->Table<Album>().Where(SQLite::Col(&Album::Id) == AlbumId).FirstOrDefault();
+    url = album ? album->GetArtUrl(320) : std::string();
+  }
+  std::lock_guard lock(artUrlMutex);
+  artUrlCache_ = url;
+  return url;
+}
+
+std::string Song::ToString() const { return ArtistName + " - " + Title; }
+
+}  // namespace Melodeck

@@ -1,0 +1,74 @@
+#pragma once
+// One row of the song table, with the operations derived from it.
+//
+// Songs are shared between threads as std::shared_ptr<Song>. The text and
+// number columns are written only before a song is shared (by the import or
+// a query); the three flags are atomics because the download worker and the
+// song pop-up set them on songs other threads are reading.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "Melodeck/Core/Orm/FieldList.h"
+
+namespace Melodeck {
+
+class Song {
+ public:
+  std::string Id;  // the song's identifier at the service; primary key
+  std::string Title;
+  std::int32_t ArtistId = 0;
+  std::int32_t AlbumId = 0;
+  std::int32_t GenreId = 0;
+  std::int32_t Track = 0;
+  std::int32_t DurationMs = 0;
+  std::int32_t ExtraInt1 = 0;
+  std::int32_t ExtraInt2 = 0;
+  std::int32_t ExtraInt3 = 0;
+  std::string SectionKey;
+  std::string AlbumName;
+  std::string ArtistName;
+  std::atomic<bool> IsDownloaded{false};      // a complete copy is in the offline folder
+  std::atomic<bool> IsCached{false};          // a complete download is in the stream cache, this run only
+  std::atomic<bool> AvailableOffline{false};  // the user asked for an offline copy
+
+  // The file name of the song's stream-cache file and offline copy: Id and
+  // ".mp3" when Id is a plain identifier (letters, digits, '-', '_', '.'
+  // not first, at most 200 characters); otherwise a stable name that cannot
+  // leave its folder and cannot equal another song's: "~", the identifier
+  // with every other byte written %XX, and for a long one a cut of that
+  // plus "~" and the identifier's SHA-256. Build paths with SongFilePath.
+  std::string FileName() const;
+
+  // The stream address from the signed-in service client. Never throws: a
+  // failure (or no client) writes one log line and gives "".
+  std::string GetStreamUrl() const;
+
+  // The art address of the song's album at 320 points, looked up once under
+  // the database lock and then kept in this object; "" when the album is
+  // unknown. Throws what the database throws.
+  std::string GetArtUrl() const;
+
+  // "ArtistName - Title": how a song is written to the log.
+  std::string ToString() const;
+
+  // Gives the stream address of a song identifier; throws when it cannot
+  // (no signed-in client, a failed request). Set by the application state;
+  // until then GetStreamUrl fails as without a client. Thread-safe.
+  using StreamUrlProvider = std::function<std::string(const std::string& songId)>;
+  static void SetStreamUrlProvider(StreamUrlProvider provider);
+
+  SQLITE_TABLE(Song, SQLITE_COLUMN(Id, SQLite::PrimaryKeyAttribute()), SQLITE_COLUMN(Title),
+               SQLITE_COLUMN(ArtistId, SQLite::IndexedAttribute()), SQLITE_COLUMN(AlbumId, SQLite::IndexedAttribute()),
+               SQLITE_COLUMN(GenreId, SQLite::IndexedAttribute()), SQLITE_COLUMN(Track), SQLITE_COLUMN(DurationMs),
+               SQLITE_COLUMN(ExtraInt1), SQLITE_COLUMN(ExtraInt2), SQLITE_COLUMN(ExtraInt3),
+               SQLITE_COLUMN(SectionKey), SQLITE_COLUMN(AlbumName), SQLITE_COLUMN(ArtistName),
+               SQLITE_COLUMN(IsDownloaded), SQLITE_COLUMN(IsCached), SQLITE_COLUMN(AvailableOffline))
+
+ private:
+  mutable std::string artUrlCache_;  // guarded by a mutex shared by all songs (Song.cpp)
+};
+
+}  // namespace Melodeck

@@ -1,0 +1,89 @@
+#include "Melodeck/Core/Orm/LibraryDatabase.h"
+
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+
+#include "Melodeck/Core/Model/Album.h"
+#include "Melodeck/Core/Model/Artist.h"
+#include "Melodeck/Core/Model/Genre.h"
+#include "Melodeck/Core/Model/Playlist.h"
+#include "Melodeck/Core/Model/PlaylistEntry.h"
+#include "Melodeck/Core/Model/Song.h"
+
+namespace Melodeck {
+namespace {
+
+// The process-wide instance and how it came to be; guarded by initMutex,
+// except `ready`, which is set once the instance exists and never cleared.
+std::mutex initMutex;
+std::string instancePath;
+std::unique_ptr<LibraryDatabase> instance;
+std::exception_ptr firstError;
+std::atomic<LibraryDatabase*> ready{nullptr};
+
+thread_local int heldByThisThread = 0;
+
+LibraryDatabase& CreatedInstance() {
+  if (LibraryDatabase* database = ready.load(std::memory_order_acquire)) return *database;
+  std::lock_guard lock(initMutex);
+  if (firstError) std::rethrow_exception(firstError);
+  if (!instance) {
+    if (instancePath.empty()) throw std::logic_error("LibraryDatabase used before Initialize gave it a path");
+    try {
+      instance = std::make_unique<LibraryDatabase>(instancePath);
+    } catch (...) {
+      firstError = std::current_exception();
+      throw;
+    }
+    ready.store(instance.get(), std::memory_order_release);
+  }
+  return *instance;
+}
+
+}  // namespace
+
+LibraryDatabase::Guard::Guard(LibraryDatabase& database) : database_(&database), lock_(database.monitor_) {
+  ++heldByThisThread;
+}
+
+LibraryDatabase::Guard::~Guard() { --heldByThisThread; }
+
+LibraryDatabase::LibraryDatabase(const std::string& path) : SQLiteConnection(path) {
+  // One transaction: the schema changes all or not at all, with one sync.
+  RunInTransaction([this] {
+    CreateTable<Song>();
+    CreateTable<Artist>();
+    CreateTable<Album>();
+    CreateTable<Genre>();
+    CreateTable<Playlist>();
+    CreateTable<PlaylistEntry>();
+    // A complete download lives in the stream cache of one run only.
+    Execute("UPDATE \"Song\" SET \"IsCached\" = 0 WHERE \"IsCached\" != 0");
+  });
+}
+
+void LibraryDatabase::Initialize(std::string path) {
+  std::lock_guard lock(initMutex);
+  if ((instance || firstError) && path != instancePath) {
+    throw std::logic_error("the library database is already open at " + instancePath);
+  }
+  instancePath = std::move(path);
+}
+
+LibraryDatabase::Guard LibraryDatabase::Instance() { return Guard(CreatedInstance()); }
+
+bool LibraryDatabase::IsLockedByCurrentThread() noexcept { return heldByThisThread > 0; }
+
+void LibraryDatabase::CopyStream(std::istream& source, std::ostream& target) {
+  char buffer[kCopyBlockSize];
+  for (;;) {
+    source.read(buffer, sizeof buffer);
+    const std::streamsize count = source.gcount();
+    if (count <= 0) break;
+    if (!target.write(buffer, count)) throw std::ios_base::failure("CopyStream: the target refused the data");
+  }
+}
+
+}  // namespace Melodeck

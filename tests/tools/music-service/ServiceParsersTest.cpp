@@ -1,0 +1,100 @@
+// The service's readers of outside input: forms, ranges, continuation tokens
+// and fault switches.
+
+#include <gtest/gtest.h>
+
+#include "tools/music-service/ByteRange.h"
+#include "tools/music-service/ContinuationToken.h"
+#include "tools/music-service/FaultSpec.h"
+#include "tools/music-service/FormCodec.h"
+
+namespace LocalService {
+namespace {
+
+TEST(MusicServiceForms, DecodesFieldsInOrder) {
+  const FormFields fields = DecodeForm("a=1&b=x+y%21&&c&d=%zz%4&e=%E2%82%AC");
+  const FormFields expected{{"a", "1"}, {"b", "x y!"}, {"c", ""}, {"d", "%zz%4"}, {"e", "€"}};
+  EXPECT_EQ(fields, expected);
+  EXPECT_EQ(PercentEncode("a b/€~"), "a%20b%2F%E2%82%AC~");
+  EXPECT_EQ(QueryOf("/x?sid=1&b=2#frag"), "sid=1&b=2");
+  EXPECT_EQ(QueryOf("/x"), "");
+}
+
+TEST(MusicServiceRanges, ResolvesAgainstTheFileSize) {
+  using Extent = ByteRange::Extent;
+  struct Case {
+    const char* Header;
+    std::uint64_t Size;
+    Extent Kind;
+    std::uint64_t First;
+    std::uint64_t Last;
+  };
+  const Case cases[] = {
+      {"", 100, Extent::WholeFile, 0, 0},
+      {"bytes=0-", 100, Extent::Part, 0, 99},
+      {"bytes=40-", 100, Extent::Part, 40, 99},
+      {"bytes=99-", 100, Extent::Part, 99, 99},
+      {"bytes=100-", 100, Extent::Unsatisfiable, 0, 0},
+      {"bytes=5000-", 100, Extent::Unsatisfiable, 0, 0},
+      {"bytes=10-19", 100, Extent::Part, 10, 19},
+      {"bytes=10-500", 100, Extent::Part, 10, 99},
+      {"bytes=-30", 100, Extent::Part, 70, 99},
+      {"bytes=-300", 100, Extent::Part, 0, 99},
+      {"bytes=-0", 100, Extent::Unsatisfiable, 0, 0},
+      {"bytes=20-10", 100, Extent::WholeFile, 0, 0},
+      {"bytes=0-1,5-6", 100, Extent::WholeFile, 0, 0},
+      {"items=0-", 100, Extent::WholeFile, 0, 0},
+      {"bytes=x-", 100, Extent::WholeFile, 0, 0},
+      {"bytes=0-", 0, Extent::Unsatisfiable, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const ByteRange range = ResolveByteRange(c.Header, c.Size);
+    EXPECT_EQ(range.Kind, c.Kind) << c.Header;
+    if (c.Kind == Extent::Part) {
+      EXPECT_EQ(range.First, c.First) << c.Header;
+      EXPECT_EQ(range.Last, c.Last) << c.Header;
+    }
+  }
+}
+
+TEST(MusicServiceContinuation, RoundTripsAndRefusesTamperedTokens) {
+  const ListingCursor cursor{17, 3, 12345, 9};
+  const std::string token = EncodeContinuation(cursor, 42);
+  EXPECT_TRUE(std::all_of(token.begin(), token.end(), [](unsigned char c) { return std::isalnum(c); }));
+  EXPECT_EQ(DecodeContinuation(token, 42), cursor);
+  EXPECT_FALSE(DecodeContinuation(token, 43));  // another run
+  for (std::size_t i = 0; i < token.size(); ++i) {
+    std::string changed = token;
+    changed[i] = changed[i] == '1' ? '2' : '1';
+    EXPECT_FALSE(DecodeContinuation(changed, 42)) << changed;
+  }
+  EXPECT_FALSE(DecodeContinuation("", 42));
+  EXPECT_FALSE(DecodeContinuation("c1x2x3", 42));
+}
+
+TEST(MusicServiceFaults, ParsesSwitchesAndRefusesBadOnes) {
+  const FaultSpec cut = ParseFaultSpec("cut-body:after=5000,song=T1,count=1");
+  EXPECT_EQ(cut.Kind, FaultKind::CutBody);
+  EXPECT_EQ(cut.Targets, KindBit(RequestKind::Media));
+  EXPECT_EQ(cut.After, 5000u);
+  EXPECT_EQ(cut.Song, "T1");
+  EXPECT_EQ(cut.Count, 1u);
+
+  const FaultSpec stall = ParseFaultSpec("stall:on=status+page,seconds=1.5,skip=2");
+  EXPECT_EQ(stall.Targets, KindBit(RequestKind::Status) | KindBit(RequestKind::Page));
+  EXPECT_DOUBLE_EQ(stall.Seconds, 1.5);
+  EXPECT_EQ(stall.Skip, 2u);
+  EXPECT_EQ(ParseFaultSpec("expire-session").Count, 1u);
+  EXPECT_EQ(ParseFaultSpec("http-error:code=503,on=any").Code, 503);
+  EXPECT_EQ(ParseFaultSpec("malformed-json:page=3").Page, 3u);
+
+  for (const char* bad : {"", "melt", "cut-body", "cut-body:after=x", "slow", "slow:rate=0", "http-error:code=200",
+                          "refuse-stream:on=page", "stall:on=page,after=5", "malformed-json:on=media",
+                          "null-members:page=0", "stall:seconds=abc", "stall:colour=red", "stall:on=nowhere",
+                          "http-error:code"}) {
+    EXPECT_THROW(ParseFaultSpec(bad), FaultSpecError) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace LocalService

@@ -1,0 +1,157 @@
+// The control endpoint for tests: fault switches, the request log, sessions
+// and the library, under /control/. Every request must carry the control
+// token printed at start-up in the X-Control-Token header.
+
+#include <charconv>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/music-service/LibraryFile.h"
+#include "tools/music-service/LibraryJson.h"
+#include "tools/music-service/Replies.h"
+#include "tools/music-service/Routes.h"
+#include "tools/music-service/Secrets.h"
+
+namespace LocalService {
+namespace {
+
+using nlohmann::json;
+using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+
+bool Authorised(const ServiceContext& context, const httplib::Request& request) {
+  return SameSecret(request.get_header_value("X-Control-Token"), context.ControlToken);
+}
+
+Handler Guarded(ServiceContext& context, Handler handler) {
+  return [&context, handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
+    if (!Authorised(context, request)) {
+      SendErrorPage(response, 403, "The control token is missing or wrong.");
+      return;
+    }
+    handler(request, response);
+  };
+}
+
+void SendJson(httplib::Response& response, const json& value) {
+  response.set_content(value.dump(), std::string(JsonType));
+}
+
+std::uint64_t NumberParameter(const httplib::Request& request, std::string_view name) {
+  const std::string text = FieldValue(QueryFields(request), name).value_or("0");
+  std::uint64_t value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+std::string LibraryDump(ServiceContext& context) {
+  return context.Library.Read([&](const LibraryData& library) {
+    JsonWriter json;
+    json.BeginObject();
+    json.Member("library_state", library.State);
+    json.Key("songs");
+    json.BeginArray();
+    for (const auto& song : library.Songs) {
+      if (song.Removed) continue;
+      json.BeginObject();
+      WriteSongMembers(json, library, song, context.Origin, JsonFault::None);
+      const SongFile file = context.Files.File(song.File);
+      json.Member("file", file.Path.string());
+      json.Member("file_size", static_cast<std::int64_t>(file.Size));
+      json.EndObject();
+    }
+    json.EndArray();
+    json.Key("user_playlists");
+    json.BeginArray();
+    for (const auto& playlist : library.Playlists) WritePlaylist(json, playlist, JsonFault::None);
+    json.EndArray();
+    json.Key("auto_playlists");
+    json.BeginArray();
+    for (const auto& playlist : library.AutomaticPlaylists()) WritePlaylist(json, playlist, JsonFault::None);
+    json.EndArray();
+    json.EndObject();
+    return json.Take();
+  });
+}
+
+}  // namespace
+
+void AddControlRoutes(httplib::Server& server, ServiceContext& context) {
+  server.Get("/control/state", Guarded(context, [&context](const httplib::Request&, httplib::Response& response) {
+               SendJson(response, {{"library_state", context.Library.State()}});
+             }));
+
+  server.Get("/control/log", Guarded(context, [&context](const httplib::Request& request, httplib::Response& response) {
+               response.set_content(context.Log.ToJson(NumberParameter(request, "since")), std::string(JsonType));
+             }));
+  server.Delete("/control/log", Guarded(context, [&context](const httplib::Request&, httplib::Response& response) {
+                  context.Log.Clear();
+                  SendJson(response, {{"ok", true}});
+                }));
+
+  server.Get("/control/faults", Guarded(context, [&context](const httplib::Request&, httplib::Response& response) {
+               json list = json::array();
+               for (const auto& fault : context.Faults.List()) {
+                 list.push_back({{"id", fault.Id}, {"spec", fault.Text}, {"seen", fault.Seen}, {"fired", fault.Fired}});
+               }
+               SendJson(response, list);
+             }));
+  server.Post("/control/faults",
+              Guarded(context, [&context](const httplib::Request& request, httplib::Response& response) {
+                try {
+                  SendJson(response, {{"id", context.Faults.Add(ParseFaultSpec(request.body))}});
+                } catch (const FaultSpecError& error) {
+                  SendErrorPage(response, 400, error.what());
+                }
+              }));
+  server.Delete("/control/faults", Guarded(context, [&context](const httplib::Request&, httplib::Response& response) {
+                  context.Faults.Clear();
+                  SendJson(response, {{"ok", true}});
+                }));
+  server.Delete("/control/faults/([0-9]+)",
+                Guarded(context, [&context](const httplib::Request& request, httplib::Response& response) {
+                  if (!context.Faults.Remove(std::stoi(request.matches[1]))) {
+                    SendErrorPage(response, 404, "No such fault.");
+                    return;
+                  }
+                  SendJson(response, {{"ok", true}});
+                }));
+
+  server.Post("/control/expire-sessions",
+              Guarded(context, [&context](const httplib::Request&, httplib::Response& response) {
+                context.Sessions.ExpireAll();
+                SendJson(response, {{"ok", true}});
+              }));
+
+  server.Get("/control/library", Guarded(context, [&context](const httplib::Request&, httplib::Response& response) {
+               response.set_content(LibraryDump(context), std::string(JsonType));
+             }));
+  server.Get("/control/song-file",
+             Guarded(context, [&context](const httplib::Request& request, httplib::Response& response) {
+               const std::string id = FieldValue(QueryFields(request), "id").value_or("");
+               const auto file = context.Library.Read([&](const LibraryData& library) -> std::optional<std::uint32_t> {
+                 const SongRecord* song = library.FindSong(id);
+                 if (!song || song->Removed) return std::nullopt;
+                 return song->File;
+               });
+               if (!file) {
+                 SendErrorPage(response, 404, "No such song.");
+                 return;
+               }
+               const SongFile songFile = context.Files.File(*file);
+               SendJson(response, {{"path", songFile.Path.string()}, {"size", songFile.Size}});
+             }));
+  server.Post("/control/songs", Guarded(context, [&context](const httplib::Request& request, httplib::Response& response) {
+                const json song = json::parse(request.body, nullptr, false);
+                try {
+                  if (song.is_discarded()) throw LibraryFileError("the song is not valid JSON");
+                  context.Library.PutSong(ParseSongDescription(song, context.Files, context.Options.SongSeconds));
+                } catch (const LibraryFileError& error) {
+                  SendErrorPage(response, 400, error.what());
+                  return;
+                }
+                SendJson(response, {{"library_state", context.Library.State()}});
+              }));
+}
+
+}  // namespace LocalService

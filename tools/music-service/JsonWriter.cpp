@@ -1,0 +1,90 @@
+#include "tools/music-service/JsonWriter.h"
+
+#include <charconv>
+
+namespace LocalService {
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  static constexpr char Hex[] = "0123456789abcdef";
+  out.push_back('"');
+  std::size_t runStart = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(text.substr(runStart, i - runStart));
+    runStart = i + 1;
+    switch (c) {
+      case '"': out.append("\\\""); break;
+      case '\\': out.append("\\\\"); break;
+      case '\n': out.append("\\n"); break;
+      case '\r': out.append("\\r"); break;
+      case '\t': out.append("\\t"); break;
+      case '\b': out.append("\\b"); break;
+      case '\f': out.append("\\f"); break;
+      default:
+        out.append("\\u00");
+        out.push_back(Hex[c >> 4]);
+        out.push_back(Hex[c & 0xF]);
+    }
+  }
+  out.append(text.substr(runStart));
+  out.push_back('"');
+}
+
+void JsonWriter::Open(char bracket) {
+  BeforeValue();
+  out_.push_back(bracket);
+  hasItems_.push_back(false);
+}
+
+void JsonWriter::Close(char bracket) {
+  out_.push_back(bracket);
+  hasItems_.pop_back();
+}
+
+void JsonWriter::BeforeValue() {
+  if (afterKey_) {
+    afterKey_ = false;
+    return;
+  }
+  if (!hasItems_.empty()) {
+    if (hasItems_.back()) out_.push_back(',');
+    hasItems_.back() = true;
+  }
+}
+
+void JsonWriter::Key(std::string_view name) {
+  BeforeValue();
+  AppendJsonString(out_, name);
+  out_.push_back(':');
+  afterKey_ = true;
+}
+
+void JsonWriter::String(std::string_view value) {
+  BeforeValue();
+  AppendJsonString(out_, value);
+}
+
+void JsonWriter::Int(std::int64_t value) {
+  BeforeValue();
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out_.append(buffer, result.ptr);
+}
+
+void JsonWriter::Bool(bool value) {
+  BeforeValue();
+  out_.append(value ? "true" : "false");
+}
+
+void JsonWriter::Null() {
+  BeforeValue();
+  out_.append("null");
+}
+
+void JsonWriter::Raw(std::string_view json) {
+  BeforeValue();
+  out_.append(json);
+}
+
+}  // namespace LocalService

@@ -1,0 +1,289 @@
+// The library requests: status, listing pages, playlists and the edits. Each
+// is a POST whose session token rides in the query and whose one form field
+// carries a JSON object.
+
+#include <charconv>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "tools/music-service/LibraryJson.h"
+#include "tools/music-service/Replies.h"
+#include "tools/music-service/Routes.h"
+
+namespace LocalService {
+namespace {
+
+namespace P = Melodeck::Protocol;
+using nlohmann::json;
+
+// A request the service cannot act on; answered with 400 and the message.
+struct BadRequest {
+  std::string Message;
+};
+
+// Strips the trailing '?' of a protocol path: the route matches the path alone.
+std::string Route(std::string_view protocolPath) {
+  protocolPath.remove_suffix(protocolPath.ends_with('?') ? 1 : 0);
+  return std::string(protocolPath);
+}
+
+// The form's JSON object; {} when the body carries none (the status request).
+json RequestValue(const httplib::Request& request) {
+  const auto text = FieldValue(DecodeForm(request.body), P::FormValueField);
+  if (!text || text->empty()) return json::object();
+  json value = json::parse(*text, nullptr, false);
+  if (value.is_discarded() || !value.is_object()) throw BadRequest{"the form value is not a JSON object"};
+  return value;
+}
+
+std::vector<std::string> TextList(const json& value, std::string_view member) {
+  std::vector<std::string> list;
+  const auto found = value.find(member);
+  if (found == value.end() || found->is_null()) return list;
+  if (!found->is_array()) throw BadRequest{"\"" + std::string(member) + "\" must be an array of texts"};
+  for (const auto& item : *found) {
+    if (!item.is_string()) throw BadRequest{"\"" + std::string(member) + "\" must be an array of texts"};
+    list.push_back(item.get<std::string>());
+  }
+  return list;
+}
+
+std::string Text(const json& value, std::string_view member) {
+  const auto found = value.find(member);
+  if (found == value.end() || found->is_null()) return {};
+  if (!found->is_string()) throw BadRequest{"\"" + std::string(member) + "\" must be a text"};
+  return found->get<std::string>();
+}
+
+// Where a listing starts: a continuation token, an update point, or the beginning.
+ListingCursor CursorFor(const ServiceContext& context, const json& value) {
+  if (const auto token = value.find(P::ContinuationMember); token != value.end() && !token->is_null()) {
+    if (!token->is_string()) throw BadRequest{"the continuation token must be a text"};
+    const auto cursor = DecodeContinuation(token->get<std::string>(), context.TokenSecret);
+    if (!cursor) throw BadRequest{"unknown continuation token"};
+    return *cursor;
+  }
+  ListingCursor cursor{context.Library.State(), 0, 0, 1};
+  if (const auto point = value.find(P::UpdatePointMember); point != value.end() && !point->is_null()) {
+    std::int64_t since = -1;
+    if (point->is_number_integer()) {
+      since = point->get<std::int64_t>();
+    } else if (point->is_string()) {
+      const std::string& text = point->get_ref<const std::string&>();
+      const auto result = std::from_chars(text.data(), text.data() + text.size(), since);
+      if (result.ec != std::errc() || result.ptr != text.data() + text.size()) since = -1;
+    }
+    if (since < 0 || since > INT32_MAX) throw BadRequest{"the update point must be a state number"};
+    cursor.Since = static_cast<std::int32_t>(since);
+  }
+  return cursor;
+}
+
+void WriteSuccess(JsonWriter& json, bool accepted, JsonFault fault) {
+  json.Key(P::SuccessMember);
+  if (fault == JsonFault::WrongType) {
+    json.String(accepted ? "yes" : "no");
+  } else if (fault == JsonFault::NullMembers) {
+    json.Null();
+  } else {
+    json.Bool(accepted);
+  }
+}
+
+std::string RefusalReply(const EditOutcome& outcome, JsonFault fault) {
+  JsonWriter json;
+  json.BeginObject();
+  WriteSuccess(json, false, fault);
+  json.Member(P::ErrorMember, outcome.Error);
+  json.EndObject();
+  return json.Take();
+}
+
+// Writes `member` as null under a null-members fault, else as the writer says.
+template <typename Write>
+void NullableMember(JsonWriter& json, std::string_view member, JsonFault fault, Write write) {
+  json.Key(member);
+  if (fault == JsonFault::NullMembers) {
+    json.Null();
+  } else {
+    write();
+  }
+}
+
+std::string Join(const std::vector<std::string>& items, std::string_view prefix) {
+  std::string joined;
+  for (const auto& item : items) {
+    if (!joined.empty()) joined.push_back(',');
+    joined.append(prefix).append(item);
+  }
+  return joined;
+}
+
+using Answer = std::function<std::string(const json& value, const ListingCursor* cursor, JsonFault fault)>;
+
+// The steps every library request shares: read the form, faults, the session
+// check, the answer, the faults on the answer.
+void Serve(ServiceContext& context, RequestKind kind, const httplib::Request& request, httplib::Response& response,
+           const Answer& answer) {
+  std::optional<json> value;
+  std::optional<ListingCursor> cursor;
+  std::string problem;
+  try {
+    value = RequestValue(request);
+    if (kind == RequestKind::Page) cursor = CursorFor(context, *value);
+  } catch (const BadRequest& bad) {
+    problem = bad.Message;
+  }
+  const FaultPlan plan = context.Faults.Take(kind, {}, cursor ? cursor->Page : 0);
+  if (!ApplyFaultsBeforeReply(context, plan, response)) return;
+  const auto token = FieldValue(QueryFields(request), P::SessionCookieName);
+  if (!token || !context.Sessions.IsValidSession(*token)) {
+    SendErrorPage(response, 401, "Your session has ended. Sign in again to continue.");
+    return;
+  }
+  if (!problem.empty()) {
+    SendErrorPage(response, 400, problem);
+    return;
+  }
+  std::string body;
+  try {
+    body = answer(*value, cursor ? &*cursor : nullptr, plan.Json);
+  } catch (const BadRequest& bad) {
+    SendErrorPage(response, 400, bad.Message);
+    return;
+  }
+  if (plan.Json == JsonFault::Malformed) body = Truncated(std::move(body));
+  SendBody(context, response, std::move(body), JsonType, plan.Rate);
+}
+
+void Register(httplib::Server& server, ServiceContext& context, std::string_view path, RequestKind kind, Answer answer) {
+  server.Post(Route(path), [&context, kind, answer = std::move(answer)](const httplib::Request& request,
+                                                                       httplib::Response& response) {
+    Serve(context, kind, request, response, answer);
+  });
+}
+
+}  // namespace
+
+void AddLibraryRoutes(httplib::Server& server, ServiceContext& context) {
+  Register(server, context, P::StatusPath, RequestKind::Status,
+           [&context](const json&, const ListingCursor*, JsonFault fault) {
+             JsonWriter json;
+             json.BeginObject();
+             json.Key(P::LibraryStateMember);
+             const std::int32_t state = context.Library.State();
+             if (fault == JsonFault::WrongType) {
+               json.String(std::to_string(state));
+             } else if (fault == JsonFault::NullMembers) {
+               json.Null();
+             } else {
+               json.Int(state);
+             }
+             json.EndObject();
+             return json.Take();
+           });
+
+  Register(server, context, P::LibraryPagePath, RequestKind::Page,
+           [&context](const json&, const ListingCursor* cursor, JsonFault fault) {
+             return context.Library.Read([&](const LibraryData& library) {
+               return WriteLibraryPage(library, *cursor, context.Options.PageSize, context.TokenSecret,
+                                       context.Origin, fault);
+             });
+           });
+
+  Register(server, context, P::PlaylistsPath, RequestKind::Playlists,
+           [&context](const json&, const ListingCursor*, JsonFault fault) {
+             return context.Library.Read([&](const LibraryData& library) { return WritePlaylists(library, fault); });
+           });
+
+  Register(server, context, P::RemovePath, RequestKind::Edit,
+           [&context](const json& value, const ListingCursor*, JsonFault fault) {
+             const std::vector<std::string> songs = TextList(value, P::SongIdsMember);
+             const std::vector<std::string> entries = TextList(value, P::EntryIdsMember);
+             const std::string playlist = Text(value, P::ListIdMember);
+             const bool removingEntries = !entries.empty() || !playlist.empty();
+             const EditOutcome outcome = removingEntries ? context.Library.RemoveEntries(playlist, entries, songs)
+                                                         : context.Library.RemoveSongs(songs);
+             if (!outcome.Accepted) return RefusalReply(outcome, fault);
+             JsonWriter json;
+             json.BeginObject();
+             WriteSuccess(json, true, fault);
+             NullableMember(json, P::RemovedMember, fault, [&] {
+               if (removingEntries) {
+                 json.String(Join(entries, P::RemovedEntryPrefix));
+               } else {
+                 json.BeginArray();
+                 for (const auto& id : songs) json.String(id);
+                 json.EndArray();
+               }
+             });
+             json.EndObject();
+             return json.Take();
+           });
+
+  Register(server, context, P::RemovePlaylistPath, RequestKind::Edit,
+           [&context](const json& value, const ListingCursor*, JsonFault fault) {
+             const EditOutcome outcome = context.Library.RemovePlaylist(Text(value, P::ListIdMember));
+             if (!outcome.Accepted) return RefusalReply(outcome, fault);
+             JsonWriter json;
+             json.BeginObject();
+             WriteSuccess(json, true, fault);
+             NullableMember(json, P::RemovedListMember, fault, [&] { json.String(outcome.PlaylistId); });
+             json.EndObject();
+             return json.Take();
+           });
+
+  Register(server, context, P::AddToPlaylistPath, RequestKind::Edit,
+           [&context](const json& value, const ListingCursor*, JsonFault fault) {
+             const EditOutcome outcome =
+                 context.Library.AddToPlaylist(Text(value, P::ListIdMember), TextList(value, P::SongIdsMember));
+             if (!outcome.Accepted) return RefusalReply(outcome, fault);
+             JsonWriter json;
+             json.BeginObject();
+             WriteSuccess(json, true, fault);
+             NullableMember(json, P::EntriesMember, fault, [&] {
+               json.BeginArray();
+               for (const auto& entry : outcome.Entries) {
+                 json.BeginObject();
+                 json.Member(P::SongIdMember, entry.SongId);
+                 json.Member(P::EntryIdMember, entry.EntryId);
+                 json.EndObject();
+               }
+               json.EndArray();
+             });
+             json.EndObject();
+             return json.Take();
+           });
+
+  Register(server, context, P::NewPlaylistPath, RequestKind::Edit,
+           [&context](const json& value, const ListingCursor*, JsonFault fault) {
+             std::string title = Text(value, P::TitleMember);
+             while (!title.empty() && title.back() == ' ') title.pop_back();
+             while (!title.empty() && title.front() == ' ') title.erase(0, 1);
+             const EditOutcome outcome = context.Library.NewPlaylist(title, TextList(value, P::SongIdsMember));
+             if (!outcome.Accepted) return RefusalReply(outcome, fault);
+             JsonWriter json;
+             json.BeginObject();
+             WriteSuccess(json, true, fault);
+             NullableMember(json, P::IdMember, fault, [&] { json.String(outcome.PlaylistId); });
+             NullableMember(json, P::TitleMember, fault, [&] { json.String(outcome.PlaylistName); });
+             json.Key(P::EntriesMember);
+             json.BeginArray();
+             for (const auto& entry : outcome.Entries) {
+               json.BeginObject();
+               json.Member(P::IdMember, entry.SongId);
+               json.Member(P::EntryIdMember, entry.EntryId);
+               json.EndObject();
+             }
+             json.EndArray();
+             json.EndObject();
+             return json.Take();
+           });
+}
+
+}  // namespace LocalService

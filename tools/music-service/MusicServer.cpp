@@ -1,0 +1,97 @@
+#include "tools/music-service/MusicServer.h"
+
+#include <stdexcept>
+
+#include "Platform/Foundation/Log.h"
+#include "tools/music-service/Replies.h"
+#include "tools/music-service/Routes.h"
+
+namespace LocalService {
+namespace {
+
+constexpr std::size_t WorkerThreads = 48;
+constexpr std::string_view ControlPrefix = "/control/";
+
+// The log entry of the request this worker thread is serving (0: none).
+// httplib serves a request from arrival to reply on one thread.
+thread_local std::uint64_t CurrentEntry = 0;
+
+bool IsControl(const httplib::Request& request) { return request.path.starts_with(ControlPrefix); }
+
+}  // namespace
+
+MusicServer::MusicServer(ServiceContext& context) : context_(context) {
+  server_.new_task_queue = [] { return new httplib::ThreadPool(WorkerThreads); };
+  server_.set_keep_alive_max_count(1000);
+  server_.set_keep_alive_timeout(2);
+  server_.set_read_timeout(10);
+  server_.set_write_timeout(10);
+  server_.set_payload_max_length(16 * 1024 * 1024);
+  server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+    RecordArrival(request);
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  server_.set_logger(
+      [this](const httplib::Request& request, const httplib::Response& response) { RecordReply(request, response); });
+  server_.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+    if (response.body.empty()) SendErrorPage(response, response.status, "The page you asked for is not here.");
+  });
+  server_.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr error) {
+    std::string message = "unknown error";
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+      message = exception.what();
+    } catch (...) {
+    }
+    Foundation::Log("music-service: request failed: ", message);
+    SendErrorPage(response, 500, "Something went wrong on our side.");
+  });
+
+  AddSignInRoutes(server_, context_);
+  AddLibraryRoutes(server_, context_);
+  AddStreamRoutes(server_, context_);
+  AddControlRoutes(server_, context_);
+}
+
+void MusicServer::RecordArrival(const httplib::Request& request) {
+  CurrentEntry = 0;
+  if (IsControl(request)) return;
+  FormFields headers;
+  for (const auto& [name, value] : request.headers) {
+    // The server adds the peer's address as pseudo-headers; they were not sent.
+    if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT") continue;
+    headers.emplace_back(name, value);
+  }
+  CurrentEntry = context_.Log.Record(request.method, request.path, request.target, headers);
+}
+
+void MusicServer::RecordReply(const httplib::Request& request, const httplib::Response& response) {
+  if (CurrentEntry == 0) return;
+  context_.Log.Complete(CurrentEntry, request.get_header_value("Content-Type"), request.body, response.status);
+  CurrentEntry = 0;
+  if (context_.Options.Verbose) {
+    const std::string query = RequestLog::MaskedQueryText(QueryOf(request.target));
+    Foundation::Log("music-service: ", request.method, " ", request.path, query.empty() ? "" : "?", query, " -> ",
+                    response.status);
+  }
+}
+
+int MusicServer::Bind(int port) {
+  constexpr const char* Loopback = "127.0.0.1";
+  if (port == 0) {
+    const int bound = server_.bind_to_any_port(Loopback);
+    if (bound <= 0) throw std::runtime_error("cannot listen on a free port of 127.0.0.1");
+    return bound;
+  }
+  if (!server_.bind_to_port(Loopback, port)) {
+    throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port) + " (is it in use?)");
+  }
+  return port;
+}
+
+void MusicServer::Serve() { server_.listen_after_bind(); }
+
+void MusicServer::Stop() { server_.stop(); }
+
+}  // namespace LocalService

@@ -1,0 +1,140 @@
+#include "tools/music-service/RequestLog.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "tools/music-service/JsonWriter.h"
+
+namespace LocalService {
+namespace {
+
+namespace P = Melodeck::Protocol;
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool IsSecretQueryName(std::string_view name) {
+  return name == P::SessionCookieName || name == P::MediaTokenParameter;
+}
+
+bool IsSecretFormName(std::string_view name) {
+  return name == P::PasswordField || name == P::ChallengeAnswerField;
+}
+
+// "a=1; sid=XYZ" -> "a=***; sid=***": names stay, values go.
+std::string MaskCookieHeader(std::string_view value) {
+  std::string masked;
+  while (!value.empty()) {
+    const std::size_t end = value.find(';');
+    std::string_view cookie = value.substr(0, end);
+    while (!cookie.empty() && cookie.front() == ' ') cookie.remove_prefix(1);
+    if (!masked.empty()) masked.append("; ");
+    masked.append(cookie.substr(0, cookie.find('=')));
+    masked.push_back('=');
+    masked.append(MaskedValue);
+    if (end == std::string_view::npos) break;
+    value.remove_prefix(end + 1);
+  }
+  return masked;
+}
+
+void WriteFields(JsonWriter& json, std::string_view name, const FormFields& fields) {
+  json.Key(name);
+  json.BeginArray();
+  for (const auto& [fieldName, value] : fields) {
+    json.BeginArray();
+    json.String(fieldName);
+    json.String(value);
+    json.EndArray();
+  }
+  json.EndArray();
+}
+
+}  // namespace
+
+FormFields RequestLog::MaskQuery(std::string_view query) {
+  FormFields fields = DecodeForm(query);
+  for (auto& [name, value] : fields) {
+    if (IsSecretQueryName(name)) value = MaskedValue;
+  }
+  return fields;
+}
+
+std::string RequestLog::MaskedQueryText(std::string_view query) {
+  std::string text;
+  for (const auto& [name, value] : MaskQuery(query)) {
+    if (!text.empty()) text.push_back('&');
+    text.append(PercentEncode(name)).append("=").append(value == MaskedValue ? value : PercentEncode(value));
+  }
+  return text;
+}
+
+std::uint64_t RequestLog::Record(std::string_view method, std::string_view path, std::string_view target,
+                                 const FormFields& headers) {
+  LoggedRequest entry;
+  entry.Method = std::string(method);
+  entry.Path = std::string(path);
+  entry.Query = MaskQuery(QueryOf(target));
+  for (const auto& [name, value] : headers) {
+    if (EqualsIgnoringCase(name, "Cookie")) {
+      entry.Headers.emplace_back(name, MaskCookieHeader(value));
+    } else if (EqualsIgnoringCase(name, "Authorization") || EqualsIgnoringCase(name, "X-Control-Token")) {
+      entry.Headers.emplace_back(name, std::string(MaskedValue));
+    } else {
+      entry.Headers.emplace_back(name, value);
+    }
+  }
+  std::lock_guard lock(mutex_);
+  entry.Seq = nextSeq_++;
+  entries_.push_back(std::move(entry));
+  if (entries_.size() > capacity_) entries_.pop_front();
+  return entries_.back().Seq;
+}
+
+void RequestLog::Complete(std::uint64_t seq, std::string_view contentType, std::string_view body, int status) {
+  FormFields form;
+  if (contentType.find("application/x-www-form-urlencoded") != std::string_view::npos) {
+    form = DecodeForm(body);
+    for (auto& [name, value] : form) {
+      if (IsSecretFormName(name)) value = MaskedValue;
+    }
+  }
+  std::lock_guard lock(mutex_);
+  const auto found = std::lower_bound(entries_.begin(), entries_.end(), seq,
+                                      [](const LoggedRequest& entry, std::uint64_t wanted) { return entry.Seq < wanted; });
+  if (found == entries_.end() || found->Seq != seq) return;
+  found->Form = std::move(form);
+  found->Status = status;
+}
+
+void RequestLog::Clear() {
+  std::lock_guard lock(mutex_);
+  entries_.clear();
+}
+
+std::string RequestLog::ToJson(std::uint64_t since) const {
+  JsonWriter json;
+  json.BeginArray();
+  std::lock_guard lock(mutex_);
+  for (const auto& entry : entries_) {
+    if (entry.Seq <= since) continue;
+    json.BeginObject();
+    json.Member("seq", static_cast<std::int64_t>(entry.Seq));
+    json.Member("method", entry.Method);
+    json.Member("path", entry.Path);
+    WriteFields(json, "query", entry.Query);
+    WriteFields(json, "headers", entry.Headers);
+    WriteFields(json, "form", entry.Form);
+    json.Member("status", entry.Status);
+    json.EndObject();
+  }
+  json.EndArray();
+  return json.Take();
+}
+
+}  // namespace LocalService

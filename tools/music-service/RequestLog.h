@@ -1,0 +1,59 @@
+#pragma once
+// The record of the requests the service received, for tests to read through
+// the control endpoint: method, path, query, headers and the decoded form
+// body, in arrival order, with every secret masked (the password, the
+// challenge answer, the session token, cookie values, the song-bytes token
+// and the control token). The stand-in keeps the newest `capacity` requests.
+//
+// A request is recorded when it arrives; its form body and status are filled
+// in once its reply has been sent (status 0 until then).
+// Thread-safe.
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "tools/music-service/FormCodec.h"
+
+namespace LocalService {
+
+inline constexpr std::string_view MaskedValue = "***";
+
+struct LoggedRequest {
+  std::uint64_t Seq = 0;
+  std::string Method;
+  std::string Path;
+  FormFields Query;
+  FormFields Headers;
+  FormFields Form;
+  int Status = 0;
+};
+
+class RequestLog {
+ public:
+  explicit RequestLog(std::size_t capacity = 20000) : capacity_(capacity) {}
+
+  // Records an arriving request and returns its sequence number (from 1).
+  std::uint64_t Record(std::string_view method, std::string_view path, std::string_view target,
+                       const FormFields& headers);
+  // Adds the decoded form body and the status of request `seq`.
+  void Complete(std::uint64_t seq, std::string_view contentType, std::string_view body, int status);
+  void Clear();
+
+  // The requests with a sequence number above `since`, as a JSON array.
+  std::string ToJson(std::uint64_t since) const;
+
+  // Masking, exposed for the one-line console summary.
+  static FormFields MaskQuery(std::string_view query);
+  static std::string MaskedQueryText(std::string_view query);
+
+ private:
+  std::size_t capacity_;
+  mutable std::mutex mutex_;
+  std::deque<LoggedRequest> entries_;
+  std::uint64_t nextSeq_ = 1;
+};
+
+}  // namespace LocalService

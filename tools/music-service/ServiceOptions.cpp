@@ -1,0 +1,106 @@
+#include "tools/music-service/ServiceOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+
+namespace LocalService {
+namespace {
+
+template <typename Number>
+Number ParseNumber(const std::string& option, const std::string& text, Number low, Number high) {
+  Number value{};
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() || value < low ||
+      value > high) {
+    throw UsageError(option + " wants a number from " + std::to_string(low) + " to " + std::to_string(high) +
+                     ", not \"" + text + "\"");
+  }
+  return value;
+}
+
+double ParseSeconds(const std::string& text) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !(value >= 0.05 && value <= 3600)) {
+    throw UsageError("--song-seconds wants a number of seconds from 0.05 to 3600, not \"" + text + "\"");
+  }
+  return value;
+}
+
+}  // namespace
+
+std::string DefaultDataFolder() {
+  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache) {
+    return (std::filesystem::path(cache) / "melodeck-music-service").string();
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return (std::filesystem::path(home) / ".cache" / "melodeck-music-service").string();
+  }
+  return (std::filesystem::temp_directory_path() / "melodeck-music-service").string();
+}
+
+ServiceOptions ParseServiceOptions(const std::vector<std::string>& arguments) {
+  ServiceOptions options;
+  bool demoGiven = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& option = arguments[i];
+    const auto value = [&]() -> const std::string& {
+      if (i + 1 >= arguments.size()) throw UsageError(option + " wants a value");
+      return arguments[++i];
+    };
+    if (option == "--port") {
+      options.Port = ParseNumber<int>(option, value(), 0, 65535);
+    } else if (option == "--data") {
+      options.DataFolder = value();
+    } else if (option == "--demo") {
+      options.DemoSongs = ParseNumber<std::uint32_t>(option, value(), 1, 2'000'000);
+      demoGiven = true;
+    } else if (option == "--library") {
+      options.LibraryFile = value();
+    } else if (option == "--account") {
+      options.Account = value();
+    } else if (option == "--password-file") {
+      options.PasswordFile = value();
+    } else if (option == "--page-size") {
+      options.PageSize = ParseNumber<std::uint32_t>(option, value(), 1, 1'000'000);
+    } else if (option == "--challenge") {
+      options.Challenge = value();
+      if (options.Challenge.empty()) throw UsageError("--challenge wants a code");
+    } else if (option == "--song-seconds") {
+      options.SongSeconds = ParseSeconds(value());
+    } else if (option == "--fault") {
+      options.Faults.push_back(ParseFaultSpec(value()));
+    } else if (option == "--verbose") {
+      options.Verbose = true;
+    } else if (option == "--help" || option == "-h") {
+      options.Help = true;
+    } else {
+      throw UsageError("unknown option " + option);
+    }
+  }
+  if (options.Help) return options;
+  if (demoGiven && !options.LibraryFile.empty()) throw UsageError("give --demo or --library, not both");
+  if (options.Account.empty() || options.PasswordFile.empty()) {
+    throw UsageError("--account NAME and --password-file FILE are required (there is no built-in account)");
+  }
+  if (options.DataFolder.empty()) options.DataFolder = DefaultDataFolder();
+  return options;
+}
+
+std::string UsageText() {
+  return "usage: music-service --account NAME --password-file FILE [--port N] [--data DIR]\n"
+         "                     [--demo N | --library FILE] [--page-size N] [--challenge CODE]\n"
+         "                     [--song-seconds S] [--fault SPEC]... [--verbose]\n"
+         "\n"
+         "A local music-library service on 127.0.0.1 (default port 8642; 0 picks a free one).\n"
+         "Prints \"port N\" and \"control-token T\" on its first two lines, then serves until\n"
+         "SIGTERM or SIGINT. The demo library has 200 songs unless --demo or --library says\n"
+         "otherwise; song files are made once into DIR (default " +
+         DefaultDataFolder() +
+         ").\n"
+         "The password file holds the password on its first line.\n"
+         "Fault switches: see tools/music-service/README.md.\n";
+}
+
+}  // namespace LocalService

@@ -1,0 +1,227 @@
+// Drawing a layer tree: presentation values, cached delegate drawing and the
+// compositing of background, contents, sublayers, border, mask and opacity.
+
+#include <cairo.h>
+
+#include <cmath>
+
+#include "Platform/CoreGraphics/CALayer.h"
+#include "Platform/CoreGraphics/RoundedRect.h"
+
+namespace QuartzCore {
+
+struct CALayer::Presentation {
+  CGRect bounds;
+  CGPoint position;
+  CATransform3D transform;
+  CGFloat opacity;
+  std::optional<CGColor> backgroundColor;
+};
+
+namespace {
+
+// The largest scale the context's transform applies, for drawing cached
+// pixels sharp at the device resolution.
+CGFloat DeviceScale(cairo_t* cr) {
+  double x = 1, y = 0, u = 0, v = 1;
+  cairo_user_to_device_distance(cr, &x, &y);
+  cairo_user_to_device_distance(cr, &u, &v);
+  const CGFloat scale = std::max(std::hypot(x, y), std::hypot(u, v));
+  return scale > 0 ? scale : 1;
+}
+
+CGRect GravityRect(CAContentsGravity gravity, const CGRect& bounds, CGSize size) {
+  const CGFloat bw = bounds.Width(), bh = bounds.Height();
+  CGFloat w = size.Width, h = size.Height;
+  switch (gravity) {
+    case CAContentsGravity::Resize: return bounds;
+    case CAContentsGravity::ResizeAspect:
+    case CAContentsGravity::ResizeAspectFill: {
+      if (w <= 0 || h <= 0) return bounds;
+      const CGFloat fit = gravity == CAContentsGravity::ResizeAspect ? std::min(bw / w, bh / h)
+                                                                      : std::max(bw / w, bh / h);
+      w *= fit;
+      h *= fit;
+      return {bounds.X() + (bw - w) / 2, bounds.Y() + (bh - h) / 2, w, h};
+    }
+    default: break;
+  }
+  CGFloat x = bounds.X() + (bw - w) / 2, y = bounds.Y() + (bh - h) / 2;
+  switch (gravity) {
+    case CAContentsGravity::Top: y = bounds.Y(); break;
+    case CAContentsGravity::Bottom: y = bounds.MaxY() - h; break;
+    case CAContentsGravity::Left: x = bounds.X(); break;
+    case CAContentsGravity::Right: x = bounds.MaxX() - w; break;
+    case CAContentsGravity::TopLeft: x = bounds.X(), y = bounds.Y(); break;
+    case CAContentsGravity::TopRight: x = bounds.MaxX() - w, y = bounds.Y(); break;
+    case CAContentsGravity::BottomLeft: x = bounds.X(), y = bounds.MaxY() - h; break;
+    case CAContentsGravity::BottomRight: x = bounds.MaxX() - w, y = bounds.MaxY() - h; break;
+    default: break;
+  }
+  return {x, y, w, h};
+}
+
+}  // namespace
+
+CALayer::Presentation CALayer::Present() const {
+  if (animations_.empty()) return {bounds_, position_, transform_, opacity_, backgroundColor_};
+  return {std::get<CGRect>(PresentationValue(CAAnimatableProperty::Bounds)),
+          std::get<CGPoint>(PresentationValue(CAAnimatableProperty::Position)),
+          std::get<CATransform3D>(PresentationValue(CAAnimatableProperty::Transform)),
+          std::get<CGFloat>(PresentationValue(CAAnimatableProperty::Opacity)),
+          std::get<std::optional<CGColor>>(PresentationValue(CAAnimatableProperty::BackgroundColor))};
+}
+
+void CALayer::RenderInContext(CGContext& context) {
+  RenderTree(context, DeviceScale(context.Cairo()), false);
+}
+
+void CALayer::RenderTree(CGContext& context, CGFloat scale, bool applyOwnTransform) {
+  if (!animations_.empty()) {
+    const auto now = Foundation::CurrentClock().Now();
+    std::erase_if(animations_, [now](const CABasicAnimation& a) { return a.Finished(now); });
+  }
+  const Presentation look = Present();
+  if (hidden_ || look.opacity <= 0) return;
+  cairo_t* cr = context.Cairo();
+  cairo_save(cr);
+  if (applyOwnTransform) {
+    const CGFloat ax = look.bounds.X() + anchorPoint_.X * look.bounds.Width();
+    const CGFloat ay = look.bounds.Y() + anchorPoint_.Y * look.bounds.Height();
+    const CGAffineTransform t = CGAffineTransform::MakeTranslation(-ax, -ay)
+                                    .Concat(look.transform.AffineTransform())
+                                    .Concat(CGAffineTransform::MakeTranslation(look.position.X, look.position.Y));
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.A, t.B, t.C, t.D, t.Tx, t.Ty);
+    if (t.A * t.D - t.B * t.C == 0) {
+      cairo_restore(cr);
+      return;  // flattened to nothing
+    }
+    cairo_transform(cr, &m);
+  }
+  const bool fade = look.opacity < 1;
+  if (fade) cairo_push_group(cr);
+  if (mask_) {
+    cairo_push_group(cr);
+    RenderBody(context, scale, look);
+    CoreGraphics::CairoPatternPtr content(cairo_pop_group(cr));
+    cairo_push_group(cr);
+    mask_->RenderTree(context, scale, true);
+    CoreGraphics::CairoPatternPtr alpha(cairo_pop_group(cr));
+    cairo_set_source(cr, content.get());
+    cairo_mask(cr, alpha.get());
+  } else {
+    RenderBody(context, scale, look);
+  }
+  if (fade) {
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, look.opacity);
+  }
+  cairo_restore(cr);
+}
+
+void CALayer::RenderBody(CGContext& context, CGFloat scale, const Presentation& look) {
+  cairo_t* cr = context.Cairo();
+  const CGRect& b = look.bounds;
+  if (masksToBounds_) {
+    cairo_new_path(cr);
+    CoreGraphics::AddRoundedRect(cr, b, cornerRadius_);
+    cairo_clip(cr);
+  }
+  if (look.backgroundColor || backgroundPattern_) {
+    cairo_new_path(cr);
+    CoreGraphics::AddRoundedRect(cr, b, cornerRadius_);
+    if (backgroundPattern_) {
+      CoreGraphics::CairoPatternPtr pattern(cairo_pattern_create_for_surface(backgroundPattern_->Surface()));
+      cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_REPEAT);
+      cairo_matrix_t m;
+      cairo_matrix_init_scale(&m, backgroundPatternScale_, backgroundPatternScale_);
+      cairo_matrix_translate(&m, -b.X(), -b.Y());
+      cairo_pattern_set_matrix(pattern.get(), &m);
+      cairo_set_source(cr, pattern.get());
+    } else {
+      const CGColor c = look.backgroundColor->Clamped();
+      cairo_set_source_rgba(cr, c.Red, c.Green, c.Blue, c.Alpha);
+    }
+    cairo_fill(cr);
+  }
+  cairo_new_path(cr);
+  RenderContents(context, scale);
+  for (std::size_t i = 0; i < sublayers_.size(); ++i) {
+    // Hold the child: drawing may run code that changes the tree.
+    const std::shared_ptr<CALayer> child = sublayers_[i];
+    child->RenderTree(context, scale, true);
+  }
+  if (borderWidth_ > 0 && borderColor_) {
+    const CGColor c = borderColor_->Clamped();
+    cairo_new_path(cr);
+    CoreGraphics::AddRoundedRect(cr, b.Inset(borderWidth_ / 2, borderWidth_ / 2),
+                                 std::max<CGFloat>(cornerRadius_ - borderWidth_ / 2, 0));
+    cairo_set_source_rgba(cr, c.Red, c.Green, c.Blue, c.Alpha);
+    cairo_set_line_width(cr, borderWidth_);
+    cairo_stroke(cr);
+  }
+}
+
+void CALayer::RenderContents(CGContext& context, CGFloat scale) {
+  cairo_t* cr = context.Cairo();
+  if (contents_) {
+    const CGSize pointSize(contents_->Width() / contentsScale_, contents_->Height() / contentsScale_);
+    const CGRect target = GravityRect(gravity_, bounds_, pointSize);
+    cairo_save(cr);
+    cairo_rectangle(cr, bounds_.X(), bounds_.Y(), bounds_.Width(), bounds_.Height());
+    cairo_clip(cr);
+    context.DrawImageUpright(target, *contents_);
+    cairo_restore(cr);
+    return;
+  }
+  if (needsDisplay_ || (hasDrawing_ && backingScale_ != scale)) DisplayAt(scale);
+  if (!backing_) return;
+  cairo_save(cr);
+  cairo_translate(cr, bounds_.X(), bounds_.Y());
+  cairo_scale(cr, 1 / backingScale_, 1 / backingScale_);
+  cairo_set_source_surface(cr, backing_.get(), 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+void CALayer::DisplayAt(CGFloat scale) {
+  needsDisplay_ = false;
+  const int width = static_cast<int>(std::ceil(bounds_.Width() * scale));
+  const int height = static_cast<int>(std::ceil(bounds_.Height() * scale));
+  if (width <= 0 || height <= 0) {
+    backing_.reset();
+    hasDrawing_ = false;
+    return;
+  }
+  // Record first: drawing that leaves no ink costs no pixel buffer.
+  const cairo_rectangle_t extents{0, 0, static_cast<double>(width), static_cast<double>(height)};
+  CoreGraphics::CairoSurfacePtr recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
+  {
+    CoreGraphics::CairoPtr cr(cairo_create(recording.get()));
+    cairo_scale(cr.get(), scale, scale);
+    cairo_translate(cr.get(), -bounds_.X(), -bounds_.Y());
+    CGContext context(cr.get());
+    DrawInContext(context);
+  }
+  double x, y, w, h;
+  cairo_recording_surface_ink_extents(recording.get(), &x, &y, &w, &h);
+  if (w <= 0 || h <= 0) {
+    backing_.reset();
+    hasDrawing_ = false;
+    return;
+  }
+  hasDrawing_ = true;
+  if (!backing_ || cairo_image_surface_get_width(backing_.get()) != width ||
+      cairo_image_surface_get_height(backing_.get()) != height) {
+    backing_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  }
+  CoreGraphics::CairoPtr cr(cairo_create(backing_.get()));
+  cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr.get(), recording.get(), 0, 0);
+  cairo_paint(cr.get());
+  backingScale_ = scale;
+  backingSize_ = bounds_.Size;
+}
+
+}  // namespace QuartzCore

@@ -235,6 +235,10 @@ CAAnimationValue CALayer::PresentationValue(CAAnimatableProperty property) const
   for (const CABasicAnimation& animation : animations_) {
     if (animation.Property == property && !animation.Finished(now)) return animation.ValueAt(now);
   }
+  return ModelValue(property);
+}
+
+CAAnimationValue CALayer::ModelValue(CAAnimatableProperty property) const {
   switch (property) {
     case CAAnimatableProperty::Opacity: return static_cast<CGFloat>(opacity_);
     case CAAnimatableProperty::Position: return position_;

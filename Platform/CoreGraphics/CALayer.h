@@ -141,6 +141,8 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   bool HasAnimations() const noexcept { return !animations_.empty(); }
   // The value drawn now for a property.
   CAAnimationValue PresentationValue(CAAnimatableProperty property) const;
+  // The property's own (model) value, whatever is running.
+  CAAnimationValue ModelValue(CAAnimatableProperty property) const;
 
   // Bumped by every change that can alter a drawn frame, so a presenter can
   // tell whether it needs to draw again.

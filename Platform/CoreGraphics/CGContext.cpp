@@ -465,6 +465,11 @@ void CGContext::ShowText(std::string_view text) {
   textPosition_.X += advance;
 }
 
+void CGContext::FillTextLayout(const CGTextLayout& layout, CGPoint origin) {
+  UsePaint(state_.back().fill);
+  layout.Draw(cr_, origin);
+}
+
 void CGContext::ShowTextAtPoint(CGFloat x, CGFloat y, std::string_view text) {
   SetTextPosition(x, y);
   ShowText(text);

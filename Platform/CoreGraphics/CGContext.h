@@ -31,6 +31,8 @@
 
 namespace CoreGraphics {
 
+class CGTextLayout;
+
 enum class CGLineCap { Butt = 0, Round = 1, Square = 2 };
 enum class CGLineJoin { Miter = 0, Round = 1, Bevel = 2 };
 enum class CGPathDrawingMode { Fill = 0, EOFill = 1, Stroke = 2, FillStroke = 3, EOFillStroke = 4 };
@@ -141,6 +143,9 @@ class CGContext {
   // moves the text position to the end of the text.
   void ShowText(std::string_view text);
   void ShowTextAtPoint(CGFloat x, CGFloat y, std::string_view text);
+  // Fills laid-out text in the fill colour with its top-left corner at
+  // `origin`, upright in a y-down space (the toolkit's string drawing).
+  void FillTextLayout(const CGTextLayout& layout, CGPoint origin);
 
  private:
   struct Paint {

@@ -1,6 +1,6 @@
 #include "Platform/UIKit/UIDevice.h"
 
-#include <utility>
+#include <vector>
 
 namespace UIKit {
 
@@ -10,13 +10,30 @@ UIDevice& UIDevice::CurrentDevice() noexcept {
 }
 
 std::string UIDevice::SystemVersion() const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(versionMutex_);
   return systemVersion_;
 }
 
 void UIDevice::SetSystemVersion(std::string version) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(versionMutex_);
   systemVersion_ = std::move(version);
 }
+
+void UIDevice::SetOrientation(UIDeviceOrientation orientation) {
+  if (orientation == orientation_) return;
+  orientation_ = orientation;
+  // Copy first: an observer may add or remove observers.
+  std::vector<std::function<void(UIDeviceOrientation)>> observers;
+  for (const auto& [token, observer] : observers_) observers.push_back(observer);
+  for (const auto& observer : observers) observer(orientation);
+}
+
+int UIDevice::AddOrientationObserver(std::function<void(UIDeviceOrientation)> observer) {
+  const int token = nextToken_++;
+  observers_[token] = std::move(observer);
+  return token;
+}
+
+void UIDevice::RemoveOrientationObserver(int token) { observers_.erase(token); }
 
 }  // namespace UIKit

@@ -1,0 +1,10 @@
+#include "Platform/UIKit/UIScreen.h"
+
+namespace UIKit {
+
+UIScreen& UIScreen::MainScreen() {
+  static UIScreen screen;
+  return screen;
+}
+
+}  // namespace UIKit

@@ -1,0 +1,101 @@
+#include "Platform/UIKit/UIWindow.h"
+
+#include <algorithm>
+
+#include "Platform/Foundation/NSRunLoop.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIScreen.h"
+
+namespace UIKit {
+namespace {
+
+std::vector<UIWindow*>& Registry() {
+  static std::vector<UIWindow*> windows;
+  return windows;
+}
+
+UIWindow* keyWindow = nullptr;
+bool layoutQueued = false;
+
+// Clears the queued flag however the queued pass ends: run, or dropped by a
+// reset of the main queue.
+struct QueuedLayout {
+  ~QueuedLayout() { layoutQueued = false; }
+};
+
+}  // namespace
+
+UIWindow::UIWindow() : UIWindow(UIScreen::MainScreen().Bounds()) {}
+
+UIWindow::UIWindow(const CGRect& frame) : UIView(frame) {
+  SetHidden(true);
+  Registry().push_back(this);
+}
+
+UIWindow::~UIWindow() {
+  std::erase(Registry(), this);
+  if (keyWindow == this) keyWindow = nullptr;
+}
+
+void UIWindow::MakeKeyWindow() {
+  if (keyWindow == this) return;
+  if (keyWindow) keyWindow->ResignKeyWindow();
+  keyWindow = this;
+  BecomeKeyWindow();
+}
+
+void UIWindow::MakeKeyAndVisible() {
+  SetHidden(false);
+  MakeKeyWindow();
+  ScheduleLayout();
+}
+
+bool UIWindow::IsKeyWindow() const noexcept { return keyWindow == this; }
+UIWindow* UIWindow::KeyWindow() noexcept { return keyWindow; }
+std::vector<UIWindow*> UIWindow::Windows() { return Registry(); }
+
+void UIWindow::SendEvent(const UIEvent& event) {
+  if (event.Type() != UIEventType::Touches) return;
+  for (const auto& touch : event.AllTouches()) {
+    if (touch->Window() != this) continue;
+    if (touch->Phase() == UITouchPhase::Began) touch->SetView(HitTest(touch->LocationInView(nullptr), &event));
+    const std::shared_ptr<UIView> view = touch->View();
+    if (!view) continue;
+    const UITouchSet touches{touch};
+    switch (touch->Phase()) {
+      case UITouchPhase::Began: view->TouchesBegan(touches, &event); break;
+      case UITouchPhase::Moved: view->TouchesMoved(touches, &event); break;
+      case UITouchPhase::Stationary: break;
+      case UITouchPhase::Ended: view->TouchesEnded(touches, &event); break;
+      case UITouchPhase::Cancelled: view->TouchesCancelled(touches, &event); break;
+    }
+  }
+}
+
+void UIWindow::ScheduleLayout() {
+  if (layoutQueued) return;
+  layoutQueued = true;
+  auto token = std::make_shared<QueuedLayout>();
+  Foundation::NSRunLoop::Main().InvokeAsync([token] {
+    layoutQueued = false;
+    LayoutAllWindows();
+  });
+}
+
+void UIWindow::LayoutAllWindows() {
+  for (UIWindow* window : Windows()) window->LayoutIfNeeded();
+}
+
+UIResponder* UIWindow::NextResponder() const {
+  return &UIApplication::SharedApplication();
+}
+
+void UIWindow::DropFirstResponderIfIn(const UIView* subtree) {
+  const std::shared_ptr<UIResponder> current = FirstResponder();
+  const auto* view = dynamic_cast<const UIView*>(current.get());
+  if (!view || !view->IsDescendantOfView(subtree)) return;
+  firstResponder_.reset();
+  current->DidResignFirstResponder();
+}
+
+}  // namespace UIKit

@@ -1,0 +1,62 @@
+#pragma once
+// Stands in for the platform's window: the root view of a view tree, which
+// holds the tree's first responder, delivers touch events to the views they
+// began in, and lays out its tree after the main queue's current work.
+//
+// A window starts hidden; MakeKeyAndVisible shows it and makes it the key
+// window (the one that gets keyboard input). Every live window is listed in
+// creation order. Main thread only.
+
+#include <memory>
+#include <vector>
+
+#include "Platform/UIKit/UIView.h"
+
+namespace UIKit {
+
+class UIWindow : public UIView {
+ public:
+  // Over the main screen's bounds by default.
+  UIWindow();
+  explicit UIWindow(const CGRect& frame);
+  ~UIWindow() override;
+
+  void MakeKeyAndVisible();
+  void MakeKeyWindow();
+  bool IsKeyWindow() const noexcept;
+  // The key window, or nullptr.
+  static UIWindow* KeyWindow() noexcept;
+  // Every live window, oldest first.
+  static std::vector<UIWindow*> Windows();
+
+  // The tree's first responder, or null.
+  std::shared_ptr<UIResponder> FirstResponder() const { return firstResponder_.lock(); }
+
+  // Delivers a touch event: a touch that begins is given the view hit at its
+  // location; each touch then goes to its view's Touches... handler.
+  virtual void SendEvent(const UIEvent& event);
+
+  // Queues one layout pass of every window on the main queue (at most one
+  // queued at a time).
+  static void ScheduleLayout();
+  // Lays out every window's marked views now.
+  static void LayoutAllWindows();
+
+  // The application, after the window.
+  UIResponder* NextResponder() const override;
+
+ protected:
+  virtual void BecomeKeyWindow() {}
+  virtual void ResignKeyWindow() {}
+
+ private:
+  friend class UIResponder;
+  friend class UIView;
+
+  // A view leaving this window takes the first responder with it.
+  void DropFirstResponderIfIn(const UIView* subtree);
+
+  std::weak_ptr<UIResponder> firstResponder_;
+};
+
+}  // namespace UIKit

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "Platform/CoreGraphics/CGBitmapContext.h"
+#include "Platform/CoreGraphics/CGTextLayout.h"
+
+namespace CoreGraphics {
+namespace {
+
+// Pixel rows of an image run top-down; a bitmap context's y runs up.
+CGColor PixelAtUserPoint(const CGImage& image, int x, int y) { return image.PixelAt(x, image.Height() - 1 - y); }
+
+void ExpectColor(const CGColor& actual, const CGColor& expected, double tolerance = 0.02) {
+  EXPECT_NEAR(actual.Red, expected.Red, tolerance);
+  EXPECT_NEAR(actual.Green, expected.Green, tolerance);
+  EXPECT_NEAR(actual.Blue, expected.Blue, tolerance);
+  EXPECT_NEAR(actual.Alpha, expected.Alpha, tolerance);
+}
+
+TEST(CGBitmapContext, OriginIsBottomLeftAndStateIsSavedAndRestored) {
+  CGBitmapContext context(20, 20);
+  context.SetRGBFillColor(1, 0, 0, 1);
+  context.SaveGState();
+  context.SetRGBFillColor(0, 0, 1, 1);
+  context.TranslateCTM(10, 10);
+  context.FillRect({0, 0, 10, 10});  // the top-right quarter, blue
+  context.RestoreGState();
+  context.FillRect({0, 0, 10, 10});  // the bottom-left quarter, red again
+  const auto image = context.CreateImage();
+  ExpectColor(PixelAtUserPoint(*image, 2, 2), {1, 0, 0, 1});
+  ExpectColor(PixelAtUserPoint(*image, 15, 15), {0, 0, 1, 1});
+  ExpectColor(PixelAtUserPoint(*image, 15, 2), {0, 0, 0, 0});
+  EXPECT_EQ(context.BytesPerRow(), 80);
+}
+
+TEST(CGBitmapContext, ImageIsASnapshot) {
+  CGBitmapContext context(4, 4);
+  const auto before = context.CreateImage();
+  context.SetRGBFillColor(0, 1, 0, 1);
+  context.FillRect({0, 0, 4, 4});
+  EXPECT_EQ(before->PixelAt(1, 1).Alpha, 0);
+  ExpectColor(context.CreateImage()->PixelAt(1, 1), {0, 1, 0, 1});
+}
+
+TEST(CGContext, PathFillStrokeClipAndAlpha) {
+  CGBitmapContext context(40, 40);
+  // Clip to the left half, then fill a circle at half alpha.
+  context.ClipToRect({0, 0, 20, 40});
+  context.SetAlpha(0.5);
+  context.SetRGBFillColor(0, 0, 0, 1);
+  context.AddArc(20, 20, 15, 0, 2 * std::numbers::pi, false);
+  context.FillPath();
+  EXPECT_TRUE(context.IsPathEmpty());
+  const auto image = context.CreateImage();
+  ExpectColor(PixelAtUserPoint(*image, 15, 20), {0, 0, 0, 0.5});
+  EXPECT_EQ(PixelAtUserPoint(*image, 25, 20).Alpha, 0);  // clipped away
+  EXPECT_EQ(PixelAtUserPoint(*image, 1, 1).Alpha, 0);    // outside the circle
+}
+
+TEST(CGContext, StrokedPathOutlineClipsToTheBand) {
+  CGBitmapContext context(40, 40);
+  context.SetLineWidth(4);
+  context.AddRect({10, 10, 20, 20});
+  context.ReplacePathWithStrokedPath();
+  context.Clip();
+  context.SetRGBFillColor(1, 1, 1, 1);
+  context.FillRect({0, 0, 40, 40});
+  const auto image = context.CreateImage();
+  EXPECT_GT(PixelAtUserPoint(*image, 10, 20).Alpha, 0.9);  // on the line
+  EXPECT_GT(PixelAtUserPoint(*image, 11, 20).Alpha, 0.9);  // inside the band
+  EXPECT_EQ(PixelAtUserPoint(*image, 20, 20).Alpha, 0);    // the inner area
+  EXPECT_EQ(PixelAtUserPoint(*image, 5, 20).Alpha, 0);     // outside
+}
+
+TEST(CGContext, GradientsRespectTheirExtendOptions) {
+  const CGColor colors[] = {{1, 0, 0, 1}, {0, 0, 1, 1}};
+  const CGGradient gradient(colors);
+  struct Case {
+    unsigned options;
+    bool before, after;
+  };
+  for (const Case& c : {Case{0, false, false}, Case{kCGGradientDrawsBeforeStartLocation, true, false},
+                        Case{kCGGradientDrawsAfterEndLocation, false, true},
+                        Case{kCGGradientDrawsBeforeStartLocation | kCGGradientDrawsAfterEndLocation, true, true}}) {
+    CGBitmapContext context(30, 4);
+    context.DrawLinearGradient(gradient, {10, 0}, {20, 0}, c.options);
+    const auto image = context.CreateImage();
+    EXPECT_EQ(PixelAtUserPoint(*image, 3, 1).Alpha > 0.5, c.before) << c.options;
+    EXPECT_EQ(PixelAtUserPoint(*image, 26, 1).Alpha > 0.5, c.after) << c.options;
+    const CGColor middle = PixelAtUserPoint(*image, 15, 1);
+    EXPECT_NEAR(middle.Red, 0.5, 0.1);
+    EXPECT_NEAR(middle.Blue, 0.5, 0.1);
+  }
+  CGBitmapContext radial(20, 20);
+  radial.DrawRadialGradient(gradient, {10, 10}, 0, {10, 10}, 8, 0);
+  const auto image = radial.CreateImage();
+  ExpectColor(PixelAtUserPoint(*image, 10, 10), {1, 0, 0, 1}, 0.15);
+  EXPECT_EQ(PixelAtUserPoint(*image, 0, 0).Alpha, 0);
+}
+
+TEST(CGContext, DrawImageIsUprightInYUpAndDrawImageUprightInYDown) {
+  // A 1 x 2 picture: red on top, blue below.
+  CGBitmapContext source(1, 2);
+  source.SetRGBFillColor(0, 0, 1, 1);
+  source.FillRect({0, 0, 1, 1});
+  source.SetRGBFillColor(1, 0, 0, 1);
+  source.FillRect({0, 1, 1, 1});
+  const auto picture = source.CreateImage();
+  ExpectColor(picture->PixelAt(0, 0), {1, 0, 0, 1});
+
+  CGBitmapContext yUp(10, 20);
+  yUp.DrawImage({0, 0, 10, 20}, *picture);
+  ExpectColor(yUp.CreateImage()->PixelAt(5, 2), {1, 0, 0, 1});  // top row of the output
+
+  CGBitmapContext yDown(10, 20);
+  yDown.TranslateCTM(0, 20);
+  yDown.ScaleCTM(1, -1);
+  yDown.DrawImageUpright({0, 0, 10, 20}, *picture);
+  ExpectColor(yDown.CreateImage()->PixelAt(5, 2), {1, 0, 0, 1});
+}
+
+TEST(CGContext, PatternFillTilesTheImage) {
+  CGBitmapContext tileContext(2, 2);
+  tileContext.SetRGBFillColor(0, 1, 0, 1);
+  tileContext.FillRect({0, 0, 1, 2});  // left column green, right transparent
+  CGBitmapContext context(8, 2);
+  context.SetFillPattern(tileContext.CreateImage());
+  context.FillRect({0, 0, 8, 2});
+  const auto image = context.CreateImage();
+  EXPECT_GT(image->PixelAt(4, 0).Alpha, 0.9);
+  EXPECT_EQ(image->PixelAt(5, 0).Alpha, 0);
+}
+
+TEST(CGContext, InvisibleTextAdvancesByItsWidth) {
+  CGBitmapContext context(100, 40);
+  context.SelectFont("Helvetica-Bold", 10);
+  context.SetTextDrawingMode(CGTextDrawingMode::Invisible);
+  context.ShowTextAtPoint(0, 0, "Mon");
+  const CGFloat width = context.GetTextPosition().X;
+  EXPECT_NEAR(width, CGTextLayout("Mon", CGFont(10, true)).Size().Width, 1e-6);
+  EXPECT_GT(width, 15);
+  EXPECT_EQ(context.CreateImage()->PixelAt(2, 35).Alpha, 0);  // nothing drawn
+
+  context.SetTextDrawingMode(CGTextDrawingMode::Fill);
+  context.SetRGBFillColor(0, 0, 0, 1);
+  context.ShowTextAtPoint(5, 10, "IIII");
+  // Glyphs stand above the baseline in y-up space: ink above y 10, none below 8.
+  const auto image = context.CreateImage();
+  bool inkAbove = false, inkBelow = false;
+  for (int x = 0; x < 40; ++x) {
+    inkAbove |= PixelAtUserPoint(*image, x, 14).Alpha > 0.5;
+    inkBelow |= PixelAtUserPoint(*image, x, 6).Alpha > 0.1;
+  }
+  EXPECT_TRUE(inkAbove);
+  EXPECT_FALSE(inkBelow);
+}
+
+TEST(CGTextLayout, MeasuringIsStableForAFixedFont) {
+  const CGFont font(17);
+  const CGSize a = CGTextLayout("Postal code", font).Size();
+  const CGSize b = CGTextLayout("Postal code", font).Size();
+  EXPECT_EQ(a, b);
+  EXPECT_GT(a.Width, 80);
+  EXPECT_LT(a.Width, 110);
+  EXPECT_NEAR(a.Height, font.LineHeight(), 1.5);
+  // Double the size, double the width: metrics do not snap to pixels.
+  EXPECT_NEAR(CGTextLayout("Postal code", CGFont(34)).Size().Width, 2 * a.Width, 0.5);
+  EXPECT_GT(CGTextLayout("Name", CGFont(17, true)).Size().Width, CGTextLayout("Name", font).Size().Width);
+
+  CGTextLayout wrapped("one two three four five six", font);
+  wrapped.SetWidth(60);
+  EXPECT_GT(wrapped.LineCount(), 2);
+  EXPECT_LE(wrapped.Size().Width, 60);
+  wrapped.SetMaxLines(2);
+  EXPECT_EQ(wrapped.LineCount(), 2);
+  EXPECT_NEAR(wrapped.Size().Height, 2 * a.Height, 2);
+}
+
+TEST(CGFont, NamesMapToTheInstalledFamilies) {
+  EXPECT_STREQ(CGFont::FromName("Helvetica", 12).FamilyName(), "DejaVu Sans");
+  EXPECT_TRUE(CGFont::FromName("Helvetica-Bold", 12).Bold());
+  EXPECT_STREQ(CGFont::FromName("Courier", 12).FamilyName(), "DejaVu Sans Mono");
+  EXPECT_STREQ(CGFont::FromName("TimesNewRomanPS-ItalicMT", 12).FamilyName(), "DejaVu Serif");
+  EXPECT_TRUE(CGFont::FromName("TimesNewRomanPS-ItalicMT", 12).Italic());
+}
+
+}  // namespace
+}  // namespace CoreGraphics

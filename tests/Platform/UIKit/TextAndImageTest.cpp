@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Platform/CoreGraphics/CGBitmapContext.h"
+#include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UIGraphics.h"
+#include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UIResourceBundle.h"
+#include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/UIStringDrawing.h"
+#include "tests/support/TempAppRoot.h"
+
+namespace UIKit {
+namespace {
+
+std::vector<std::uint8_t> PngOfSize(int width, int height) {
+  CoreGraphics::CGBitmapContext context(width, height);
+  context.SetRGBFillColor(0, 0, 1, 1);
+  context.FillRect({0, 0, static_cast<double>(width), static_cast<double>(height)});
+  return context.CreateImage()->EncodePng();
+}
+
+class ScreenScale {
+ public:
+  explicit ScreenScale(CGFloat scale) { UIScreen::MainScreen().SetScale(scale); }
+  ~ScreenScale() { UIScreen::MainScreen().SetScale(1); }
+};
+
+TEST(UIStringDrawing, MeasuringIsStableAndRoundedUp) {
+  const auto font = UIFont::BoldSystemFontOfSize(17);
+  const CGSize name = SizeWithFont("Name", *font);
+  const CGSize postal = SizeWithFont("Postal code", *font);
+  EXPECT_EQ(SizeWithFont("Postal code", *font), postal);
+  EXPECT_EQ(postal.Width, std::ceil(postal.Width));
+  EXPECT_GT(postal.Width, name.Width);
+  EXPECT_EQ(postal.Height, name.Height);
+  EXPECT_EQ(SizeWithFont("", *font).Width, 0);
+
+  // One line within a width: cut to the width.
+  EXPECT_EQ(SizeWithFont("Postal code", *font, 40, UILineBreakMode::TailTruncation).Width, 40);
+  // Wrapped: whole lines within the box, at least one.
+  const std::string text = "the quick brown fox jumps over the lazy dog again and again";
+  const CGSize tall = SizeWithFont(text, *font, CGSize(100, 10000));
+  EXPECT_LE(tall.Width, 100);
+  EXPECT_GT(tall.Height, 3 * name.Height - 1);
+  const CGSize twoLines = SizeWithFont(text, *font, CGSize(100, 2.5 * font->LineHeight()));
+  EXPECT_NEAR(twoLines.Height, std::ceil(2 * font->LineHeight()), 1);
+  EXPECT_NEAR(SizeWithFont(text, *font, CGSize(100, 1)).Height, name.Height, 1);
+}
+
+TEST(UIStringDrawing, DrawsInTheFillColourOfTheCurrentContext) {
+  UIGraphicsBeginImageContextWithOptions({60, 30}, false, 2);
+  UIColor::RedColor()->SetFill();
+  DrawInRect("MMMM", CGRect(0, 0, 60, 30), *UIFont::BoldSystemFontOfSize(20));
+  const auto image = UIGraphicsGetImageFromCurrentImageContext();
+  UIGraphicsEndImageContext();
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->Size(), CGSize(60, 30));
+  EXPECT_EQ(image->Scale(), 2);
+  int red = 0;
+  for (int x = 0; x < 120; ++x) red += image->CGImage()->PixelAt(x, 24).Red > 0.9;
+  EXPECT_GT(red, 10);
+  EXPECT_EQ(UIGraphicsGetCurrentContext(), nullptr);
+}
+
+TEST(UIImage, DecodesDataAndGivesNullForGarbage) {
+  const auto image = UIImage::LoadFromData(PngOfSize(8, 4));
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->Size(), CGSize(8, 4));
+  const std::vector<std::uint8_t> garbage(100, 0x42);
+  EXPECT_FALSE(UIImage::LoadFromData(garbage));
+  EXPECT_FALSE(UIImage::LoadFromData({}));
+}
+
+TEST(UIImage, FilesAndResourcesPreferTheDoubleScaleVariantOnADoubleScaleScreen) {
+  MelodeckTest::TempAppRoot root;
+  auto write = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(root.Path() / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                 static_cast<std::streamsize>(bytes.size()));
+  };
+  write("art.png", PngOfSize(10, 10));
+  write("art@2x.png", PngOfSize(20, 20));
+  write("plain.png", PngOfSize(10, 10));
+  static const auto small = PngOfSize(16, 16), large = PngOfSize(32, 32);
+  UIResourceBundle::Register("test-icon.png", small);
+  UIResourceBundle::Register("test-icon@2x.png", large);
+  {
+    const auto one = UIImage::FromFile(root.Path() / "art.png");
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->Scale(), 1);
+    const auto icon = UIImage::FromBundle("test-icon");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->Scale(), 1);
+    EXPECT_EQ(icon->Size(), CGSize(16, 16));
+  }
+  {
+    ScreenScale doubled(2);
+    const auto two = UIImage::FromFile(root.Path() / "art.png");
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->Scale(), 2);
+    EXPECT_EQ(two->Size(), CGSize(10, 10));
+    EXPECT_EQ(UIImage::FromFile(root.Path() / "plain.png")->Scale(), 1);  // no variant: the plain file
+    const auto icon = UIImage::FromBundle("test-icon.png");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->Scale(), 2);
+    EXPECT_EQ(icon->Size(), CGSize(16, 16));
+    EXPECT_EQ(UIImage::FromBundle("test-icon"), icon);  // cached
+  }
+  EXPECT_FALSE(UIImage::FromBundle("no-such-image"));
+  EXPECT_FALSE(UIImage::FromFile(root.Path() / "missing.png"));
+}
+
+TEST(UIColor, PresetsAreSharedObjectsAndEqualityComparesValues) {
+  EXPECT_EQ(UIColor::BlueColor(), UIColor::BlueColor());
+  const auto blue = UIColor::FromRGBA(0, 0, 1, 1);
+  EXPECT_NE(blue, UIColor::BlueColor());
+  EXPECT_TRUE(blue->IsEqual(*UIColor::BlueColor()));
+  EXPECT_EQ(*UIColor::WhiteColor()->ColorWithAlphaComponent(0.5), *UIColor::FromWhiteAlpha(1, 0.5));
+  EXPECT_FALSE(UIColor::FromPatternImage(nullptr));
+  const auto pattern = UIColor::FromPatternImage(UIImage::LoadFromData(PngOfSize(2, 2)));
+  ASSERT_TRUE(pattern);
+  EXPECT_TRUE(pattern->PatternImage());
+}
+
+}  // namespace
+}  // namespace UIKit

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <exception>
+#include <utility>
 
 #include "Platform/Foundation/NSTimer.h"
 
@@ -48,7 +49,10 @@ bool NSRunLoop::InvokeAndWait(std::function<void()> work) {
   wake_.notify_one();
   waiterWake_.wait(lock, [&] { return waiter->state != Waiter::State::Pending; });
   if (waiter->state == Waiter::State::Dropped) return false;
-  if (waiter->error) std::rethrow_exception(waiter->error);
+  // Taken out under the lock, so this thread alone owns the error from here.
+  std::exception_ptr error = std::exchange(waiter->error, nullptr);
+  lock.unlock();
+  if (error) std::rethrow_exception(error);
   return true;
 }
 
@@ -222,7 +226,7 @@ void NSRunLoop::RunItem(WorkItem& item) {
   }
   {
     std::lock_guard lock(mutex_);
-    item.waiter->error = error;
+    item.waiter->error = std::move(error);  // the waiter alone owns it from here
     item.waiter->state = Waiter::State::Ran;
   }
   waiterWake_.notify_all();

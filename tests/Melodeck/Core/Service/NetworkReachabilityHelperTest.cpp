@@ -1,0 +1,100 @@
+#include "Melodeck/Core/Service/NetworkReachabilityHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "Melodeck/Core/ServiceAddress.h"
+#include "Platform/SystemConfiguration/NetworkReachability.h"
+#include "tests/support/FakeReachability.h"
+#include "tests/support/MainQueue.h"
+
+namespace Melodeck {
+namespace {
+
+using Flags = SystemConfiguration::NetworkReachabilityFlags;
+using SystemConfiguration::NetworkReachability;
+
+class ReachabilityHelperTest : public MelodeckTest::MainQueueFixture {
+ protected:
+  void SetUp() override {
+    unsetenv(ServiceAddress::kEnvironmentVariable);
+    ServiceAddress::SetBaseUrl(std::nullopt);
+  }
+  void TearDown() override { ServiceAddress::SetBaseUrl(std::nullopt); }
+
+  MelodeckTest::ScopedManualClock clock;
+  MelodeckTest::FakeReachability fake;
+};
+
+TEST_F(ReachabilityHelperTest, FlagsGiveTheseAnswers) {
+  const auto R = Flags::Reachable, C = Flags::ConnectionRequired, W = Flags::IsWWAN, D = Flags::IsDirect;
+  constexpr auto No = NetworkStatus::NotReachable, Carrier = NetworkStatus::ReachableViaCarrierDataNetwork,
+                 WiFi = NetworkStatus::ReachableViaWiFiNetwork;
+  struct Case {
+    std::optional<Flags> flags;
+    bool hostReachable;
+    NetworkStatus remoteHost;
+    NetworkStatus internet;
+  } cases[] = {
+      {std::nullopt, false, No, No},     // flags cannot be read
+      {Flags::None, false, No, No},      // no network at all
+      {C, false, No, No},                // not reachable
+      {R, true, WiFi, WiFi},
+      {R | C, false, No, No},            // a connection would first have to be made
+      {R | C | W, true, Carrier, Carrier},
+      {R | W, true, Carrier, Carrier},
+      {R | D, true, WiFi, No},           // a direct (ad-hoc) network is no internet connection
+      {R | D | W, true, Carrier, No},
+      {W, false, No, No},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags ? static_cast<int>(*c.flags) : -1);
+    fake.SetFlags(c.flags);
+    EXPECT_EQ(NetworkReachabilityHelper::IsHostReachable("music.example.com"), c.hostReachable);
+    EXPECT_EQ(NetworkReachabilityHelper::RemoteHostStatus(), c.remoteHost);
+    EXPECT_EQ(NetworkReachabilityHelper::InternetConnectionStatus(), c.internet);
+  }
+}
+
+TEST_F(ReachabilityHelperTest, AnEmptyHostNameIsUnreachableWithoutAskingThePlatform) {
+  EXPECT_FALSE(NetworkReachabilityHelper::IsHostReachable(""));
+  EXPECT_TRUE(fake.Asked().empty());
+}
+
+TEST_F(ReachabilityHelperTest, TheRemoteHostIsTheServiceAddressHostAndTheInternetIsTheDefaultRoute) {
+  ServiceAddress::SetBaseUrl("https://music.example.com:8443/api");
+  NetworkReachabilityHelper::RemoteHostStatus();
+  NetworkReachabilityHelper::InternetConnectionStatus();
+  ServiceAddress::SetBaseUrl("http://localhost:9000");
+  NetworkReachabilityHelper::RemoteHostStatus();
+  EXPECT_EQ(fake.Asked(), (std::vector<std::string>{"music.example.com", "0.0.0.0", "localhost"}));
+
+  setenv(ServiceAddress::kEnvironmentVariable, "http://not-loopback.example", 1);
+  ServiceAddress::SetBaseUrl(std::nullopt);
+  EXPECT_EQ(NetworkReachabilityHelper::RemoteHostStatus(), NetworkStatus::NotReachable)
+      << "an unusable service address is reported, not thrown";
+  unsetenv(ServiceAddress::kEnvironmentVariable);
+}
+
+TEST_F(ReachabilityHelperTest, AFlagChangeRaisesTheChangeEventOnTheMainThread) {
+  int raised = 0;
+  const auto token = NetworkReachabilityHelper::AddReachabilityChanged([&] {
+    EXPECT_TRUE(Foundation::IsMainThread());
+    ++raised;
+  });
+  EXPECT_EQ(NetworkReachabilityHelper::InternetConnectionStatus(), NetworkStatus::ReachableViaWiFiNetwork);
+  fake.SetFlags(Flags::None);
+  clock->Advance(NetworkReachability::kPollInterval);
+  EXPECT_TRUE(MelodeckTest::PumpUntil([&] { return raised > 0; }));
+
+  NetworkReachabilityHelper::RemoveReachabilityChanged(token);
+  const int before = raised;
+  fake.SetFlags(Flags::Reachable);
+  clock->Advance(NetworkReachability::kPollInterval);
+  MelodeckTest::PumpUntil([&] { return false; }, std::chrono::milliseconds(50));
+  EXPECT_EQ(raised, before) << "a removed handler is not called";
+}
+
+}  // namespace
+}  // namespace Melodeck

@@ -41,9 +41,12 @@ TEST(ManualClock, TimedWaitTimesOutOnlyOnManualTime) {
   std::mutex mutex;
   std::condition_variable cv;
   std::atomic<bool> timedOut{false};
+  // The deadline is fixed before the thread starts, so the test's Advance
+  // cannot come before the waiter has read the time.
+  const MonoTime deadline = clock.Now() + 50s;
   std::thread waiter([&] {
     std::unique_lock lock(mutex);
-    timedOut = !clock.WaitFor(cv, lock, 50s, [] { return false; });
+    timedOut = !clock.WaitUntil(cv, lock, deadline, [] { return false; });
   });
   std::this_thread::sleep_for(5ms);
   EXPECT_FALSE(timedOut.load());

@@ -195,7 +195,7 @@ LibraryData MakeDemoLibrary(std::uint32_t songCount, SongFilePool& files, double
     for (std::uint32_t entry = 0; entry < length; ++entry) {
       playlist.Entries.push_back({library.NewEntryId(), library.Songs[random.Below(songCount)].Id});
     }
-    library.Playlists.push_back(std::move(playlist));
+    library.AddPlaylist(std::move(playlist));
   }
   return library;
 }

@@ -128,8 +128,13 @@ std::string LibraryData::NewEntryId() { return "e" + std::to_string(nextEntry_++
 std::string LibraryData::NewPlaylistId() {
   while (true) {
     std::string id = "p" + std::to_string(nextPlaylist_++);
-    if (!FindPlaylist(id)) return id;
+    if (!playlistIds_.contains(id)) return id;
   }
+}
+
+void LibraryData::AddPlaylist(PlaylistRecord playlist) {
+  playlistIds_.insert(playlist.Id);
+  Playlists.push_back(std::move(playlist));
 }
 
 std::vector<PlaylistRecord> LibraryData::AutomaticPlaylists() const {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace LocalService {
@@ -103,7 +104,10 @@ struct LibraryData {
   // back if it was removed), stamped with `changedAt`.
   void PutSong(const SongInput& input, std::int32_t changedAt);
   std::string NewEntryId();
+  // An identifier no playlist of this library has had, so a removed
+  // playlist's identifier never comes back for another one.
   std::string NewPlaylistId();
+  void AddPlaylist(PlaylistRecord playlist);
 
   // The service's automatic playlists, made afresh from the songs.
   std::vector<PlaylistRecord> AutomaticPlaylists() const;
@@ -118,6 +122,7 @@ struct LibraryData {
   std::unordered_map<std::string, std::uint32_t> albumIndex_;
   std::unordered_map<std::string, std::uint32_t> artKeyIndex_;
   std::unordered_map<std::string, std::uint32_t> genreIndex_;
+  std::unordered_set<std::string> playlistIds_;  // every identifier ever used
   std::uint64_t nextEntry_ = 1;
   std::uint64_t nextPlaylist_ = 1;
 };

@@ -151,7 +151,7 @@ LibraryData ParseLibraryDescription(std::string_view text, SongFilePool& files, 
           record.Entries.push_back({library.NewEntryId(), songId.get<std::string>()});
         }
       }
-      library.Playlists.push_back(std::move(record));
+      library.AddPlaylist(std::move(record));
     }
   }
   return library;

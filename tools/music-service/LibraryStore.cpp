@@ -88,7 +88,7 @@ EditOutcome LibraryStore::NewPlaylist(std::string_view name, const std::vector<s
   PlaylistRecord playlist{data_.NewPlaylistId(), std::string(name), false, {}};
   for (const auto& id : songIds) playlist.Entries.push_back({data_.NewEntryId(), id});
   EditOutcome outcome{true, {}, playlist.Entries, playlist.Id, playlist.Name};
-  data_.Playlists.push_back(std::move(playlist));
+  data_.AddPlaylist(std::move(playlist));
   ++data_.State;
   return outcome;
 }

@@ -1,0 +1,116 @@
+// The edits of music-service: removals, additions, a new playlist. A
+// confirmed edit raises the state number by one; a refused one changes nothing.
+
+#include <gtest/gtest.h>
+
+#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "tests/support/MusicServiceFixture.h"
+#include "tests/tools/music-service/ServiceTestClient.h"
+
+namespace MelodeckTest {
+namespace {
+
+namespace P = Melodeck::Protocol;
+using nlohmann::json;
+
+constexpr std::string_view Library = R"({"songs": [
+    {"id": "s1", "title": "One", "artist": "A", "album": "X", "seconds": 0.2},
+    {"id": "s2", "title": "Two", "artist": "A", "album": "X", "seconds": 0.2},
+    {"id": "s3", "title": "Three", "artist": "B", "album": "Y", "seconds": 0.2}],
+  "playlists": [{"id": "p1", "title": "Mix", "songs": ["s1", "s3"]}, {"id": "p2", "title": "Gone soon"}]})";
+
+json UserPlaylist(ServiceTestClient& client, std::string_view id) {
+  const json reply = client.LibraryJson(P::PlaylistsPath);
+  for (const auto& playlist : reply.at(P::UserPlaylistsMember)) {
+    if (playlist.at(P::ListIdMember) == id) return playlist;
+  }
+  return nullptr;
+}
+
+TEST(MusicServiceEdits, ConfirmedEditsChangeTheLibraryAndItsState) {
+  MusicServiceFixture service(MusicServiceOptions::Described(std::string(Library)));
+  ServiceTestClient client(service);
+  const json mix = UserPlaylist(client, "p1");
+  ASSERT_EQ(mix.at(P::ItemsMember).size(), 2u);
+  const std::string firstEntry = mix.at(P::ItemsMember).at(0).at(P::EntryIdMember);
+  EXPECT_EQ(mix.at(P::ItemsMember).at(0).at(P::IdMember), "s1");
+
+  struct Step {
+    const char* What;
+    std::string_view Path;
+    json Value;
+    json Expected;  // members of the reply that must match
+  };
+  const std::vector<Step> steps{
+      {"remove entry", P::RemovePath,
+       {{P::SongIdsMember, {"s1"}}, {P::EntryIdsMember, {firstEntry}}, {P::ListIdMember, "p1"}},
+       {{P::SuccessMember, true}, {P::RemovedMember, std::string(P::RemovedEntryPrefix) + firstEntry}}},
+      {"add songs", P::AddToPlaylistPath, {{P::ListIdMember, "p1"}, {P::SongIdsMember, {"s2", "s2"}}},
+       {{P::SuccessMember, true}}},
+      {"remove playlist", P::RemovePlaylistPath, {{P::ListIdMember, "p2"}},
+       {{P::SuccessMember, true}, {P::RemovedListMember, "p2"}}},
+      {"new playlist", P::NewPlaylistPath, {{P::TitleMember, "  Night \"drive\" "}, {P::SongIdsMember, {"s3"}}},
+       {{P::SuccessMember, true}, {P::TitleMember, "Night \"drive\""}}},
+      {"remove songs", P::RemovePath, {{P::SongIdsMember, {"s1", "s3"}}},
+       {{P::SuccessMember, true}, {P::RemovedMember, {"s1", "s3"}}}},
+  };
+  std::vector<json> replies;
+  for (const auto& step : steps) {
+    const std::int32_t before = service.LibraryState();
+    const json reply = client.LibraryJson(step.Path, step.Value);
+    for (const auto& [member, value] : step.Expected.items()) EXPECT_EQ(reply.value(member, json()), value) << step.What;
+    EXPECT_EQ(service.LibraryState(), before + 1) << step.What;
+    replies.push_back(reply);
+  }
+
+  // The additions name their new entries by song.
+  const json& added = replies[1].at(P::EntriesMember);
+  ASSERT_EQ(added.size(), 2u);
+  EXPECT_EQ(added.at(0).at(P::SongIdMember), "s2");
+  EXPECT_NE(added.at(0).at(P::EntryIdMember), added.at(1).at(P::EntryIdMember));
+  // The new playlist comes with its identifier and entries.
+  const json& created = replies[3];
+  const std::string newId = created.at(P::IdMember);
+  ASSERT_EQ(created.at(P::EntriesMember).size(), 1u);
+  EXPECT_EQ(created.at(P::EntriesMember).at(0).at(P::IdMember), "s3");
+
+  // What the playlists and the listing show now.
+  EXPECT_TRUE(UserPlaylist(client, "p2").is_null());
+  const json mixNow = UserPlaylist(client, "p1");
+  ASSERT_EQ(mixNow.at(P::ItemsMember).size(), 2u);  // s3 went with its song; two s2 entries stay
+  for (const auto& entry : mixNow.at(P::ItemsMember)) EXPECT_EQ(entry.at(P::IdMember), "s2");
+  EXPECT_FALSE(UserPlaylist(client, newId).contains(P::ItemsMember));  // its one song was removed
+  const json page = client.LibraryJson(P::LibraryPagePath);
+  ASSERT_EQ(page.at(P::ItemsMember).size(), 1u);
+  EXPECT_EQ(page.at(P::ItemsMember).at(0).at(P::IdMember), "s2");
+}
+
+TEST(MusicServiceEdits, RefusedEditsChangeNothing) {
+  MusicServiceFixture service(MusicServiceOptions::Described(std::string(Library)));
+  ServiceTestClient client(service);
+  const std::int32_t state = service.LibraryState();
+  const std::vector<std::pair<std::string_view, json>> refused{
+      {P::RemovePath, {{P::SongIdsMember, {"s1", "unknown"}}}},
+      {P::RemovePath, {{P::SongIdsMember, json::array()}}},
+      {P::RemovePath, {{P::SongIdsMember, {"s3"}}, {P::EntryIdsMember, {"e999"}}, {P::ListIdMember, "p1"}}},
+      {P::RemovePlaylistPath, {{P::ListIdMember, "auto-recent"}}},
+      {P::AddToPlaylistPath, {{P::ListIdMember, "p1"}, {P::SongIdsMember, {"unknown"}}}},
+      {P::AddToPlaylistPath, {{P::ListIdMember, "auto-top"}, {P::SongIdsMember, {"s1"}}}},
+      {P::NewPlaylistPath, {{P::TitleMember, "   "}, {P::SongIdsMember, {"s1"}}}},
+  };
+  for (const auto& [path, value] : refused) {
+    const json reply = client.LibraryJson(path, value);
+    EXPECT_EQ(reply.at(P::SuccessMember), false) << path << " " << value;
+    EXPECT_FALSE(reply.contains(P::RemovedMember)) << path;
+    EXPECT_FALSE(reply.contains(P::RemovedListMember)) << path;
+    EXPECT_FALSE(reply.contains(P::EntriesMember)) << path;
+  }
+  EXPECT_EQ(service.LibraryState(), state);
+  EXPECT_EQ(client.LibraryJson(P::LibraryPagePath).at(P::ItemsMember).size(), 3u);
+  // A request value of the wrong shape is a bad request, not a refusal.
+  EXPECT_EQ(client.Library(P::RemovePath, {{P::SongIdsMember, "s1"}})->status, 400);
+  EXPECT_EQ(client.Library(P::LibraryPagePath, {{P::UpdatePointMember, "soon"}})->status, 400);
+}
+
+}  // namespace
+}  // namespace MelodeckTest

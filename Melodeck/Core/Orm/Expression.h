@@ -95,16 +95,22 @@ ColumnOperand<T, M> Col(M T::*member) {
 
 // name(arguments...): an SQL function over operands and values, written in
 // lower case. `name` must be a plain identifier SQLite knows.
+namespace Detail {
+template <typename A>
+ExpressionNode::Pointer OperandNode(const A& argument) {
+  if constexpr (requires { argument.Node(); }) {
+    return argument.Node();
+  } else {
+    return ExpressionNode::MakeConstant(Value(argument));
+  }
+}
+}  // namespace Detail
+
 template <Record T, typename... Rest>
+  requires((std::derived_from<Rest, Operand<T>> || SqlArgument<Rest>) && ...)
 Operand<T> Call(std::string_view name, const Operand<T>& first, const Rest&... rest) {
-  auto operand = [](const auto& argument) -> ExpressionNode::Pointer {
-    if constexpr (requires { argument.Node(); }) {
-      return argument.Node();
-    } else {
-      return ExpressionNode::MakeConstant(Value(argument));
-    }
-  };
-  return Operand<T>(ExpressionNode::MakeCall(ExpressionNode::CallKind::Function, name, {first.Node(), operand(rest)...}));
+  return Operand<T>(
+      ExpressionNode::MakeCall(ExpressionNode::CallKind::Function, name, {first.Node(), Detail::OperandNode(rest)...}));
 }
 
 namespace Detail {

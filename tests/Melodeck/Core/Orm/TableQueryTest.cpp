@@ -1,0 +1,177 @@
+#include "Melodeck/Core/Orm/TableQuery.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "Melodeck/Core/Orm/NotSupportedException.h"
+#include "tests/Melodeck/Core/Orm/TestRecords.h"
+
+namespace {
+
+using namespace OrmTest;
+using SQLite::Call;
+using SQLite::Col;
+using SQLite::Condition;
+using SQLite::TableQuery;
+using SQLite::Value;
+using E = Everything;
+
+// Mistakes that must not compile.
+template <typename X>
+concept Negatable = requires(X x) { !x; };
+template <typename A, typename B>
+concept Combinable = requires(A a, B b) { a && b; };
+template <typename A>
+concept Arithmetic = requires(A a) { a + 1; };
+template <typename Q, typename C>
+concept Filterable = requires(Q q, C c) { q.Where(c); };
+static_assert(!Negatable<Condition<E>>);
+static_assert(!Combinable<Condition<E>, Condition<Keyless>>);
+static_assert(!Arithmetic<SQLite::ColumnOperand<E, std::int32_t>>);
+static_assert(!Filterable<TableQuery<E>, SQLite::ColumnOperand<E, std::int32_t>>);
+static_assert(Filterable<TableQuery<E>, SQLite::ColumnOperand<E, bool>>);
+static_assert(Filterable<TableQuery<E>, SQLite::ColumnOperand<E, std::atomic<bool>>>);
+static_assert(!Filterable<TableQuery<E>, Condition<Keyless>>);
+
+class TableQueryTest : public ::testing::Test {
+ protected:
+  TableQueryTest() { db_.CreateTable<E>(); }
+
+  void Add(std::int32_t int32, std::string text, std::optional<std::string> maybe = std::nullopt) {
+    E e;
+    e.Int32 = int32;
+    e.Text = std::move(text);
+    e.MaybeText = std::move(maybe);
+    db_.Insert(e);
+  }
+  std::vector<std::string> Texts(const TableQuery<E>& query) {
+    std::vector<std::string> texts;
+    for (const auto& row : query.ToList()) texts.push_back(row->Text);
+    return texts;
+  }
+
+  SQLite::SQLiteConnection db_{":memory:"};
+};
+
+TEST_F(TableQueryTest, TranslatesExpressionsToSqlAndArguments) {
+  const std::string v = "it's";
+  const auto when = Foundation::DateTime::FromParts(2020, 1, 2, 3, 4, 5);
+  const std::vector<std::string> three{"a", "b", "c"};
+  const std::vector<std::int32_t> none;
+  struct Case {
+    std::function<TableQuery<E>(TableQuery<E>)> build;
+    std::string sql;
+    std::vector<Value> arguments;
+  };
+  const std::string from = "SELECT * FROM \"Everything\"";
+  const Case cases[] = {
+      {[](auto q) { return q; }, from, {}},
+      {[](auto q) { return q.Where(Col(&E::Int32) == 5); }, from + " WHERE (\"Int32\" = ?)", {5}},
+      {[&](auto q) { return q.Where(Col(&E::Text) == v && Col(&E::Flag)); },
+       from + " WHERE ((\"Text\" = ?) AND \"Flag\")",
+       {v}},
+      {[](auto q) { return q.Where(Col(&E::SharedFlag)); }, from + " WHERE \"SharedFlag\"", {}},
+      {[](auto q) { return q.Where(Col(&E::Int32) == 1).Where(Col(&E::Int64) > 2); },
+       from + " WHERE ((\"Int32\" = ?) AND (\"Int64\" > ?))",
+       {1, 2}},
+      {[](auto q) { return q.Where(Col(&E::Int32) < Col(&E::Int64)); }, from + " WHERE (\"Int32\" < \"Int64\")", {}},
+      {[](auto q) { return q.Where(5 <= Col(&E::Int32)); }, from + " WHERE (? <= \"Int32\")", {5}},
+      {[](auto q) { return q.Where(Col(&E::Int32) >= 1 || Col(&E::Int32) != 2); },
+       from + " WHERE ((\"Int32\" >= ?) OR (\"Int32\" != ?))",
+       {1, 2}},
+      {[](auto q) { return q.Where((Col(&E::Flag) & Col(&E::SharedFlag)) | Col(&E::Flag)); },
+       from + " WHERE ((\"Flag\" AND \"SharedFlag\") OR \"Flag\")",
+       {}},
+      {[](auto q) { return q.Where(Col(&E::MaybeText) == std::nullopt); }, from + " WHERE (\"MaybeText\" IS ?)",
+       {Value()}},
+      {[](auto q) { return q.Where(Col(&E::MaybeText) != std::optional<std::string>()); },
+       from + " WHERE (\"MaybeText\" IS NOT ?)",
+       {Value()}},
+      {[](auto q) { return q.Where(std::nullopt == Col(&E::MaybeInt)); }, from + " WHERE (\"MaybeInt\" IS ?)",
+       {Value()}},
+      {[](auto q) { return q.Where(Col(&E::MaybeInt) == std::optional<std::int32_t>(4)); },
+       from + " WHERE (\"MaybeInt\" = ?)",
+       {4}},
+      {[&](auto q) { return q.Where(Col(&E::Text).In(three)); }, from + " WHERE (\"Text\" IN (?,?,?))",
+       {"a", "b", "c"}},
+      {[&](auto q) { return q.Where(Col(&E::Int32).In(none)); }, from + " WHERE (\"Int32\" IN ())", {}},
+      {[](auto q) { return q.Where(Col(&E::State).In({Mood::Busy, Mood::Wild})); }, from + " WHERE (\"State\" IN (?,?))",
+       {3, -7}},
+      {[](auto q) { return q.Where(Col(&E::Text).Like("a%")); }, from + " WHERE (\"Text\" LIKE ?)", {"a%"}},
+      {[](auto q) { return q.Where(Call("LOWER", Col(&E::Text)) == "abc"); }, from + " WHERE (lower(\"Text\") = ?)",
+       {"abc"}},
+      {[](auto q) { return q.Where(Call("substr", Col(&E::Text), 1, 2).Like(Col(&E::MaybeText))); },
+       from + " WHERE (substr(\"Text\",?,?) LIKE \"MaybeText\")",
+       {1, 2}},
+      {[&](auto q) {
+         return q.Where(Col(&E::When) == when && Col(&E::Flag) == true && Col(&E::Double) > 0.5 &&
+                        Col(&E::Bytes) == std::vector<std::uint8_t>{1, 2});
+       },
+       from + " WHERE ((((\"When\" = ?) AND (\"Flag\" = ?)) AND (\"Double\" > ?)) AND (\"Bytes\" = ?))",
+       {"2020-01-02 03:04:05", 1, 0.5, std::vector<std::uint8_t>{1, 2}}},
+      {[](auto q) { return q.OrderBy(&E::Text).OrderByDescending(&E::Int32); },
+       from + " ORDER BY \"Text\", \"Int32\" DESC",
+       {}},
+      {[](auto q) { return q.Take(5); }, from + " LIMIT 5", {}},
+      {[](auto q) { return q.Skip(3); }, from + " LIMIT -1  OFFSET 3", {}},
+      {[](auto q) { return q.Where(Col(&E::Flag)).OrderBy(&E::Id).Skip(3).Take(5); },
+       from + " WHERE \"Flag\" ORDER BY \"Id\" LIMIT 5 OFFSET 3",
+       {}},
+  };
+  for (const Case& c : cases) {
+    auto command = c.build(db_.Table<E>()).BuildCommand("*");
+    EXPECT_EQ(command.CommandText(), c.sql);
+    EXPECT_EQ(command.Arguments(), c.arguments) << c.sql;
+  }
+  EXPECT_EQ(db_.Table<E>().Take(0).BuildCommand("count(*)").CommandText(), "SELECT count(*) FROM \"Everything\" LIMIT 0");
+}
+
+TEST_F(TableQueryTest, UntranslatableQueriesFailBeforeSQLiteSeesThem) {
+  EXPECT_THROW(db_.Table<E>().Where(Col(&E::MaybeText) < std::nullopt).BuildCommand("*"),
+               SQLite::NotSupportedException);
+  EXPECT_THROW(Col(&E::Scratch), SQLite::NotSupportedException);
+  EXPECT_THROW(db_.Table<E>().OrderBy(&E::Scratch), SQLite::NotSupportedException);
+  EXPECT_THROW(Call("x); DROP TABLE t; --", Col(&E::Text)), SQLite::NotSupportedException);
+  EXPECT_THROW(db_.Table<E>().Where(Call("nosuchfunction", Col(&E::Text)) == 1).ToList(), SQLite::SQLiteException);
+}
+
+TEST_F(TableQueryTest, BuildersCopyAndLeaveTheirSourceAlone) {
+  Add(1, "b");
+  Add(2, "a");
+  Add(2, "c");
+  const auto all = db_.Table<E>();
+  const auto twos = all.Where(Col(&E::Int32) == 2);
+  const auto twosA = twos.Where(Col(&E::Text) == "a");
+  const auto ordered = twos.OrderBy(&E::Text);
+  EXPECT_EQ(twos.BuildCommand("*").CommandText(), "SELECT * FROM \"Everything\" WHERE (\"Int32\" = ?)");
+  EXPECT_EQ(all.Count(), 3);
+  EXPECT_EQ(twos.Count(), 2);
+  EXPECT_EQ(Texts(twosA), std::vector<std::string>{"a"});
+  EXPECT_EQ(Texts(ordered.Take(1)), std::vector<std::string>{"a"});
+  EXPECT_EQ(Texts(all.OrderByDescending(&E::Int32).OrderBy(&E::Text)), (std::vector<std::string>{"a", "c", "b"}));
+}
+
+TEST_F(TableQueryTest, NullComparisonsInListsLikeAndCounts) {
+  Add(1, "Alpha", "x");
+  Add(2, "beta");
+  Add(3, "Gamma", "");
+  EXPECT_EQ(Texts(db_.Table<E>().Where(Col(&E::MaybeText) == std::nullopt)), std::vector<std::string>{"beta"});
+  EXPECT_EQ(db_.Table<E>().Where(Col(&E::MaybeText) != std::nullopt).Count(), 2);
+  EXPECT_EQ(db_.Table<E>().Where(Col(&E::Int32).In({1, 3, 9})).Count(), 2);
+  EXPECT_EQ(db_.Table<E>().Where(Col(&E::Int32).In(std::vector<int>{})).Count(), 0);
+  EXPECT_EQ(Texts(db_.Table<E>().Where(Col(&E::Text).Like("%A")).OrderBy(&E::Int32)),
+            (std::vector<std::string>{"Alpha", "beta", "Gamma"}));
+
+  // The count statement keeps LIMIT and OFFSET: its single row can be skipped.
+  EXPECT_EQ(db_.Table<E>().Take(0).Count(), 0);
+  EXPECT_EQ(db_.Table<E>().Skip(1).Count(), 0);
+  EXPECT_EQ(db_.Table<E>().Take(2).Count(), 3);
+
+  EXPECT_EQ(db_.Table<E>().Where(Col(&E::Int32) == 2).First()->Text, "beta");
+  EXPECT_EQ(db_.Table<E>().Where(Col(&E::Int32) == 7).FirstOrDefault(), nullptr);
+  EXPECT_THROW(db_.Table<E>().Where(Col(&E::Int32) == 7).First(), SQLite::InvalidOperationException);
+  EXPECT_EQ(db_.Table<E>().Skip(1).Take(5).ToList().size(), 2u);
+}
+
+}  // namespace

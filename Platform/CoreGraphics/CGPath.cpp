@@ -1,5 +1,6 @@
 #include "Platform/CoreGraphics/CGPath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -121,6 +122,17 @@ void CGPath::AddEllipseInRect(const CGRect& rect) {
   AddCurveToPoint(cx - k * rx, cy + ry, cx - rx, cy + k * ry, cx - rx, cy);
   AddCurveToPoint(cx - rx, cy - k * ry, cx - k * rx, cy - ry, cx, cy - ry);
   AddCurveToPoint(cx + k * rx, cy - ry, cx + rx, cy - k * ry, cx + rx, cy);
+  CloseSubpath();
+}
+
+void CGPath::AddRoundedRect(const CGRect& rect, CGFloat radius) {
+  const CGRect r = rect.Standardized();
+  radius = std::clamp<CGFloat>(radius, 0, std::min(r.Width(), r.Height()) / 2);
+  MoveToPoint(r.MinX(), r.MidY());
+  AddArcToPoint(r.MinX(), r.MinY(), r.MidX(), r.MinY(), radius);
+  AddArcToPoint(r.MaxX(), r.MinY(), r.MaxX(), r.MidY(), radius);
+  AddArcToPoint(r.MaxX(), r.MaxY(), r.MidX(), r.MaxY(), radius);
+  AddArcToPoint(r.MinX(), r.MaxY(), r.MinX(), r.MidY(), radius);
   CloseSubpath();
 }
 

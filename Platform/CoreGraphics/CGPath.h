@@ -41,6 +41,9 @@ class CGPath {
   void AddArcToPoint(CGFloat x1, CGFloat y1, CGFloat x2, CGFloat y2, CGFloat radius);
   void AddRect(const CGRect& rect);
   void AddEllipseInRect(const CGRect& rect);
+  // A closed rectangle with circular corners of `radius`, clamped to half
+  // the shorter side; it starts and ends at the middle of the left side.
+  void AddRoundedRect(const CGRect& rect, CGFloat radius);
   // Appends `other`'s elements, each point mapped through `transform`.
   void AddPath(const CGPath& other, const CGAffineTransform& transform = {});
   void CloseSubpath();

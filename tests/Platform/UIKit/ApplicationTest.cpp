@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "tests/support/MainQueue.h"
+
+namespace UIKit {
+namespace {
+
+class ApplicationTest : public MelodeckTest::MainQueueFixture {
+ protected:
+  ~ApplicationTest() override { UIApplication::ResetShared(); }
+};
+
+// As the program's own application class does: take remote-control events
+// first, pass the rest on.
+class MediaApp : public UIApplication {
+ public:
+  void SendEvent(const UIEvent& event) override {
+    if (event.Type() == UIEventType::RemoteControl) {
+      subtypes.push_back(event.Subtype());
+      return;
+    }
+    UIApplication::SendEvent(event);
+  }
+  std::vector<UIEventSubtype> subtypes;
+};
+
+class LaunchingDelegate : public UIApplicationDelegate {
+ public:
+  bool FinishedLaunching(UIApplication& application) override {
+    launchedWith = &application;
+    window = std::make_shared<UIWindow>();
+    window->MakeKeyAndVisible();
+    return true;
+  }
+  UIApplication* launchedWith = nullptr;
+  std::shared_ptr<UIWindow> window;
+};
+
+class ListeningView : public UIView {
+ public:
+  bool CanBecomeFirstResponder() const override { return true; }
+  void RemoteControlReceivedWithEvent(const UIEvent& event) override { received.push_back(event.Subtype()); }
+  std::vector<UIEventSubtype> received;
+};
+
+TEST_F(ApplicationTest, LaunchMakesTheRegisteredClassesAndFinishesLaunching) {
+  UIApplication::RegisterClass<MediaApp>("TestMediaApp");
+  UIApplication::RegisterDelegateClass<LaunchingDelegate>("TestDelegate");
+  EXPECT_THROW(UIApplication::Launch("NoSuchApp", "TestDelegate"), std::invalid_argument);
+  const auto application = UIApplication::Launch("TestMediaApp", "TestDelegate");
+  auto* delegate = dynamic_cast<LaunchingDelegate*>(application->Delegate().get());
+  ASSERT_NE(delegate, nullptr);
+  EXPECT_EQ(delegate->launchedWith, application.get());
+  EXPECT_EQ(&UIApplication::SharedApplication(), application.get());
+  EXPECT_EQ(application->KeyWindow(), delegate->window.get());
+
+  application->SendRemoteControlEvent(UIEventSubtype::RemoteControlNextTrack);
+  EXPECT_EQ(static_cast<MediaApp&>(*application).subtypes,
+            std::vector<UIEventSubtype>{UIEventSubtype::RemoteControlNextTrack});
+}
+
+TEST_F(ApplicationTest, RemoteControlEventsReachTheFirstResponderOnlyWhileReceiving) {
+  UIApplication& application = UIApplication::SharedApplication();
+  auto window = std::make_shared<UIWindow>();
+  window->MakeKeyAndVisible();
+  auto view = std::make_shared<ListeningView>();
+  window->AddSubview(view);
+  ASSERT_TRUE(view->BecomeFirstResponder());
+  application.SendRemoteControlEvent(UIEventSubtype::RemoteControlTogglePlayPause);
+  EXPECT_TRUE(view->received.empty());
+  application.BeginReceivingRemoteControlEvents();
+  application.SendRemoteControlEvent(UIEventSubtype::RemoteControlTogglePlayPause);
+  application.EndReceivingRemoteControlEvents();
+  application.SendRemoteControlEvent(UIEventSubtype::RemoteControlPause);
+  EXPECT_EQ(view->received, std::vector<UIEventSubtype>{UIEventSubtype::RemoteControlTogglePlayPause});
+
+  // Up the chain from a responder that does not handle them.
+  auto plain = std::make_shared<UIView>();
+  view->AddSubview(plain);
+  application.BeginReceivingRemoteControlEvents();
+  plain->RemoteControlReceivedWithEvent(UIEvent(UIEventType::RemoteControl, UIEventSubtype::RemoteControlStop, 0));
+  EXPECT_EQ(view->received.back(), UIEventSubtype::RemoteControlStop);
+}
+
+TEST_F(ApplicationTest, BackgroundTasksExpireThroughTheTestHook) {
+  UIApplication& application = UIApplication::SharedApplication();
+  int expired = 0;
+  UIBackgroundTaskIdentifier task = UIBackgroundTaskInvalid;
+  task = application.BeginBackgroundTask([&] {
+    ++expired;
+    application.EndBackgroundTask(task);
+  });
+  const auto ended = application.BeginBackgroundTask([&] { ++expired; });
+  application.EndBackgroundTask(ended);
+  EXPECT_NE(task, UIBackgroundTaskInvalid);
+  EXPECT_GT(application.BackgroundTimeRemaining(), 1e9);
+  EXPECT_EQ(application.ActiveBackgroundTasks(), std::vector<UIBackgroundTaskIdentifier>{task});
+  application.ExpireBackgroundTasks();
+  EXPECT_EQ(expired, 1);  // only the task still running
+  EXPECT_EQ(application.BackgroundTimeRemaining(), 0);
+  EXPECT_TRUE(application.ActiveBackgroundTasks().empty());
+}
+
+TEST_F(ApplicationTest, NotificationsAddressesAndTheActivityIndicatorAreRecorded) {
+  UIApplication& application = UIApplication::SharedApplication();
+  UILocalNotification note;
+  note.AlertBody = "Downloads stopped";
+  note.AlertAction = "OK";
+  note.SoundName = UILocalNotification::kDefaultSoundName;
+  application.PresentLocalNotificationNow(note);
+  application.ScheduleLocalNotification(note);
+  ASSERT_EQ(application.PresentedLocalNotifications().size(), 1u);
+  EXPECT_EQ(application.PresentedLocalNotifications()[0].AlertBody, "Downloads stopped");
+  application.CancelAllLocalNotifications();
+  EXPECT_TRUE(application.ScheduledLocalNotifications().empty());
+
+  EXPECT_TRUE(application.OpenUrl("itms-apps://store.example/app?id=123456789"));
+  EXPECT_FALSE(application.OpenUrl("no scheme here"));
+  EXPECT_FALSE(application.OpenUrl(":nothing"));
+  EXPECT_EQ(application.OpenedUrls(), std::vector<std::string>{"itms-apps://store.example/app?id=123456789"});
+
+  application.SetNetworkActivityIndicatorVisible(true);
+  EXPECT_TRUE(application.NetworkActivityIndicatorVisible());
+}
+
+}  // namespace
+}  // namespace UIKit

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIPointerInput.h"
+#include "Platform/UIKit/UISlider.h"
+#include "Platform/UIKit/UISwitch.h"
+#include "Platform/UIKit/UITextField.h"
+#include "tests/support/MainQueue.h"
+#include "tests/support/UIKitDriver.h"
+
+namespace UIKit {
+namespace {
+
+using MelodeckTest::UIKitDriver;
+
+struct NamedEvent {
+  unsigned event;
+  const char* name;
+};
+
+constexpr NamedEvent kEvents[] = {
+    {UIControlEventTouchDown, "down"},
+    {UIControlEventTouchDownRepeat, "repeat"},
+    {UIControlEventTouchDragEnter, "enter"},
+    {UIControlEventTouchDragExit, "exit"},
+    {UIControlEventTouchUpInside, "up-inside"},
+    {UIControlEventTouchUpOutside, "up-outside"},
+    {UIControlEventTouchCancel, "cancel"},
+    {UIControlEventValueChanged, "value"},
+    {UIControlEventEditingDidBegin, "edit-begin"},
+    {UIControlEventEditingChanged, "edit-change"},
+    {UIControlEventEditingDidEnd, "edit-end"},
+    {UIControlEventEditingDidEndOnExit, "edit-exit"},
+};
+
+class ControlsTest : public MelodeckTest::MainQueueFixture {
+ protected:
+  void SetUp() override {
+    window_ = std::make_shared<UIWindow>();
+    window_->MakeKeyAndVisible();
+  }
+  void Record(UIControl& control, unsigned events = UIControlEventAllEvents) {
+    for (const NamedEvent& e : kEvents) {
+      if (!(events & e.event)) continue;
+      control.AddTarget(e.event, [this, name = e.name](UIControl&) { events_.push_back(name); });
+    }
+  }
+  std::shared_ptr<UIWindow> window_;
+  std::vector<std::string> events_;
+};
+
+struct GestureCase {
+  const char* name;
+  std::function<std::shared_ptr<UIControl>()> make;
+  std::function<void(UIKitDriver&, UIControl&)> gesture;
+  std::vector<std::string> expected;
+  std::function<void(UIControl&)> check;
+};
+
+TEST_F(ControlsTest, EachControlSendsItsEventsForTheRightTouches) {
+  auto button = [] { return std::make_shared<UIButton>(CGRect(20, 20, 100, 40)); };
+  auto toggle = [] { return std::make_shared<UISwitch>(CGRect(20, 20, 0, 0)); };
+  auto slider = [] { return std::make_shared<UISlider>(CGRect(20, 20, 200, 30)); };
+  auto tap = [](UIKitDriver& ui, UIControl& c) { ui.Tap(c); };
+  auto dragOut = [](UIKitDriver& ui, UIControl& c) {
+    const CGRect b = c.Bounds();
+    ui.Drag(c, {b.MidX(), b.MidY()}, {b.MidX(), b.MaxY() + 100});
+  };
+  const GestureCase cases[] = {
+      {"button tap", button, tap, {"down", "up-inside"}, {}},
+      {"button double tap", button, [](UIKitDriver& ui, UIControl& c) { ui.Tap(c, 2); },
+       {"down", "up-inside", "down", "repeat", "up-inside"}, {}},
+      {"button dragged out", button, dragOut, {"down", "exit", "up-outside"}, {}},
+      {"button out and back in", button,
+       [](UIKitDriver& ui, UIControl& c) {
+         const CGRect b = c.Bounds();
+         UIPointerInput pointer;
+         pointer.Down(ui.Window(), c.ConvertPointToView({b.MidX(), b.MidY()}, nullptr));
+         pointer.Move(c.ConvertPointToView({b.MidX(), b.MaxY() + 50}, nullptr));
+         pointer.Move(c.ConvertPointToView({b.MidX(), b.MidY()}, nullptr));
+         pointer.Up(c.ConvertPointToView({b.MidX(), b.MidY()}, nullptr));
+       },
+       {"down", "exit", "enter", "up-inside"}, {}},
+      {"button cancelled", button, [](UIKitDriver& ui, UIControl& c) { ui.PressAndCancel(c); }, {"down", "cancel"}, {}},
+      {"disabled button", [] {
+         auto b = std::make_shared<UIButton>(CGRect(20, 20, 100, 40));
+         b->SetEnabled(false);
+         return b;
+       },
+       tap, {}, {}},
+      {"switch tap", toggle, tap, {"down", "value", "up-inside"},
+       [](UIControl& c) { EXPECT_TRUE(static_cast<UISwitch&>(c).On()); }},
+      {"switch released outside", toggle, dragOut, {"down", "exit", "up-outside"},
+       [](UIControl& c) { EXPECT_FALSE(static_cast<UISwitch&>(c).On()); }},
+      {"slider tap in the middle", slider, tap, {"value", "down", "up-inside"},
+       [](UIControl& c) { EXPECT_FLOAT_EQ(static_cast<UISlider&>(c).Value(), 0.5f); }},
+      {"slider drag to the end", slider,
+       [](UIKitDriver& ui, UIControl& c) { ui.Drag(c, {11.5, 15}, {300, 15}, 2); },
+       {"down", "value", "value", "exit", "up-outside"},
+       [](UIControl& c) { EXPECT_FLOAT_EQ(static_cast<UISlider&>(c).Value(), 1.0f); }},
+      {"text field tap", [] { return std::make_shared<UITextField>(CGRect(20, 20, 200, 30)); }, tap,
+       {"down", "edit-begin", "up-inside"},
+       [](UIControl& c) { EXPECT_TRUE(static_cast<UITextField&>(c).Editing()); }},
+  };
+  for (const GestureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto control = c.make();
+    window_->AddSubview(control);
+    events_.clear();
+    Record(*control);
+    UIKitDriver ui(window_.get());
+    c.gesture(ui, *control);
+    ui.Settle();
+    EXPECT_EQ(events_, c.expected);
+    EXPECT_FALSE(control->Highlighted());
+    if (c.check) c.check(*control);
+    control->RemoveFromSuperview();
+  }
+}
+
+TEST_F(ControlsTest, ValuesSetInCodeSendNothingAndAreClamped) {
+  auto slider = std::make_shared<UISlider>(CGRect(0, 0, 100, 23));
+  auto toggle = std::make_shared<UISwitch>();
+  Record(*slider);
+  Record(*toggle);
+  slider->SetValue(3);
+  EXPECT_EQ(slider->Value(), 1);
+  slider->SetMinValue(2);
+  slider->SetMaxValue(4);
+  EXPECT_EQ(slider->Value(), 2);
+  toggle->SetOn(true);
+  EXPECT_TRUE(events_.empty());
+  EXPECT_EQ(toggle->Frame().Size, UISwitch::kSize);
+}
+
+class RefusingDelegate : public UITextFieldDelegate {
+ public:
+  bool ShouldChangeCharacters(UITextField&, std::size_t, std::size_t, std::string_view text) override {
+    return text != "x";
+  }
+  bool ShouldReturn(UITextField&) override { return allowReturn; }
+  void DidEndEditing(UITextField&) override { ++ended; }
+  bool allowReturn = false;
+  int ended = 0;
+};
+
+TEST_F(ControlsTest, TextFieldEditingGoesThroughItsDelegate) {
+  auto field = std::make_shared<UITextField>(CGRect(10, 10, 200, 30));
+  auto delegate = std::make_shared<RefusingDelegate>();
+  field->SetDelegate(delegate);
+  field->SetSecureTextEntry(true);
+  window_->AddSubview(field);
+  Record(*field, ~unsigned(UIControlEventEditingDidEndOnExit));
+  UIKitDriver ui(window_.get());
+  EXPECT_FALSE(ui.Type("abc"));  // nothing is first responder yet
+  ui.Tap(*field);
+  events_.clear();
+  EXPECT_TRUE(ui.Type("axb\u00e9"));
+  EXPECT_EQ(field->Text(), "ab\u00e9");
+  ui.Backspace();
+  EXPECT_EQ(field->Text(), "ab");  // one whole character
+  EXPECT_EQ(events_, (std::vector<std::string>{"edit-change", "edit-change", "edit-change", "edit-change"}));
+
+  events_.clear();
+  ui.Return();  // refused
+  EXPECT_TRUE(events_.empty());
+  delegate->allowReturn = true;
+  ui.Return();  // nothing listens for exit: the field stays first responder
+  EXPECT_TRUE(events_.empty());
+  EXPECT_TRUE(field->IsFirstResponder());
+
+  Record(*field, UIControlEventEditingDidEndOnExit);
+  ui.Return();
+  EXPECT_EQ(events_, (std::vector<std::string>{"edit-exit", "edit-end"}));
+  EXPECT_FALSE(field->IsFirstResponder());
+  EXPECT_EQ(delegate->ended, 1);
+
+  // A function answering the return key takes precedence over the delegate.
+  ui.Tap(*field);
+  int asked = 0;
+  field->SetShouldReturn([&](UITextField&) {
+    ++asked;
+    return false;
+  });
+  ui.Return();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(field->IsFirstResponder());
+}
+
+TEST_F(ControlsTest, ButtonTitlesAndImagesFallBackToTheNormalState) {
+  auto button = UIButton::FromType(UIButtonType::RoundedRect);
+  button->SetFrame({0, 0, 120, 40});
+  window_->AddSubview(button);
+  EXPECT_TRUE(button->Subviews().empty());  // no title yet: no label in the tree
+  button->SetTitle("Play");
+  button->SetTitle("Playing", UIControlStateSelected);
+  EXPECT_EQ(button->Title(UIControlStateHighlighted), "Play");
+  EXPECT_EQ(button->CurrentTitle(), "Play");
+  button->SetSelected(true);
+  EXPECT_EQ(button->CurrentTitle(), "Playing");
+  UIKitDriver ui(window_.get());
+  ui.Settle();
+  EXPECT_EQ(button->TitleLabel()->Text(), "Playing");
+  EXPECT_EQ(button->TitleLabel()->Superview(), button.get());
+  EXPECT_EQ(ui.FindByText("Playing"), button);
+}
+
+}  // namespace
+}  // namespace UIKit

@@ -11,6 +11,7 @@
 #include "Melodeck/Core/AppFolders.h"
 #include "Melodeck/Core/DownloadQueue.h"
 #include "Melodeck/Core/MainViewController.h"
+#include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/SharedSlot.h"
 #include "Platform/Foundation/AppRoot.h"
 #include "Platform/Foundation/Clock.h"
@@ -52,6 +53,7 @@ void InitialiseLocked(AppStateConfiguration configuration) {
   std::string root = configuration.AppRoot.empty() ? Foundation::AppRootPath().string() : configuration.AppRoot;
   AppFolders folders = AppFolders::Under(std::move(root));
   folders.PrepareForStartUp();
+  LibraryDatabase::Initialize(folders.DatabasePath);
 
   startUp.folders = std::move(folders);
   startUp.makePlayer = std::move(configuration.MakePlayer);
@@ -86,6 +88,7 @@ void AppState::ResetForTests() {
   startUp = StartUpState{};
   ResetSharedObjectsForTests();
   ResetNetworkActivityForTests();
+  ResetCachesForTests();
 }
 
 void AppState::ResetSharedObjectsForTests() {

@@ -10,7 +10,7 @@
 // AppStateCaches.cpp (caches and rebuilds).
 //
 // Life cycle: Initialise() runs the start-up (folders, clean-up of the stream
-// cache, the idle player). Any member that needs it initialises with the
+// cache, the library database's path, the idle player). Any member that needs it initialises with the
 // default configuration on first use, so the program may simply start using
 // AppState; tests call Initialise with their own configuration and
 // ResetForTests() between tests (with no other thread running).
@@ -26,7 +26,11 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "Melodeck/Core/AppStateConfiguration.h"
+#include "Melodeck/Core/Group.h"
+#include "Melodeck/Core/Snapshot.h"
 
 namespace Net {
 class CookieStore;
@@ -34,12 +38,19 @@ class CookieStore;
 
 namespace Melodeck {
 
+class Album;
+class Artist;
 class CachedAudioStream;
 class DownloadQueue;
+class Genre;
 class MainViewController;
 class MusicServiceBase;
+class Playlist;
 class Song;
 class StreamingPlayer;
+
+using SongList = std::vector<std::shared_ptr<Song>>;
+using PlaylistList = std::vector<std::shared_ptr<Playlist>>;
 
 // What the download worker tells the play queue; installed by the play queue
 // with AppState::SetPlaybackHooks.
@@ -58,8 +69,9 @@ class AppState {
   // --- Life cycle --------------------------------------------------------
 
   // Runs the start-up with `configuration`: fixes the folders, prepares them
-  // (AppFolders::PrepareForStartUp: the stream cache is emptied), seeds the
-  // random source and makes the idle player. Throws std::logic_error when
+  // (AppFolders::PrepareForStartUp: the stream cache is emptied), gives the
+  // library database its path (DatabasePath; it opens on first use), seeds
+  // the random source and makes the idle player. Throws std::logic_error when
   // AppState is already initialised, and the folder errors of
   // PrepareForStartUp (AppState then stays uninitialised).
   static void Initialise(AppStateConfiguration configuration = {});
@@ -123,6 +135,48 @@ class AppState {
   static void StopIfCurrent(const std::shared_ptr<Song>& song);
   static void SetPlaybackHooks(PlaybackHooks hooks);
 
+  // --- Per-screen caches -------------------------------------------------
+  //
+  // Immutable snapshots (empty lists until the first rebuild). A reader keeps
+  // the snapshot it got for as long as it needs; rebuilds publish new ones.
+  // The setters publish what they are given (null publishes an empty list).
+
+  // Every song, by title in byte order (the database's order).
+  static Snapshot<SongList> AllSongs();
+  static void SetAllSongs(std::shared_ptr<const SongList> songs);
+  // AllSongs grouped by Song::SectionKey.
+  static Snapshot<GroupList<Song>> SongSections();
+  static void SetSongSections(std::shared_ptr<const GroupList<Song>> sections);
+  // Named artists by name (the user's collation), grouped by Artist::SectionKey.
+  static Snapshot<GroupList<Artist>> ArtistSections();
+  static void SetArtistSections(std::shared_ptr<const GroupList<Artist>> sections);
+  // Titled albums by title (the user's collation), grouped by Album::SectionKey.
+  static Snapshot<GroupList<Album>> AlbumSections();
+  static void SetAlbumSections(std::shared_ptr<const GroupList<Album>> sections);
+  // Genres by name (the user's collation), grouped by Genre::SectionKey.
+  static Snapshot<GroupList<Genre>> GenreSections();
+  static void SetGenreSections(std::shared_ptr<const GroupList<Genre>> sections);
+  // Every playlist, by name in byte order (the database's order).
+  static Snapshot<PlaylistList> Playlists();
+  static void SetPlaylists(std::shared_ptr<const PlaylistList> playlists);
+
+  // Rebuilds every cache from the library database: the playlists first when
+  // `withPlaylists`, then artists, albums, songs and genres, each reloading
+  // its list.
+  static void RebuildCaches(bool withPlaylists);
+  // Each reads its table under the database monitor, sorts and groups with
+  // the monitor released, publishes the new snapshot, and then, when
+  // `reload`, calls the matching reload member of the root controller (which
+  // waits for the main thread). A rebuild that reloads must be called without
+  // the database monitor held (asserted in debug builds). Database errors
+  // propagate (the monitor is released and the cache keeps its old snapshot).
+  // Two rebuilds of one cache may race; the last to publish wins.
+  static void RebuildPlaylists(bool reload = true);
+  static void RebuildArtists(bool reload = true);
+  static void RebuildAlbums(bool reload = true);
+  static void RebuildSongs(bool reload = true);
+  static void RebuildGenres(bool reload = true);
+
   // --- Network activity --------------------------------------------------
 
   // One network operation started / ended: the status-bar indicator shows
@@ -155,6 +209,7 @@ class AppState {
  private:
   static void ResetSharedObjectsForTests();
   static void ResetNetworkActivityForTests();
+  static void ResetCachesForTests();
 };
 
 }  // namespace Melodeck

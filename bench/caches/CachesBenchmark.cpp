@@ -1,0 +1,250 @@
+// bench caches: AppState::RebuildCaches over a library of 100,000 songs,
+// 5,000 artists, 10,000 albums, 300 genres and 50 playlists, against a
+// hand-written sqlite3 loop that runs the same SELECTs, filters, sorts and
+// groupings into plain structs, in the same run. Figures are the best of
+// several rounds of thread CPU time.
+
+#include <sqlite3.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <numeric>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Model/Album.h"
+#include "Melodeck/Core/Model/Artist.h"
+#include "Melodeck/Core/Model/Genre.h"
+#include "Melodeck/Core/Model/Playlist.h"
+#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Core/TextCollator.h"
+
+namespace {
+
+using Melodeck::AppState;
+
+constexpr int kSongs = 100'000;
+constexpr int kArtists = 5'000;
+constexpr int kAlbums = 10'000;
+constexpr int kGenres = 300;
+constexpr int kPlaylists = 50;
+constexpr int kRounds = 5;
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+template <typename F>
+double BestCpuSeconds(F run) {
+  double best = 1e30;
+  for (int round = 0; round < kRounds; ++round) {
+    const double start = ThreadCpuSeconds();
+    run();
+    best = std::min(best, ThreadCpuSeconds() - start);
+  }
+  return best;
+}
+
+// Names like a real library's: mixed case, accents, digits, a few empty.
+class NameMaker {
+ public:
+  std::string Next() {
+    static const char* const words[] = {"love", "Night", "blue", "\xC3\xA9t\xC3\xA9", "Road", "fire", "Dream",
+                                        "\xC3\x9C" "ber", "rain", "Gold", "heart", "Moon", "song", "Zero", "42",
+                                        "\xE2\x80\x9CQuoted\xE2\x80\x9D", "City", "wild", "\xC3\x85sa", "time"};
+    std::uniform_int_distribution<int> word(0, std::size(words) - 1);
+    std::uniform_int_distribution<int> count(1, 4);
+    std::string name;
+    for (int i = count(random_); i > 0; --i) {
+      if (!name.empty()) name += ' ';
+      name += words[word(random_)];
+    }
+    return name + " " + std::to_string(serial_++);
+  }
+
+ private:
+  std::mt19937 random_{7};
+  int serial_ = 0;
+};
+
+void FillLibrary() {
+  NameMaker names;
+  auto database = Melodeck::LibraryDatabase::Instance();
+  database->RunInTransaction([&] {
+    for (int i = 0; i < kArtists; ++i) {
+      Melodeck::Artist artist;
+      artist.Name = i % 97 == 0 ? "" : names.Next();
+      artist.NameKey = artist.Name;
+      artist.SectionKey = AppState::SectionKeyOf(artist.Name);
+      database->Insert(artist);
+    }
+    for (int i = 0; i < kAlbums; ++i) {
+      Melodeck::Album album;
+      album.Title = i % 89 == 0 ? "" : names.Next();
+      album.ArtistId = 1 + i % kArtists;
+      album.ArtUrl = "https://art.example/a/" + std::to_string(i) + "=s";
+      album.SectionKey = AppState::SectionKeyOf(album.Title);
+      database->Insert(album);
+    }
+    for (int i = 0; i < kGenres; ++i) {
+      Melodeck::Genre genre;
+      genre.Name = names.Next();
+      genre.SectionKey = AppState::SectionKeyOf(genre.Name);
+      database->Insert(genre);
+    }
+    for (int i = 0; i < kSongs; ++i) {
+      Melodeck::Song song;
+      // (Built with append: g++ 12 warns falsely on "x" + std::string at -O3.)
+      song.Id = std::to_string(1'000'000 + i);
+      song.Id.insert(0, 1, 'T').append("abcdefghij");
+      song.Title = names.Next();
+      song.ArtistId = 1 + i % kArtists;
+      song.AlbumId = 1 + i % kAlbums;
+      song.GenreId = 1 + i % kGenres;
+      song.Track = 1 + i % 14;
+      song.DurationMs = 180'000 + i % 120'000;
+      song.SectionKey = AppState::SectionKeyOf(song.Title);
+      song.AlbumName = "Album " + std::to_string(i % kAlbums);
+      song.ArtistName = "Artist " + std::to_string(i % kArtists);
+      database->Insert(song);
+    }
+    for (int i = 0; i < kPlaylists; ++i) {
+      Melodeck::Playlist playlist;
+      playlist.RemoteId = "PL" + std::to_string(i);
+      playlist.Name = names.Next();
+      database->Insert(playlist);
+    }
+  });
+}
+
+// --- The baseline: plain sqlite3 into plain structs ------------------------
+
+struct Row {
+  std::vector<std::string> texts;
+  std::vector<long long> numbers;
+};
+
+struct Groups {
+  std::vector<std::string> keys;
+  std::vector<std::vector<std::size_t>> members;
+};
+
+class RawLibrary {
+ public:
+  explicit RawLibrary(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+      throw std::runtime_error("cannot open the benchmark database");
+    }
+  }
+  ~RawLibrary() { sqlite3_close(db_); }
+
+  // Every row of `sql`, text columns and integer columns kept apart.
+  std::vector<Row> Select(const char* sql) const {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
+    std::vector<Row> rows;
+    const int columns = sqlite3_column_count(statement);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      Row row;
+      for (int c = 0; c < columns; ++c) {
+        if (sqlite3_column_type(statement, c) == SQLITE_INTEGER) {
+          row.numbers.push_back(sqlite3_column_int64(statement, c));
+        } else {
+          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+          row.texts.emplace_back(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, c)));
+        }
+      }
+      rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(statement);
+    return rows;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+Groups GroupRows(const std::vector<Row>& rows, const std::vector<std::size_t>& order, std::size_t keyText) {
+  Groups groups;
+  std::unordered_map<std::string_view, std::size_t> index;
+  for (std::size_t at : order) {
+    const std::string& key = rows[at].texts[keyText];
+    auto [where, isNew] = index.try_emplace(key, groups.keys.size());
+    if (isNew) {
+      groups.keys.push_back(key);
+      groups.members.emplace_back();
+    }
+    groups.members[where->second].push_back(at);
+  }
+  return groups;
+}
+
+// Filter (optionally), stable sort by collation of `sortText`, group by `keyText`.
+Groups SortAndGroup(const std::vector<Row>& rows, std::size_t sortText, std::size_t keyText, bool dropEmpty) {
+  std::vector<std::size_t> order;
+  std::vector<std::string> keys(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (dropEmpty && rows[i].texts[sortText].empty()) continue;
+    keys[i] = Melodeck::TextCollator::SortKey(rows[i].texts[sortText]);
+    order.push_back(i);
+  }
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  return GroupRows(rows, order, keyText);
+}
+
+std::size_t Baseline(const RawLibrary& raw) {
+  // Text column indexes within each table's texts: Artist(Name, NameKey,
+  // SectionKey), Album(ArtUrl, ArtistName, Title, SectionKey), Genre(Name,
+  // SectionKey), Song(Id, Title, SectionKey, AlbumName, ArtistName).
+  const auto playlists = raw.Select("SELECT * FROM \"Playlist\" ORDER BY \"Name\"");
+  const auto artists = SortAndGroup(raw.Select("SELECT * FROM \"Artist\""), 0, 2, true);
+  const auto albums = SortAndGroup(raw.Select("SELECT * FROM \"Album\""), 2, 3, true);
+  const auto songs = raw.Select("SELECT * FROM \"Song\" ORDER BY \"Title\"");
+  std::vector<std::size_t> order(songs.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  const auto songSections = GroupRows(songs, order, 2);
+  const auto genres = SortAndGroup(raw.Select("SELECT * FROM \"Genre\""), 0, 1, false);
+  return playlists.size() + artists.keys.size() + albums.keys.size() + songSections.keys.size() + genres.keys.size();
+}
+
+}  // namespace
+
+int main() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "melodeck-bench-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return 1;
+  const std::filesystem::path root = pattern;
+  int status = 0;
+  try {
+    Melodeck::AppStateConfiguration configuration;
+    configuration.AppRoot = root.string();
+    AppState::Initialise(configuration);
+    FillLibrary();
+
+    const double ours = BestCpuSeconds([] { AppState::RebuildCaches(true); });
+    if (AppState::AllSongs()->size() != static_cast<std::size_t>(kSongs)) throw std::runtime_error("songs missing");
+    const RawLibrary raw(AppState::DatabasePath());
+    std::size_t sink = 0;
+    const double baseline = BestCpuSeconds([&] { sink += Baseline(raw); });
+    if (sink == 0) throw std::runtime_error("the baseline read nothing");
+
+    std::printf("bench caches rebuild_cpu %.1f ms\n", ours * 1e3);
+    std::printf("bench caches baseline_cpu %.1f ms\n", baseline * 1e3);
+    std::printf("ratio caches rebuild %.2f\n", ours / baseline);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "bench caches failed: %s\n", error.what());
+    status = 1;
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(root, ignored);
+  return status;
+}

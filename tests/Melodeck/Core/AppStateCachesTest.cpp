@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/MainViewController.h"
+#include "Melodeck/Core/Model/Album.h"
+#include "Melodeck/Core/Model/Artist.h"
+#include "Melodeck/Core/Model/Genre.h"
+#include "Melodeck/Core/Model/Playlist.h"
+#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Core/Orm/SQLiteException.h"
+#include "tests/Melodeck/Core/LibraryFixture.h"
+
+using Melodeck::AppState;
+using Melodeck::LibraryDatabase;
+using MelodeckTest::LibraryFixture;
+
+namespace {
+
+// What a rebuilt cache looks like: the groups' keys with their members' names.
+using Shape = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+template <typename Record, typename NameOf>
+Shape ShapeOf(const Melodeck::GroupList<Record>& groups, NameOf nameOf) {
+  Shape shape;
+  for (const auto& group : groups) {
+    std::vector<std::string> names;
+    for (const auto& member : group.Members) names.push_back(nameOf(*member));
+    shape.emplace_back(group.Key, names);
+  }
+  return shape;
+}
+
+template <typename Record, typename NameOf>
+std::vector<std::string> NamesOf(const std::vector<std::shared_ptr<Record>>& records, NameOf nameOf) {
+  std::vector<std::string> names;
+  for (const auto& record : records) names.push_back(nameOf(*record));
+  return names;
+}
+
+// Records every reload with whether the monitor was held and whether the
+// cache it reloads was already published.
+class RecordingController final : public Melodeck::MainViewController {
+ public:
+  void ReloadPlaylists() override { Record("playlists", !AppState::Playlists()->empty()); }
+  void ReloadAlbums() override { Record("albums", !AppState::AlbumSections()->empty()); }
+  void ReloadGenres() override { Record("genres", !AppState::GenreSections()->empty()); }
+  void ReloadArtists() override { Record("artists", !AppState::ArtistSections()->empty()); }
+  void ReloadSongs() override { Record("songs", !AppState::SongSections()->empty()); }
+  void ShowPlayer() override {}
+  void UpdateQueuePosition() override {}
+  void UpdateTimes(std::string_view, std::string_view, float) override {}
+  void UpdatePlayState(bool) override {}
+
+  std::vector<std::string> reloads;
+  int reloadsUnderLock = 0;
+  int reloadsBeforePublish = 0;
+
+ private:
+  void Record(const char* list, bool published) {
+    reloads.emplace_back(list);
+    if (LibraryDatabase::IsLockedByCurrentThread()) ++reloadsUnderLock;
+    if (!published) ++reloadsBeforePublish;
+  }
+};
+
+class AppStateCaches : public LibraryFixture {};
+
+}  // namespace
+
+TEST_F(AppStateCaches, RebuildOrdersAndGroupsAsTheListsShowThem) {
+  // name, section key: mixed case, accents, digits, an empty name, keys that
+  // do not follow the names, equal names (kept in row order).
+  AddArtists({{"beta", "B"},
+              {"Alpha", "A"},
+              {"alpha", "A"},
+              {"\xC3\x89mile", "E"},
+              {"echo", "E"},
+              {"", "#"},
+              {"10cc", "#"},
+              {"2Pac", "#"},
+              {"Abba", "Y"},  // its key comes from the name key, not the name
+              {"Zed", "Z"},
+              {"The Band", "B"},
+              {"Alpha", "A"}});
+  AddAlbums({{"zoo", "Z"}, {"", "#"}, {"Apple", "A"}, {"apple", "A"}, {"\xC3\xA0 la carte", "\xC3\x80"}, {"9 Lives", "#"}});
+  AddGenres({{"Rock", "R"}, {"", "#"}, {"jazz", "J"}, {"Blues", "B"}});
+  AddSongs({{"apple", "A"}, {"Zebra", "Z"}, {"Apple", "A"}, {"\xC3\x89" "clair", "\xC3\x89"}, {"10 Songs", "#"}, {"", "#"}});
+  AddPlaylists({"road", "Morning", "after hours", "Zen"});
+
+  AppState::RebuildCaches(true);
+
+  const auto artistName = [](const Melodeck::Artist& a) { return a.Name + "/" + std::to_string(a.Id); };
+  EXPECT_EQ(ShapeOf(*AppState::ArtistSections(), artistName),
+            (Shape{{"#", {"10cc/7", "2Pac/8"}},
+                   {"Y", {"Abba/9"}},
+                   {"A", {"alpha/3", "Alpha/2", "Alpha/12"}},
+                   {"B", {"beta/1", "The Band/11"}},
+                   {"E", {"echo/5", "\xC3\x89mile/4"}},
+                   {"Z", {"Zed/10"}}}));
+  const auto albumTitle = [](const Melodeck::Album& a) { return a.Title; };
+  EXPECT_EQ(ShapeOf(*AppState::AlbumSections(), albumTitle),
+            (Shape{{"#", {"9 Lives"}},
+                   {"\xC3\x80", {"\xC3\xA0 la carte"}},
+                   {"A", {"apple", "Apple"}},
+                   {"Z", {"zoo"}}}));
+  const auto genreName = [](const Melodeck::Genre& g) { return g.Name; };
+  EXPECT_EQ(ShapeOf(*AppState::GenreSections(), genreName),
+            (Shape{{"#", {""}}, {"B", {"Blues"}}, {"J", {"jazz"}}, {"R", {"Rock"}}}))
+      << "genres keep empty names";
+
+  // Songs and playlists come in the database's byte order: capitals first,
+  // accented letters after every ASCII letter.
+  const auto songTitle = [](const Melodeck::Song& s) { return s.Title; };
+  EXPECT_EQ(NamesOf(*AppState::AllSongs(), songTitle),
+            (std::vector<std::string>{"", "10 Songs", "Apple", "Zebra", "apple", "\xC3\x89" "clair"}));
+  EXPECT_EQ(ShapeOf(*AppState::SongSections(), songTitle),
+            (Shape{{"#", {"", "10 Songs"}}, {"A", {"Apple", "apple"}}, {"Z", {"Zebra"}}, {"\xC3\x89", {"\xC3\x89" "clair"}}}));
+  const auto playlistName = [](const Melodeck::Playlist& p) { return p.Name; };
+  EXPECT_EQ(NamesOf(*AppState::Playlists(), playlistName),
+            (std::vector<std::string>{"Morning", "Zen", "after hours", "road"}));
+
+  // Empty names are left out of the lists, not the database.
+  EXPECT_EQ(LibraryDatabase::Instance()->Table<Melodeck::Artist>().Count(), 12);
+}
+
+TEST_F(AppStateCaches, OneReloadPerRebuiltCacheAfterTheLockIsReleased) {
+  AddArtists({{"Artist", "A"}});
+  AddAlbums({{"Album", "A"}});
+  AddGenres({{"Genre", "G"}});
+  AddSongs({{"Song", "S"}});
+  AddPlaylists({"List"});
+
+  AppState::RebuildCaches(true);  // no controller: the reloads are skipped
+  auto controller = std::make_shared<RecordingController>();
+  AppState::SetRootController(controller);
+
+  AppState::RebuildCaches(true);
+  EXPECT_EQ(controller->reloads, (std::vector<std::string>{"playlists", "artists", "albums", "songs", "genres"}));
+  AppState::RebuildCaches(false);
+  AppState::RebuildSongs(false);
+  AppState::RebuildGenres();
+  EXPECT_EQ(controller->reloads, (std::vector<std::string>{"playlists", "artists", "albums", "songs", "genres",
+                                                           "artists", "albums", "songs", "genres", "genres"}));
+  EXPECT_EQ(controller->reloadsUnderLock, 0);
+  EXPECT_EQ(controller->reloadsBeforePublish, 0);
+}
+
+TEST_F(AppStateCaches, SnapshotsStayWholeWhileNewOnesArePublished) {
+  AddSongs({{"One", "O"}, {"Two", "T"}});
+  AppState::RebuildSongs();
+  const auto before = AppState::AllSongs();
+  const auto sectionsBefore = AppState::SongSections();
+
+  AddSongs({{"Three", "T"}});
+  AppState::RebuildSongs();
+
+  EXPECT_EQ(before->size(), 2u) << "a reader's snapshot never changes";
+  EXPECT_EQ(sectionsBefore->size(), 2u);
+  EXPECT_EQ(AppState::AllSongs()->size(), 3u);
+  AppState::SetAllSongs(nullptr);
+  ASSERT_NE(AppState::AllSongs().Shared(), nullptr) << "a cache is never null";
+  EXPECT_TRUE(AppState::AllSongs().empty());
+}
+
+TEST_F(AppStateCaches, DatabaseErrorPropagatesAndKeepsTheOldCache) {
+  AddGenres({{"Rock", "R"}});
+  AppState::RebuildGenres();
+  LibraryDatabase::Instance()->Execute("ALTER TABLE \"Genre\" RENAME TO \"GenreAside\"");
+
+  EXPECT_THROW(AppState::RebuildGenres(), SQLite::SQLiteException);
+  EXPECT_FALSE(LibraryDatabase::IsLockedByCurrentThread());
+  EXPECT_EQ(AppState::GenreSections()->size(), 1u);
+
+  LibraryDatabase::Instance()->Execute("ALTER TABLE \"GenreAside\" RENAME TO \"Genre\"");
+}
+
+#ifndef NDEBUG
+TEST_F(AppStateCaches, ReloadingRebuildUnderTheMonitorIsCaught) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        const auto database = LibraryDatabase::Instance();
+        AppState::RebuildSongs();
+      },
+      "IsLockedByCurrentThread");
+}
+#endif

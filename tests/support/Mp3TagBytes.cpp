@@ -13,9 +13,12 @@ void FillWithFakeFrames(std::byte* out, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) out[i] = std::byte(pattern[i % sizeof pattern]);
 }
 
+// resize and copy rather than a range insert: GCC 12 at -O3 warns falsely of
+// an overflow on a range insert into an empty vector.
 void Append(std::vector<std::byte>& out, const char* text, std::size_t size) {
-  const auto* bytes = reinterpret_cast<const std::byte*>(text);
-  out.insert(out.end(), bytes, bytes + size);
+  const std::size_t start = out.size();
+  out.resize(start + size);
+  std::memcpy(out.data() + start, text, size);
 }
 
 void AppendLE32(std::vector<std::byte>& out, std::uint32_t value) {

@@ -189,7 +189,10 @@ LibraryData MakeDemoLibrary(std::uint32_t songCount, SongFilePool& files, double
   const std::uint32_t playlistCount = std::clamp<std::uint32_t>(songCount / 40, 3, 40);
   for (std::uint32_t i = 0; i < playlistCount && songCount > 0; ++i) {
     std::string name(PlaylistNames[i % PlaylistNames.size()]);
-    if (i >= PlaylistNames.size()) name += " " + std::to_string(i / PlaylistNames.size() + 1);
+    if (i >= PlaylistNames.size()) {
+      name += ' ';
+      name += std::to_string(i / PlaylistNames.size() + 1);
+    }
     PlaylistRecord playlist{library.NewPlaylistId(), std::move(name), false, {}};
     const std::uint32_t length = PlaylistNames[i % PlaylistNames.size()] == "Empty for now" ? 0 : 5 + random.Below(26);
     for (std::uint32_t entry = 0; entry < length; ++entry) {

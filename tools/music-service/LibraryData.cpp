@@ -22,6 +22,14 @@ std::uint64_t Fnv1a(std::string_view text) {
   return hash;
 }
 
+// prefix + the number. (Built by appending: GCC 12 warns falsely about
+// "literal" + std::string once optimised.)
+std::string Numbered(std::string_view prefix, std::uint64_t number) {
+  std::string text(prefix);
+  text += std::to_string(number);
+  return text;
+}
+
 }  // namespace
 
 std::string MakeArtistKey(std::string_view name) {
@@ -123,11 +131,11 @@ void LibraryData::PutSong(const SongInput& input, std::int32_t changedAt) {
   }
 }
 
-std::string LibraryData::NewEntryId() { return "e" + std::to_string(nextEntry_++); }
+std::string LibraryData::NewEntryId() { return Numbered("e", nextEntry_++); }
 
 std::string LibraryData::NewPlaylistId() {
   while (true) {
-    std::string id = "p" + std::to_string(nextPlaylist_++);
+    std::string id = Numbered("p", nextPlaylist_++);
     if (!playlistIds_.contains(id)) return id;
   }
 }
@@ -142,11 +150,11 @@ std::vector<PlaylistRecord> LibraryData::AutomaticPlaylists() const {
   constexpr std::size_t TopRatedCount = 50;
   PlaylistRecord recent{"auto-recent", "Recently added", true, {}};
   for (std::size_t i = Songs.size(); i-- > 0 && recent.Entries.size() < RecentCount;) {
-    if (!Songs[i].Removed) recent.Entries.push_back({"r" + std::to_string(i), Songs[i].Id});
+    if (!Songs[i].Removed) recent.Entries.push_back({Numbered("r", i), Songs[i].Id});
   }
   PlaylistRecord topRated{"auto-top", "Top rated", true, {}};
   for (std::size_t i = 0; i < Songs.size() && topRated.Entries.size() < TopRatedCount; ++i) {
-    if (!Songs[i].Removed && Songs[i].Rating >= 5) topRated.Entries.push_back({"t" + std::to_string(i), Songs[i].Id});
+    if (!Songs[i].Removed && Songs[i].Rating >= 5) topRated.Entries.push_back({Numbered("t", i), Songs[i].Id});
   }
   return {std::move(recent), std::move(topRated)};
 }

@@ -1,0 +1,218 @@
+#include "Platform/AudioToolbox/AudioOutput.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "Platform/AudioToolbox/AudioSinkSelection.h"
+#include "Platform/AudioToolbox/NullAudioSink.h"
+#include "Platform/Foundation/Log.h"
+
+namespace AudioToolbox {
+namespace {
+
+// About 190 ms of decoded audio per stream: enough to ride out a busy
+// moment on the queue thread, little enough that pause and stop are prompt.
+constexpr std::size_t kStreamCapacityFrames = 8192;
+constexpr std::uint32_t kMeterBlockFrames = AudioOutput::SampleRate / 100;  // 10 ms
+
+}  // namespace
+
+AudioOutput& AudioOutput::Shared() {
+  static AudioOutput output;
+  return output;
+}
+
+AudioOutput::~AudioOutput() {
+  std::lock_guard sinkLock(sinkMutex_);
+  sink_.reset();
+}
+
+void AudioOutput::UseSink(std::unique_ptr<AudioSink> sink) {
+  std::lock_guard sinkLock(sinkMutex_);
+  InstallSinkLocked(std::move(sink));
+}
+
+void AudioOutput::InstallSinkLocked(std::unique_ptr<AudioSink> sink) {
+  sink_.reset();  // joins the old sink's thread before the new one starts
+  if (sink) {
+    try {
+      sink->Start(*this);
+    } catch (const std::exception& error) {
+      Foundation::Log("Audio: ", sink->Name(), " output unavailable (", error.what(), "), playing into the null sink");
+      sink = std::make_unique<NullAudioSink>();
+      sink->Start(*this);
+    }
+  }
+  {
+    std::lock_guard lock(mutex_);
+    sinkName_ = sink ? std::string(sink->Name()) : std::string();
+  }
+  sink_ = std::move(sink);
+  sinkOpened_.store(true, std::memory_order_release);
+}
+
+void AudioOutput::EnsureSink() {
+  if (sinkOpened_.load(std::memory_order_acquire)) return;
+  std::lock_guard sinkLock(sinkMutex_);
+  if (!sinkOpened_.load(std::memory_order_relaxed)) InstallSinkLocked(OpenSinkFromEnvironment());
+}
+
+std::string AudioOutput::SinkName() const {
+  std::lock_guard lock(mutex_);
+  return sinkName_;
+}
+
+void AudioOutput::SetGain(float gain) noexcept { gain_.store(std::clamp(gain, 0.0f, 1.0f), std::memory_order_relaxed); }
+
+std::shared_ptr<PlaybackStream> AudioOutput::OpenStream(std::uint32_t meteredChannels) {
+  EnsureSink();
+  auto stream = std::make_shared<PlaybackStream>(meteredChannels, kStreamCapacityFrames, kMeterBlockFrames);
+  std::lock_guard lock(mutex_);
+  streams_.push_back(stream);
+  return stream;
+}
+
+void AudioOutput::CloseStream(PlaybackStream& stream) {
+  std::lock_guard lock(mutex_);
+  stream.Closed = true;
+  stream.Interrupted = true;
+  stream.Changed.notify_all();
+  streams_.remove_if([&](const auto& s) { return s.get() == &stream; });
+  work_.notify_all();
+}
+
+bool AudioOutput::Write(PlaybackStream& stream, std::span<const float> stereo) {
+  std::unique_lock lock(mutex_);
+  const std::size_t capacity = stream.CapacityFrames();
+  while (stereo.size() >= 2) {
+    if (stream.Interrupted) return false;
+    if (stream.Frames == capacity) {
+      stream.Changed.wait(lock);
+      continue;
+    }
+    const bool wasEmpty = stream.Frames == 0;
+    const std::size_t tail = (stream.Head + stream.Frames) % capacity;
+    const std::size_t frames = std::min({stereo.size() / 2, capacity - stream.Frames, capacity - tail});
+    std::copy_n(stereo.data(), frames * 2, stream.Ring.data() + tail * 2);
+    stream.Frames += frames;
+    stereo = stereo.subspan(frames * 2);
+    if (wasEmpty) work_.notify_all();
+  }
+  return !stream.Interrupted;
+}
+
+bool AudioOutput::WaitUntilPlayedOut(PlaybackStream& stream) {
+  std::unique_lock lock(mutex_);
+  stream.Changed.wait(lock, [&] { return stream.Frames == 0 || stream.Interrupted; });
+  return !stream.Interrupted;
+}
+
+void AudioOutput::SetPlaying(PlaybackStream& stream, bool playing) {
+  std::lock_guard lock(mutex_);
+  stream.Playing = playing;
+  work_.notify_all();
+}
+
+void AudioOutput::SetPendingInput(PlaybackStream& stream, bool pending) {
+  std::lock_guard lock(mutex_);
+  stream.PendingInput = pending;
+  work_.notify_all();
+}
+
+void AudioOutput::Interrupt(PlaybackStream& stream) {
+  std::lock_guard lock(mutex_);
+  stream.Interrupted = true;
+  stream.Frames = 0;
+  stream.Head = 0;
+  stream.PlayedFrames = 0;
+  stream.Meter.Clear();
+  stream.Changed.notify_all();
+  work_.notify_all();
+}
+
+void AudioOutput::EndInterruption(PlaybackStream& stream) {
+  std::lock_guard lock(mutex_);
+  stream.Interrupted = stream.Closed;
+}
+
+void AudioOutput::SetVolume(PlaybackStream& stream, float volume) {
+  std::lock_guard lock(mutex_);
+  stream.Volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+std::uint64_t AudioOutput::PlayedFrames(const PlaybackStream& stream) const {
+  std::lock_guard lock(mutex_);
+  return stream.PlayedFrames;
+}
+
+std::vector<AudioQueueLevelMeterState> AudioOutput::Levels(const PlaybackStream& stream) const {
+  std::lock_guard lock(mutex_);
+  return stream.Meter.Levels();
+}
+
+PlaybackStream* AudioOutput::ActiveLocked() {
+  for (const auto& stream : streams_) {
+    if (stream->Playing && (stream->Frames > 0 || stream->PendingInput)) return stream.get();
+  }
+  return nullptr;
+}
+
+PullState AudioOutput::ProbeLocked() {
+  PlaybackStream* stream = ActiveLocked();
+  if (!stream) return PullState::Idle;
+  return stream->Frames > 0 ? PullState::Played : PullState::Starved;
+}
+
+PullResult AudioOutput::Pull(std::span<float> stereo) {
+  std::lock_guard lock(mutex_);
+  PlaybackStream* stream = ActiveLocked();
+  if (!stream) return {0, PullState::Idle};
+  if (stream->Frames == 0) return {0, PullState::Starved};
+
+  const std::size_t capacity = stream->CapacityFrames();
+  const std::size_t frames = std::min(stereo.size() / 2, stream->Frames);
+  const float volume = stream->Volume;
+  std::size_t done = 0;
+  while (done < frames) {
+    const std::size_t run = std::min(frames - done, capacity - stream->Head);
+    const float* from = stream->Ring.data() + stream->Head * 2;
+    float* to = stereo.data() + done * 2;
+    if (volume == 1.0f) {
+      std::copy_n(from, run * 2, to);
+    } else {
+      for (std::size_t i = 0; i < run * 2; ++i) to[i] = from[i] * volume;
+    }
+    stream->Head = (stream->Head + run) % capacity;
+    done += run;
+  }
+  stream->Frames -= frames;
+  stream->PlayedFrames += frames;
+  stream->Meter.Add(stereo.data(), frames);
+  stream->Changed.notify_all();
+
+  const float gain = Gain();
+  if (gain != 1.0f) {
+    for (std::size_t i = 0; i < frames * 2; ++i) stereo[i] *= gain;
+  }
+  return {frames, PullState::Played};
+}
+
+bool AudioOutput::WaitWhile(PullState state, const std::atomic<bool>& stop) {
+  std::unique_lock lock(mutex_);
+  work_.wait(lock, [&] { return stop.load() || ProbeLocked() != state; });
+  return !stop.load();
+}
+
+bool AudioOutput::WaitUntil(Foundation::Clock& clock, Foundation::MonoTime deadline, const std::atomic<bool>& stop) {
+  std::unique_lock lock(mutex_);
+  if (stop.load()) return false;
+  clock.WaitUntil(work_, lock, deadline);
+  return !stop.load();
+}
+
+void AudioOutput::WakeSinks() {
+  std::lock_guard lock(mutex_);
+  work_.notify_all();
+}
+
+}  // namespace AudioToolbox

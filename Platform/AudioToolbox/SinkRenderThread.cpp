@@ -1,0 +1,83 @@
+#include "Platform/AudioToolbox/SinkRenderThread.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "Platform/AudioToolbox/AudioOutput.h"
+
+namespace AudioToolbox {
+namespace {
+
+constexpr std::size_t kChunkFrames = 1024;
+// How often a paced sink looks at the clock while it has nothing due.
+constexpr auto kPacingPeriod = std::chrono::milliseconds(10);
+
+}  // namespace
+
+SinkRenderThread::SinkRenderThread(Foundation::Clock* clock, Consumer consumer)
+    : clock_(clock), consumer_(std::move(consumer)) {}
+
+SinkRenderThread::~SinkRenderThread() { Stop(); }
+
+void SinkRenderThread::Stop() noexcept {
+  stop_.store(true);
+  if (output_) output_->WakeSinks();
+  if (thread_.joinable()) thread_.join();
+}
+
+void SinkRenderThread::Start(AudioOutput& output) {
+  output_ = &output;
+  if (clock_) origin_ = clock_->Now();
+  thread_ = std::thread([this, &output] { clock_ ? RunPaced(output) : RunUnpaced(output); });
+}
+
+std::uint64_t SinkRenderThread::FramesDue() const {
+  const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(clock_->Now() - origin_).count();
+  if (elapsed <= 0) return 0;
+  // Whole seconds and the rest apart: no overflow however long the process runs.
+  constexpr std::int64_t second = 1'000'000'000;
+  return std::uint64_t(elapsed / second) * AudioOutput::SampleRate +
+         std::uint64_t((elapsed % second) * AudioOutput::SampleRate / second);
+}
+
+void SinkRenderThread::RunPaced(AudioOutput& output) {
+  std::vector<float> buffer(kChunkFrames * AudioOutput::Channels);
+  std::uint64_t rendered = 0;
+  while (!stop_.load()) {
+    const std::uint64_t due = FramesDue();
+    if (due <= rendered) {
+      if (!output.WaitUntil(*clock_, clock_->Now() + kPacingPeriod, stop_)) break;
+      continue;
+    }
+    const std::size_t want = std::size_t(std::min<std::uint64_t>(due - rendered, kChunkFrames));
+    const PullResult pulled = output.Pull(std::span(buffer).first(want * AudioOutput::Channels));
+    switch (pulled.State) {
+      case PullState::Played:
+        if (consumer_) consumer_(std::span<const float>(buffer.data(), pulled.Frames * AudioOutput::Channels));
+        rendered += pulled.Frames;
+        break;
+      case PullState::Idle:
+        rendered += want;  // silence
+        break;
+      case PullState::Starved:
+        if (!output.WaitWhile(PullState::Starved, stop_)) return;
+        break;
+    }
+    rendered_.store(rendered, std::memory_order_release);
+  }
+}
+
+void SinkRenderThread::RunUnpaced(AudioOutput& output) {
+  std::vector<float> buffer(kChunkFrames * AudioOutput::Channels);
+  while (!stop_.load()) {
+    const PullResult pulled = output.Pull(buffer);
+    if (pulled.State == PullState::Played) {
+      if (consumer_) consumer_(std::span<const float>(buffer.data(), pulled.Frames * AudioOutput::Channels));
+      rendered_.fetch_add(pulled.Frames, std::memory_order_release);
+    } else if (!output.WaitWhile(pulled.State, stop_)) {
+      return;
+    }
+  }
+}
+
+}  // namespace AudioToolbox

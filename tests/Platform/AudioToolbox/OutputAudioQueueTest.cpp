@@ -1,0 +1,182 @@
+#include "Platform/AudioToolbox/OutputAudioQueue.h"
+
+#include "tests/Platform/AudioToolbox/QueueTestHarness.h"
+
+namespace AudioToolbox {
+namespace {
+
+using MelodeckTest::EncodeToneMp3;
+using MelodeckTest::ParseMp3Packets;
+
+TEST_F(QueueTest, TimeMovesOnlyWithPlayedFramesAndHoldsWhilePaused) {
+  const auto mp3 = ParseMp3Packets(EncodeToneMp3({.Seconds = 3.0}));
+  CompletionLog log;
+  OutputAudioQueue queue(mp3.Format, log.Callback(), output_);
+  EnqueuePackets(queue, mp3, mp3.Packets.size());
+
+  Play(100ms);  // not started: nothing plays
+  EXPECT_EQ(queue.CurrentTime().SampleTime, 0.0);
+
+  queue.Start();
+  Play(500ms);
+  EXPECT_EQ(queue.CurrentTime().SampleTime, 22050.0);
+
+  queue.Pause();
+  Play(1s);
+  EXPECT_EQ(queue.CurrentTime().SampleTime, 22050.0);
+
+  queue.Start();
+  Play(250ms);
+  EXPECT_EQ(queue.CurrentTime().SampleTime, 22050.0 + 11025.0);
+  EXPECT_EQ(log.Count.load(), 0);  // the one buffer still has frames to give
+}
+
+TEST_F(QueueTest, TimeIsInTheQueuesOwnSampleRate) {
+  const auto mp3 = ParseMp3Packets(EncodeToneMp3({.SampleRate = 22050, .Channels = 1, .Seconds = 2.0, .BitRateKbps = 64}));
+  OutputAudioQueue queue(mp3.Format, nullptr, output_);
+  EXPECT_EQ(queue.SampleRate(), 22050.0);
+  EnqueuePackets(queue, mp3, mp3.Packets.size());
+  queue.Start();
+  Play(1s);
+  EXPECT_EQ(queue.CurrentTime().SampleTime, 22050.0);
+}
+
+TEST_F(QueueTest, EveryBufferComesBackOnceInOrderOnTheQueuesThread) {
+  const auto mp3 = ParseMp3Packets(EncodeToneMp3({.Seconds = 2.0, .Vbr = true}));
+  CompletionLog log;
+  OutputAudioQueue queue(mp3.Format, log.Callback(), output_);
+  const auto buffers = EnqueuePackets(queue, mp3, 7);
+  queue.Start();
+  Play(3s);
+  ASSERT_TRUE(Eventually([&] { return log.Count.load() == int(buffers.size()); }));
+  Play(100ms);
+  {
+    std::lock_guard lock(log.Mutex);
+    EXPECT_EQ(log.Buffers, buffers);
+  }
+  EXPECT_FALSE(log.OnCallerThread.load());
+  // Time stops where the audio ends: every decoded frame, no more.
+  EXPECT_EQ(queue.CurrentTime().SampleTime, double(mp3.Frames()));
+}
+
+TEST_F(QueueTest, MetersAFullScaleSquareNearOneAndSilenceAtZero) {
+  struct Case {
+    const char* Name;
+    MelodeckTest::ToneSpec Spec;
+    float MinAverage, MaxAverage, MinPeak;
+    std::size_t Channels;
+  };
+  const Case cases[] = {
+      {"square", {.Seconds = 1.0, .Frequency = 441, .Shape = MelodeckTest::Waveform::Square, .Amplitude = 1.0f}, 0.9f, 1.0f, 0.95f, 2},
+      {"silence", {.Seconds = 1.0, .Shape = MelodeckTest::Waveform::Silence}, 0.0f, 0.0f, 0.0f, 2},
+      {"mono sine", {.Channels = 1, .Seconds = 1.0, .Amplitude = 0.5f, .BitRateKbps = 64}, 0.33f, 0.38f, 0.45f, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto mp3 = ParseMp3Packets(EncodeToneMp3(c.Spec));
+    OutputAudioQueue queue(mp3.Format, nullptr, output_);
+    EXPECT_TRUE(queue.CurrentLevelMeter().empty());  // metering is off until asked for
+    queue.SetMeteringEnabled(true);
+    EnqueuePackets(queue, mp3, mp3.Packets.size());
+    queue.Start();
+    Play(500ms);
+    const auto levels = queue.CurrentLevelMeter();
+    ASSERT_EQ(levels.size(), c.Channels);
+    for (const auto& level : levels) {
+      EXPECT_GE(level.AveragePower, c.MinAverage);
+      EXPECT_LE(level.AveragePower, c.MaxAverage);
+      EXPECT_GE(level.PeakPower, c.MinPeak);
+      EXPECT_LE(level.PeakPower, 1.0f);
+    }
+    queue.Dispose();
+  }
+}
+
+TEST_F(QueueTest, VolumeScalesTheLevel) {
+  const auto mp3 = ParseMp3Packets(EncodeToneMp3({.Seconds = 1.0, .Shape = MelodeckTest::Waveform::Square, .Amplitude = 1.0f}));
+  OutputAudioQueue queue(mp3.Format, nullptr, output_);
+  queue.SetMeteringEnabled(true);
+  queue.SetVolume(0.25f);
+  EXPECT_EQ(queue.Volume(), 0.25f);
+  EnqueuePackets(queue, mp3, mp3.Packets.size());
+  queue.Start();
+  Play(400ms);
+  EXPECT_NEAR(queue.CurrentLevelMeter()[0].AveragePower, 0.25f, 0.03f);
+}
+
+TEST_F(QueueTest, ImmediateStopHandsBackEveryOutstandingBufferAndResetsTime) {
+  const auto mp3 = ParseMp3Packets(EncodeToneMp3({.Seconds = 3.0}));
+  CompletionLog log;
+  OutputAudioQueue queue(mp3.Format, log.Callback(), output_);
+  const auto buffers = EnqueuePackets(queue, mp3, 30);
+  queue.Start();
+  Play(200ms);
+  EXPECT_GT(queue.CurrentTime().SampleTime, 0.0);
+  queue.Stop(true);
+  EXPECT_EQ(log.Count.load(), int(buffers.size()));
+  EXPECT_FALSE(queue.IsRunning());
+  EXPECT_EQ(queue.CurrentTime().SampleTime, 0.0);
+
+  // The buffers can be used again and time starts afresh.
+  EnqueuePackets(queue, mp3, 30, 0, 1);
+  queue.Start();
+  Play(100ms);
+  EXPECT_EQ(queue.CurrentTime().SampleTime, 4410.0);
+}
+
+TEST_F(QueueTest, StopAfterPlayingOutEndsOnceEverythingPlayed) {
+  const auto mp3 = ParseMp3Packets(EncodeToneMp3({.Seconds = 1.0}));
+  CompletionLog log;
+  OutputAudioQueue queue(mp3.Format, log.Callback(), output_);
+  const auto buffers = EnqueuePackets(queue, mp3, 10);
+  queue.Start();
+  queue.Stop(false);
+  EXPECT_TRUE(queue.IsRunning());
+  Play(2s);
+  ASSERT_TRUE(Eventually([&] { return !queue.IsRunning(); }));
+  EXPECT_EQ(log.Count.load(), int(buffers.size()));
+}
+
+TEST_F(QueueTest, SuccessiveQueuesPlayInOrder) {
+  const auto first = ParseMp3Packets(EncodeToneMp3({.Seconds = 0.5}));
+  const auto second = ParseMp3Packets(EncodeToneMp3({.Seconds = 1.0, .Frequency = 880}));
+  OutputAudioQueue a(first.Format, nullptr, output_);
+  OutputAudioQueue b(second.Format, nullptr, output_);
+  EnqueuePackets(b, second, second.Packets.size());
+  EnqueuePackets(a, first, first.Packets.size());
+  b.Start();
+  a.Start();
+  Play(300ms);
+  EXPECT_EQ(a.CurrentTime().SampleTime, 13230.0);
+  EXPECT_EQ(b.CurrentTime().SampleTime, 0.0);
+  Play(1s);
+  EXPECT_EQ(a.CurrentTime().SampleTime, double(first.Frames()));
+  EXPECT_EQ(b.CurrentTime().SampleTime, 1.3 * 44100 - double(first.Frames()));
+}
+
+TEST_F(QueueTest, RejectsForeignBuffersBadPacketsAndUseAfterDispose) {
+  const auto mp3 = ParseMp3Packets(EncodeToneMp3({.Seconds = 1.0}));
+  OutputAudioQueue queue(mp3.Format, nullptr, output_);
+  OutputAudioQueue other(mp3.Format, nullptr, output_);
+  AudioQueueBuffer* mine = queue.AllocateBuffer(1000);
+  AudioQueueBuffer* theirs = other.AllocateBuffer(1000);
+  mine->AudioDataByteSize = 500;
+  const AudioStreamPacketDescription outside{400, 0, 200};
+  EXPECT_THROW(queue.EnqueueBuffer(theirs), std::invalid_argument);
+  EXPECT_THROW(queue.EnqueueBuffer(mine, std::span(&outside, 1)), std::invalid_argument);
+  mine->AudioDataByteSize = 1001;
+  EXPECT_THROW(queue.EnqueueBuffer(mine), std::invalid_argument);
+  mine->AudioDataByteSize = 0;
+  // A second of audio cannot come back while the sink stands still.
+  const auto queued = EnqueuePackets(queue, mp3, mp3.Packets.size());
+  EXPECT_THROW(queue.EnqueueBuffer(queued[0]), std::invalid_argument);
+  queue.Dispose();
+  EXPECT_THROW(queue.EnqueueBuffer(mine), std::logic_error);
+  EXPECT_THROW(queue.Start(), std::logic_error);
+  AudioStreamBasicDescription pcm = mp3.Format;
+  pcm.FormatID = AudioFormatLinearPCM;
+  EXPECT_THROW(OutputAudioQueue(pcm, nullptr, output_), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace AudioToolbox

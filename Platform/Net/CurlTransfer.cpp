@@ -1,0 +1,411 @@
+#include "Platform/Net/CurlTransfer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Platform/Net/CookieStore.h"
+#include "Platform/Net/CurlShare.h"
+#include "Platform/Net/HttpClient.h"
+#include "Platform/Net/HttpException.h"
+#include "Platform/Net/Url.h"
+#include "Platform/Net/UrlRedaction.h"
+
+namespace Net {
+namespace {
+
+// Unread body bytes past which libcurl is paused until the reader catches up.
+constexpr std::size_t kPendingHighWater = 256 * 1024;
+// How much of an error reply's body is kept for HttpException::Body().
+constexpr std::size_t kErrorBodyBytes = 64 * 1024;
+// The longest single wait in libcurl's poll, so time-outs are checked often.
+constexpr long long kPollSliceMs = 100;
+
+bool IsRedirectStatus(long status) noexcept {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool IsTokenChar(unsigned char c) noexcept {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  return std::strchr("!#$%&'*+-.^_`|~", c) != nullptr && c != '\0';
+}
+
+void CheckHeader(const std::string& name, const std::string& value) {
+  if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return IsTokenChar(c); })) {
+    throw HttpException(HttpErrorKind::InvalidRequest, "invalid header name \"" + name + "\"");
+  }
+  for (const char* reserved : {"Host", "Content-Length", "Cookie", "Transfer-Encoding"}) {
+    if (HeaderNameEquals(name, reserved)) {
+      throw HttpException(HttpErrorKind::InvalidRequest, "the " + name + " header is set by the HTTP client");
+    }
+  }
+  if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+    throw HttpException(HttpErrorKind::InvalidRequest, "line break in the value of header " + name);
+  }
+}
+
+std::string_view TrimBlanks(std::string_view text) noexcept {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+HttpMethod MethodAfterRedirect(long status, HttpMethod method) noexcept {
+  if (status == 303) return HttpMethod::Get;
+  if ((status == 301 || status == 302) && method == HttpMethod::Post) return HttpMethod::Get;
+  return method;
+}
+
+HttpErrorKind KindOf(CURLcode code) noexcept {
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+      return HttpErrorKind::Connect;
+    case CURLE_OPERATION_TIMEDOUT:
+      return HttpErrorKind::Timeout;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_USE_SSL_FAILED:
+      return HttpErrorKind::Tls;
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return HttpErrorKind::InvalidRequest;
+    default:
+      return HttpErrorKind::Transfer;
+  }
+}
+
+}  // namespace
+
+bool RefuseBodyToOtherHost(const RedirectHop& hop) {
+  if (!hop.ResendsBody) return true;
+  const auto from = Url::TryParse(hop.From);
+  const auto to = Url::TryParse(hop.To);
+  return from && to && from->Host() == to->Host();
+}
+
+CurlTransfer::CurlTransfer(std::shared_ptr<CurlShare> share, HttpRequest request)
+    : share_(std::move(share)), request_(std::move(request)) {
+  if (request_.Cookies != CookieMode::None && !request_.CookieJar) {
+    throw HttpException(HttpErrorKind::InvalidRequest, "a request with cookies needs a cookie store");
+  }
+  if (request_.ConnectTimeout.count() <= 0 || request_.NoDataTimeout.count() <= 0) {
+    throw HttpException(HttpErrorKind::InvalidRequest, "request time-outs must be positive");
+  }
+  for (const auto& [name, value] : request_.Headers.Fields()) CheckHeader(name, value);
+
+  easy_ = curl_easy_init();
+  multi_ = curl_multi_init();
+  try {
+    if (easy_ == nullptr || multi_ == nullptr) throw HttpException(HttpErrorKind::Transfer, "cannot create libcurl handles");
+    Configure();
+  } catch (...) {
+    curl_slist_free_all(headerList_);
+    if (easy_ != nullptr) curl_easy_cleanup(easy_);
+    if (multi_ != nullptr) curl_multi_cleanup(multi_);
+    throw;
+  }
+}
+
+CurlTransfer::~CurlTransfer() {
+  EndHop();
+  curl_easy_cleanup(easy_);
+  curl_multi_cleanup(multi_);
+  curl_slist_free_all(headerList_);
+}
+
+void CurlTransfer::Configure() {
+  auto append = [this](const std::string& line) {
+    curl_slist* grown = curl_slist_append(headerList_, line.c_str());
+    if (grown == nullptr) throw HttpException(HttpErrorKind::Transfer, "out of memory for request headers");
+    headerList_ = grown;
+  };
+  for (const auto& [name, value] : request_.Headers.Fields()) {
+    // libcurl drops "Name:" and sends "Name;" as an empty field.
+    append(value.empty() ? name + ";" : name + ": " + value);
+  }
+  append("Expect:");  // no 100-continue round trip before a body
+
+  const bool ok =
+      curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+      curl_easy_setopt(easy_, CURLOPT_SHARE, share_->Handle()) == CURLE_OK &&
+      curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorText_) == CURLE_OK &&
+      curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader) == CURLE_OK &&
+      curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this) == CURLE_OK &&
+      curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody) == CURLE_OK &&
+      curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this) == CURLE_OK &&
+      curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+      curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+      curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+      curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+      curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)) == CURLE_OK &&
+      curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK &&
+      curl_easy_setopt(easy_, CURLOPT_VERBOSE, 0L) == CURLE_OK &&
+      curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request_.ConnectTimeout.count())) ==
+          CURLE_OK &&
+      curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_) == CURLE_OK &&
+      (request_.Headers.Contains("User-Agent") ||
+       curl_easy_setopt(easy_, CURLOPT_USERAGENT, HttpClient::DefaultUserAgent().data()) == CURLE_OK) &&
+      (!request_.AcceptCompressed || curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK) &&
+      // An empty cookie file name turns the engine on for this handle: it
+      // then sends the shared jar's cookies and stores the reply's.
+      (request_.Cookies != CookieMode::SendAndStore || curl_easy_setopt(easy_, CURLOPT_COOKIEFILE, "") == CURLE_OK);
+  if (!ok) throw HttpException(HttpErrorKind::Transfer, "cannot set up a libcurl request");
+}
+
+Url CurlTransfer::CheckedAddress(const std::string& address, bool redirected) const {
+  const auto kind = redirected ? HttpErrorKind::RedirectRefused : HttpErrorKind::InvalidRequest;
+  const auto url = Url::TryParse(address);
+  if (!url) throw HttpException(kind, "invalid address " + RedactUrl(address));
+  if (!url->IsHttpOrHttps()) throw HttpException(kind, "not an http or https address: " + RedactUrl(address));
+  if (!url->IsHttps() && !url->IsLoopback()) {
+    throw HttpException(kind, "plain http is allowed only to a loopback host: " + RedactUrl(address));
+  }
+  return *url;
+}
+
+void CurlTransfer::BeginHop(const Url& url) {
+  address_ = url.Text();
+  hopHeaders_.Clear();
+  headerDone_ = false;
+  discardBody_ = false;
+  transferDone_ = false;
+  result_ = CURLE_OK;
+  pending_.clear();
+  pendingRead_ = 0;
+  paused_ = false;
+  errorText_[0] = '\0';
+  lastData_ = Foundation::CurrentClock().Now();
+
+  bool ok = curl_easy_setopt(easy_, CURLOPT_URL, address_.c_str()) == CURLE_OK;
+  if (method_ == HttpMethod::Post) {
+    ok = ok &&
+         curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.Body.size())) ==
+             CURLE_OK &&
+         curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, request_.Body.data()) == CURLE_OK;
+  } else {
+    ok = ok && curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L) == CURLE_OK;
+  }
+  if (request_.Cookies == CookieMode::SendOnly) {
+    cookieHeader_ = request_.CookieJar->CookieHeaderFor(url);
+    ok = ok && curl_easy_setopt(easy_, CURLOPT_COOKIE, cookieHeader_.empty() ? nullptr : cookieHeader_.c_str()) ==
+                   CURLE_OK;
+  }
+  if (!ok) throw HttpException(HttpErrorKind::Transfer, "cannot set up a request to " + RedactUrl(address_));
+  if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
+    throw HttpException(HttpErrorKind::Transfer, "cannot start a request to " + RedactUrl(address_));
+  }
+  attached_ = true;
+}
+
+void CurlTransfer::EndHop() noexcept {
+  if (attached_) curl_multi_remove_handle(multi_, easy_);
+  attached_ = false;
+}
+
+template <typename Ready>
+void CurlTransfer::Drive(Ready ready) {
+  Foundation::Clock& clock = Foundation::CurrentClock();
+  const auto waitStart = clock.Now();
+  const Foundation::Duration limit = request_.NoDataTimeout;
+  for (;;) {
+    int running = 0;
+    const CURLMcode performed = curl_multi_perform(multi_, &running);
+    if (performed != CURLM_OK) {
+      throw HttpException(HttpErrorKind::Transfer,
+                          "transfer from " + RedactUrl(address_) + " failed: " + curl_multi_strerror(performed));
+    }
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+      if (message->msg == CURLMSG_DONE && message->easy_handle == easy_) {
+        transferDone_ = true;
+        result_ = message->data.result;
+      }
+    }
+    if (transferDone_ || ready()) return;
+
+    const auto idle = clock.Now() - std::max(lastData_, waitStart);
+    if (idle >= limit) {
+      throw HttpException(HttpErrorKind::Timeout,
+                          "no data for " + std::to_string(request_.NoDataTimeout.count()) + " ms from " +
+                              RedactUrl(address_));
+    }
+    const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(limit - idle).count();
+    const int slice = static_cast<int>(std::clamp<long long>(remaining, 1, kPollSliceMs));
+    const CURLMcode polled = curl_multi_poll(multi_, nullptr, 0, slice, nullptr);
+    if (polled != CURLM_OK) {
+      throw HttpException(HttpErrorKind::Transfer,
+                          "transfer from " + RedactUrl(address_) + " failed: " + curl_multi_strerror(polled));
+    }
+  }
+}
+
+void CurlTransfer::Start() {
+  std::string address = request_.Url;
+  method_ = request_.Method;
+  for (int redirects = 0;;) {
+    const Url url = CheckedAddress(address, redirects > 0);
+    BeginHop(url);
+    Drive([this] { return headerDone_; });
+    // A transfer that failed after its header (a body cut short) fails on
+    // the read that reaches the missing bytes, not here.
+    if (!headerDone_) ThrowIfFailed();
+    long status = 0;
+    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+
+    const auto location = hopHeaders_.Get("Location");
+    if (request_.FollowRedirects && IsRedirectStatus(status) && location) {
+      const auto target = url.Resolve(*location);
+      if (!target) {
+        throw HttpException(HttpErrorKind::RedirectRefused, "redirect to an invalid address from " + RedactUrl(address_));
+      }
+      RedirectHop hop;
+      hop.From = url.Text();
+      hop.To = target->Text();
+      hop.Status = static_cast<int>(status);
+      hop.Method = MethodAfterRedirect(status, method_);
+      hop.ResendsBody = hop.Method == HttpMethod::Post;
+      if (++redirects > request_.MaxRedirects) {
+        throw HttpException(HttpErrorKind::TooManyRedirects, "too many redirects from " + RedactUrl(request_.Url));
+      }
+      if (request_.OnRedirect && !request_.OnRedirect(hop)) {
+        throw HttpException(HttpErrorKind::RedirectRefused,
+                            "redirect from " + RedactUrl(hop.From) + " to " + RedactUrl(hop.To) + " refused");
+      }
+      EndHop();
+      address = hop.To;
+      method_ = hop.Method;
+      continue;
+    }
+
+    head_.Status = static_cast<int>(status);
+    head_.Url = url.Text();
+    head_.Headers = std::move(hopHeaders_);
+    hopHeaders_.Clear();
+    if (status >= 400) {
+      std::string body;
+      try {
+        ReadInto(body, kErrorBodyBytes);
+      } catch (const HttpException&) {
+        // The status is the error to report; a body cut short changes nothing.
+      }
+      if (body.size() > kErrorBodyBytes) body.resize(kErrorBodyBytes);
+      throw HttpException(HttpErrorKind::Status, "HTTP " + std::to_string(status) + " from " + RedactUrl(address_),
+                          static_cast<int>(status), std::move(body));
+    }
+    return;
+  }
+}
+
+void CurlTransfer::FillPending() {
+  if (pendingRead_ < pending_.size()) return;
+  pending_.clear();
+  pendingRead_ = 0;
+  if (paused_) {
+    paused_ = false;
+    // May hand over the bytes libcurl held back at once (and pause again).
+    const CURLcode resumed = curl_easy_pause(easy_, CURLPAUSE_CONT);
+    if (resumed != CURLE_OK) {
+      transferDone_ = true;
+      result_ = resumed;
+    }
+    if (!pending_.empty()) return;
+  }
+  if (transferDone_) return;
+  Drive([this] { return !pending_.empty(); });
+}
+
+std::size_t CurlTransfer::Read(std::span<std::byte> buffer) {
+  if (buffer.empty()) return 0;
+  FillPending();
+  const std::size_t available = pending_.size() - pendingRead_;
+  if (available == 0) {
+    ThrowIfFailed();
+    return 0;
+  }
+  const std::size_t count = std::min(available, buffer.size());
+  std::memcpy(buffer.data(), pending_.data() + pendingRead_, count);
+  pendingRead_ += count;
+  return count;
+}
+
+bool CurlTransfer::ReadInto(std::string& body, std::size_t limit) {
+  for (;;) {
+    FillPending();
+    if (pendingRead_ == pending_.size()) {
+      ThrowIfFailed();
+      return true;
+    }
+    body.append(pending_, pendingRead_);
+    pendingRead_ = pending_.size();
+    if (body.size() > limit) return false;
+  }
+}
+
+void CurlTransfer::ThrowIfFailed() const {
+  if (transferDone_ && result_ != CURLE_OK) ThrowFailure();
+}
+
+void CurlTransfer::ThrowFailure() const {
+  const auto kind = KindOf(result_);
+  const std::string detail = errorText_[0] != '\0' ? std::string(errorText_) : curl_easy_strerror(result_);
+  throw HttpException(kind, std::string(HttpErrorKindName(kind)) + ": " + RedactUrl(address_) + ": " + detail);
+}
+
+std::size_t CurlTransfer::OnHeader(char* data, std::size_t size, std::size_t count, void* opaque) {
+  auto* self = static_cast<CurlTransfer*>(opaque);
+  const std::size_t length = size * count;
+  self->lastData_ = Foundation::CurrentClock().Now();
+  std::string_view line(data, length);
+  while (line.ends_with('\n') || line.ends_with('\r')) line.remove_suffix(1);
+
+  if (line.starts_with("HTTP/")) {
+    // A new reply on this hop (after an interim 1xx one): start over.
+    self->hopHeaders_.Clear();
+    self->headerDone_ = false;
+    self->discardBody_ = false;
+    return length;
+  }
+  if (self->headerDone_) return length;  // trailer fields after a chunked body
+  if (line.empty()) {
+    long status = 0;
+    curl_easy_getinfo(self->easy_, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 200) {
+      self->headerDone_ = true;
+      // The body of a redirect that will be followed is nobody's to read.
+      self->discardBody_ = self->request_.FollowRedirects && IsRedirectStatus(status) &&
+                           self->hopHeaders_.Contains("Location");
+    }
+    return length;
+  }
+  // An obsolete folded continuation line is dropped rather than misread as a
+  // field of its own.
+  if (line.front() == ' ' || line.front() == '\t') return length;
+  const auto colon = line.find(':');
+  if (colon == std::string_view::npos) return length;
+  self->hopHeaders_.Add(std::string(TrimBlanks(line.substr(0, colon))), std::string(TrimBlanks(line.substr(colon + 1))));
+  return length;
+}
+
+std::size_t CurlTransfer::OnBody(char* data, std::size_t size, std::size_t count, void* opaque) {
+  auto* self = static_cast<CurlTransfer*>(opaque);
+  const std::size_t length = size * count;
+  self->lastData_ = Foundation::CurrentClock().Now();
+  self->headerDone_ = true;
+  if (self->discardBody_) return length;
+  if (self->pending_.size() - self->pendingRead_ >= kPendingHighWater) {
+    self->paused_ = true;
+    return CURL_WRITEFUNC_PAUSE;
+  }
+  self->pending_.append(data, length);
+  return length;
+}
+
+}  // namespace Net

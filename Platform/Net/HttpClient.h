@@ -1,0 +1,47 @@
+#pragma once
+// Stands in for the platform's URL loading and the class library's HTTP
+// client: synchronous HTTP and HTTPS over libcurl on the caller's thread.
+//
+// Every request gets its own libcurl handles, with signals off, the
+// request's connect and no-data time-outs, TLS verification on, only http
+// and https allowed (plain http only to a loopback host, for requests and
+// redirects alike), our User-Agent unless the request names one, and
+// redirects followed hop by hop under the request's redirect policy.
+// Requests without cookies share this client's connection and DNS cache;
+// requests with cookies share their cookie store's (see CookieStore).
+// A reply with status 400 or above is an HttpException of kind Status.
+//
+// Thread-safe: any number of threads may send through one client at once.
+// Streams it opened may outlive it.
+
+#include <memory>
+#include <string_view>
+
+#include "Platform/Net/HttpRequest.h"
+#include "Platform/Net/HttpResponse.h"
+#include "Platform/Net/HttpResponseStream.h"
+
+namespace Net {
+
+class CurlShare;
+
+class HttpClient {
+ public:
+  HttpClient();
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // Sends the request and reads the whole reply. Throws HttpException.
+  HttpResponse Send(const HttpRequest& request) const;
+  // Sends the request and returns once the final reply's header is in; the
+  // body is read from the stream. Throws HttpException.
+  HttpResponseStream Open(const HttpRequest& request) const;
+
+  static std::string_view DefaultUserAgent() noexcept;
+
+ private:
+  std::shared_ptr<CurlShare> share_;
+};
+
+}  // namespace Net

@@ -1,0 +1,40 @@
+#include "Platform/Net/HttpHeaders.h"
+
+#include <algorithm>
+
+namespace Net {
+
+bool HeaderNameEquals(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+void HttpHeaders::Set(std::string_view name, std::string value) {
+  Remove(name);
+  fields_.emplace_back(std::string(name), std::move(value));
+}
+
+void HttpHeaders::Remove(std::string_view name) {
+  std::erase_if(fields_, [&](const Field& field) { return HeaderNameEquals(field.first, name); });
+}
+
+std::optional<std::string> HttpHeaders::Get(std::string_view name) const {
+  for (const auto& [fieldName, value] : fields_) {
+    if (HeaderNameEquals(fieldName, name)) return value;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> HttpHeaders::GetAll(std::string_view name) const {
+  std::vector<std::string> values;
+  for (const auto& [fieldName, value] : fields_) {
+    if (HeaderNameEquals(fieldName, name)) values.push_back(value);
+  }
+  return values;
+}
+
+}  // namespace Net

@@ -9,7 +9,7 @@
 #include "Platform/Foundation/ManualClock.h"
 #include "Platform/Net/CookieStore.h"
 #include "Platform/Net/HttpException.h"
-#include "tests/Platform/Net/TestHttpServer.h"
+#include "tests/support/TestHttpServer.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/TempAppRoot.h"
 
@@ -135,7 +135,7 @@ class HttpClientTest : public ::testing::Test {
   void TearDown() override { Foundation::SetCurrentClock(nullptr); }
 
   Foundation::ManualClock clock_;
-  NetTest::TestHttpServer server_;
+  MelodeckTest::TestHttpServer server_;
   HttpClient client_;
   std::atomic<int> redirectsServed_{0};
 };

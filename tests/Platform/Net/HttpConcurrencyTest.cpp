@@ -11,13 +11,13 @@
 #include "Platform/Net/CookieStore.h"
 #include "Platform/Net/HttpClient.h"
 #include "Platform/Net/HttpException.h"
-#include "tests/Platform/Net/TestHttpServer.h"
+#include "tests/support/TestHttpServer.h"
 
 namespace Net {
 namespace {
 
 TEST(HttpConcurrency, SharedClientAndStore) {
-  NetTest::TestHttpServer server;
+  MelodeckTest::TestHttpServer server;
   server.Server().Get("/cookie", [](const httplib::Request& request, httplib::Response& response) {
     response.set_header("Set-Cookie", "n" + request.get_param_value("n") + "=1; Path=/");
     response.set_content(request.get_header_value("Cookie"), "text/plain");

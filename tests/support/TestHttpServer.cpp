@@ -1,9 +1,9 @@
-#include "tests/Platform/Net/TestHttpServer.h"
+#include "tests/support/TestHttpServer.h"
 
 #include <chrono>
 #include <stdexcept>
 
-namespace NetTest {
+namespace MelodeckTest {
 
 void Gate::Wait() {
   std::unique_lock lock(mutex_);
@@ -40,4 +40,4 @@ std::string TestHttpServer::Url(const std::string& path) const {
   return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
-}  // namespace NetTest
+}  // namespace MelodeckTest

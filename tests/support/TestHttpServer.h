@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-namespace NetTest {
+namespace MelodeckTest {
 
 class Gate {
  public:
@@ -48,4 +48,4 @@ class TestHttpServer {
   std::thread thread_;
 };
 
-}  // namespace NetTest
+}  // namespace MelodeckTest

@@ -1,0 +1,153 @@
+#include "Melodeck/Core/Service/MusicService.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "Melodeck/Core/Service/MusicServiceError.h"
+#include "Melodeck/Core/Service/MusicServiceTexts.h"
+#include "Melodeck/Core/Service/NetworkActivityScope.h"
+#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Core/ServiceAddress.h"
+#include "Platform/Foundation/NSRunLoop.h"
+#include "Platform/Net/HttpException.h"
+#include "Platform/UIKit/UIAlertView.h"
+
+namespace Melodeck {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The download worker's read time-out.
+constexpr auto kSongNoDataTimeout = 50s;
+
+void PostAlert(std::string_view title, std::string_view message) {
+  Foundation::NSRunLoop::Main().InvokeAsync([title = std::string(title), message = std::string(message)] {
+    auto alert = std::make_shared<UIKit::UIAlertView>(title, message, std::string(ServiceTexts::AlertButton));
+    alert->Show();
+  });
+}
+
+bool ContainsRefusal(std::string_view reply) {
+  return std::any_of(Protocol::StreamRefusalMarks.begin(), Protocol::StreamRefusalMarks.end(),
+                     [&](std::string_view mark) { return reply.find(mark) != std::string_view::npos; });
+}
+
+}  // namespace
+
+MusicService::MusicService(std::string cookieFile)
+    : MusicServiceBase(std::move(cookieFile)), baseAddress_(ServiceAddress::BaseUrl()) {}
+
+std::string MusicService::SessionToken() const {
+  const std::lock_guard lock(tokenMutex_);
+  return sessionToken_;
+}
+
+void MusicService::SetSessionToken(std::string token) {
+  const std::lock_guard lock(tokenMutex_);
+  sessionToken_ = std::move(token);
+}
+
+Net::HttpRequest MusicService::CreateSongRequest(const std::string& streamAddress, std::int64_t offset) {
+  Net::HttpRequest request;
+  request.Url = streamAddress;
+  request.Headers.Add("User-Agent", std::string(ServiceTexts::UserAgent));
+  request.Headers.Add("Range", "bytes=" + std::to_string(std::max<std::int64_t>(offset, 0)) + "-");
+  request.NoDataTimeout = kSongNoDataTimeout;
+  request.Cookies = Net::CookieMode::None;
+  return request;
+}
+
+std::string MusicService::GetStreamUrl(const std::string& songId) {
+  const std::string address = baseAddress_ + std::string(Protocol::StreamAddressPath) + Net::EscapeDataString(songId) +
+                              std::string(Protocol::StreamAddressTail);
+  std::string reply;
+  try {
+    reply = Get(address);
+  } catch (const Net::HttpException& error) {
+    switch (error.Kind()) {
+      case Net::HttpErrorKind::Status:
+        // A refusal stays a refusal whatever the status says.
+        if (!ContainsRefusal(error.Body())) throw;
+        reply = error.Body();
+        break;
+      case Net::HttpErrorKind::Connect:
+      case Net::HttpErrorKind::Timeout:
+      case Net::HttpErrorKind::Transfer:
+        throw MusicServiceError(MusicServiceError::Kind::NoReply, error.what());
+      default:
+        throw;
+    }
+  }
+  if (reply.empty()) throw MusicServiceError(MusicServiceError::Kind::NoReply, "empty stream-address reply");
+  if (ContainsRefusal(reply)) {
+    ShowStreamRefusedAlert();
+    return std::string(ServiceTexts::StreamFailure);
+  }
+  // Parse errors quote the reply, which may hold a stream address: keep
+  // them out of the message.
+  const auto json = nlohmann::json::parse(reply, nullptr, false);
+  if (json.is_discarded()) {
+    throw MusicServiceError(MusicServiceError::Kind::BadReply, "stream-address reply is not JSON");
+  }
+  const auto member = json.find(Protocol::StreamUrlMember);
+  if (!json.is_object() || member == json.end() || !member->is_string() || member->get_ref<const std::string&>().empty()) {
+    throw MusicServiceError(MusicServiceError::Kind::BadReply, "stream-address reply without an address");
+  }
+  return member->get<std::string>();
+}
+
+void MusicService::NotSupported1() { throw NotImplementedError("not supported by the service client"); }
+void MusicService::NotSupported2() { throw NotImplementedError("not supported by the service client"); }
+void MusicService::NotSupported3() { throw NotImplementedError("not supported by the service client"); }
+void MusicService::NotSupported4() { throw NotImplementedError("not supported by the service client"); }
+
+std::string MusicService::PostForm(const std::string& address, std::span<const Net::FormField> fields) const {
+  return Post(address, Net::EncodeForm(fields));
+}
+
+Net::HttpRequest MusicService::CreateWebRequest(const std::string& address, std::string_view referer) const {
+  Net::HttpRequest request;
+  request.Url = address;
+  request.Headers.Add("User-Agent", std::string(ServiceTexts::UserAgent));
+  request.Headers.Add("Accept", std::string(ServiceTexts::PageAccept));
+  request.Headers.Add("Upgrade-Insecure-Requests", "1");
+  request.Headers.Add("Accept-Language", std::string(ServiceTexts::AcceptLanguage));
+  if (!referer.empty()) request.Headers.Add("Referer", std::string(referer));
+  request.FollowRedirects = true;
+  request.AcceptCompressed = true;
+  request.NoDataTimeout = 30s;
+  request.Cookies = Net::CookieMode::SendAndStore;
+  request.CookieJar = SharedCookies();
+  return request;
+}
+
+std::string MusicService::PostFormWithClient(const std::string& address,
+                                             std::span<const Net::FormField> fields) const {
+  return PostFormWithClient(address, {}, fields);
+}
+
+std::string MusicService::PostFormWithClient(const std::string& address, std::string_view referer,
+                                             std::span<const Net::FormField> fields) const {
+  Net::HttpRequest request = CreateWebRequest(address, referer);
+  request.Method = Net::HttpMethod::Post;
+  request.Headers.Add("Content-Type", std::string(ServiceTexts::FormContentType));
+  request.Body = Net::EncodeForm(fields);
+  return ReadResponse(request);
+}
+
+std::string MusicService::ReadResponse(const Net::HttpRequest& request) const { return Http().Send(request).Body; }
+
+void MusicService::ShowConnectionAlert() const {
+  PostAlert(ServiceTexts::ConnectionAlertTitle, ServiceTexts::ConnectionAlertMessage);
+}
+
+void MusicService::ShowNoReplyAlert() const {
+  PostAlert(ServiceTexts::NoReplyAlertTitle, ServiceTexts::NoReplyAlertMessage);
+}
+
+void MusicService::ShowStreamRefusedAlert() const {
+  PostAlert(ServiceTexts::StreamRefusedAlertTitle, ServiceTexts::StreamRefusedAlertMessage);
+}
+
+}  // namespace Melodeck

@@ -1,0 +1,125 @@
+#include "Melodeck/Core/Service/MusicServiceBase.h"
+
+#include <mutex>
+
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Service/MusicServiceTexts.h"
+#include "Melodeck/Core/Service/NetworkActivityScope.h"
+#include "Melodeck/Core/Service/PagePattern.h"
+#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Platform/Foundation/Log.h"
+#include "Platform/Net/CookieFile.h"
+#include "Platform/Net/CookieStore.h"
+#include "Platform/Net/UrlRedaction.h"
+
+namespace Melodeck {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Every character outside ASCII becomes one '?', so the body's length in
+// bytes is its length in characters.
+std::string LossyAscii(std::string_view text) {
+  std::string ascii;
+  ascii.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      ascii.push_back(c);
+    } else if ((byte & 0xC0) != 0x80) {
+      ascii.push_back('?');  // the first byte of a character; its continuation bytes are dropped
+    }
+  }
+  return ascii;
+}
+
+}  // namespace
+
+MusicServiceBase::MusicServiceBase(std::string cookieFile) : cookieFile_(std::move(cookieFile)) {
+  // The base's own LoadCookies: a derived class is not built yet.
+  MusicServiceBase::LoadCookies();
+}
+
+MusicServiceBase::~MusicServiceBase() = default;
+
+const Net::HttpClient& MusicServiceBase::Http() {
+  static const Net::HttpClient client;
+  return client;
+}
+
+std::shared_ptr<Net::CookieStore> MusicServiceBase::SharedCookies() {
+  static std::mutex installing;
+  const std::lock_guard lock(installing);
+  auto store = AppState::Cookies();
+  if (!store) {
+    store = std::make_shared<Net::CookieStore>();
+    AppState::SetCookies(store);
+  }
+  return store;
+}
+
+std::filesystem::path MusicServiceBase::CookieFileFor(std::string_view accountName) {
+  return Net::CookieFile::PathFor(AppState::DocumentsFolder(), accountName);
+}
+
+void MusicServiceBase::LoadCookies() {
+  if (cookieFile_.empty()) return;
+  try {
+    const auto cookies = Net::CookieFile::Load(cookieFile_);
+    if (cookies) {
+      SharedCookies()->Replace(*cookies);
+    } else {
+      SharedCookies()->Clear();
+    }
+  } catch (const std::exception& error) {
+    Foundation::Log(ServiceTexts::LogCookiesNotLoaded, error.what());
+  }
+}
+
+void MusicServiceBase::SaveCookies() {
+  if (cookieFile_.empty()) return;
+  Net::CookieFile::Save(cookieFile_, SharedCookies()->All());
+}
+
+Net::HttpHeaders MusicServiceBase::BuildHeaders() {
+  return {
+      {"Content-Type", std::string(ServiceTexts::FormContentType)},
+      {"Accept", std::string(ServiceTexts::LibraryAccept)},
+      {"Accept-Language", std::string(ServiceTexts::AcceptLanguage)},
+      {"Cache-Control", "no-cache"},
+      {"Pragma", "no-cache"},
+      {"User-Agent", std::string(ServiceTexts::UserAgent)},
+      {"X-Requested-With", "Melodeck"},
+  };
+}
+
+std::string MusicServiceBase::SendRequest(const std::string& address, Net::HttpMethod method, std::string_view body,
+                                          const Net::HttpHeaders& headers) const {
+  const NetworkActivityScope activity;
+  Foundation::Log(ServiceTexts::LogLibraryRequest, Net::RedactUrl(address));
+  Net::HttpRequest request;
+  request.Method = method;
+  request.Url = address;
+  request.Headers = headers;
+  request.Body = LossyAscii(body);
+  request.NoDataTimeout = 30s;
+  request.Cookies = Net::CookieMode::SendOnly;
+  request.CookieJar = SharedCookies();
+  return Http().Send(request).Body;
+}
+
+std::string MusicServiceBase::Post(const std::string& address, std::string_view body) const {
+  return SendRequest(address, Net::HttpMethod::Post, body, BuildHeaders());
+}
+
+std::string MusicServiceBase::Get(const std::string& address) const {
+  return SendRequest(address, Net::HttpMethod::Get, {}, BuildHeaders());
+}
+
+std::string MusicServiceBase::ExtractFormValue(std::string_view fieldName, const std::string& page) {
+  return FirstMatchGroup(std::string(Protocol::FormValuePatternOpening) + RegexEscaped(fieldName) +
+                             std::string(Protocol::FormValuePatternClosing),
+                         page, 2);
+}
+
+}  // namespace Melodeck

@@ -1,0 +1,120 @@
+#pragma once
+// The music-service client's interface and the half of it every client
+// shares: the virtual operations in their slot order, the library transport,
+// and the account's cookie file.
+//
+// One client exists per sign-in; AppState::CurrentAccount holds the current
+// one. The request operations run synchronously on the calling thread (a
+// sign-in worker, a refresh thread, a pool item, the download worker) and
+// may be called from several threads at once: nothing in the transport
+// locks, the cookie store locks itself.
+//
+// The library edits (the playlist and removal operations) join the table in
+// their slots with the library sync.
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Platform/Net/HttpClient.h"
+#include "Platform/Net/HttpHeaders.h"
+#include "Platform/Net/HttpRequest.h"
+
+namespace Net {
+class CookieStore;
+}
+
+namespace Melodeck {
+
+class MusicServiceBase {
+ public:
+  using DoneCallback = std::function<void(bool)>;
+  using Completion = std::function<void()>;
+
+  virtual ~MusicServiceBase();
+  MusicServiceBase(const MusicServiceBase&) = delete;
+  MusicServiceBase& operator=(const MusicServiceBase&) = delete;
+
+  // --- Virtual operations, in slot order --------------------------------
+
+  // 1. The request for a song's bytes from `offset` on (a Range header even
+  // for 0), with the download worker's 50 s no-data time-out and no cookies.
+  // Run it with Http().Open.
+  virtual Net::HttpRequest CreateSongRequest(const std::string& streamAddress, std::int64_t offset) = 0;
+  // 2. The song's stream address, or ServiceTexts::StreamFailure when the
+  // service refuses the stream. Throws MusicServiceError (NoReply) when the
+  // service sends nothing, and other errors for a bad reply.
+  virtual std::string GetStreamUrl(const std::string& songId) = 0;
+  // 3, 4. The status request, then a library or playlists refresh; true
+  // when one was started or is already running.
+  virtual bool RefreshLibrary(Completion completion) = 0;
+  virtual bool RefreshLibrary() = 0;
+  // 6 to 9. Operations the client does not support: NotImplementedError.
+  virtual void NotSupported1() = 0;
+  virtual void NotSupported2() = 0;
+  virtual void NotSupported3() = 0;
+  virtual void NotSupported4() = 0;
+  // 19. The sign-in exchange, on the calling thread; `done` (may be empty)
+  // gets the result on the same thread. Errors reach the caller, and then
+  // `done` is not called.
+  virtual void SignIn(const std::string& accountName, const std::string& password, DoneCallback done) = 0;
+  // 20. Writes the shared cookie store to CookieFile() (nothing without a
+  // path). Throws std::system_error when the file cannot be written.
+  virtual void SaveCookies();
+  // 21. Makes the account's cookie file the shared store's content: the
+  // store is emptied when the file does not exist (another account's
+  // session never carries over) and left as it was when the file cannot be
+  // read or is not a cookie file (logged). Nothing without a path.
+  virtual void LoadCookies();
+
+  // --- State ------------------------------------------------------------
+
+  // The full path of this account's cookie file; empty for none.
+  const std::string& CookieFile() const noexcept { return cookieFile_; }
+  bool IsSignedIn() const noexcept { return isSignedIn_.load(); }
+  void SetIsSignedIn(bool signedIn) noexcept { isSignedIn_.store(signedIn); }
+
+  // --- Library transport -------------------------------------------------
+
+  // The header fields of every library request. Host, Content-Length and
+  // the Cookie header are not among them: the HTTP client derives Host and
+  // Content-Length, and library requests send the cookie store's cookies for
+  // each address they reach (without taking the reply's).
+  static Net::HttpHeaders BuildHeaders();
+  // One exchange, counted by the network-activity indicator: the body is sent
+  // as ASCII (any other character as '?'), the reply body is returned whole.
+  // Throws Net::HttpException (a status of 400 or above included).
+  std::string SendRequest(const std::string& address, Net::HttpMethod method, std::string_view body,
+                          const Net::HttpHeaders& headers) const;
+  std::string Post(const std::string& address, std::string_view body) const;
+  std::string Get(const std::string& address) const;
+  // The value of the hidden form field `fieldName` in `page`; "" when the
+  // page has none.
+  static std::string ExtractFormValue(std::string_view fieldName, const std::string& page);
+
+  // --- Shared objects ----------------------------------------------------
+
+  // The process's HTTP client for the service.
+  static const Net::HttpClient& Http();
+  // The shared cookie store (AppState::Cookies), made and installed on first
+  // use.
+  static std::shared_ptr<Net::CookieStore> SharedCookies();
+  // Where the cookie file of `accountName` lives: the documents folder and a
+  // name escaped from the account name. Throws std::invalid_argument for an
+  // account name too long for a file name.
+  static std::filesystem::path CookieFileFor(std::string_view accountName);
+
+ protected:
+  // Reads the cookie file (LoadCookies) when `cookieFile` is not empty.
+  explicit MusicServiceBase(std::string cookieFile);
+
+ private:
+  std::string cookieFile_;
+  std::atomic<bool> isSignedIn_{false};
+};
+
+}  // namespace Melodeck

@@ -1,0 +1,39 @@
+#pragma once
+// The service client's own texts: header values it sends, the texts of its
+// alerts and errors, and its log lines. The texts the service and the client
+// share are in ServiceProtocol.h.
+
+#include <string_view>
+
+namespace Melodeck::ServiceTexts {
+
+// What GetStreamUrl returns when the service refuses a stream; the download
+// worker compares with it.
+inline constexpr std::string_view StreamFailure = "ERROR";
+
+// The message of the error a refused sign-in raises (a screen compares it).
+inline constexpr std::string_view SignInRefusedMessage = "The account name or password is not correct.";
+
+// Header values.
+inline constexpr std::string_view UserAgent = "Melodeck/0.1 (Linux; music library client)";
+inline constexpr std::string_view FormContentType = "application/x-www-form-urlencoded;charset=utf-8";
+inline constexpr std::string_view LibraryAccept = "application/json";
+inline constexpr std::string_view PageAccept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
+inline constexpr std::string_view AcceptLanguage = "en-US,en;q=0.8";
+
+// Alerts: a title, a message and the one button.
+inline constexpr std::string_view AlertButton = "OK";
+inline constexpr std::string_view ConnectionAlertTitle = "No connection";
+inline constexpr std::string_view ConnectionAlertMessage =
+    "The music service cannot be reached. Check the network connection and try again.";
+inline constexpr std::string_view NoReplyAlertTitle = "No reply";
+inline constexpr std::string_view NoReplyAlertMessage = "The music service did not answer. Please try again later.";
+inline constexpr std::string_view StreamRefusedAlertTitle = "Song not available";
+inline constexpr std::string_view StreamRefusedAlertMessage = "The music service would not stream this song.";
+
+// Log lines (a fixed text, then a value).
+inline constexpr std::string_view LogLibraryRequest = "Service request: ";
+inline constexpr std::string_view LogCookiesNotLoaded = "Cookie file not loaded: ";
+inline constexpr std::string_view LogCookiesNotSaved = "Cookie file not saved: ";
+
+}  // namespace Melodeck::ServiceTexts

@@ -34,12 +34,18 @@ struct ColumnTraits;  // not defined: the type cannot be a column
 
 namespace Detail {
 
-// Shared parts for every integer-like type stored through sqlite3_column_int64.
+// What every column type states: its value type and declared SQL type.
 template <typename M, SqlType Declared>
-struct IntegerTraits {
+struct Declares {
   using Unwrapped = M;
   static constexpr SqlType Type = Declared;
   static constexpr bool Nullable = false;
+  static constexpr bool CanAutoIncrement = false;
+};
+
+// Shared parts for every integer-like type stored through sqlite3_column_int64.
+template <typename M, SqlType Declared>
+struct IntegerTraits : Declares<M, Declared> {
   // An auto-increment key must be declared "integer" and hold every row id
   // of its range; SQLite insists on exactly INTEGER PRIMARY KEY.
   static constexpr bool CanAutoIncrement = Declared == SqlType::Integer;
@@ -89,11 +95,7 @@ struct ColumnTraits<std::uint32_t> : Detail::IntegerTraits<std::uint32_t, SqlTyp
 };
 
 template <>
-struct ColumnTraits<bool> {
-  using Unwrapped = bool;
-  static constexpr SqlType Type = SqlType::Integer;
-  static constexpr bool Nullable = false;
-  static constexpr bool CanAutoIncrement = false;
+struct ColumnTraits<bool> : Detail::Declares<bool, SqlType::Integer> {
   static void Bind(sqlite3_stmt* s, int i, bool value) noexcept { sqlite3_bind_int(s, i, value ? 1 : 0); }
   // Exactly 1 is true; any other number (2 included) reads as false.
   static void Read(sqlite3_stmt* s, int i, bool& value) noexcept { value = sqlite3_column_int(s, i) == 1; }
@@ -104,11 +106,7 @@ struct ColumnTraits<bool> {
 
 template <typename E>
   requires std::is_enum_v<E>
-struct ColumnTraits<E> {
-  using Unwrapped = E;
-  static constexpr SqlType Type = SqlType::Integer;
-  static constexpr bool Nullable = false;
-  static constexpr bool CanAutoIncrement = false;
+struct ColumnTraits<E> : Detail::Declares<E, SqlType::Integer> {
   static void Bind(sqlite3_stmt* s, int i, E value) noexcept { sqlite3_bind_int(s, i, static_cast<int>(value)); }
   static void Read(sqlite3_stmt* s, int i, E& value) noexcept { value = static_cast<E>(sqlite3_column_int(s, i)); }
   static void Clear(E& value) noexcept { value = E{}; }
@@ -118,11 +116,7 @@ struct ColumnTraits<E> {
 
 template <typename F>
   requires std::is_floating_point_v<F>
-struct ColumnTraits<F> {
-  using Unwrapped = F;
-  static constexpr SqlType Type = SqlType::Float;
-  static constexpr bool Nullable = false;
-  static constexpr bool CanAutoIncrement = false;
+struct ColumnTraits<F> : Detail::Declares<F, SqlType::Float> {
   static void Bind(sqlite3_stmt* s, int i, F value) noexcept { sqlite3_bind_double(s, i, static_cast<double>(value)); }
   static void Read(sqlite3_stmt* s, int i, F& value) noexcept { value = static_cast<F>(sqlite3_column_double(s, i)); }
   static void Clear(F& value) noexcept { value = F{}; }
@@ -133,11 +127,7 @@ struct ColumnTraits<F> {
 };
 
 template <>
-struct ColumnTraits<std::string> {
-  using Unwrapped = std::string;
-  static constexpr SqlType Type = SqlType::Varchar;
-  static constexpr bool Nullable = false;
-  static constexpr bool CanAutoIncrement = false;
+struct ColumnTraits<std::string> : Detail::Declares<std::string, SqlType::Varchar> {
   static void Bind(sqlite3_stmt* s, int i, const std::string& value) noexcept {
     sqlite3_bind_text(s, i, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
   }
@@ -163,11 +153,7 @@ struct ColumnTraits<std::string> {
 };
 
 template <>
-struct ColumnTraits<Foundation::DateTime> {
-  using Unwrapped = Foundation::DateTime;
-  static constexpr SqlType Type = SqlType::DateTime;
-  static constexpr bool Nullable = false;
-  static constexpr bool CanAutoIncrement = false;
+struct ColumnTraits<Foundation::DateTime> : Detail::Declares<Foundation::DateTime, SqlType::DateTime> {
   static void Bind(sqlite3_stmt* s, int i, const Foundation::DateTime& value) {
     std::string text = value.Format();
     sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
@@ -184,11 +170,7 @@ struct ColumnTraits<Foundation::DateTime> {
 };
 
 template <>
-struct ColumnTraits<std::vector<std::uint8_t>> {
-  using Unwrapped = std::vector<std::uint8_t>;
-  static constexpr SqlType Type = SqlType::Blob;
-  static constexpr bool Nullable = false;
-  static constexpr bool CanAutoIncrement = false;
+struct ColumnTraits<std::vector<std::uint8_t>> : Detail::Declares<std::vector<std::uint8_t>, SqlType::Blob> {
   static void Bind(sqlite3_stmt* s, int i, const std::vector<std::uint8_t>& value) noexcept {
     sqlite3_bind_blob(s, i, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
   }

@@ -1,0 +1,466 @@
+#include "Melodeck/Playback/OfflineManager.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "Melodeck/Core/AppSettings.h"
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Core/Model/SongFilePath.h"
+#include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Core/Service/NetworkReachabilityHelper.h"
+#include "Melodeck/Core/ServiceAddress.h"
+#include "Melodeck/Playback/CachedAudioStream.h"
+#include "Melodeck/Playback/RangeReplyPlan.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Log.h"
+
+namespace Melodeck {
+
+namespace {
+
+// Counts one network operation for the status-bar indicator while alive.
+class NetworkActivityScope {
+ public:
+  NetworkActivityScope() { AppState::PushNetworkActivity(); }
+  ~NetworkActivityScope() { AppState::PopNetworkActivity(); }
+  NetworkActivityScope(const NetworkActivityScope&) = delete;
+  NetworkActivityScope& operator=(const NetworkActivityScope&) = delete;
+};
+
+// A stream address for the log: everything before its query (the query holds
+// the token that grants the bytes).
+std::string_view WithoutQuery(std::string_view url) {
+  return url.substr(0, url.find_first_of("?#"));
+}
+
+bool IsHttpAddress(std::string_view url) {
+  return url.starts_with("http://") || url.starts_with("https://");
+}
+
+bool SameSong(const Song& a, const Song& b) { return a.Id == b.Id; }
+
+}  // namespace
+
+OfflineManager::OfflineManager(std::shared_ptr<SongSource> source) : source_(std::move(source)) {
+  if (!source_) {
+    throw std::invalid_argument("OfflineManager needs a song source");
+  }
+}
+
+OfflineManager::~OfflineManager() {
+  std::thread worker;
+  {
+    std::lock_guard lock(mutex_);
+    stopRequested_ = true;
+    worker = std::move(worker_);
+  }
+  if (worker.joinable()) {
+    worker.join();
+  }
+}
+
+void OfflineManager::EnqueueLocked(const std::shared_ptr<Song>& song, int index) {
+  auto found = std::find_if(queue_.begin(), queue_.end(), [&](const auto& queued) { return SameSong(*queued, *song); });
+  if (found != queue_.end()) {
+    queue_.erase(found);
+  }
+  if (index < 0 || static_cast<std::size_t>(index) >= queue_.size()) {
+    queue_.push_back(song);
+  } else {
+    queue_.insert(queue_.begin() + index, song);
+  }
+}
+
+void OfflineManager::Enqueue(const std::shared_ptr<Song>& song, int index) {
+  if (!song) {
+    throw std::invalid_argument("Enqueue needs a song");
+  }
+  std::lock_guard lock(mutex_);
+  EnqueueLocked(song, index);
+  StartWorkerLocked();
+}
+
+void OfflineManager::PlayNow(const std::shared_ptr<Song>& song) {
+  if (!song) {
+    throw std::invalid_argument("PlayNow needs a song");
+  }
+  std::lock_guard lock(mutex_);
+  EnqueueLocked(song, 0);
+  restartPending_ = true;
+  playNowSong_ = song;
+  StartWorkerLocked();
+}
+
+void OfflineManager::Remove(const Song& song) {
+  std::lock_guard lock(mutex_);
+  auto found = std::find_if(queue_.begin(), queue_.end(), [&](const auto& queued) { return SameSong(*queued, song); });
+  if (found != queue_.end()) {
+    queue_.erase(found);
+  }
+}
+
+std::shared_ptr<Song> OfflineManager::QueueItem(std::size_t index) const {
+  std::lock_guard lock(mutex_);
+  return index < queue_.size() ? queue_[index] : nullptr;
+}
+
+std::size_t OfflineManager::QueueCount() const {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
+void OfflineManager::RequestStop() {
+  std::lock_guard lock(mutex_);
+  stopRequested_ = true;
+}
+
+bool OfflineManager::StopRequested() const {
+  std::lock_guard lock(mutex_);
+  return stopRequested_;
+}
+
+bool OfflineManager::WorkerRunning() const {
+  std::lock_guard lock(mutex_);
+  return workerRunning_;
+}
+
+void OfflineManager::StartWorker() {
+  std::lock_guard lock(mutex_);
+  StartWorkerLocked();
+}
+
+void OfflineManager::StartWorkerLocked() {
+  if (workerRunning_ || queue_.empty()) {
+    return;
+  }
+  // A worker that has decided to stop does nothing after releasing the lock
+  // but end its background task, so joining it here cannot wait on us.
+  if (worker_.joinable()) {
+    worker_.join();
+  }
+  stopRequested_ = false;
+  workerRunning_ = true;
+  worker_ = std::thread([this] { WorkerMain(); });
+}
+
+void OfflineManager::SetLengthCap(std::int64_t bytes) {
+  std::lock_guard lock(mutex_);
+  lengthCap_ = bytes;
+}
+
+std::int64_t OfflineManager::LengthCap() const {
+  std::lock_guard lock(mutex_);
+  return lengthCap_;
+}
+
+void OfflineManager::ReportStatus(StatusKind kind, std::string_view text) {
+  if (kind == StatusKind::Error) {
+    Foundation::Log("Download error: ", text);
+  }
+}
+
+void OfflineManager::OnBackgroundTaskExpired() {
+  auto& application = UIKit::UIApplication::SharedApplication();
+  UIKit::UILocalNotification notification;
+  notification.AlertBody = std::string(kExpiryNotificationText);
+  notification.AlertAction = "OK";
+  notification.HasAction = true;
+  notification.SoundName = UIKit::UILocalNotification::kDefaultSoundName;
+  notification.FireDate = Foundation::CurrentClock().WallNow();
+  notification.TimeZone = "default";
+  application.PresentLocalNotificationNow(notification);
+  Foundation::Log("Download background time expired; ", application.BackgroundTimeRemaining(), " s left");
+}
+
+void OfflineManager::WorkerMain() {
+  Foundation::Log("Download worker started");
+  auto& application = UIKit::UIApplication::SharedApplication();
+  UIKit::UIBackgroundTaskIdentifier task = UIKit::UIBackgroundTaskInvalid;
+  for (;;) {
+    std::shared_ptr<Song> song;
+    {
+      std::lock_guard lock(mutex_);
+      // The one place the worker decides to stop: under the lock, so a song
+      // enqueued now either is seen here or starts a new worker.
+      if (queue_.empty() || stopRequested_) {
+        workerRunning_ = false;
+        break;
+      }
+      song = queue_.front();
+    }
+    if (task == UIKit::UIBackgroundTaskInvalid) {
+      task = application.BeginBackgroundTask([this] { OnBackgroundTaskExpired(); });
+    }
+    ProcessSong(song);
+  }
+  if (task != UIKit::UIBackgroundTaskInvalid) {
+    application.EndBackgroundTask(task);
+  }
+  ReportStatus(StatusKind::Finished, {});
+  Foundation::Log("Download worker finished");
+}
+
+bool OfflineManager::PreemptedLocked(const Song& song) const {
+  return playNowSong_ && !SameSong(*playNowSong_, song);
+}
+
+bool OfflineManager::Preempted(const Song& song) const {
+  std::lock_guard lock(mutex_);
+  return PreemptedLocked(song);
+}
+
+bool OfflineManager::TakeRestart(const Song& song) {
+  std::lock_guard lock(mutex_);
+  if (restartPending_ && playNowSong_ && SameSong(*playNowSong_, song)) {
+    restartPending_ = false;
+    return true;
+  }
+  return false;
+}
+
+void OfflineManager::LeaveQueue(const Song& song) {
+  std::lock_guard lock(mutex_);
+  auto found = std::find_if(queue_.begin(), queue_.end(), [&](const auto& queued) { return SameSong(*queued, song); });
+  if (found != queue_.end()) {
+    queue_.erase(found);
+  }
+  // A song whose processing has ended is no longer waited for.
+  if (playNowSong_ && SameSong(*playNowSong_, song)) {
+    playNowSong_.reset();
+    restartPending_ = false;
+  }
+}
+
+void OfflineManager::YieldToPlayNow(const Song& song) {
+  std::lock_guard lock(mutex_);
+  auto found = std::find_if(queue_.begin(), queue_.end(), [&](const auto& queued) { return SameSong(*queued, song); });
+  if (found != queue_.end()) {
+    queue_.erase(found);
+  }
+  if (playNowSong_ && (queue_.empty() || !SameSong(*queue_.front(), *playNowSong_))) {
+    EnqueueLocked(playNowSong_, 0);
+  }
+}
+
+void OfflineManager::StartPlayback(const std::shared_ptr<Song>& song,
+                                   const std::shared_ptr<CachedAudioStream>& stream, bool& handedToPlayer) {
+  AppState::ResumeCurrentStream(song, stream);
+  handedToPlayer = true;
+}
+
+bool OfflineManager::FinishWhenAlreadyLocal(const std::shared_ptr<Song>& song) {
+  std::filesystem::path local;
+  std::error_code error;
+  const auto offline = SongFilePath(AppState::OfflineFolder(), *song);
+  const auto cached = SongFilePath(AppState::CacheFolder(), *song);
+  if (song->IsDownloaded && std::filesystem::is_regular_file(offline, error)) {
+    local = offline;
+  } else if (song->IsCached && std::filesystem::is_regular_file(cached, error)) {
+    local = cached;
+  } else {
+    return false;
+  }
+  Foundation::Log("Download skipped, already local: ", song->ToString());
+  if (TakeRestart(*song)) {
+    auto stream = std::make_shared<CachedAudioStream>(local, song->ToString());
+    stream->MarkComplete();
+    bool handed = false;
+    StartPlayback(song, stream, handed);
+  }
+  LeaveQueue(*song);
+  return true;
+}
+
+void OfflineManager::StoreOfflineCopy(Song& song) {
+  const auto cached = SongFilePath(AppState::CacheFolder(), song);
+  const auto offline = SongFilePath(AppState::OfflineFolder(), song);
+  // Never overwrite: an offline copy that exists stays as it is.
+  std::filesystem::copy_file(cached, offline, std::filesystem::copy_options::none);
+  song.IsDownloaded = true;
+  {
+    auto database = LibraryDatabase::Instance();
+    database->Update(song);
+  }
+  std::filesystem::remove(cached);
+}
+
+void OfflineManager::ProcessSong(const std::shared_ptr<Song>& song) {
+  Foundation::Log("Download of ", song->ToString());
+  try {
+    if (FinishWhenAlreadyLocal(song)) {
+      return;
+    }
+  } catch (const std::exception& error) {
+    ReportStatus(StatusKind::Error, error.what());
+    LeaveQueue(*song);
+    return;
+  }
+
+  std::shared_ptr<CachedAudioStream> stream;
+  try {
+    stream = std::make_shared<CachedAudioStream>(SongFilePath(AppState::CacheFolder(), *song), song->ToString());
+  } catch (const std::exception& error) {
+    ReportStatus(StatusKind::Error, error.what());
+    AppState::StopIfCurrent(song);
+    LeaveQueue(*song);
+    return;
+  }
+
+  bool handedToPlayer = false;
+  Attempt outcome = Attempt::Failed;
+  for (int attempts = 0; attempts < kAttempts;) {
+    if (Preempted(*song)) {
+      outcome = Attempt::Preempted;
+      break;
+    }
+    outcome = DownloadSong(*stream, stream, song, handedToPlayer);
+    if (outcome == Attempt::Done || outcome == Attempt::Refused) {
+      break;
+    }
+    if (outcome == Attempt::Failed) {
+      ++attempts;
+      if (!NetworkReachabilityHelper::IsHostReachable(ServiceAddress::Host())) {
+        Foundation::CurrentClock().SleepFor(kUnreachablePause);
+      }
+    }
+  }
+
+  switch (outcome) {
+    case Attempt::Preempted:
+      // The partial cache file stays for a later resume.
+      Foundation::Log("Download preempted: ", song->ToString());
+      YieldToPlayNow(*song);
+      break;
+    case Attempt::Refused:
+      // The song stays queued for the next start.
+      RequestStop();
+      AppState::StopIfCurrent(song);
+      break;
+    case Attempt::Failed:
+      Foundation::Log("Download failed ", kAttempts, " times: ", song->ToString());
+      AppState::StopIfCurrent(song);
+      LeaveQueue(*song);
+      break;
+    case Attempt::Done:
+      try {
+        if (song->AvailableOffline || AppSettings::PlaybackOption()) {
+          StoreOfflineCopy(*song);
+        }
+      } catch (const std::exception& error) {
+        ReportStatus(StatusKind::Error, error.what());
+      }
+      song->IsCached = true;
+      LeaveQueue(*song);
+      Foundation::Log("Download done: ", song->ToString());
+      break;
+  }
+
+  try {
+    stream->MarkComplete();
+  } catch (const std::exception& error) {
+    Foundation::Log("Download stream already closed: ", error.what());
+  }
+  // The player owns a stream it was given and disposes it itself.
+  if (!handedToPlayer) {
+    stream->Dispose();
+  }
+}
+
+OfflineManager::Attempt OfflineManager::DownloadSong(CachedAudioStream& stream,
+                                                     const std::shared_ptr<CachedAudioStream>& shared,
+                                                     const std::shared_ptr<Song>& song, bool& handedToPlayer) {
+  NetworkActivityScope activity;
+  try {
+    const std::string url = source_->StreamUrl(*song);
+    if (url.empty()) {
+      Foundation::Log("Download refused by the service: ", song->ToString());
+      return Attempt::Refused;
+    }
+    Foundation::Log("Download address: ", WithoutQuery(url));
+    if (!IsHttpAddress(url)) {
+      Foundation::Log("Download address is not http or https: ", song->ToString());
+      return Attempt::Failed;
+    }
+
+    const std::int64_t offset = stream.DownloadedLength();
+    const std::int64_t cap = LengthCap();
+    RangeReplyPlan plan;
+    std::int64_t toSkip = 0;
+    bool started = false;
+    bool preempted = false;
+    bool overCap = false;
+
+    const auto onHead = [&](const SongReplyHead& head) {
+      plan = RangeReplyPlan::For(head, offset, cap);
+      if (plan.Kind != RangeReplyPlan::Action::Write) {
+        return false;
+      }
+      toSkip = plan.SkipBytes;
+      stream.SetTotalLength(plan.TotalLength);
+      return true;
+    };
+    const auto onBody = [&](std::span<const std::byte> piece) {
+      const std::size_t skipped = static_cast<std::size_t>(std::min<std::int64_t>(toSkip, std::ssize(piece)));
+      toSkip -= static_cast<std::int64_t>(skipped);
+      piece = piece.subspan(skipped);
+      while (!piece.empty()) {
+        if (Preempted(*song)) {
+          preempted = true;
+          return false;
+        }
+        const std::int64_t limit = plan.TotalLength >= 0 ? plan.TotalLength : cap;
+        const std::int64_t room = limit - stream.Written();
+        if (room <= 0) {
+          // More than announced: the rest is not the song's.
+          overCap = plan.TotalLength < 0;
+          return false;
+        }
+        const std::size_t size = std::min({piece.size(), kChunkBytes, static_cast<std::size_t>(room)});
+        stream.Push(piece.first(size));
+        piece = piece.subspan(size);
+        if (stream.DownloadedLength() > kStartThreshold) {
+          const bool restart = TakeRestart(*song);
+          if (!started || restart) {
+            StartPlayback(song, shared, handedToPlayer);
+            started = true;
+          }
+        }
+      }
+      return true;
+    };
+    source_->FetchRange(url, offset, kNoDataTimeout, onHead, onBody);
+
+    if (preempted) {
+      return Attempt::Preempted;
+    }
+    if (plan.Kind == RangeReplyPlan::Action::Reject) {
+      Foundation::Log("Download reply refused for ", song->ToString(), ": ", plan.Reason);
+      return Attempt::Failed;
+    }
+    if (overCap) {
+      Foundation::Log("Download of ", song->ToString(), " is over the cap of ", cap, " bytes");
+      return Attempt::Failed;
+    }
+    if (plan.Kind == RangeReplyPlan::Action::Write && plan.TotalLength >= 0 &&
+        stream.DownloadedLength() < plan.TotalLength) {
+      Foundation::Log("Download of ", song->ToString(), " ended at ", stream.DownloadedLength(), " of ", plan.TotalLength,
+                      " bytes");
+      return Attempt::Failed;
+    }
+    // Short songs start here, and so does a restart asked for after the
+    // threshold was passed.
+    const bool restart = TakeRestart(*song);
+    if (!started || restart) {
+      StartPlayback(song, shared, handedToPlayer);
+    }
+    return Attempt::Done;
+  } catch (const std::exception& error) {
+    Foundation::Log("Download attempt failed for ", song->ToString(), ": ", error.what());
+    return Attempt::Failed;
+  }
+}
+
+}  // namespace Melodeck

@@ -1,0 +1,129 @@
+#pragma once
+// The download queue and the offline store: downloads songs one at a time on
+// one worker thread into their stream-cache files (CachedAudioStream), starts
+// playback once enough of the song the player waits for is in, and copies
+// finished songs that are wanted offline into the offline folder.
+//
+// The queue is a list of songs, head first, compared by Song::Id. The worker
+// takes the head, downloads it with a byte range from what the cache file
+// already holds (up to five attempts; a 2 s pause on the process clock after
+// each failed attempt while the service host is unreachable), and takes the
+// next one until the queue is empty or a stop is requested. A play-now request
+// puts its song at the head and ends the running download of another song
+// within one chunk; that song leaves the queue and keeps its partial file. A
+// refused stream address stops the worker and leaves the song queued.
+//
+// The worker runs as a platform background task; when background time runs
+// out a local notification tells the user that downloading stopped.
+//
+// Threads: every public member may be called from any thread. One mutex
+// guards the queue and the worker's state; it is never held while calling
+// out (the song source, the playback hooks, the database, the application).
+// Lifetime: the destructor requests a stop and joins the worker; the
+// download in progress ends at its next chunk. Playback hooks and the song
+// source must outlive the manager.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "Melodeck/Core/DownloadQueue.h"
+#include "Melodeck/Playback/SongSource.h"
+#include "Platform/UIKit/UIApplication.h"
+
+namespace Melodeck {
+
+class CachedAudioStream;
+class Song;
+
+class OfflineManager final : public DownloadQueue {
+ public:
+  static constexpr int kAttempts = 5;
+  static constexpr std::chrono::milliseconds kUnreachablePause{2000};
+  static constexpr std::chrono::milliseconds kNoDataTimeout{50'000};
+  static constexpr std::size_t kChunkBytes = 1000;
+  // Playback starts once the cache file holds more than this.
+  static constexpr std::int64_t kStartThreshold = 10'000;
+  static constexpr std::int64_t kDefaultLengthCap = std::int64_t{1} << 30;
+
+  // What ReportStatus is told.
+  enum class StatusKind { Progress = 0, Error = 1, Finished = 2 };
+
+  explicit OfflineManager(std::shared_ptr<SongSource> source);
+  ~OfflineManager() override;
+  OfflineManager(const OfflineManager&) = delete;
+  OfflineManager& operator=(const OfflineManager&) = delete;
+
+  // Queues `song` at `index` (0 the head, -1 or past the end appends), moving
+  // it there when it is queued already, and starts the worker if needed.
+  void Enqueue(const std::shared_ptr<Song>& song, int index) override;
+  // As Enqueue at the head, and makes `song` the one playback waits for: its
+  // playback is (re)started once enough of it is cached.
+  void PlayNow(const std::shared_ptr<Song>& song) override;
+  // Removes the song's first occurrence from the queue.
+  void Remove(const Song& song);
+  // The queued song at `index`; null past the end.
+  std::shared_ptr<Song> QueueItem(std::size_t index) const;
+  std::size_t QueueCount() const;
+  // The worker stops after the current song.
+  void RequestStop();
+  bool StopRequested() const;
+  bool WorkerRunning() const;
+  // Starts the worker when it is not running and the queue is not empty.
+  void StartWorker();
+
+  // Progress, errors and the end of the worker. The status alert is never
+  // shown (nothing turns it on), so this logs errors only.
+  void ReportStatus(StatusKind kind, std::string_view text);
+
+  // The largest song the worker writes, in bytes (default 1 GiB).
+  void SetLengthCap(std::int64_t bytes);
+  std::int64_t LengthCap() const;
+
+  // The text of the notification posted when background time runs out.
+  static constexpr std::string_view kExpiryNotificationText = "Downloading stopped: the app was closed.";
+
+ private:
+  enum class Attempt { Done, Failed, Preempted, Refused };
+
+  void StartWorkerLocked();
+  void WorkerMain();
+  void ProcessSong(const std::shared_ptr<Song>& song);
+  Attempt DownloadSong(CachedAudioStream& stream, const std::shared_ptr<CachedAudioStream>& shared,
+                       const std::shared_ptr<Song>& song, bool& handedToPlayer);
+  bool FinishWhenAlreadyLocal(const std::shared_ptr<Song>& song);
+  void StoreOfflineCopy(Song& song);
+  // The song's processing has ended: it leaves the queue and is no longer
+  // the play-now song.
+  void LeaveQueue(const Song& song);
+  // A preempted song leaves the queue; the play-now song stays at the head.
+  void YieldToPlayNow(const Song& song);
+  // Whether another song than `song` is waiting to play now.
+  bool PreemptedLocked(const Song& song) const;
+  bool Preempted(const Song& song) const;
+  // Whether the pending (re)start is for `song`; clears it if so.
+  bool TakeRestart(const Song& song);
+  static void StartPlayback(const std::shared_ptr<Song>& song, const std::shared_ptr<CachedAudioStream>& stream,
+                     bool& handedToPlayer);
+  void EnqueueLocked(const std::shared_ptr<Song>& song, int index);
+  void OnBackgroundTaskExpired();
+
+  const std::shared_ptr<SongSource> source_;
+
+  mutable std::mutex mutex_;
+  // Guarded by mutex_:
+  std::vector<std::shared_ptr<Song>> queue_;
+  std::shared_ptr<Song> playNowSong_;
+  bool restartPending_ = false;
+  bool stopRequested_ = false;
+  bool workerRunning_ = false;
+  std::int64_t lengthCap_ = kDefaultLengthCap;
+  std::thread worker_;
+};
+
+}  // namespace Melodeck

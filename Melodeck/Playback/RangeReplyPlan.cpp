@@ -1,0 +1,56 @@
+#include "Melodeck/Playback/RangeReplyPlan.h"
+
+namespace Melodeck {
+
+namespace {
+
+RangeReplyPlan Reject(std::string reason) {
+  RangeReplyPlan plan;
+  plan.Reason = std::move(reason);
+  return plan;
+}
+
+}  // namespace
+
+RangeReplyPlan RangeReplyPlan::For(const SongReplyHead& head, std::int64_t offset, std::int64_t lengthCap) {
+  RangeReplyPlan plan;
+  switch (head.Status) {
+    case 206:
+      if (head.RangeFirst != offset) {
+        return Reject("range reply starts at " + std::to_string(head.RangeFirst) + ", not at " +
+                      std::to_string(offset));
+      }
+      plan.Kind = Action::Write;
+      if (head.RangeTotal >= 0) {
+        plan.TotalLength = head.RangeTotal;
+      } else if (head.ContentLength >= 0) {
+        plan.TotalLength = offset + head.ContentLength;
+      }
+      break;
+    case 200:
+      plan.Kind = Action::Write;
+      plan.SkipBytes = offset;
+      plan.TotalLength = head.ContentLength;
+      if (plan.TotalLength >= 0 && plan.TotalLength < offset) {
+        return Reject("whole reply of " + std::to_string(plan.TotalLength) + " bytes is shorter than the " +
+                      std::to_string(offset) + " bytes cached");
+      }
+      break;
+    case 416:
+      if (offset > 0 && (head.RangeTotal < 0 || head.RangeTotal == offset)) {
+        plan.Kind = Action::AlreadyComplete;
+        plan.TotalLength = offset;
+        return plan;
+      }
+      return Reject("range not satisfiable at " + std::to_string(offset));
+    default:
+      return Reject("status " + std::to_string(head.Status));
+  }
+  if (plan.TotalLength > lengthCap) {
+    return Reject("song of " + std::to_string(plan.TotalLength) + " bytes is over the cap of " +
+                  std::to_string(lengthCap));
+  }
+  return plan;
+}
+
+}  // namespace Melodeck

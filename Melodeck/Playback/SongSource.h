@@ -1,0 +1,53 @@
+#pragma once
+// Where the download worker gets a song's bytes: the stream address of a song
+// and a ranged GET of that address. The music-service client implements it;
+// tests implement it over plain HTTP.
+//
+// Threads: called from the download worker thread only, one call at a time.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace Melodeck {
+
+class Song;
+
+// The status line and the length headers of a song reply.
+struct SongReplyHead {
+  int Status = 0;
+  // Content-Length; -1 when absent or not a number.
+  std::int64_t ContentLength = -1;
+  // Content-Range "bytes FIRST-LAST/TOTAL": FIRST, -1 when absent; TOTAL, -1
+  // when absent or "*".
+  std::int64_t RangeFirst = -1;
+  std::int64_t RangeTotal = -1;
+};
+
+class SongSource {
+ public:
+  virtual ~SongSource() = default;
+
+  // The song's stream address; "" when the service refuses to give one (the
+  // worker then stops). Throws on a transport failure (a failed attempt).
+  virtual std::string StreamUrl(const Song& song) = 0;
+
+  // GETs `url` with "Range: bytes=OFFSET-" (also for offset 0) and a
+  // no-data time-out of `timeout`. Calls `head` once with the reply's status
+  // and lengths, then `body` with each piece of the body (any size) until
+  // the body ends; either returning false ends the transfer early without an
+  // error. Throws std::runtime_error when the transfer fails (refused
+  // connection, time-out, a body cut before its announced length).
+  virtual void FetchRange(const std::string& url, std::int64_t offset, std::chrono::milliseconds timeout,
+                          const std::function<bool(const SongReplyHead&)>& head,
+                          const std::function<bool(std::span<const std::byte>)>& body) = 0;
+
+ protected:
+  SongSource() = default;
+  SongSource(const SongSource&) = default;
+  SongSource& operator=(const SongSource&) = default;
+};
+
+}  // namespace Melodeck

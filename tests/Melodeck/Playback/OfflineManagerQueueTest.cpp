@@ -1,0 +1,152 @@
+// The download queue's order and its one worker, with a song source that
+// answers from memory and can hold the worker.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Playback/OfflineManager.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/MainQueue.h"
+#include "tests/support/TempAppRoot.h"
+
+using Melodeck::AppState;
+using Melodeck::OfflineManager;
+using Melodeck::Song;
+
+namespace {
+
+// Serves 2000-byte songs; while held, the worker waits in StreamUrl.
+class MemorySongSource final : public Melodeck::SongSource {
+ public:
+  std::string StreamUrl(const Song&) override {
+    std::unique_lock lock(mutex_);
+    released_.wait(lock, [&] { return !held_; });
+    return "http://127.0.0.1:1/media/song.mp3?token=secret";
+  }
+  void FetchRange(const std::string&, std::int64_t offset, std::chrono::milliseconds,
+                  const std::function<bool(const Melodeck::SongReplyHead&)>& head,
+                  const std::function<bool(std::span<const std::byte>)>& body) override {
+    const int inside = ++fetching_;
+    int seen = maxFetching_.load();
+    while (inside > seen && !maxFetching_.compare_exchange_weak(seen, inside)) {
+    }
+    const std::vector<std::byte> bytes(2000 - static_cast<std::size_t>(offset), std::byte{7});
+    if (head({206, std::ssize(bytes), offset, 2000})) {
+      body(bytes);
+    }
+    ++fetches_;
+    --fetching_;
+  }
+  void Hold(bool held) {
+    {
+      std::lock_guard lock(mutex_);
+      held_ = held;
+    }
+    released_.notify_all();
+  }
+  int MaxConcurrentFetches() const { return maxFetching_; }
+  int Fetches() const { return fetches_; }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool held_ = false;
+  std::atomic<int> fetching_{0};
+  std::atomic<int> maxFetching_{0};
+  std::atomic<int> fetches_{0};
+};
+
+std::shared_ptr<Song> MakeSong(const std::string& id) {
+  auto song = std::make_shared<Song>();
+  song->Id = id;
+  return song;
+}
+
+class OfflineManagerQueueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Melodeck::AppStateConfiguration configuration;
+    configuration.AppRoot = root_.Path().string();
+    AppState::Initialise(configuration);
+  }
+  void TearDown() override {
+    source_->Hold(false);
+    manager_.reset();
+    AppState::ResetForTests();
+  }
+  std::vector<std::string> QueueIds() const {
+    std::vector<std::string> ids;
+    for (std::size_t i = 0; i < manager_->QueueCount(); ++i) {
+      ids.push_back(manager_->QueueItem(i)->Id);
+    }
+    return ids;
+  }
+
+  MelodeckTest::TempAppRoot root_;
+  MelodeckTest::LogCapture log_;
+  std::shared_ptr<MemorySongSource> source_ = std::make_shared<MemorySongSource>();
+  std::shared_ptr<OfflineManager> manager_ = std::make_shared<OfflineManager>(source_);
+};
+
+TEST_F(OfflineManagerQueueTest, EnqueueMovesSongsComparedById) {
+  source_->Hold(true);
+  manager_->Enqueue(MakeSong("a"), -1);  // the worker holds "a" in StreamUrl
+  manager_->Enqueue(MakeSong("b"), -1);
+  manager_->Enqueue(MakeSong("c"), -1);
+  manager_->Enqueue(MakeSong("b"), -1);  // another object, the same song
+  EXPECT_EQ(QueueIds(), (std::vector<std::string>{"a", "c", "b"}));
+  manager_->Enqueue(MakeSong("b"), 0);
+  EXPECT_EQ(QueueIds(), (std::vector<std::string>{"b", "a", "c"}));
+  manager_->Enqueue(MakeSong("d"), 99);
+  manager_->Remove(*MakeSong("a"));
+  EXPECT_EQ(QueueIds(), (std::vector<std::string>{"b", "c", "d"}));
+  EXPECT_EQ(manager_->QueueItem(3), nullptr);
+  source_->Hold(false);
+  ASSERT_TRUE(MelodeckTest::Eventually([&] { return !manager_->WorkerRunning(); }));
+  EXPECT_EQ(manager_->QueueCount(), 0u);
+  EXPECT_FALSE(log_.Contains("secret"));
+}
+
+TEST_F(OfflineManagerQueueTest, EnqueuesFromManyThreadsRunOneWorkerAndLoseNoSong) {
+  constexpr int kThreads = 4;
+  constexpr int kSongsEach = 25;
+  std::vector<std::shared_ptr<Song>> songs;
+  for (int i = 0; i < kThreads * kSongsEach; ++i) {
+    songs.push_back(MakeSong("s" + std::to_string(i)));
+  }
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kSongsEach; ++i) {
+        const auto& song = songs[static_cast<std::size_t>(t * kSongsEach + i)];
+        if (i % 5 == 0) {
+          manager_->PlayNow(song);
+        } else {
+          manager_->Enqueue(song, i % 2 == 0 ? 0 : -1);
+        }
+      }
+    });
+  }
+  for (auto& thread : threads) {
+    thread.join();
+  }
+  ASSERT_TRUE(MelodeckTest::Eventually([&] { return !manager_->WorkerRunning() && manager_->QueueCount() == 0; }));
+  EXPECT_EQ(source_->MaxConcurrentFetches(), 1);
+  // Every song was either downloaded or preempted by a play-now song; none
+  // was left behind in the queue.
+  int cached = 0;
+  for (const auto& song : songs) {
+    cached += song->IsCached ? 1 : 0;
+  }
+  EXPECT_GE(cached, kThreads * kSongsEach - kThreads * kSongsEach / 5);
+  EXPECT_EQ(AppState::NetworkActivityCount(), 0);
+}
+
+}  // namespace

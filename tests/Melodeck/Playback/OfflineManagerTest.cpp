@@ -1,0 +1,261 @@
+// The download worker against the local music service and its faults.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#include "Melodeck/Core/AppSettings.h"
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Core/Model/SongFilePath.h"
+#include "Melodeck/Core/ServiceAddress.h"
+#include "Melodeck/Playback/CachedAudioStream.h"
+#include "Melodeck/Playback/OfflineManager.h"
+#include "tests/Melodeck/Playback/ServiceSongSource.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/FakeReachability.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/MainQueue.h"
+#include "tests/support/MusicServiceFixture.h"
+#include "tests/support/TempAppRoot.h"
+
+using Melodeck::AppState;
+using Melodeck::OfflineManager;
+using Melodeck::Song;
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// What the worker told the play queue.
+struct PlaybackRecord {
+  std::mutex mutex;
+  std::vector<std::string> resumed;  // song ids
+  std::vector<std::int64_t> resumedAtBytes;
+  std::vector<std::string> stopped;
+};
+
+class OfflineManagerTest : public ::testing::Test {
+ protected:
+  // One service and one app root for the suite: the library database opens
+  // once per process, at one path.
+  static void SetUpTestSuite() {
+    root_ = new MelodeckTest::TempAppRoot;
+    service_ = new MelodeckTest::MusicServiceFixture(MelodeckTest::MusicServiceOptions::Demo(6));
+  }
+  static void TearDownTestSuite() {
+    delete service_;
+    service_ = nullptr;
+    delete root_;
+    root_ = nullptr;
+  }
+
+  void SetUp() override {
+    service_->ClearFaults();
+    service_->ClearRequestLog();
+    Melodeck::ServiceAddress::SetBaseUrl(service_->BaseUrl());
+    Melodeck::AppStateConfiguration configuration;
+    configuration.AppRoot = root_->Path().string();
+    AppState::Initialise(configuration);
+    Melodeck::AppState::SetPlaybackHooks({
+        [this](const std::shared_ptr<Song>& song, const std::shared_ptr<Melodeck::CachedAudioStream>& stream) {
+          std::lock_guard lock(record_.mutex);
+          record_.resumed.push_back(song->Id);
+          record_.resumedAtBytes.push_back(stream->DownloadedLength());
+        },
+        [this](const std::shared_ptr<Song>& song) {
+          std::lock_guard lock(record_.mutex);
+          record_.stopped.push_back(song->Id);
+        }});
+    const auto library = service_->Library();
+    for (const auto& entry : library["songs"]) {
+      auto song = std::make_shared<Song>();
+      song->Id = entry["id"];
+      song->Title = entry["title"];
+      songs_.push_back(song);
+    }
+    manager_ = std::make_shared<OfflineManager>(std::make_shared<MelodeckTest::ServiceSongSource>(*service_));
+  }
+
+  void TearDown() override {
+    manager_.reset();
+    Melodeck::AppSettings::SetPlaybackOption(false);
+    Melodeck::ServiceAddress::SetBaseUrl(std::nullopt);
+    AppState::ResetForTests();
+  }
+
+  bool WaitIdle() {
+    return MelodeckTest::Eventually([&] { return !manager_->WorkerRunning(); });
+  }
+  std::filesystem::path CacheFile(const Song& song) const { return Melodeck::SongFilePath(AppState::CacheFolder(), song); }
+  std::string ServiceBytes(const Song& song) const { return ReadFile(service_->SongFile(song.Id)); }
+  std::vector<MelodeckTest::LoggedRequest> MediaRequests() const {
+    std::vector<MelodeckTest::LoggedRequest> media;
+    for (auto& request : service_->RequestLog()) {
+      if (request.Path.starts_with("/media/")) {
+        media.push_back(request);
+      }
+    }
+    return media;
+  }
+
+  static MelodeckTest::MusicServiceFixture* service_;
+  static MelodeckTest::TempAppRoot* root_;
+  MelodeckTest::LogCapture log_;
+  MelodeckTest::ScopedManualClock clock_;
+  PlaybackRecord record_;
+  std::vector<std::shared_ptr<Song>> songs_;
+  std::shared_ptr<OfflineManager> manager_;
+};
+
+MelodeckTest::MusicServiceFixture* OfflineManagerTest::service_ = nullptr;
+MelodeckTest::TempAppRoot* OfflineManagerTest::root_ = nullptr;
+
+struct TransferCase {
+  const char* name;
+  std::string fault;           // for the first song's media
+  std::size_t cachedBefore;    // bytes of the song already in its cache file
+  std::vector<std::string> expectedRanges;
+};
+
+TEST_F(OfflineManagerTest, DownloadsByteIdenticalThroughFaults) {
+  const std::vector<TransferCase> cases = {
+      {"whole song", "", 0, {"bytes=0-"}},
+      {"cut body resumes", "cut-body:after=5000,count=1", 0, {"bytes=0-", "bytes=5000-"}},
+      {"200 to a range skips the cached bytes", "ignore-range", 3000, {"bytes=3000-"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    service_->ClearFaults();
+    service_->ClearRequestLog();
+    const auto& song = songs_.at(0);
+    std::filesystem::remove(CacheFile(*song));
+    song->IsCached = false;
+    const std::string expected = ServiceBytes(*song);
+    ASSERT_GT(expected.size(), 20'000u);
+    if (c.cachedBefore > 0) {
+      std::ofstream(CacheFile(*song), std::ios::binary) << expected.substr(0, c.cachedBefore);
+    }
+    if (!c.fault.empty()) {
+      service_->AddFault(c.fault + (c.fault.find(':') == std::string::npos ? ":" : ",") + "song=" + song->Id);
+    }
+    manager_->Enqueue(song, -1);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(ReadFile(CacheFile(*song)), expected);
+    EXPECT_TRUE(song->IsCached);
+    EXPECT_EQ(manager_->QueueCount(), 0u);
+    std::vector<std::string> ranges;
+    for (auto& request : MediaRequests()) {
+      ranges.push_back(request.Header("Range"));
+    }
+    EXPECT_EQ(ranges, c.expectedRanges);
+    EXPECT_EQ(AppState::NetworkActivityCount(), 0);
+  }
+  std::lock_guard lock(record_.mutex);
+  ASSERT_FALSE(record_.resumedAtBytes.empty());
+  EXPECT_GT(record_.resumedAtBytes.front(), OfflineManager::kStartThreshold);
+  EXPECT_LE(record_.resumedAtBytes.front(), OfflineManager::kStartThreshold + 1000);
+}
+
+TEST_F(OfflineManagerTest, PlayNowPreemptsWithinAChunkAndKeepsThePartialFile) {
+  const auto& first = songs_.at(0);
+  const auto& third = songs_.at(2);
+  service_->AddFault("stall:after=20000,on=media,song=" + first->Id);
+  manager_->Enqueue(first, -1);
+  manager_->Enqueue(songs_.at(1), -1);
+  manager_->Enqueue(third, -1);
+  ASSERT_TRUE(MelodeckTest::Eventually([&] {
+    std::error_code error;
+    return std::filesystem::file_size(CacheFile(*first), error) >= 20'000 && !error;
+  }));
+  manager_->PlayNow(third);
+  EXPECT_EQ(manager_->QueueItem(0)->Id, third->Id);
+  EXPECT_EQ(manager_->QueueCount(), 3u);
+  service_->ClearFaults();
+  ASSERT_TRUE(WaitIdle());
+
+  const auto partial = std::filesystem::file_size(CacheFile(*first));
+  EXPECT_LE(partial, 20'000u + OfflineManager::kChunkBytes);
+  EXPECT_LT(partial, ServiceBytes(*first).size());
+  EXPECT_FALSE(first->IsCached);
+  EXPECT_TRUE(third->IsCached);
+  EXPECT_TRUE(songs_.at(1)->IsCached);
+  EXPECT_EQ(manager_->QueueCount(), 0u);
+  EXPECT_EQ(AppState::NetworkActivityCount(), 0);
+  // The third song was downloaded right after the preemption.
+  const auto media = MediaRequests();
+  ASSERT_EQ(media.size(), 3u);
+  EXPECT_NE(media[1].Path.find(third->Id), std::string::npos);
+  std::lock_guard lock(record_.mutex);
+  EXPECT_NE(std::find(record_.resumed.begin(), record_.resumed.end(), third->Id), record_.resumed.end());
+}
+
+TEST_F(OfflineManagerTest, UnreachableHostPausesAfterEachOfFiveAttemptsThenGoesOn) {
+  MelodeckTest::FakeReachability unreachable(std::nullopt);
+  const auto& failing = songs_.at(0);
+  service_->AddFault("http-error:code=503,on=media,count=0,song=" + failing->Id);
+  manager_->Enqueue(failing, -1);
+  manager_->Enqueue(songs_.at(1), -1);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(clock_->SleepCount(), 5);
+  EXPECT_EQ(clock_->SleptTotal(), std::chrono::seconds(10));
+  EXPECT_EQ(MediaRequests().size(), 6u);
+  EXPECT_TRUE(songs_.at(1)->IsCached);
+  EXPECT_FALSE(failing->IsCached);
+  EXPECT_EQ(manager_->QueueCount(), 0u);
+  std::lock_guard lock(record_.mutex);
+  EXPECT_EQ(record_.stopped, std::vector<std::string>{failing->Id});
+}
+
+TEST_F(OfflineManagerTest, RefusedStreamStopsTheWorkerAndKeepsTheSongQueued) {
+  service_->AddFault("refuse-stream:count=0");
+  manager_->Enqueue(songs_.at(0), -1);
+  manager_->Enqueue(songs_.at(1), -1);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(manager_->QueueCount(), 2u);
+  EXPECT_EQ(manager_->QueueItem(0)->Id, songs_.at(0)->Id);
+  EXPECT_TRUE(manager_->StopRequested());
+  EXPECT_TRUE(MediaRequests().empty());
+  EXPECT_EQ(AppState::NetworkActivityCount(), 0);
+  // The next enqueue starts a new worker, which now succeeds.
+  service_->ClearFaults();
+  manager_->Enqueue(songs_.at(2), -1);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(manager_->QueueCount(), 0u);
+  EXPECT_TRUE(songs_.at(0)->IsCached);
+}
+
+TEST_F(OfflineManagerTest, OfflineOptionMovesTheFileToTheOfflineFolder) {
+  Melodeck::AppSettings::SetPlaybackOption(true);
+  const auto& song = songs_.at(3);
+  manager_->Enqueue(song, -1);
+  ASSERT_TRUE(WaitIdle());
+  const auto offline = Melodeck::SongFilePath(AppState::OfflineFolder(), *song);
+  EXPECT_EQ(ReadFile(offline), ServiceBytes(*song));
+  EXPECT_FALSE(std::filesystem::exists(CacheFile(*song)));
+  EXPECT_TRUE(song->IsDownloaded);
+  EXPECT_TRUE(song->IsCached);
+  // Already local: a second request downloads nothing.
+  service_->ClearRequestLog();
+  manager_->Enqueue(song, -1);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_TRUE(MediaRequests().empty());
+}
+
+TEST_F(OfflineManagerTest, StreamAddressQueryIsNotLogged) {
+  manager_->Enqueue(songs_.at(4), -1);
+  ASSERT_TRUE(WaitIdle());
+  for (const auto& line : log_.Lines()) {
+    if (line.find("/media/") != std::string::npos) {
+      EXPECT_EQ(line.find('?'), std::string::npos) << line;
+    }
+  }
+}
+
+}  // namespace

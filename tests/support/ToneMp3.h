@@ -29,7 +29,7 @@ struct ToneSpec {
 // The tone's samples, interleaved, in -1..1.
 std::vector<float> TonePcm(const ToneSpec& spec);
 
-// The encoded file. Throws std::runtime_error if the encoder refuses the spec.
+// The encoded file. Throws std::runtime_error if the encoder refuses these settings.
 std::vector<std::byte> EncodeToneMp3(const ToneSpec& spec);
 
 }  // namespace MelodeckTest

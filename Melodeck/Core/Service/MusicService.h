@@ -4,8 +4,9 @@
 // cookie store), the stream address and the song request, and the three
 // alerts.
 //
-// The sign-in exchange and the library refresh are the operations that make
-// this class complete (RefreshLibrary and SignIn stay abstract here).
+// The sign-in exchange (MusicServiceSignIn.cpp) runs on the caller's worker
+// thread; the library refresh is the operation that completes this class
+// (RefreshLibrary stays abstract here).
 // Thread-safe as MusicServiceBase says; the session token has its own lock.
 
 #include <mutex>
@@ -13,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "Melodeck/Core/Service/ChallengePrompt.h"
 #include "Melodeck/Core/Service/MusicServiceBase.h"
 #include "Platform/Net/FormEncoding.h"
 
@@ -37,6 +39,24 @@ class MusicService : public MusicServiceBase {
   void NotSupported2() override;
   void NotSupported3() override;
   void NotSupported4() override;
+
+  // --- Sign-in -------------------------------------------------------------
+
+  void SignIn(const std::string& accountName, const std::string& password, DoneCallback done) override;
+  // The exchange: true when signed in and a library refresh was started or
+  // joined. Throws MusicServiceError (SignInRefused, with
+  // ServiceTexts::SignInRefusedMessage) for a refused account name or
+  // password, Net::HttpException when a page cannot be loaded, and JSON
+  // errors for a bad status reply. Never on the main thread: a second step
+  // waits for the user's answer there.
+  bool SignInCore(const std::string& accountName, const std::string& password);
+  // The session token, "name=value": the session cookie the store holds for
+  // the service, else the first fitting cookie the token page sets; "".
+  std::string GetSessionToken(const std::string& tokenPageAddress);
+
+  // Who asks the user for a second-step answer; without one the step counts
+  // as cancelled. Any thread.
+  static void SetChallengePrompt(std::shared_ptr<ChallengePrompt> prompt);
 
   // --- Library transport --------------------------------------------------
 
@@ -68,6 +88,12 @@ class MusicService : public MusicServiceBase {
   void ShowStreamRefusedAlert() const;
 
  private:
+  // Shows the question on the main thread and waits for the answer, polling
+  // every 100 ms; "" when the user cancelled (or nobody can ask).
+  std::string AskChallengeAnswer() const;
+  void SaveCookiesOrLog();
+  std::string Address(std::string_view path) const { return baseAddress_ + std::string(path); }
+
   const std::string baseAddress_;
   mutable std::mutex tokenMutex_;
   std::string sessionToken_;

@@ -35,5 +35,8 @@ inline constexpr std::string_view StreamRefusedAlertMessage = "The music service
 inline constexpr std::string_view LogLibraryRequest = "Service request: ";
 inline constexpr std::string_view LogCookiesNotLoaded = "Cookie file not loaded: ";
 inline constexpr std::string_view LogCookiesNotSaved = "Cookie file not saved: ";
+inline constexpr std::string_view LogSignInWithStoredCookies = "Signing in with stored cookies: ";
+inline constexpr std::string_view LogSignInReachability = "Signing in, internet connection: ";
+inline constexpr std::string_view LogNoChallengePrompt = "Sign-in second step, no one to ask: ";
 
 }  // namespace Melodeck::ServiceTexts

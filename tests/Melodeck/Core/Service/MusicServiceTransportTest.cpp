@@ -29,13 +29,12 @@ namespace {
 using namespace std::chrono_literals;
 namespace P = Protocol;
 
-// MusicService with the operations this suite does not exercise.
+// MusicService with the refresh this suite does not exercise.
 class TransportClient final : public MusicService {
  public:
   using MusicService::MusicService;
   bool RefreshLibrary(Completion) override { return false; }
   bool RefreshLibrary() override { return false; }
-  void SignIn(const std::string&, const std::string&, DoneCallback) override {}
 };
 
 Net::Cookie HostCookie(std::string name, std::string value) {

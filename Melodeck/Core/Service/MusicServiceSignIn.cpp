@@ -1,0 +1,221 @@
+// MusicService: the sign-in exchange.
+
+#include <atomic>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "Melodeck/Core/Service/MusicService.h"
+#include "Melodeck/Core/Service/MusicServiceError.h"
+#include "Melodeck/Core/Service/MusicServiceTexts.h"
+#include "Melodeck/Core/Service/NetworkActivityScope.h"
+#include "Melodeck/Core/Service/NetworkReachabilityHelper.h"
+#include "Melodeck/Core/Service/PagePattern.h"
+#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/NSRunLoop.h"
+#include "Platform/Net/CookieStore.h"
+#include "Platform/Net/HttpException.h"
+
+namespace Melodeck {
+namespace {
+
+using namespace std::chrono_literals;
+namespace P = Protocol;
+
+constexpr auto kChallengePollInterval = 100ms;
+
+std::mutex promptMutex;
+std::shared_ptr<ChallengePrompt> challengePrompt;
+
+std::shared_ptr<ChallengePrompt> CurrentPrompt() {
+  const std::lock_guard lock(promptMutex);
+  return challengePrompt;
+}
+
+Net::FormField Field(std::string_view name, std::string_view value) {
+  return {std::string(name), std::string(value)};
+}
+
+const char* StatusText(NetworkStatus status) noexcept {
+  switch (status) {
+    case NetworkStatus::NotReachable: return "not reachable";
+    case NetworkStatus::ReachableViaCarrierDataNetwork: return "carrier data";
+    case NetworkStatus::ReachableViaWiFiNetwork: return "Wi-Fi";
+  }
+  return "unknown";
+}
+
+// What the user answers, handed from the main thread to the worker.
+struct ChallengeWait {
+  std::mutex mutex;
+  std::string answer;
+  std::atomic<bool> done{false};
+};
+
+}  // namespace
+
+void MusicService::SetChallengePrompt(std::shared_ptr<ChallengePrompt> prompt) {
+  const std::lock_guard lock(promptMutex);
+  challengePrompt = std::move(prompt);
+}
+
+void MusicService::SignIn(const std::string& accountName, const std::string& password, DoneCallback done) {
+  const bool result = SignInCore(accountName, password);
+  if (done) done(result);
+}
+
+bool MusicService::SignInCore(const std::string& accountName, const std::string& password) {
+  const NetworkActivityScope activity;
+  const std::string tokenPage = Address(P::TokenPagePath);
+
+  // Quick path: a session kept from an earlier run.
+  if (SharedCookies()->Count() > 0) {
+    Foundation::Log(ServiceTexts::LogSignInWithStoredCookies, accountName);
+    try {
+      SetSessionToken(GetSessionToken(tokenPage));
+    } catch (const Net::HttpException& error) {
+      // The full exchange below reports an unreachable service.
+      Foundation::Log(ServiceTexts::LogSignInWithStoredCookies, error.what());
+    }
+    if (!SessionToken().empty() && RefreshLibrary()) {
+      // Kept for the next start too: after an answered second step this is
+      // how the exchange ends, and its cookies must not be lost.
+      SetIsSignedIn(true);
+      SaveCookiesOrLog();
+      return true;
+    }
+    // An expired session: its token must not outlive it.
+    SetSessionToken({});
+  }
+
+  Foundation::Log(ServiceTexts::LogSignInReachability, StatusText(NetworkReachabilityHelper::InternetConnectionStatus()));
+
+  std::string hiddenValue;
+  try {
+    Net::HttpRequest signInPage;
+    signInPage.Url = Address(P::SignInPagePath);
+    signInPage.Headers.Add("User-Agent", std::string(ServiceTexts::UserAgent));
+    signInPage.NoDataTimeout = 30s;
+    signInPage.Cookies = Net::CookieMode::SendAndStore;
+    signInPage.CookieJar = SharedCookies();
+    hiddenValue = FirstMatchGroup(P::HiddenValuePattern, ReadResponse(signInPage), 1);
+  } catch (const Net::HttpException& error) {
+    if (error.Kind() == Net::HttpErrorKind::Connect) ShowConnectionAlert();
+    throw;
+  }
+
+  const Net::FormFields form = {
+      Field(P::FlowField, P::FlowValue),
+      Field(P::MobileField, P::OneValue),
+      Field(P::LocaleField, ""),
+      Field(P::VersionField, P::VersionValue),
+      Field(P::ContinueField, tokenPage),
+      Field(P::FollowUpField, tokenPage),
+      Field(P::ServiceField, P::ServiceValue),
+      Field(P::LayoutField, P::LayoutValue),
+      Field(P::ReferrerField, ""),
+      Field(P::OriginField, ""),
+      Field(P::HiddenValueField, hiddenValue),
+      Field(P::AccountField, accountName),
+      Field(P::PasswordField, password),
+      Field(P::PersistentCookieField, P::PersistentCookieValue),
+      Field(P::RememberField, P::OneValue),
+      Field(P::ClientField, P::ClientValue),
+      Field(P::NoteField, ""),
+  };
+  const std::string reply = PostFormWithClient(Address(P::SignInFormPath), form);
+
+  if (reply.find(P::SignInRefusedMark) != std::string::npos) {
+    throw MusicServiceError(MusicServiceError::Kind::SignInRefused, std::string(ServiceTexts::SignInRefusedMessage));
+  }
+  if (reply.find(P::ChallengeMark) != std::string::npos) {
+    const std::string answer = AskChallengeAnswer();
+    if (!answer.empty()) {
+      const std::string challengeId = ExtractFormValue(P::ChallengeIdField, reply);
+      const Net::FormFields challenge = {
+          Field(P::ReferrerField, ""),
+          Field(P::OriginField, ""),
+          Field(P::ChallengeIdField, challengeId),
+          Field(P::ChallengeAccountField, accountName),
+          Field(P::ChallengeAnswerField, answer),
+          Field(P::ChallengeKindField, P::ChallengeKindValue),
+          Field(P::PersistentCookieField, P::PersistentCookieValue),
+      };
+      PostFormWithClient(Address(P::ChallengeFormPath), challenge);
+      const Net::FormFields followUp = {
+          Field(P::LocaleField, ""),
+          Field(P::ChallengeIdField, P::FlowValue),
+          Field(P::PersistentCookieField, P::PersistentCookieValue),
+          Field(P::MobileField, P::OneValue),
+          Field(P::RememberField, P::OneValue),
+          Field(P::HiddenValueField, hiddenValue),
+          Field(P::FollowUpField, tokenPage),
+          Field(P::OriginField, ""),
+          Field(P::ReferrerField, ""),
+          Field(P::ContinueField, tokenPage),
+          Field(P::VersionField, P::VersionValue),
+          Field(P::ClientField, P::ClientValue),
+      };
+      PostFormWithClient(Address(P::SignInFormPath), followUp);
+      return SignInCore(accountName, password);
+    }
+  }
+
+  // Signed in (a cancelled second step goes on as the service allows).
+  if (SessionToken().empty()) SetSessionToken(GetSessionToken(tokenPage));
+  [[maybe_unused]] const auto status = nlohmann::json::parse(Post(Address(P::StatusPath) + SessionToken(), ""));
+  SetIsSignedIn(true);
+  SaveCookiesOrLog();
+  return RefreshLibrary();
+}
+
+void MusicService::SaveCookiesOrLog() {
+  try {
+    SaveCookies();
+  } catch (const std::exception& error) {
+    // The sign-in stands; the next start simply signs in afresh.
+    Foundation::Log(ServiceTexts::LogCookiesNotSaved, error.what());
+  }
+}
+
+std::string MusicService::GetSessionToken(const std::string& tokenPageAddress) {
+  for (const Net::Cookie& cookie : SharedCookies()->CookiesFor(Address(P::CookieDomainPath))) {
+    if (cookie.Name == P::SessionCookieName) return cookie.ToString();
+  }
+  const Net::HttpRequest request = CreateWebRequest(tokenPageAddress, {});
+  for (const Net::Cookie& cookie : Http().Send(request).ReplyCookies()) {
+    const std::string pair = cookie.ToString();
+    if (pair.find(P::SessionCookieMark) != std::string::npos) return pair;
+  }
+  return {};
+}
+
+std::string MusicService::AskChallengeAnswer() const {
+  const auto prompt = CurrentPrompt();
+  if (!prompt) {
+    Foundation::Log(ServiceTexts::LogNoChallengePrompt, "the second step counts as cancelled");
+    return {};
+  }
+  auto wait = std::make_shared<ChallengeWait>();
+  Foundation::NSRunLoop::Main().InvokeAsync([prompt, wait] {
+    prompt->Ask([wait](std::optional<std::string> answer) {
+      {
+        const std::lock_guard lock(wait->mutex);
+        if (answer) wait->answer = std::move(*answer);
+      }
+      wait->done = true;
+    });
+  });
+  Foundation::Clock& clock = Foundation::CurrentClock();
+  while (!wait->done) {
+    // A main queue that has stopped will never show the question.
+    if (Foundation::NSRunLoop::Main().IsStopped()) return {};
+    clock.SleepFor(kChallengePollInterval);
+  }
+  const std::lock_guard lock(wait->mutex);
+  return wait->answer;
+}
+
+}  // namespace Melodeck

@@ -10,9 +10,9 @@
 namespace AudioToolbox {
 namespace {
 
-// About 190 ms of decoded audio per stream: enough to ride out a busy
+// About 370 ms of decoded audio per stream: enough to ride out a busy
 // moment on the queue thread, little enough that pause and stop are prompt.
-constexpr std::size_t kStreamCapacityFrames = 8192;
+constexpr std::size_t kStreamCapacityFrames = 16384;
 constexpr std::uint32_t kMeterBlockFrames = AudioOutput::SampleRate / 100;  // 10 ms
 
 }  // namespace
@@ -87,16 +87,20 @@ bool AudioOutput::Write(PlaybackStream& stream, std::span<const float> stereo) {
   while (stereo.size() >= 2) {
     if (stream.Interrupted) return false;
     if (stream.Frames == capacity) {
-      stream.Changed.wait(lock);
+      // Wait for half the room at once: one wake-up per half buffer, not
+      // one per chunk the sink takes.
+      stream.Changed.wait(lock, [&] { return stream.Frames <= capacity / 2 || stream.Interrupted; });
       continue;
     }
-    const bool wasEmpty = stream.Frames == 0;
+    const std::size_t before = stream.Frames;
     const std::size_t tail = (stream.Head + stream.Frames) % capacity;
     const std::size_t frames = std::min({stereo.size() / 2, capacity - stream.Frames, capacity - tail});
     std::copy_n(stereo.data(), frames * 2, stream.Ring.data() + tail * 2);
     stream.Frames += frames;
     stereo = stereo.subspan(frames * 2);
-    if (wasEmpty) work_.notify_all();
+    // A starved sink waits for half a buffer (see WaitWhile), so it is woken
+    // when that much is there, not for every chunk.
+    if (before < capacity / 2 && stream.Frames >= capacity / 2) work_.notify_all();
   }
   return !stream.Interrupted;
 }
@@ -138,6 +142,12 @@ void AudioOutput::EndInterruption(PlaybackStream& stream) {
 void AudioOutput::SetVolume(PlaybackStream& stream, float volume) {
   std::lock_guard lock(mutex_);
   stream.Volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void AudioOutput::SetMetering(PlaybackStream& stream, bool on) {
+  std::lock_guard lock(mutex_);
+  if (on && !stream.Metering) stream.Meter.Clear();
+  stream.Metering = on;
 }
 
 std::uint64_t AudioOutput::PlayedFrames(const PlaybackStream& stream) const {
@@ -185,10 +195,12 @@ PullResult AudioOutput::Pull(std::span<float> stereo) {
     stream->Head = (stream->Head + run) % capacity;
     done += run;
   }
+  const std::size_t before = stream->Frames;
   stream->Frames -= frames;
   stream->PlayedFrames += frames;
-  stream->Meter.Add(stereo.data(), frames);
-  stream->Changed.notify_all();
+  if (stream->Metering) stream->Meter.Add(stereo.data(), frames);
+  // Writers wait for half the room, WaitUntilPlayedOut() for none left.
+  if ((before > capacity / 2 && stream->Frames <= capacity / 2) || stream->Frames == 0) stream->Changed.notify_all();
 
   const float gain = Gain();
   if (gain != 1.0f) {
@@ -199,7 +211,20 @@ PullResult AudioOutput::Pull(std::span<float> stereo) {
 
 bool AudioOutput::WaitWhile(PullState state, const std::atomic<bool>& stop) {
   std::unique_lock lock(mutex_);
-  work_.wait(lock, [&] { return stop.load() || ProbeLocked() != state; });
+  if (state != PullState::Starved) {
+    work_.wait(lock, [&] { return stop.load() || ProbeLocked() != state; });
+    return !stop.load();
+  }
+  // Starved: wait until the playing stream has half a buffer (or will get
+  // no more, or another stream is up), so the sink and the decoder hand over
+  // in large steps.
+  PlaybackStream* const starved = ActiveLocked();
+  work_.wait(lock, [&] {
+    if (stop.load()) return true;
+    PlaybackStream* active = ActiveLocked();
+    return active != starved || !active ||
+           (active->Frames > 0 && (active->Frames >= active->CapacityFrames() / 2 || !active->PendingInput));
+  });
   return !stop.load();
 }
 

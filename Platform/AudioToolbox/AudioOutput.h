@@ -82,6 +82,8 @@ class AudioOutput {
   void Interrupt(PlaybackStream& stream);
   void EndInterruption(PlaybackStream& stream);
   void SetVolume(PlaybackStream& stream, float volume);
+  // Turning metering on starts an empty window.
+  void SetMetering(PlaybackStream& stream, bool on);
   std::uint64_t PlayedFrames(const PlaybackStream& stream) const;
   std::vector<AudioQueueLevelMeterState> Levels(const PlaybackStream& stream) const;
 
@@ -89,6 +91,8 @@ class AudioOutput {
   // Fills the start of `stereo` with frames to play (gain applied).
   PullResult Pull(std::span<float> stereo);
   // Blocks while Pull() would report `state`; false once `stop` is set.
+  // Starved, it waits until half a stream buffer is decoded (or the stream
+  // will get no more), so that sink and decoder hand over in large steps.
   bool WaitWhile(PullState state, const std::atomic<bool>& stop);
   // Blocks until `clock` reaches `deadline`, something changes, or `stop`
   // is set (then false). May return early; callers loop.

@@ -17,16 +17,30 @@ void LevelMeterWindow::Add(const float* stereo, std::size_t frames) noexcept {
       *block = Block{};
     }
     const std::size_t take = std::min<std::size_t>(frames, blockFrames_ - block->Frames);
-    for (std::uint32_t c = 0; c < channels_; ++c) {
-      double sum = 0;
-      float peak = block->Peak[c];
-      for (std::size_t i = 0; i < take; ++i) {
-        const float sample = stereo[2 * i + c];
-        sum += double(sample) * sample;
-        peak = std::max(peak, std::fabs(sample));
+    // One pass over both channels; four partial sums each keep the adds
+    // independent, which is most of the speed.
+    float sum[2][4] = {};
+    float peak[2] = {block->Peak[0], block->Peak[1]};
+    std::size_t i = 0;
+    for (; i + 4 <= take; i += 4) {
+      for (std::size_t k = 0; k < 4; ++k) {
+        const float left = stereo[2 * (i + k)], right = stereo[2 * (i + k) + 1];
+        sum[0][k] += left * left;
+        sum[1][k] += right * right;
+        peak[0] = std::max(peak[0], std::fabs(left));
+        peak[1] = std::max(peak[1], std::fabs(right));
       }
-      block->SumOfSquares[c] += sum;
-      block->Peak[c] = peak;
+    }
+    for (; i < take; ++i) {
+      const float left = stereo[2 * i], right = stereo[2 * i + 1];
+      sum[0][0] += left * left;
+      sum[1][0] += right * right;
+      peak[0] = std::max(peak[0], std::fabs(left));
+      peak[1] = std::max(peak[1], std::fabs(right));
+    }
+    for (std::uint32_t c = 0; c < channels_; ++c) {
+      block->SumOfSquares[c] += double(sum[c][0]) + sum[c][1] + sum[c][2] + sum[c][3];
+      block->Peak[c] = peak[c];
     }
     block->Frames += std::uint32_t(take);
     stereo += 2 * take;

@@ -151,6 +151,11 @@ std::vector<AudioQueueLevelMeterState> OutputAudioQueue::CurrentLevelMeter() con
   return output_.Levels(*stream_);
 }
 
+void OutputAudioQueue::SetMeteringEnabled(bool enabled) {
+  metering_.store(enabled);
+  output_.SetMetering(*stream_, enabled);
+}
+
 void OutputAudioQueue::SetVolume(float volume) {
   volume_.store(std::clamp(volume, 0.0f, 1.0f));
   output_.SetVolume(*stream_, volume);

@@ -85,7 +85,7 @@ class OutputAudioQueue {
   bool IsRunning() const;
 
   // Level metering: off until enabled; CurrentLevelMeter() is empty while off.
-  void SetMeteringEnabled(bool enabled) noexcept { metering_.store(enabled); }
+  void SetMeteringEnabled(bool enabled);
   bool MeteringEnabled() const noexcept { return metering_.load(); }
   // One record per channel of the format.
   std::vector<AudioQueueLevelMeterState> CurrentLevelMeter() const;

@@ -30,6 +30,7 @@ struct PlaybackStream {
   bool Closed = false;
   std::uint64_t PlayedFrames = 0;
   float Volume = 1.0f;
+  bool Metering = false;  // Meter is kept only while asked for
   LevelMeterWindow Meter;
 
   // Signalled when frames were played or the stream was interrupted.

@@ -8,7 +8,10 @@
 namespace AudioToolbox {
 namespace {
 
+// Paced sinks render in small steps to follow the clock closely; an unpaced
+// one takes whatever is there, up to a stream's whole buffer.
 constexpr std::size_t kChunkFrames = 1024;
+constexpr std::size_t kUnpacedChunkFrames = 16384;
 // How often a paced sink looks at the clock while it has nothing due.
 constexpr auto kPacingPeriod = std::chrono::milliseconds(10);
 
@@ -68,7 +71,7 @@ void SinkRenderThread::RunPaced(AudioOutput& output) {
 }
 
 void SinkRenderThread::RunUnpaced(AudioOutput& output) {
-  std::vector<float> buffer(kChunkFrames * AudioOutput::Channels);
+  std::vector<float> buffer(kUnpacedChunkFrames * AudioOutput::Channels);
   while (!stop_.load()) {
     const PullResult pulled = output.Pull(buffer);
     if (pulled.State == PullState::Played) {

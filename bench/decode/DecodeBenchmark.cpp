@@ -1,0 +1,175 @@
+// bench/run decode: a 5-minute 128 kbit/s MP3 parsed by AudioFileStream and
+// decoded by OutputAudioQueue into the unpaced null sink, against libmpg123
+// decoding the same file alone in the same run. Figures are CPU seconds (all
+// threads of the process) per minute of audio, best of three runs each.
+
+#include <mpg123.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "Platform/AudioToolbox/AudioFileStream.h"
+#include "Platform/AudioToolbox/AudioOutput.h"
+#include "Platform/AudioToolbox/NullAudioSink.h"
+#include "Platform/AudioToolbox/OutputAudioQueue.h"
+#include "tests/support/ToneMp3.h"
+
+namespace {
+
+using namespace AudioToolbox;
+
+constexpr double kAudioSeconds = 300;
+
+double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+std::uint64_t DecodeAlone(const std::vector<std::byte>& mp3) {
+  mpg123_handle* handle = mpg123_new(nullptr, nullptr);
+  mpg123_param(handle, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
+  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+  mpg123_format_none(handle);
+  mpg123_format(handle, AudioOutput::SampleRate, MPG123_STEREO, MPG123_ENC_FLOAT_32);
+  mpg123_open_feed(handle);
+  std::vector<unsigned char> out(1 << 16);
+  std::uint64_t bytes = 0;
+  // Fed in the same 8192-byte blocks the player reads.
+  for (std::size_t at = 0; at < mp3.size(); at += 8192) {
+    std::size_t done = 0;
+    int status = mpg123_decode(handle, reinterpret_cast<const unsigned char*>(mp3.data()) + at,
+                               std::min<std::size_t>(8192, mp3.size() - at), out.data(), out.size(), &done);
+    bytes += done;
+    while (status == MPG123_OK || status == MPG123_NEW_FORMAT) {
+      status = mpg123_decode(handle, nullptr, 0, out.data(), out.size(), &done);
+      bytes += done;
+    }
+  }
+  mpg123_delete(handle);
+  return bytes / (2 * sizeof(float));
+}
+
+// Parser and queue as the player drives them: packets copied into four
+// 128 KiB buffers used in turn, the parser waiting while all are queued.
+std::uint64_t PlayThroughQueue(const std::vector<std::byte>& mp3) {
+  AudioOutput output;
+  auto sink = std::make_unique<NullAudioSink>(NullAudioSink::Unpaced{});
+  NullAudioSink* null = sink.get();
+  output.UseSink(std::move(sink));
+
+  constexpr std::uint32_t kBufferSize = 131072;
+  struct Slot {
+    AudioQueueBuffer* Buffer;
+    std::vector<AudioStreamPacketDescription> Packets;
+    bool InUse = false;
+  };
+  std::mutex mutex;
+  std::condition_variable returned;
+  std::vector<Slot> slots;
+  std::size_t current = 0;
+  std::unique_ptr<OutputAudioQueue> queue;
+
+  const auto enqueueCurrent = [&] {
+    Slot& slot = slots[current];
+    {
+      std::lock_guard lock(mutex);
+      slot.InUse = true;
+    }
+    queue->EnqueueBuffer(slot.Buffer, slot.Packets);
+  };
+
+  AudioFileStream parser;
+  parser.SetPropertyFoundHandler([&](AudioFileStreamPropertyID property) {
+    if (property != AudioFileStreamProperty::ReadyToProducePackets) return;
+    queue = std::make_unique<OutputAudioQueue>(
+        parser.DataFormat(),
+        [&](OutputAudioQueue&, AudioQueueBuffer* buffer) {
+          std::lock_guard lock(mutex);
+          for (Slot& slot : slots) {
+            if (slot.Buffer != buffer) continue;
+            slot.Packets.clear();
+            slot.Buffer->AudioDataByteSize = 0;
+            slot.InUse = false;
+          }
+          returned.notify_all();
+        },
+        output);
+    for (int i = 0; i < 4; ++i) slots.push_back({queue->AllocateBuffer(kBufferSize), {}});
+    queue->SetMeteringEnabled(true);  // as the player has it
+    queue->Start();
+  });
+  std::uint64_t packets = 0;
+  parser.SetPacketsDecodedHandler([&](std::span<const std::byte> data,
+                                      std::span<const AudioStreamPacketDescription> descriptions) {
+    for (const auto& d : descriptions) {
+      if (kBufferSize - slots[current].Buffer->AudioDataByteSize < d.DataByteSize) {
+        enqueueCurrent();
+        current = (current + 1) % slots.size();
+        std::unique_lock lock(mutex);
+        returned.wait(lock, [&] { return !slots[current].InUse; });
+      }
+      AudioQueueBuffer* buffer = slots[current].Buffer;
+      std::memcpy(buffer->AudioData + buffer->AudioDataByteSize, data.data() + d.StartOffset, d.DataByteSize);
+      slots[current].Packets.push_back({buffer->AudioDataByteSize, 0, d.DataByteSize});
+      buffer->AudioDataByteSize += d.DataByteSize;
+      ++packets;
+    }
+  });
+  for (std::size_t at = 0; at < mp3.size(); at += 8192) {
+    parser.ParseBytes(std::span(mp3).subspan(at, std::min<std::size_t>(8192, mp3.size() - at)));
+  }
+  enqueueCurrent();
+  const std::uint64_t frames = packets * parser.DataFormat().FramesPerPacket;
+  {
+    std::unique_lock lock(mutex);
+    returned.wait(lock, [&] {
+      return std::none_of(slots.begin(), slots.end(), [](const Slot& s) { return s.InUse; });
+    });
+  }
+  while (null->RenderedFrames() < frames) std::this_thread::yield();
+  queue.reset();
+  output.UseSink(nullptr);
+  return frames;
+}
+
+template <typename Run>
+double BestCpuSeconds(Run run, std::uint64_t& frames) {
+  double best = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    const double start = ProcessCpuSeconds();
+    frames = run();
+    best = std::min(best, ProcessCpuSeconds() - start);
+  }
+  return best;
+}
+
+}  // namespace
+
+int main() {
+  const auto mp3 = MelodeckTest::EncodeToneMp3({.SampleRate = 44100,
+                                                .Channels = 2,
+                                                .Seconds = kAudioSeconds,
+                                                .Frequency = 440,
+                                                .Shape = MelodeckTest::Waveform::Square,
+                                                .BitRateKbps = 128});
+  std::uint64_t aloneFrames = 0, queueFrames = 0;
+  const double alone = BestCpuSeconds([&] { return DecodeAlone(mp3); }, aloneFrames);
+  const double ours = BestCpuSeconds([&] { return PlayThroughQueue(mp3); }, queueFrames);
+  const double minutes = kAudioSeconds / 60;
+  if (queueFrames + 1152 < aloneFrames || aloneFrames == 0) {
+    std::fprintf(stderr, "bench decode: the queue played %llu frames, the decoder alone %llu\n",
+                 static_cast<unsigned long long>(queueFrames), static_cast<unsigned long long>(aloneFrames));
+    return 1;
+  }
+  std::printf("bench decode cpu_per_audio_minute %.4f s\n", ours / minutes);
+  std::printf("bench decode baseline_cpu_per_audio_minute %.4f s\n", alone / minutes);
+  std::printf("ratio decode cpu_per_audio_minute %.3f\n", ours / alone);
+  return 0;
+}

@@ -1,0 +1,187 @@
+// A tone played the way the player plays it (8192-byte reads into the parser,
+// packets copied into 128 KiB queue buffers, four of them in turn) must reach
+// the WAV sink sample for sample as libmpg123 decodes the same file alone.
+
+#include <mpg123.h>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+
+#include "Platform/AudioToolbox/AudioFileStream.h"
+#include "Platform/AudioToolbox/OutputAudioQueue.h"
+#include "Platform/AudioToolbox/WavFileSink.h"
+#include "tests/Platform/AudioToolbox/QueueTestHarness.h"
+#include "tests/support/TempAppRoot.h"
+
+namespace AudioToolbox {
+namespace {
+
+// The reference: the whole file through libmpg123, gapless trimming off,
+// in the output's format.
+std::vector<float> DecodeDirectly(const std::vector<std::byte>& mp3) {
+  mpg123_handle* handle = mpg123_new(nullptr, nullptr);
+  mpg123_param(handle, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
+  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+  mpg123_format_none(handle);
+  mpg123_format(handle, AudioOutput::SampleRate, MPG123_STEREO, MPG123_ENC_FLOAT_32);
+  mpg123_open_feed(handle);
+  std::vector<float> pcm;
+  std::vector<unsigned char> out(1 << 16);
+  std::size_t done = 0;
+  int status = mpg123_decode(handle, reinterpret_cast<const unsigned char*>(mp3.data()), mp3.size(), out.data(),
+                             out.size(), &done);
+  while (true) {
+    const auto* samples = reinterpret_cast<const float*>(out.data());
+    pcm.insert(pcm.end(), samples, samples + done / sizeof(float));
+    if (status != MPG123_OK && status != MPG123_NEW_FORMAT) break;
+    status = mpg123_decode(handle, nullptr, 0, out.data(), out.size(), &done);
+  }
+  mpg123_delete(handle);
+  return pcm;
+}
+
+std::vector<float> ReadWavSamples(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  if (bytes.size() < 44) return {};
+  std::vector<float> samples((bytes.size() - 44) / sizeof(float));
+  std::memcpy(samples.data(), bytes.data() + 44, samples.size() * sizeof(float));
+  return samples;
+}
+
+// Four buffers used in turn, each waited for while the queue has it.
+class BufferRing {
+ public:
+  static constexpr std::uint32_t BufferSize = 131072;
+
+  explicit BufferRing(OutputAudioQueue& queue) : queue_(queue) {
+    for (int i = 0; i < 4; ++i) slots_.push_back({queue.AllocateBuffer(BufferSize), {}, false});
+  }
+
+  void Add(std::span<const std::byte> packet) {
+    Slot& slot = slots_[current_];
+    if (BufferSize - slot.Buffer->AudioDataByteSize < packet.size()) {
+      EnqueueCurrent();
+      current_ = (current_ + 1) % slots_.size();
+      std::unique_lock lock(mutex_);
+      returned_.wait(lock, [&] { return !slots_[current_].InUse; });
+    }
+    Slot& target = slots_[current_];
+    std::memcpy(target.Buffer->AudioData + target.Buffer->AudioDataByteSize, packet.data(), packet.size());
+    target.Packets.push_back({target.Buffer->AudioDataByteSize, 0, std::uint32_t(packet.size())});
+    target.Buffer->AudioDataByteSize += std::uint32_t(packet.size());
+  }
+
+  void EnqueueCurrent() {
+    Slot& slot = slots_[current_];
+    {
+      std::lock_guard lock(mutex_);
+      slot.InUse = true;
+    }
+    queue_.EnqueueBuffer(slot.Buffer, slot.Packets);
+  }
+
+  void Returned(AudioQueueBuffer* buffer) {
+    std::lock_guard lock(mutex_);
+    for (Slot& slot : slots_) {
+      if (slot.Buffer != buffer) continue;
+      slot.Packets.clear();
+      slot.Buffer->AudioDataByteSize = 0;
+      slot.InUse = false;
+    }
+    returned_.notify_all();
+  }
+
+ private:
+  struct Slot {
+    AudioQueueBuffer* Buffer;
+    std::vector<AudioStreamPacketDescription> Packets;
+    bool InUse;
+  };
+  OutputAudioQueue& queue_;
+  std::vector<Slot> slots_;
+  std::size_t current_ = 0;
+  std::mutex mutex_;
+  std::condition_variable returned_;
+};
+
+TEST(PlaybackCorrectness, TenSecondToneReachesTheWavSinkAsTheDecoderAloneMakesIt) {
+  MelodeckTest::TempAppRoot root;
+  const auto mp3 = MelodeckTest::EncodeToneMp3({.Seconds = 10.0, .Frequency = 523.25, .Amplitude = 0.7f});
+  const auto wavPath = root.Path() / "played.wav";
+
+  Foundation::ManualClock clock;
+  AudioOutput output;
+  output.UseSink(std::make_unique<WavFileSink>(wavPath, clock));
+
+  std::unique_ptr<OutputAudioQueue> queue;
+  std::unique_ptr<BufferRing> ring;
+  AudioFileStream parser;
+  parser.SetPropertyFoundHandler([&](AudioFileStreamPropertyID property) {
+    if (property != AudioFileStreamProperty::ReadyToProducePackets) return;
+    queue = std::make_unique<OutputAudioQueue>(
+        parser.DataFormat(), [&](OutputAudioQueue&, AudioQueueBuffer* buffer) { ring->Returned(buffer); }, output);
+    queue->SetMagicCookie(parser.MagicCookie());
+    ring = std::make_unique<BufferRing>(*queue);
+    queue->Start();
+  });
+  std::uint64_t parsedBytes = 0;
+  std::size_t packets = 0;
+  parser.SetPacketsDecodedHandler([&](std::span<const std::byte> data,
+                                      std::span<const AudioStreamPacketDescription> descriptions) {
+    for (const auto& d : descriptions) {
+      ring->Add(data.subspan(std::size_t(d.StartOffset), d.DataByteSize));
+      parsedBytes += d.DataByteSize;
+      ++packets;
+    }
+    if (parsedBytes == parser.AudioDataByteCount()) ring->EnqueueCurrent();  // the last, partial buffer
+  });
+
+  // The read loop, on its own thread as in the player; the clock runs free
+  // meanwhile so the queue keeps handing buffers back.
+  std::thread reader([&] {
+    for (std::size_t at = 0; at < mp3.size(); at += 8192) {
+      parser.ParseBytes(std::span(mp3).subspan(at, std::min<std::size_t>(8192, mp3.size() - at)));
+    }
+  });
+  std::atomic<bool> readerDone{false};
+  std::thread driver([&] {
+    while (!readerDone.load()) {
+      clock.Advance(100ms);
+      std::this_thread::yield();
+    }
+  });
+  reader.join();
+  readerDone = true;
+  driver.join();
+  ASSERT_TRUE(queue);
+  const std::uint64_t frames = packets * parser.DataFormat().FramesPerPacket;
+  clock.Advance(20s);
+  ASSERT_TRUE(Eventually([&] { return queue->CurrentTime().SampleTime >= double(frames); }));
+  queue.reset();
+  output.UseSink(nullptr);
+
+  const std::vector<float> played = ReadWavSamples(wavPath);
+  const std::vector<float> reference = DecodeDirectly(mp3);
+  ASSERT_EQ(played.size(), frames * 2);
+  // Both decoders start cold on the same first audio frame, so the start
+  // delay is the same on both sides; allow for a shift of up to one frame
+  // of it all the same and then demand every sample.
+  std::size_t shift = 0;
+  for (; shift <= 1152 * 2; shift += 2) {
+    if (reference.size() >= shift + played.size() &&
+        std::equal(played.begin(), played.end(), reference.begin() + std::ptrdiff_t(shift))) {
+      break;
+    }
+  }
+  EXPECT_LE(shift, 1152u * 2) << "the played samples differ from the decoder's own";
+  EXPECT_LE(reference.size() - played.size(), 1152u * 2);
+  EXPECT_GT(*std::max_element(played.begin(), played.end()), 0.5f);
+}
+
+}  // namespace
+}  // namespace AudioToolbox

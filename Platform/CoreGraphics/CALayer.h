@@ -118,10 +118,10 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   CALayerDelegate* Delegate() const noexcept { return delegate_; }
   void SetNeedsDisplay();
   bool NeedsDisplay() const noexcept { return needsDisplay_; }
-  // Draws the contents; the default asks the delegate. The drawing is
-  // recorded, and kept as pixels at the drawing scale only when it left ink;
-  // it runs again after SetNeedsDisplay, a bounds size change or a change of
-  // drawing scale.
+  // Draws the contents; the default asks the delegate. The first drawing at
+  // a size and scale is recorded, and kept as pixels only when it left ink;
+  // later drawings go straight into those pixels. It runs again after
+  // SetNeedsDisplay, a bounds size change or a change of drawing scale.
   virtual void DrawInContext(CGContext& context);
 
   // Renders this layer and its sublayers, as they look now (running

@@ -194,7 +194,20 @@ void CALayer::DisplayAt(CGFloat scale) {
     hasDrawing_ = false;
     return;
   }
-  // Record first: drawing that leaves no ink costs no pixel buffer.
+  if (backing_ && backingScale_ == scale && cairo_image_surface_get_width(backing_.get()) == width &&
+      cairo_image_surface_get_height(backing_.get()) == height) {
+    // Drawn before at this size: redraw straight into the pixels.
+    CoreGraphics::CairoPtr cr(cairo_create(backing_.get()));
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr.get());
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+    cairo_scale(cr.get(), scale, scale);
+    cairo_translate(cr.get(), -bounds_.X(), -bounds_.Y());
+    CGContext context(cr.get());
+    DrawInContext(context);
+    return;
+  }
+  // Otherwise record first: drawing that leaves no ink costs no pixel buffer.
   const cairo_rectangle_t extents{0, 0, static_cast<double>(width), static_cast<double>(height)};
   CoreGraphics::CairoSurfacePtr recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents));
   {

@@ -1,0 +1,43 @@
+#pragma once
+// Stands in for the platform's now-playing information centre: the record
+// the lock screen and the headset controls would show. Here it is only
+// kept, for the program to read back and for tests to inspect.
+// Thread-safe.
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "Platform/MediaPlayer/MPMediaItemArtwork.h"
+
+namespace MediaPlayer {
+
+// The now-playing record; unset fields are absent from it.
+struct MPNowPlayingInfo {
+  std::optional<std::string> Title;
+  std::optional<std::string> Artist;
+  std::optional<std::string> AlbumTitle;
+  std::shared_ptr<const MPMediaItemArtwork> Artwork;
+  std::optional<double> PlaybackDuration;      // seconds
+  std::optional<double> ElapsedPlaybackTime;   // seconds
+  std::optional<int> PlaybackQueueCount;
+  std::optional<int> PlaybackQueueIndex;
+};
+
+class MPNowPlayingInfoCenter {
+ public:
+  static MPNowPlayingInfoCenter& DefaultCenter();
+
+  // None until a record is set.
+  std::optional<MPNowPlayingInfo> NowPlayingInfo() const;
+  void SetNowPlayingInfo(std::optional<MPNowPlayingInfo> info);
+
+ private:
+  MPNowPlayingInfoCenter() = default;
+
+  mutable std::mutex mutex_;
+  std::optional<MPNowPlayingInfo> info_;
+};
+
+}  // namespace MediaPlayer

@@ -1,0 +1,22 @@
+#include "Platform/MediaPlayer/MPVolumeView.h"
+
+#include "Platform/MediaPlayer/MPOutputVolume.h"
+
+namespace MediaPlayer {
+
+MPVolumeView::MPVolumeView(const UIKit::CGRect& frame)
+    : UIView(frame), slider_(std::make_shared<UIKit::UISlider>(UIKit::CGRect({0, 0}, frame.Size))) {
+  SetBackgroundColor(nullptr);
+  slider_->SetAutoresizingMask(UIKit::UIViewAutoresizingFlexibleWidth | UIKit::UIViewAutoresizingFlexibleHeight);
+  slider_->SetValue(MPOutputVolume::Gain());
+  slider_->AddTarget(UIKit::UIControlEventValueChanged, [](UIKit::UIControl& sender) {
+    MPOutputVolume::SetGain(static_cast<UIKit::UISlider&>(sender).Value());
+  });
+  AddSubview(slider_);
+}
+
+void MPVolumeView::LayoutSubviews() {
+  if (!slider_->Tracking()) slider_->SetValue(MPOutputVolume::Gain());
+}
+
+}  // namespace MediaPlayer

@@ -1,0 +1,132 @@
+#include "Platform/UIKit/Backends/SdlPresenter.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/NSRunLoop.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIScreen.h"
+
+namespace UIKit::Backends {
+namespace {
+
+using namespace std::chrono_literals;
+
+}  // namespace
+
+SdlPresenter::SdlPresenter() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw std::runtime_error(std::string("SDL video did not start: ") + SDL_GetError());
+  }
+  scale_ = UIScreen::MainScreen().Scale();
+  const CGRect screen = UIScreen::MainScreen().Bounds();
+  window_.reset(SDL_CreateWindow("Melodeck", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 static_cast<int>(screen.Width() * scale_), static_cast<int>(screen.Height() * scale_),
+                                 SDL_WINDOW_SHOWN));
+  if (!window_) {
+    const std::string error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("SDL window did not open: " + error);
+  }
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer_) {
+    const std::string error = SDL_GetError();
+    window_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("SDL renderer did not start: " + error);
+  }
+  SDL_StartTextInput();
+  UIView::SetAnimationsInterpolate(true);
+  timer_ = Foundation::NSTimer::ScheduledTimer(16ms, true, [this] { Pump(); });
+}
+
+SdlPresenter::~SdlPresenter() {
+  timer_->Invalidate();
+  UIView::SetAnimationsInterpolate(false);
+  SDL_StopTextInput();
+  texture_.reset();
+  renderer_.reset();
+  window_.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+CGPoint SdlPresenter::ToPoints(int x, int y) const { return {x / scale_, y / scale_}; }
+
+void SdlPresenter::Handle(const SDL_Event& event) {
+  UIWindow* key = UIWindow::KeyWindow();
+  switch (event.type) {
+    case SDL_QUIT: Foundation::NSRunLoop::Main().Stop(); break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT && key) pointer_.Down(*key, ToPoints(event.button.x, event.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.state & SDL_BUTTON_LMASK) pointer_.Move(ToPoints(event.motion.x, event.motion.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT) pointer_.Up(ToPoints(event.button.x, event.button.y));
+      break;
+    case SDL_TEXTINPUT: UIKeyboardInput::InsertText(event.text.text); break;
+    case SDL_KEYDOWN: {
+      UIApplication& application = UIApplication::SharedApplication();
+      switch (event.key.keysym.sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: UIKeyboardInput::Return(); break;
+        case SDLK_BACKSPACE: UIKeyboardInput::DeleteBackward(); break;
+        case SDLK_AUDIOPLAY: application.SendRemoteControlEvent(UIEventSubtype::RemoteControlTogglePlayPause); break;
+        case SDLK_AUDIOSTOP: application.SendRemoteControlEvent(UIEventSubtype::RemoteControlStop); break;
+        case SDLK_AUDIONEXT: application.SendRemoteControlEvent(UIEventSubtype::RemoteControlNextTrack); break;
+        case SDLK_AUDIOPREV: application.SendRemoteControlEvent(UIEventSubtype::RemoteControlPreviousTrack); break;
+        default: break;
+      }
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED) drawnOnce_ = false;
+      break;
+    default: break;
+  }
+}
+
+void SdlPresenter::Pump() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Handle(event);
+  UIWindow* key = UIWindow::KeyWindow();
+  if (!key) return;
+  const bool animating = Foundation::CurrentClock().Now() < QuartzCore::CALayer::AnimationsEndAt();
+  key->LayoutIfNeeded();
+  if (drawnOnce_ && !animating && QuartzCore::CALayer::RenderGeneration() == drawnGeneration_) return;
+  Draw(*key);
+}
+
+void SdlPresenter::Draw(UIWindow& window) {
+  cairo_surface_t* frame = frameRenderer_.Render(window, scale_);
+  drawnGeneration_ = QuartzCore::CALayer::RenderGeneration();
+  drawnOnce_ = true;
+  const int width = cairo_image_surface_get_width(frame), height = cairo_image_surface_get_height(frame);
+  if (!texture_ || width != textureWidth_ || height != textureHeight_) {
+    // Cairo's ARGB32 is a native-endian 32-bit word, as SDL's ARGB8888.
+    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width,
+                                     height));
+    textureWidth_ = width;
+    textureHeight_ = height;
+  }
+  if (!texture_) return;
+  SDL_UpdateTexture(texture_.get(), nullptr, cairo_image_surface_get_data(frame), cairo_image_surface_get_stride(frame));
+  SDL_RenderClear(renderer_.get());
+  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+  SDL_RenderPresent(renderer_.get());
+  ++frames_;
+}
+
+bool SdlPresenter::RenderToPng(const std::filesystem::path& path) {
+  UIWindow* window = UIWindow::KeyWindow();
+  if (!window) return false;
+  const auto image = frameRenderer_.RenderImage(*window, scale_);
+  drawnOnce_ = false;
+  return image && image->WritePng(path);
+}
+
+}  // namespace UIKit::Backends

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "Platform/MediaPlayer/MPNowPlayingInfoCenter.h"
+#include "Platform/MediaPlayer/MPOutputVolume.h"
+#include "Platform/MediaPlayer/MPVolumeView.h"
+#include "Platform/UIKit/UIGraphics.h"
+#include "tests/support/MainQueue.h"
+#include "tests/support/UIKitDriver.h"
+
+namespace MediaPlayer {
+namespace {
+
+class MediaPlayerTest : public MelodeckTest::MainQueueFixture {
+ protected:
+  ~MediaPlayerTest() override {
+    MPOutputVolume::SetListener({});
+    MPOutputVolume::SetGain(1);
+    MPNowPlayingInfoCenter::DefaultCenter().SetNowPlayingInfo(std::nullopt);
+  }
+};
+
+TEST_F(MediaPlayerTest, NowPlayingRecordIsKeptAsWrittenBack) {
+  auto& center = MPNowPlayingInfoCenter::DefaultCenter();
+  EXPECT_FALSE(center.NowPlayingInfo());
+  MPNowPlayingInfo info = center.NowPlayingInfo().value_or(MPNowPlayingInfo{});
+  info.PlaybackDuration = 200;
+  info.ElapsedPlaybackTime = 12;
+  center.SetNowPlayingInfo(info);
+  info = *center.NowPlayingInfo();
+  info.Title = "Song";
+  UIKit::UIGraphicsBeginImageContext({40, 20});
+  info.Artwork = std::make_shared<MPMediaItemArtwork>(UIKit::UIGraphicsGetImageFromCurrentImageContext());
+  UIKit::UIGraphicsEndImageContext();
+  center.SetNowPlayingInfo(info);
+  const auto stored = center.NowPlayingInfo();
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->Title, "Song");
+  EXPECT_EQ(stored->ElapsedPlaybackTime, 12);
+  EXPECT_FALSE(stored->Artist);
+  EXPECT_EQ(stored->Artwork->Bounds().Size, UIKit::CGSize(40, 20));
+  EXPECT_EQ(stored->Artwork->ImageWithSize({20, 20})->Size(), UIKit::CGSize(20, 10));
+}
+
+TEST_F(MediaPlayerTest, VolumeViewDrivesTheOutputGain) {
+  std::vector<float> heard;
+  MPOutputVolume::SetListener([&](float gain) { heard.push_back(gain); });
+  auto window = std::make_shared<UIKit::UIWindow>();
+  window->MakeKeyAndVisible();
+  auto volume = std::make_shared<MPVolumeView>(UIKit::CGRect(20, 10, 280, 23));
+  window->AddSubview(volume);
+  MelodeckTest::UIKitDriver ui(window.get());
+  ui.Settle();
+  EXPECT_EQ(volume->Slider()->Value(), 1);
+  ui.Tap(*volume->Slider());
+  EXPECT_NEAR(MPOutputVolume::Gain(), 0.5, 1e-6);
+  EXPECT_EQ(heard.size(), 1u);
+
+  MPOutputVolume::SetGain(1.7f);  // clamped
+  EXPECT_EQ(MPOutputVolume::Gain(), 1);
+  volume->SetNeedsLayout();
+  ui.Settle();
+  EXPECT_EQ(volume->Slider()->Value(), 1);
+  MPOutputVolume::SetGain(1);  // unchanged: not told again
+  EXPECT_EQ(heard.size(), 2u);
+}
+
+}  // namespace
+}  // namespace MediaPlayer

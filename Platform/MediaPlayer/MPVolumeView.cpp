@@ -1,6 +1,6 @@
 #include "Platform/MediaPlayer/MPVolumeView.h"
 
-#include "Platform/MediaPlayer/MPOutputVolume.h"
+#include "Platform/AudioToolbox/AudioOutput.h"
 
 namespace MediaPlayer {
 
@@ -8,15 +8,15 @@ MPVolumeView::MPVolumeView(const UIKit::CGRect& frame)
     : UIView(frame), slider_(std::make_shared<UIKit::UISlider>(UIKit::CGRect({0, 0}, frame.Size))) {
   SetBackgroundColor(nullptr);
   slider_->SetAutoresizingMask(UIKit::UIViewAutoresizingFlexibleWidth | UIKit::UIViewAutoresizingFlexibleHeight);
-  slider_->SetValue(MPOutputVolume::Gain());
+  slider_->SetValue(AudioToolbox::AudioOutput::Shared().Gain());
   slider_->AddTarget(UIKit::UIControlEventValueChanged, [](UIKit::UIControl& sender) {
-    MPOutputVolume::SetGain(static_cast<UIKit::UISlider&>(sender).Value());
+    AudioToolbox::AudioOutput::Shared().SetGain(static_cast<UIKit::UISlider&>(sender).Value());
   });
   AddSubview(slider_);
 }
 
 void MPVolumeView::LayoutSubviews() {
-  if (!slider_->Tracking()) slider_->SetValue(MPOutputVolume::Gain());
+  if (!slider_->Tracking()) slider_->SetValue(AudioToolbox::AudioOutput::Shared().Gain());
 }
 
 }  // namespace MediaPlayer

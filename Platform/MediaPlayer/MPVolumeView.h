@@ -1,8 +1,8 @@
 #pragma once
 // Stands in for the platform's system volume view: a slider showing and
-// setting the process-wide output gain (MPOutputVolume). Moving the slider
-// sets the gain at once; a gain set elsewhere shows when the view is next
-// laid out. Main thread only.
+// setting the process-wide output gain (AudioToolbox::AudioOutput's, applied
+// to everything played). Moving the slider sets the gain at once; a gain set
+// elsewhere shows when the view is next laid out. Main thread only.
 
 #include <memory>
 

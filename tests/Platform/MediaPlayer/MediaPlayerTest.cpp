@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/MediaPlayer/MPNowPlayingInfoCenter.h"
-#include "Platform/MediaPlayer/MPOutputVolume.h"
+#include "Platform/AudioToolbox/AudioOutput.h"
 #include "Platform/MediaPlayer/MPVolumeView.h"
 #include "Platform/UIKit/UIGraphics.h"
 #include "tests/support/MainQueue.h"
@@ -13,8 +13,7 @@ namespace {
 class MediaPlayerTest : public MelodeckTest::MainQueueFixture {
  protected:
   ~MediaPlayerTest() override {
-    MPOutputVolume::SetListener({});
-    MPOutputVolume::SetGain(1);
+    AudioToolbox::AudioOutput::Shared().SetGain(1);
     MPNowPlayingInfoCenter::DefaultCenter().SetNowPlayingInfo(std::nullopt);
   }
 };
@@ -42,8 +41,7 @@ TEST_F(MediaPlayerTest, NowPlayingRecordIsKeptAsWrittenBack) {
 }
 
 TEST_F(MediaPlayerTest, VolumeViewDrivesTheOutputGain) {
-  std::vector<float> heard;
-  MPOutputVolume::SetListener([&](float gain) { heard.push_back(gain); });
+  auto& output = AudioToolbox::AudioOutput::Shared();
   auto window = std::make_shared<UIKit::UIWindow>();
   window->MakeKeyAndVisible();
   auto volume = std::make_shared<MPVolumeView>(UIKit::CGRect(20, 10, 280, 23));
@@ -52,16 +50,12 @@ TEST_F(MediaPlayerTest, VolumeViewDrivesTheOutputGain) {
   ui.Settle();
   EXPECT_EQ(volume->Slider()->Value(), 1);
   ui.Tap(*volume->Slider());
-  EXPECT_NEAR(MPOutputVolume::Gain(), 0.5, 1e-6);
-  EXPECT_EQ(heard.size(), 1u);
+  EXPECT_NEAR(output.Gain(), 0.5, 1e-6);
 
-  MPOutputVolume::SetGain(1.7f);  // clamped
-  EXPECT_EQ(MPOutputVolume::Gain(), 1);
+  output.SetGain(0.25f);  // set elsewhere: shown at the next layout
   volume->SetNeedsLayout();
   ui.Settle();
-  EXPECT_EQ(volume->Slider()->Value(), 1);
-  MPOutputVolume::SetGain(1);  // unchanged: not told again
-  EXPECT_EQ(heard.size(), 2u);
+  EXPECT_EQ(volume->Slider()->Value(), 0.25f);
 }
 
 }  // namespace

@@ -210,13 +210,25 @@ void OutputAudioQueue::Run() {
 }
 
 bool OutputAudioQueue::Decode(const Entry& entry) {
-  const auto write = [this](std::span<const float> stereo) { return output_.Write(*stream_, stereo); };
+  // Decoded frames are gathered and written in large steps: one lock and at
+  // most one hand-over to the sink per step instead of per packet.
+  constexpr std::size_t kStepSamples = 8192 * AudioOutput::Channels;
+  pcm_.clear();
+  const auto gather = [this](std::span<const float> stereo) {
+    pcm_.insert(pcm_.end(), stereo.begin(), stereo.end());
+    if (pcm_.size() < kStepSamples) return true;
+    const bool written = output_.Write(*stream_, pcm_);
+    pcm_.clear();
+    return written;
+  };
   const std::span<const std::byte> data(entry.Buffer->AudioData, entry.Buffer->AudioDataByteSize);
-  if (entry.Packets.empty()) return decoder_.Decode(data, write);
-  for (const auto& packet : entry.Packets) {
-    if (!decoder_.Decode(data.subspan(std::size_t(packet.StartOffset), packet.DataByteSize), write)) return false;
+  if (entry.Packets.empty()) {
+    if (!decoder_.Decode(data, gather)) return false;
   }
-  return true;
+  for (const auto& packet : entry.Packets) {
+    if (!decoder_.Decode(data.subspan(std::size_t(packet.StartOffset), packet.DataByteSize), gather)) return false;
+  }
+  return pcm_.empty() || output_.Write(*stream_, pcm_);
 }
 
 void OutputAudioQueue::Complete(std::unique_lock<std::mutex>& lock, AudioQueueBuffer* buffer) {

@@ -114,7 +114,8 @@ class OutputAudioQueue {
   const OutputCallback callback_;
   AudioOutput& output_;
   const std::shared_ptr<PlaybackStream> stream_;
-  Mpg123Decoder decoder_;  // used on the queue's thread only
+  Mpg123Decoder decoder_;    // used on the queue's thread only
+  std::vector<float> pcm_;   // decoded frames not yet written; the queue's thread only
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;     // the queue's thread waits for work here

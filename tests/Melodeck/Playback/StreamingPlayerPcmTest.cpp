@@ -1,0 +1,181 @@
+// The whole playback path: a song pushed slowly into its cache stream in
+// 1000-byte blocks, read by the player, parsed, queued and decoded by the
+// platform queue into a WAV sink, must come out as the same PCM as decoding
+// the whole file at once; after a seek hand-over, as decoding the file from
+// the seek point.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include "Melodeck/Playback/CachedAudioStream.h"
+#include "Melodeck/Playback/PlatformOutputQueue.h"
+#include "Melodeck/Playback/StreamingPlayer.h"
+#include "Platform/AudioToolbox/AudioOutput.h"
+#include "Platform/AudioToolbox/Mpg123Decoder.h"
+#include "Platform/AudioToolbox/WavFileSink.h"
+#include "Platform/Foundation/ManualClock.h"
+#include "tests/Melodeck/Playback/FakePlayerHost.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/Mp3Packets.h"
+#include "tests/support/TempAppRoot.h"
+#include "tests/support/ToneMp3.h"
+
+namespace Melodeck {
+namespace {
+
+using namespace std::chrono_literals;
+using MelodeckTest::Eventually;
+
+// Six buffers' worth, so buffers wrap and the loop waits for completions.
+const MelodeckTest::ToneSpec kTone{.Seconds = 20.0, .Frequency = 523.25, .BitRateKbps = 320};
+
+std::vector<float> DecodeDirectly(const std::vector<std::byte>& mp3) {
+  AudioToolbox::Mpg123Decoder decoder(AudioToolbox::AudioOutput::SampleRate);
+  std::vector<float> pcm;
+  for (const auto& packet : MelodeckTest::ParseMp3Packets(mp3).Packets) {
+    decoder.Decode(packet, [&](std::span<const float> stereo) {
+      pcm.insert(pcm.end(), stereo.begin(), stereo.end());
+      return true;
+    });
+  }
+  return pcm;
+}
+
+// The samples of a float WAV file's data chunk.
+std::vector<float> ReadWav(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::size_t at = 12;  // past "RIFF", the size and "WAVE"
+  while (at + 8 <= bytes.size()) {
+    std::uint32_t size;
+    std::memcpy(&size, bytes.data() + at + 4, 4);
+    if (std::memcmp(bytes.data() + at, "data", 4) == 0) {
+      std::vector<float> pcm(std::min<std::size_t>(size, bytes.size() - at - 8) / sizeof(float));
+      std::memcpy(pcm.data(), bytes.data() + at + 8, pcm.size() * sizeof(float));
+      return pcm;
+    }
+    at += 8 + size;
+  }
+  ADD_FAILURE() << "no data chunk in " << path;
+  return {};
+}
+
+// One player playing into its own WAV file, paced by a manual clock.
+struct RecordedPlayer {
+  RecordedPlayer(const std::filesystem::path& root, const std::filesystem::path& wav, Foundation::ManualClock& clock)
+      : host(std::make_shared<MelodeckTest::FakePlayerHost>(root)) {
+    output.UseSink(std::make_unique<AudioToolbox::WavFileSink>(wav, clock));
+    host->SetQueueMaker([this](const AudioToolbox::AudioStreamBasicDescription& format,
+                               OutputQueue::Completion completion) {
+      return std::make_unique<PlatformOutputQueue>(format, std::move(completion), output);
+    });
+    player = std::make_unique<StreamingPlayer>(host);
+  }
+  ~RecordedPlayer() {
+    player.reset();
+    output.UseSink(nullptr);  // closes the WAV file
+  }
+
+  // Every buffer is back and the sink has played `frames` frames (a buffer
+  // comes back once the output has taken its frames, a little before the
+  // sink plays them). The tone's rate is the output's, so queue time is
+  // output time.
+  bool PlayedOut(std::size_t frames) const {
+    const double played = (player->CurrentTime() - player->SeekTimeOffset()) * AudioToolbox::AudioOutput::SampleRate;
+    return player->EndOfInput() && player->BuffersInUse() == 0 && played + 0.5 >= static_cast<double>(frames);
+  }
+
+  AudioToolbox::AudioOutput output;
+  std::shared_ptr<MelodeckTest::FakePlayerHost> host;
+  std::unique_ptr<StreamingPlayer> player;
+};
+
+class StreamingPlayerPcmTest : public ::testing::Test {
+ protected:
+  // Pushes `mp3[from, to)` in 1000-byte blocks, each only once the reader
+  // has caught up and waits again: the slowest download there is.
+  static void PushSlowly(CachedAudioStream& stream, std::span<const std::byte> mp3, std::size_t from,
+                         std::size_t to, std::function<void()> startPlayer = {}) {
+    for (std::size_t at = from; at < to; at += 1000) {
+      stream.Push(mp3.subspan(at, std::min<std::size_t>(1000, to - at)));
+      if (startPlayer && stream.DownloadedLength() > 10'000) {
+        startPlayer();  // as the download worker hands the stream over
+        startPlayer = nullptr;
+      }
+      if (!startPlayer) {
+        ASSERT_TRUE(Eventually([&] { return stream.WaitingReaders() == 1; }));
+      }
+    }
+  }
+
+  // Moves the sinks' clock on until `done`.
+  void PlayUntil(const std::function<bool()>& done) {
+    ASSERT_TRUE(Eventually([&] {
+      clock_.Advance(20ms);
+      return done();
+    }));
+  }
+
+  MelodeckTest::TempAppRoot root_;
+  Foundation::ManualClock clock_;
+  std::shared_ptr<Song> song_ = MelodeckTest::MakeSong("tone");
+};
+
+TEST_F(StreamingPlayerPcmTest, SlowDownloadPlaysEveryPacketOnce) {
+  const auto mp3 = MelodeckTest::EncodeToneMp3(kTone);
+  const auto expected = DecodeDirectly(mp3);
+  const auto wav = root_.Path() / "played.wav";
+  {
+    RecordedPlayer recorded(root_.Path() / "a", wav, clock_);
+    auto stream = std::make_shared<CachedAudioStream>(root_.Path() / "tone.mp3", song_->ToString());
+    std::jthread download([&] {
+      PushSlowly(*stream, mp3, 0, mp3.size(), [&] { recorded.player->PlayStream(stream, song_, 0); });
+      stream->MarkComplete();
+    });
+    PlayUntil([&] { return recorded.PlayedOut(expected.size() / 2); });
+  }
+  const auto played = ReadWav(wav);
+  ASSERT_EQ(played.size(), expected.size());
+  EXPECT_TRUE(played == expected) << "the played PCM differs from a direct decode";
+}
+
+TEST_F(StreamingPlayerPcmTest, SeekHandOverLosesNothingAfterTheSeekPoint) {
+  const auto mp3 = MelodeckTest::EncodeToneMp3(kTone);
+  auto stream = std::make_shared<CachedAudioStream>(root_.Path() / "tone.mp3", song_->ToString());
+  const std::size_t firstPart = 300'000;
+  std::int64_t seekPoint = 0;
+  const auto wav = root_.Path() / "after-seek.wav";
+  {
+    RecordedPlayer before(root_.Path() / "a", root_.Path() / "before-seek.wav", clock_);
+    std::jthread download([&] {
+      PushSlowly(*stream, mp3, 0, firstPart, [&] { before.player->PlayStream(stream, song_, 0); });
+    });
+    download.join();
+    // The play control's seek: the old player goes (its loop joined), the
+    // stream moves, a new player takes it over.
+    before.player->Dispose();
+    seekPoint = stream->DownloadedLength() / 2;
+    stream->Seek(seekPoint, Foundation::SeekOrigin::Begin);
+  }
+  const auto expected = DecodeDirectly({mp3.begin() + seekPoint, mp3.end()});
+  {
+    RecordedPlayer after(root_.Path() / "b", wav, clock_);
+    after.player->PlayStream(stream, song_, seekPoint);
+    std::jthread download([&] {
+      PushSlowly(*stream, mp3, firstPart, mp3.size());
+      stream->MarkComplete();
+    });
+    PlayUntil([&] { return after.PlayedOut(expected.size() / 2); });
+    EXPECT_EQ(after.player->StartOffset(), seekPoint);
+  }
+  const auto played = ReadWav(wav);
+  ASSERT_EQ(played.size(), expected.size());
+  EXPECT_TRUE(played == expected) << "the PCM after the seek differs from decoding the file from there";
+}
+
+}  // namespace
+}  // namespace Melodeck

@@ -6,8 +6,9 @@
 //
 // AppState is a class of static members, split over AppState.cpp (life cycle,
 // folders, shared objects, seams, platform), AppStateNetwork.cpp (activity
-// counter, reachability), AppStateText.cpp (section keys, time texts) and
-// AppStateCaches.cpp (caches and rebuilds).
+// counter, reachability answer, no-connection alert), AppStateText.cpp (section keys, time texts) and
+// AppStateCaches.cpp (caches and rebuilds); CheckRemoteHost lives with the
+// reachability helper in the service library.
 //
 // Life cycle: Initialise() runs the start-up (folders, clean-up of the stream
 // cache, the library database's path, the idle player). Any member that needs it initialises with the
@@ -186,6 +187,19 @@ class AppState {
   static void PopNetworkActivity();
   static int NetworkActivityCount();
 
+  // Asks whether the music service's host can be reached now and keeps the
+  // answer in HostReachable; when it cannot, posts ShowNoConnectionAlert to
+  // the main thread. A failing question is ignored (the answer stays as it
+  // was). Blocks for at most the reachability helper's bounded wait: call it
+  // off the main thread. Defined in the service library
+  // (Melodeck/Core/Service/AppStateReachability.cpp), which owns the
+  // reachability helper: a program that calls it links MelodeckService.
+  static void CheckRemoteHost();
+  // The answer of the last CheckRemoteHost; false before the first.
+  static bool HostReachable() noexcept;
+  // Shows the no-connection alert (one button, no message). Main thread.
+  static void ShowNoConnectionAlert();
+
   // --- Platform ----------------------------------------------------------
 
   // Whether the system's major version is the one on which the program
@@ -210,6 +224,7 @@ class AppState {
   static void ResetSharedObjectsForTests();
   static void ResetNetworkActivityForTests();
   static void ResetCachesForTests();
+  static void SetHostReachable(bool reachable) noexcept;
 };
 
 }  // namespace Melodeck

@@ -1,9 +1,13 @@
-// AppState's network-activity counter.
+// AppState's network-activity counter, the reachability answer and the
+// no-connection alert.
 
+#include <atomic>
+#include <memory>
 #include <mutex>
 
 #include "Melodeck/Core/AppState.h"
 #include "Platform/Foundation/Log.h"
+#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
 
 namespace Melodeck {
@@ -13,6 +17,11 @@ namespace {
 // always matches the count's last change.
 std::mutex activityLock;
 int activityCount = 0;
+
+std::atomic<bool> hostReachable{false};
+
+constexpr const char* kNoConnectionTitle = "No connection to the music service";
+constexpr const char* kNoConnectionButton = "OK";
 
 }  // namespace
 
@@ -40,9 +49,19 @@ int AppState::NetworkActivityCount() {
 }
 
 void AppState::ResetNetworkActivityForTests() {
-  std::lock_guard lock(activityLock);
-  activityCount = 0;
-  UIKit::UIApplication::SharedApplication().SetNetworkActivityIndicatorVisible(false);
+  {
+    std::lock_guard lock(activityLock);
+    activityCount = 0;
+    UIKit::UIApplication::SharedApplication().SetNetworkActivityIndicatorVisible(false);
+  }
+  hostReachable.store(false);
+}
+
+bool AppState::HostReachable() noexcept { return hostReachable.load(); }
+void AppState::SetHostReachable(bool reachable) noexcept { hostReachable.store(reachable); }
+
+void AppState::ShowNoConnectionAlert() {
+  std::make_shared<UIKit::UIAlertView>(kNoConnectionTitle, "", kNoConnectionButton)->Show();
 }
 
 }  // namespace Melodeck

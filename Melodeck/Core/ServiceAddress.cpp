@@ -39,7 +39,11 @@ bool IsPathChar(char c) {
 std::string ServiceAddress::Parts::ToString() const {
   std::string text = scheme + "://";
   text += host.find(':') != std::string::npos ? "[" + host + "]" : host;
-  if (port != 0) text += ":" + std::to_string(port);
+  if (port != 0) {
+    // Appended piecewise: g++ 12 at -O3 warns falsely on ":" + std::string.
+    text += ':';
+    text += std::to_string(port);
+  }
   return text + path;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Platform/UIKit/UIBarBackground.h"
 #include "Platform/UIKit/UIGraphics.h"
 
 namespace UIKit {
@@ -108,29 +109,9 @@ void UIToolbar::LayoutSubviews() {
 }
 
 void UIToolbar::DrawRect(const CGRect&) {
-  auto* context = UIGraphicsGetCurrentContext();
-  if (!context) return;
-  const CGRect b = Bounds();
-  CoreGraphics::CGColor top, bottom;
-  if (tint_) {
-    const CoreGraphics::CGColor t = tint_->CGColor();
-    top = {std::min(t.Red + 0.2, 1.0), std::min(t.Green + 0.2, 1.0), std::min(t.Blue + 0.2, 1.0), 1};
-    bottom = t.WithAlpha(1);
-  } else if (barStyle_ == UIBarStyle::Default) {
-    top = {0.69, 0.74, 0.80, 1};
-    bottom = {0.43, 0.52, 0.63, 1};
-  } else {
-    top = {0.25, 0.25, 0.25, 1};
-    bottom = {0.02, 0.02, 0.02, 1};
+  if (auto* context = UIGraphicsGetCurrentContext()) {
+    DrawBarBackground(*context, Bounds(), barStyle_, tint_, translucent_, UIBarEdge::Top);
   }
-  const CGFloat alpha = barStyle_ == UIBarStyle::BlackTranslucent || translucent_ ? 0.6 : 1;
-  const CoreGraphics::CGColor colors[] = {top.WithAlpha(alpha), bottom.WithAlpha(alpha)};
-  context->SaveGState();
-  context->ClipToRect(b);
-  context->DrawLinearGradient(CoreGraphics::CGGradient(colors), {b.MidX(), b.MinY()}, {b.MidX(), b.MaxY()}, 0);
-  context->RestoreGState();
-  context->SetRGBFillColor(0, 0, 0, 0.5 * alpha);
-  context->FillRect({b.X(), b.Y(), b.Width(), 1});
 }
 
 }  // namespace UIKit

@@ -5,6 +5,7 @@
 
 #include "Platform/UIKit/UIGraphics.h"
 #include "Platform/UIKit/UIViewAnimation.h"
+#include "Platform/UIKit/UIViewOwner.h"
 #include "Platform/UIKit/UIWindow.h"
 
 namespace UIKit {
@@ -123,6 +124,12 @@ void UIView::PropagateWindowChange(UIWindow* oldWindow, UIWindow* newWindow, boo
   }
   const auto children = subviews_;
   for (const auto& child : children) child->PropagateWindowChange(oldWindow, newWindow, before);
+  if (!before) NotifyOwner();
+}
+
+void UIView::NotifyOwner() {
+  if (controller_.expired()) return;
+  if (auto* owner = dynamic_cast<UIViewOwner*>(controller_.lock().get())) owner->OwnedViewPlacementChanged();
 }
 
 void UIView::Insert(std::shared_ptr<UIView> view, std::size_t index) {

@@ -173,7 +173,8 @@ class UIView : public UIResponder, private QuartzCore::CALayerDelegate {
   virtual bool PointInside(CGPoint point, const UIEvent* event) const;
 
   // Responder chain: the controller that owns this view as its main view
-  // (set by that controller), else the superview.
+  // (set by that controller), else the superview. An owner that is a
+  // UIViewOwner hears when this view moves into or out of a window.
   UIResponder* NextResponder() const override;
   void SetViewControllerResponder(std::weak_ptr<UIResponder> controller) { controller_ = std::move(controller); }
   UIResponder* ViewControllerResponder() const { return controller_.lock().get(); }
@@ -223,6 +224,7 @@ class UIView : public UIResponder, private QuartzCore::CALayerDelegate {
   void Detach(UIView* child);
   void ResizeSubviews(CGSize oldSize);
   void PropagateWindowChange(UIWindow* oldWindow, UIWindow* newWindow, bool before);
+  void NotifyOwner();
   void SetGeometry(const CGRect& bounds, CGPoint center);
 
   std::shared_ptr<QuartzCore::CALayer> layer_;

@@ -5,6 +5,7 @@
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/UIViewOwner.h"
 
 namespace UIKit {
 namespace {
@@ -45,9 +46,39 @@ void UIWindow::MakeKeyWindow() {
 }
 
 void UIWindow::MakeKeyAndVisible() {
-  SetHidden(false);
+  // Key first: controllers that appear when the window shows find it key.
   MakeKeyWindow();
+  SetHidden(false);
   ScheduleLayout();
+}
+
+namespace {
+
+// The owners of the window's direct subviews, gathered before any is told
+// (an owner may change the subviews).
+std::vector<std::shared_ptr<UIResponder>> DirectOwners(const UIView& window) {
+  std::vector<std::shared_ptr<UIResponder>> owners;
+  for (const auto& view : window.Subviews()) {
+    if (UIResponder* owner = view->ViewControllerResponder()) owners.push_back(owner->shared_from_this());
+  }
+  return owners;
+}
+
+}  // namespace
+
+void UIWindow::SetHidden(bool hidden) {
+  if (hidden == Hidden()) return;
+  UIView::SetHidden(hidden);
+  for (const auto& owner : DirectOwners(*this)) {
+    if (auto* link = dynamic_cast<UIViewOwner*>(owner.get())) link->OwnedViewPlacementChanged();
+  }
+}
+
+void UIWindow::BoundsSizeChanged(CGSize oldSize) {
+  UIView::BoundsSizeChanged(oldSize);
+  for (const auto& owner : DirectOwners(*this)) {
+    if (auto* link = dynamic_cast<UIViewOwner*>(owner.get())) link->OwnedViewWindowResized();
+  }
 }
 
 bool UIWindow::IsKeyWindow() const noexcept { return keyWindow == this; }
@@ -93,6 +124,8 @@ UIResponder* UIWindow::NextResponder() const {
 void UIWindow::DropFirstResponderIfIn(const UIView* subtree) {
   const std::shared_ptr<UIResponder> current = FirstResponder();
   const auto* view = dynamic_cast<const UIView*>(current.get());
+  // A controller stands where its view is.
+  if (const auto* owner = dynamic_cast<const UIViewOwner*>(current.get()); !view && owner) view = owner->OwnedView();
   if (!view || !view->IsDescendantOfView(subtree)) return;
   firstResponder_.reset();
   current->DidResignFirstResponder();

@@ -3,9 +3,11 @@
 // holds the tree's first responder, delivers touch events to the views they
 // began in, and lays out its tree after the main queue's current work.
 //
-// A window starts hidden; MakeKeyAndVisible shows it and makes it the key
-// window (the one that gets keyboard input). Every live window is listed in
-// creation order. Main thread only.
+// A window starts hidden; MakeKeyAndVisible makes it the key window (the
+// one that gets keyboard input) and then shows it. Every live window is
+// listed in creation order. The controllers owning its direct subviews
+// (UIViewOwner) hear when it is shown or hidden and when it changes size.
+// Main thread only.
 
 #include <memory>
 #include <vector>
@@ -45,7 +47,10 @@ class UIWindow : public UIView {
   // The application, after the window.
   UIResponder* NextResponder() const override;
 
+  void SetHidden(bool hidden) override;
+
  protected:
+  void BoundsSizeChanged(CGSize oldSize) override;
   virtual void BecomeKeyWindow() {}
   virtual void ResignKeyWindow() {}
 

@@ -38,6 +38,7 @@ StartUpState startUp;
 
 SharedSlot<Net::CookieStore> cookies;
 SharedSlot<StreamingPlayer> player;
+SharedSlot<Song> currentSong;
 SharedSlot<MusicServiceBase> currentAccount;
 SharedSlot<MainViewController> rootController;
 SharedSlot<DownloadQueue> downloads;
@@ -94,6 +95,7 @@ void AppState::ResetForTests() {
 void AppState::ResetSharedObjectsForTests() {
   cookies.Store(nullptr);
   player.Store(nullptr);
+  currentSong.Store(nullptr);
   currentAccount.Store(nullptr);
   rootController.Store(nullptr);
   downloads.Store(nullptr);
@@ -117,6 +119,9 @@ std::shared_ptr<StreamingPlayer> AppState::MakePlayer() {
   const PlayerFactory& factory = StartedUp().makePlayer;
   return factory ? factory() : nullptr;
 }
+
+std::shared_ptr<Song> AppState::CurrentSong() { return currentSong.Load(); }
+void AppState::SetCurrentSong(std::shared_ptr<Song> song) { currentSong.Store(std::move(song)); }
 
 std::mt19937_64& AppState::Random() {
   StartedUp();

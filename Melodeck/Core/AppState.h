@@ -104,6 +104,11 @@ class AppState {
   // A new idle player from the configured factory; null without one.
   static std::shared_ptr<StreamingPlayer> MakePlayer();
 
+  // The song being played; null before the first. Set by the player when it
+  // starts a song (and by the play queue).
+  static std::shared_ptr<Song> CurrentSong();
+  static void SetCurrentSong(std::shared_ptr<Song> song);
+
   // The play queue's random source, seeded by the start-up. Not synchronised:
   // only the play queue uses it, under its own lock.
   static std::mt19937_64& Random();

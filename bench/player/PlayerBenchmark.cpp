@@ -41,7 +41,7 @@ using namespace Melodeck;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kStarts = 15;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 constexpr double kSeconds = 60.0;
 
 double ProcessCpuSeconds() {

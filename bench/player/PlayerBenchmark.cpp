@@ -171,6 +171,7 @@ double QueueCpuSeconds(const std::vector<std::byte>& mp3, AudioToolbox::AudioOut
   OutputAudioQueue queue(parser.DataFormat(), [&](OutputAudioQueue&, AudioQueueBuffer*) { ++returned; }, output);
   std::vector<AudioQueueBuffer*> buffers;
   for (int i = 0; i < StreamingPlayer::BufferCount; ++i) buffers.push_back(queue.AllocateBuffer(StreamingPlayer::BufferSize));
+  queue.SetMeteringEnabled(true);  // as the player has it, for the level meter
   queue.Start();
   int sent = 0;
   std::vector<AudioStreamPacketDescription> descriptions;

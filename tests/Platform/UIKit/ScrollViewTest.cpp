@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIScrollView.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "tests/support/MainQueue.h"
+#include "tests/support/UIKitDriver.h"
+
+namespace UIKit {
+namespace {
+
+class Recorder : public UIScrollViewDelegate {
+ public:
+  void DidScroll(UIScrollView& view) override { offsets.push_back(view.ContentOffset()); }
+  void DidEndDragging(UIScrollView&, bool willDecelerate) override { decelerates.push_back(willDecelerate); }
+  void DidEndDecelerating(UIScrollView& view) override { settled.push_back(view.ContentOffset()); }
+  void DidEndScrollingAnimation(UIScrollView&) override { ++animationsEnded; }
+  std::shared_ptr<UIView> ViewForZooming(UIScrollView&) override { return zoomed; }
+  void WillBeginZooming(UIScrollView&, UIView*) override { zoomEvents.push_back("will"); }
+  void DidEndZooming(UIScrollView&, UIView*, CGFloat scale) override {
+    zoomEvents.push_back("did " + std::to_string(scale));
+  }
+
+  std::vector<CGPoint> offsets;
+  std::vector<bool> decelerates;
+  std::vector<CGPoint> settled;
+  int animationsEnded = 0;
+  std::shared_ptr<UIView> zoomed;
+  std::vector<std::string> zoomEvents;
+};
+
+class ScrollViewTest : public MelodeckTest::MainQueueFixture {
+ protected:
+  ScrollViewTest() {
+    scroll->SetDelegate(recorder);
+    scroll->SetContentSize({320, 1000});
+    window->AddSubview(scroll);
+    window->MakeKeyAndVisible();
+  }
+  ~ScrollViewTest() override { UIApplication::ResetShared(); }
+
+  std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>();
+  std::shared_ptr<UIScrollView> scroll = std::make_shared<UIScrollView>(CGRect(0, 0, 320, 400));
+  std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+  MelodeckTest::UIKitDriver ui{window.get()};
+};
+
+TEST_F(ScrollViewTest, OffsetsRestBetweenTheInsetEdgesAndEveryChangeIsReported) {
+  scroll->SetContentInset({60, 0, 40, 0});
+  EXPECT_EQ(scroll->ContentOffset(), CGPoint(0, 0));  // the inset moves nothing
+  EXPECT_EQ(scroll->MinimumContentOffset(), CGPoint(0, -60));
+  EXPECT_EQ(scroll->MaximumContentOffset(), CGPoint(0, 640));
+  scroll->SetContentOffset({0, 100}, true);
+  scroll->SetContentOffset({0, 100});
+  scroll->ScrollRectToVisible({0, 900, 10, 100}, false);
+  EXPECT_EQ(recorder->offsets, (std::vector<CGPoint>{{0, 100}, {0, 600}}));
+  EXPECT_EQ(recorder->animationsEnded, 0);
+  ui.Settle();
+  EXPECT_EQ(recorder->animationsEnded, 1);
+
+  // Dragging 200 points past the bottom goes 100 and springs back.
+  scroll->SetContentOffset({0, 640});
+  recorder->offsets.clear();
+  ui.Drag(*scroll, {100, 700}, {100, 500}, 2);
+  EXPECT_EQ(recorder->offsets, (std::vector<CGPoint>{{0, 690}, {0, 740}, {0, 640}}));
+  EXPECT_EQ(recorder->decelerates, std::vector<bool>{true});
+  EXPECT_EQ(recorder->settled, std::vector<CGPoint>{CGPoint(0, 640)});
+}
+
+TEST_F(ScrollViewTest, WithoutBouncingTheContentStopsAtTheEdgeAndADragInsideNeedsNoSettling) {
+  scroll->SetBounces(false);
+  ui.Drag(*scroll, {100, 100}, {100, 300});
+  EXPECT_EQ(scroll->ContentOffset(), CGPoint(0, 0));
+  ui.Drag(*scroll, {100, 300}, {100, 100});
+  EXPECT_EQ(scroll->ContentOffset(), CGPoint(0, 200));
+  EXPECT_EQ(recorder->decelerates, (std::vector<bool>{false, false}));
+  EXPECT_TRUE(recorder->settled.empty());
+  // A touch that moves less than the threshold is no drag.
+  ui.Drag(*scroll, {100, 100}, {100, 108});
+  EXPECT_EQ(scroll->ContentOffset(), CGPoint(0, 200));
+  EXPECT_EQ(recorder->decelerates.size(), 2u);
+}
+
+TEST_F(ScrollViewTest, PagingSettlesOnWholePages) {
+  scroll->SetContentSize({320 * 4, 400});
+  scroll->SetPagingEnabled(true);
+  ui.Drag(*scroll, {300, 200}, {100, 200});  // 200 of 320: nearer the next page
+  EXPECT_EQ(recorder->settled.back(), CGPoint(320, 0));
+  ui.Drag(*scroll, {100, 200}, {200, 200});  // back 100: stays
+  EXPECT_EQ(recorder->settled.back(), CGPoint(320, 0));
+}
+
+TEST_F(ScrollViewTest, ZoomScalesTheDelegatesViewWithinTheLimits) {
+  recorder->zoomed = std::make_shared<UIView>(CGRect(0, 0, 200, 100));
+  scroll->AddSubview(recorder->zoomed);
+  scroll->SetMinimumZoomScale(0.4);
+  scroll->SetMaximumZoomScale(1.3);
+  scroll->SetZoomScale(2);
+  EXPECT_DOUBLE_EQ(scroll->ZoomScale(), 1.3);
+  EXPECT_EQ(scroll->ContentSize(), CGSize(260, 130));
+  EXPECT_NEAR(recorder->zoomed->Frame().X(), 0, 1e-9);
+  EXPECT_NEAR(recorder->zoomed->Frame().Width(), 260, 1e-9);
+  scroll->SetZoomScale(0.1);
+  EXPECT_DOUBLE_EQ(scroll->ZoomScale(), 0.4);
+  EXPECT_EQ(recorder->zoomEvents, (std::vector<std::string>{"will", "did 1.300000", "will", "did 0.400000"}));
+  recorder->zoomed = nullptr;
+  scroll->SetZoomScale(1);
+  EXPECT_DOUBLE_EQ(scroll->ZoomScale(), 0.4);
+}
+
+}  // namespace
+}  // namespace UIKit

@@ -38,7 +38,7 @@ void UITableViewSectionTitleView::DrawRect(const CGRect&) {
   auto* context = UIGraphicsGetCurrentContext();
   if (!context) return;
   const CGRect b = Bounds();
-  const CoreGraphics::CGColor colors[] = {{0.56, 0.61, 0.67, 0.95}, {0.71, 0.75, 0.79, 0.95}};
+  const CoreGraphics::CGColor colors[] = {{0.56, 0.61, 0.67, 1}, {0.71, 0.75, 0.79, 1}};
   context->SaveGState();
   context->ClipToRect(b);
   context->DrawLinearGradient(CoreGraphics::CGGradient(colors), {b.MidX(), b.MinY()}, {b.MidX(), b.MaxY()}, 0);

@@ -1,0 +1,119 @@
+// bench/run table: scrolling a 100,000-row table in 27 sections, one screen
+// per step for 2,000 frames, rendered headless at scale 2, against drawing
+// one static screen of the same kind of cells 2,000 times in the same run.
+//
+// Every scrolled frame shows rows it has not shown before, so its cells are
+// taken from the reuse pool, given new texts and drawn again. So that the
+// baseline draws as much, each static frame marks the texts of its cells as
+// changed before drawing. The ratio is what the table's own work (tiling,
+// reuse, the data source's calls) adds. The kinds of frame take turns, so
+// that the load of a shared machine falls on both alike; medians are
+// reported, with the number of cells the data source had to make.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/UIKit/Backends/WindowRenderer.h"
+#include "Platform/UIKit/UITableView.h"
+#include "Platform/UIKit/UIWindow.h"
+
+namespace {
+
+using namespace UIKit;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSections = 27;
+constexpr int kRows = 100'000;
+constexpr int kFrames = 2000;
+constexpr double kScale = 2;
+
+class SongsSource : public UITableViewSource {
+ public:
+  int NumberOfSections(UITableView&) override { return kSections; }
+  int NumberOfRowsInSection(UITableView&, int section) override {
+    const int base = kRows / kSections;
+    return section < kRows % kSections ? base + 1 : base;
+  }
+  std::optional<std::string> TitleForHeaderInSection(UITableView&, int section) override {
+    return section < 26 ? std::string(1, static_cast<char>('A' + section)) : std::string("#");
+  }
+  std::vector<std::string> SectionIndexTitles(UITableView& table) override {
+    std::vector<std::string> titles;
+    for (int s = 0; s < kSections; ++s) titles.push_back(*TitleForHeaderInSection(table, s));
+    return titles;
+  }
+  std::shared_ptr<UITableViewCell> CellForRowAtIndexPath(UITableView& table, NSIndexPath path) override {
+    auto cell = table.DequeueReusableCellWithIdentifier("song");
+    if (!cell) {
+      ++cellsMade;
+      cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Subtitle, "song");
+      cell->SetAccessoryType(UITableViewCellAccessoryType::DetailDisclosureButton);
+    }
+    cell->TextLabel()->SetText("Song " + std::to_string(path.Section) + "." + std::to_string(path.Row));
+    cell->DetailTextLabel()->SetText("Artist " + std::to_string(path.Row % 97) + " - Album " +
+                                     std::to_string(path.Row % 13));
+    return cell;
+  }
+  int cellsMade = 0;
+};
+
+struct Screen {
+  Screen() {
+    table->SetSource(source);
+    window->AddSubview(table);
+    window->MakeKeyAndVisible();
+  }
+  std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(CGRect(0, 0, 320, 480));
+  std::shared_ptr<UITableView> table = std::make_shared<UITableView>(CGRect(0, 20, 320, 460));
+  std::shared_ptr<SongsSource> source = std::make_shared<SongsSource>();
+};
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  Screen scrolling, still;
+  Backends::WindowRenderer renderer;
+  renderer.Render(*scrolling.window, kScale);  // warm-up: fonts, glyph caches, buffers
+  renderer.Render(*still.window, kScale);
+  const int screenRows = static_cast<int>(scrolling.table->IndexPathsForVisibleRows().size());
+
+  const double page = scrolling.table->Bounds().Height();
+  const double end = scrolling.table->MaximumContentOffset().Y;
+  double offset = 0;
+  std::vector<double> scrolled, fixed;
+  scrolled.reserve(kFrames);
+  fixed.reserve(kFrames);
+  for (int frame = 0; frame < kFrames; ++frame) {
+    offset = offset + page > end ? 0 : offset + page;
+    auto start = Clock::now();
+    scrolling.table->SetContentOffset({0, offset});
+    renderer.Render(*scrolling.window, kScale);
+    scrolled.push_back(Milliseconds(Clock::now() - start));
+
+    start = Clock::now();
+    for (const auto& cell : still.table->VisibleCells()) {
+      cell->TextLabel()->SetNeedsDisplay();
+      cell->DetailTextLabel()->SetNeedsDisplay();
+    }
+    renderer.Render(*still.window, kScale);
+    fixed.push_back(Milliseconds(Clock::now() - start));
+  }
+  const double scrolledMs = Median(scrolled), fixedMs = Median(fixed);
+  std::printf("bench table frame_ms %.3f ms\n", scrolledMs);
+  std::printf("bench table static_frame_ms %.3f ms\n", fixedMs);
+  std::printf("bench table cells_created %d cells\n", scrolling.source->cellsMade);
+  std::printf("bench table rows_per_screen %d rows\n", screenRows);
+  std::printf("ratio table frame_ms %.3f\n", scrolledMs / fixedMs);
+  return 0;
+}

@@ -156,9 +156,15 @@ void UINavigationBar::LayoutSubviews() {
 }
 
 void UINavigationBar::DrawRect(const CGRect&) {
-  if (auto* context = UIGraphicsGetCurrentContext()) {
-    DrawBarBackground(*context, Bounds(), barStyle_, tint_, translucent_, UIBarEdge::Bottom);
-  }
+  auto* context = UIGraphicsGetCurrentContext();
+  // A background colour of its own replaces the style's gradient.
+  if (!context || BackgroundColor()) return;
+  DrawBarBackground(*context, Bounds(), barStyle_, tint_, translucent_, UIBarEdge::Bottom);
+}
+
+void UINavigationBar::SetBackgroundColor(UIColorPtr color) {
+  UIView::SetBackgroundColor(std::move(color));
+  SetNeedsDisplay();
 }
 
 }  // namespace UIKit

@@ -5,7 +5,8 @@
 // bar item, else the back button that leads to the item below (titled by
 // UINavigationItem::BackButtonTitle of that item) unless the top item hides
 // it. The bar follows changes of its items. Bar styles and tint as for
-// toolbars. Main thread only.
+// toolbars; a background colour, when set, is drawn flat instead. Main
+// thread only.
 
 #include <functional>
 #include <memory>
@@ -41,6 +42,7 @@ class UINavigationBar : public UIView {
   void SetTintColor(UIColorPtr tint);
   bool Translucent() const noexcept { return translucent_; }
   void SetTranslucent(bool translucent);
+  void SetBackgroundColor(UIColorPtr color) override;
 
   // Runs when the back button is tapped (the navigation controller pops).
   void SetBackButtonHandler(std::function<void()> handler) { backHandler_ = std::move(handler); }

@@ -224,7 +224,8 @@ UITableViewCellPlacement UITableView::PlacementFor(NSIndexPath path) const {
 
 std::shared_ptr<UITableViewCell> UITableView::MakeCell(NSIndexPath path) {
   const std::shared_ptr<UITableViewDataSource> source = DataSource();
-  std::shared_ptr<UITableViewCell> cell = source ? source->CellForRowAtIndexPath(*this, path) : nullptr;
+  if (!source) return nullptr;  // gone since the last reload: nothing to show
+  std::shared_ptr<UITableViewCell> cell = source->CellForRowAtIndexPath(*this, path);
   if (!cell) throw std::logic_error("the table's data source returned no cell for a row");
   cell->SetFrame(RowFrame(path));
   cell->SetPlacement(PlacementFor(path));
@@ -258,7 +259,7 @@ void UITableView::Tile() {
   for (const NSIndexPath& path : wanted) {
     auto it = cells_.find(path);
     if (it == cells_.end()) {
-      cells_.emplace(path, MakeCell(path));
+      if (auto cell = MakeCell(path)) cells_.emplace(path, std::move(cell));
     } else {
       it->second->SetFrame(RowFrame(path));
       it->second->SetPlacement(PlacementFor(path));

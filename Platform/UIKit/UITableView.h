@@ -164,6 +164,8 @@ class UITableView : public UIScrollView {
   void TileSectionViews(CGFloat top, CGFloat bottom);
   CGRect RowFrame(NSIndexPath path) const;
   UITableViewCellPlacement PlacementFor(NSIndexPath path) const;
+  // The data source's cell for the row, placed and announced
+  // (WillDisplayCell); null when the data source is gone.
   std::shared_ptr<UITableViewCell> MakeCell(NSIndexPath path);
   void Recycle(const std::shared_ptr<UITableViewCell>& cell);
   void DropVisibleViews();

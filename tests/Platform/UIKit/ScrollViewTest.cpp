@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIPointerInput.h"
 #include "Platform/UIKit/UIScrollView.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "tests/support/MainQueue.h"
@@ -106,6 +109,49 @@ TEST_F(ScrollViewTest, ZoomScalesTheDelegatesViewWithinTheLimits) {
   recorder->zoomed = nullptr;
   scroll->SetZoomScale(1);
   EXPECT_DOUBLE_EQ(scroll->ZoomScale(), 0.4);
+}
+
+TEST_F(ScrollViewTest, InAWindowTheContentGlidesAndSpringsBackOverTime) {
+  using namespace std::chrono_literals;
+  MelodeckTest::ScopedManualClock clock;
+  UIView::SetAnimationsInterpolate(true);
+  const auto settle = [&] {
+    for (int step = 0; step < 500 && scroll->Decelerating(); ++step) {
+      clock->Advance(16ms);
+      MelodeckTest::PumpUntilIdle();
+    }
+  };
+  // A flick upwards: the content goes on after the finger lifts, runs past
+  // the bottom edge and springs back to it.
+  UIPointerInput pointer;
+  pointer.Down(*window, {100, 300});
+  for (int i = 1; i <= 5; ++i) {
+    clock->Advance(10ms);
+    pointer.Move({100, 300 - 30.0 * i});
+  }
+  pointer.Up({100, 150});
+  EXPECT_EQ(recorder->decelerates, std::vector<bool>{true});
+  EXPECT_EQ(scroll->ContentOffset().Y, 150);
+  settle();
+  EXPECT_FALSE(scroll->Decelerating());
+  EXPECT_EQ(scroll->ContentOffset().Y, scroll->MaximumContentOffset().Y);
+  const auto farthest = std::max_element(recorder->offsets.begin(), recorder->offsets.end(),
+                                         [](CGPoint a, CGPoint b) { return a.Y < b.Y; });
+  EXPECT_GT(farthest->Y, scroll->MaximumContentOffset().Y);
+  EXPECT_EQ(recorder->settled.size(), 1u);
+
+  // Pulled past the top and held still: it springs back to the edge.
+  recorder->offsets.clear();
+  scroll->SetContentOffset({0, 0});
+  pointer.Down(*window, {100, 100});
+  pointer.Move({100, 200});
+  clock->Advance(500ms);
+  pointer.Up({100, 200});
+  EXPECT_EQ(scroll->ContentOffset().Y, -50);
+  settle();
+  EXPECT_EQ(scroll->ContentOffset().Y, 0);
+  EXPECT_EQ(recorder->settled.size(), 2u);
+  UIView::SetAnimationsInterpolate(false);
 }
 
 }  // namespace

@@ -55,8 +55,9 @@ class Song {
   std::string ToString() const;
 
   // Gives the stream address of a song identifier; throws when it cannot
-  // (no signed-in client, a failed request). Set by the application state;
-  // until then GetStreamUrl fails as without a client. Thread-safe.
+  // (no signed-in client, a failed request). The service client installs
+  // one that asks AppState::CurrentAccount; until then GetStreamUrl fails as
+  // without a client. Thread-safe.
   using StreamUrlProvider = std::function<std::string(const std::string& songId)>;
   static void SetStreamUrlProvider(StreamUrlProvider provider);
 

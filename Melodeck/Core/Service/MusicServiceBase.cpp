@@ -1,8 +1,10 @@
 #include "Melodeck/Core/Service/MusicServiceBase.h"
 
 #include <mutex>
+#include <stdexcept>
 
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Melodeck/Core/Service/NetworkActivityScope.h"
 #include "Melodeck/Core/Service/PagePattern.h"
@@ -33,9 +35,23 @@ std::string LossyAscii(std::string_view text) {
   return ascii;
 }
 
+// Songs ask the client that is the current account when they are asked,
+// so a sign-in with another account needs nothing installed again.
+void InstallSongStreamAddresses() {
+  static std::once_flag installed;
+  std::call_once(installed, [] {
+    Song::SetStreamUrlProvider([](const std::string& songId) {
+      const auto account = AppState::CurrentAccount();
+      if (!account) throw std::runtime_error("no signed-in client");
+      return account->GetStreamUrl(songId);
+    });
+  });
+}
+
 }  // namespace
 
 MusicServiceBase::MusicServiceBase(std::string cookieFile) : cookieFile_(std::move(cookieFile)) {
+  InstallSongStreamAddresses();
   // The base's own LoadCookies: a derived class is not built yet.
   MusicServiceBase::LoadCookies();
 }

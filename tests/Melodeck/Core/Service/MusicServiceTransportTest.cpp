@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/MusicServiceError.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
@@ -158,6 +159,23 @@ TEST_F(MusicServiceTransportTest, StreamAddressReplies) {
   }
   EXPECT_EQ(AppState::NetworkActivityCount(), 0);
   EXPECT_FALSE(log_.Contains("secret"));
+}
+
+TEST_F(MusicServiceTransportTest, SongsAskTheCurrentAccountForTheirStreamAddress) {
+  auto client = std::make_shared<TransportClient>();
+  MusicServiceBase::SharedCookies()->Replace(std::vector<Net::Cookie>{HostCookie("sid", "s1")});
+  Song song;
+  song.Id = "good";
+
+  EXPECT_EQ(song.GetStreamUrl(), "");  // nobody signed in: logged, no request
+  EXPECT_TRUE(log_.Contains("no signed-in client"));
+  EXPECT_TRUE(lastTarget_.empty());
+
+  AppState::SetCurrentAccount(client);
+  EXPECT_EQ(song.GetStreamUrl(), "http://127.0.0.1:1/media/s.mp3?token=secret");
+  song.Id = "empty";
+  EXPECT_EQ(song.GetStreamUrl(), "");  // the client's error is caught and logged
+  AppState::SetCurrentAccount(nullptr);
 }
 
 TEST_F(MusicServiceTransportTest, LibraryPostsSendTheStoresCookiesAndTakeNone) {

@@ -96,4 +96,10 @@ void AppSettings::SetRepeatMode(int value) { SetNumber(Key::RepeatMode, value, f
 bool AppSettings::PlaybackOption() { return Defaults().BoolForKey(Key::PlaybackOption); }
 void AppSettings::SetPlaybackOption(bool value) { Defaults().SetBool(Key::PlaybackOption, value); }
 
+std::int64_t AppSettings::DownloadLengthCap() {
+  const std::int64_t bytes = Defaults().IntegerForKey(Key::DownloadLengthCap);
+  return bytes > 0 ? bytes : kDefaultDownloadLengthCap;
+}
+void AppSettings::SetDownloadLengthCap(std::int64_t bytes) { Defaults().SetInteger(Key::DownloadLengthCap, bytes); }
+
 }  // namespace Melodeck

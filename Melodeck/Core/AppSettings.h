@@ -9,6 +9,7 @@
 //
 // Thread-safe: any thread may call any accessor (the stores lock themselves).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +77,13 @@ class AppSettings {
   static bool PlaybackOption();
   static void SetPlaybackOption(bool value);
 
+  // The largest song the download queue writes, in bytes: a service that
+  // announces more, or sends more without announcing, cannot fill the disk.
+  // 1 GiB by default, and whenever the stored value is not above 0.
+  static std::int64_t DownloadLengthCap();
+  static void SetDownloadLengthCap(std::int64_t bytes);
+  static constexpr std::int64_t kDefaultDownloadLengthCap = std::int64_t{1} << 30;
+
   // The user-defaults key texts, all in one place. Each keeps the length the
   // stored format has always had; the two reserved keys differ from the live
   // keys of the same lengths (UpdatePoint, LibraryVersion), so neither can
@@ -92,6 +100,7 @@ class AppSettings {
     static constexpr std::string_view DownloadFlag = "Fetched";
     static constexpr std::string_view RepeatMode = "RepeatMode";
     static constexpr std::string_view PlaybackOption = "KeepDownloadedSongsLocal";
+    static constexpr std::string_view DownloadLengthCap = "DownloadLengthCap";
   };
 
   // Where the password lives in the credential store.

@@ -10,31 +10,18 @@
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Model/SongFilePath.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Core/Service/NetworkActivityScope.h"
 #include "Melodeck/Core/Service/NetworkReachabilityHelper.h"
 #include "Melodeck/Core/ServiceAddress.h"
 #include "Melodeck/Playback/CachedAudioStream.h"
 #include "Melodeck/Playback/RangeReplyPlan.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Log.h"
+#include "Platform/Net/UrlRedaction.h"
 
 namespace Melodeck {
 
 namespace {
-
-// Counts one network operation for the status-bar indicator while alive.
-class NetworkActivityScope {
- public:
-  NetworkActivityScope() { AppState::PushNetworkActivity(); }
-  ~NetworkActivityScope() { AppState::PopNetworkActivity(); }
-  NetworkActivityScope(const NetworkActivityScope&) = delete;
-  NetworkActivityScope& operator=(const NetworkActivityScope&) = delete;
-};
-
-// A stream address for the log: everything before its query (the query holds
-// the token that grants the bytes).
-std::string_view WithoutQuery(std::string_view url) {
-  return url.substr(0, url.find_first_of("?#"));
-}
 
 bool IsHttpAddress(std::string_view url) {
   return url.starts_with("http://") || url.starts_with("https://");
@@ -55,6 +42,7 @@ OfflineManager::~OfflineManager() {
   {
     std::lock_guard lock(mutex_);
     stopRequested_ = true;
+    shuttingDown_ = true;
     worker = std::move(worker_);
   }
   if (worker.joinable()) {
@@ -146,16 +134,6 @@ void OfflineManager::StartWorkerLocked() {
   worker_ = std::thread([this] { WorkerMain(); });
 }
 
-void OfflineManager::SetLengthCap(std::int64_t bytes) {
-  std::lock_guard lock(mutex_);
-  lengthCap_ = bytes;
-}
-
-std::int64_t OfflineManager::LengthCap() const {
-  std::lock_guard lock(mutex_);
-  return lengthCap_;
-}
-
 void OfflineManager::ReportStatus(StatusKind kind, std::string_view text) {
   if (kind == StatusKind::Error) {
     Foundation::Log("Download error: ", text);
@@ -204,7 +182,7 @@ void OfflineManager::WorkerMain() {
 }
 
 bool OfflineManager::PreemptedLocked(const Song& song) const {
-  return playNowSong_ && !SameSong(*playNowSong_, song);
+  return shuttingDown_ || (playNowSong_ && !SameSong(*playNowSong_, song));
 }
 
 bool OfflineManager::Preempted(const Song& song) const {
@@ -379,14 +357,15 @@ OfflineManager::Attempt OfflineManager::DownloadSong(CachedAudioStream& stream,
       Foundation::Log("Download refused by the service: ", song->ToString());
       return Attempt::Refused;
     }
-    Foundation::Log("Download address: ", WithoutQuery(url));
+    // The query holds the token that grants the bytes.
+    Foundation::Log("Download address: ", Net::RedactUrl(url));
     if (!IsHttpAddress(url)) {
       Foundation::Log("Download address is not http or https: ", song->ToString());
       return Attempt::Failed;
     }
 
     const std::int64_t offset = stream.DownloadedLength();
-    const std::int64_t cap = LengthCap();
+    const std::int64_t cap = AppSettings::DownloadLengthCap();
     RangeReplyPlan plan;
     std::int64_t toSkip = 0;
     bool started = false;
@@ -395,12 +374,12 @@ OfflineManager::Attempt OfflineManager::DownloadSong(CachedAudioStream& stream,
 
     const auto onHead = [&](const SongReplyHead& head) {
       plan = RangeReplyPlan::For(head, offset, cap);
-      if (plan.Kind != RangeReplyPlan::Action::Write) {
+      if (plan.Kind == RangeReplyPlan::Action::Reject) {
         return false;
       }
-      toSkip = plan.SkipBytes;
       stream.SetTotalLength(plan.TotalLength);
-      return true;
+      toSkip = plan.SkipBytes;
+      return plan.Kind == RangeReplyPlan::Action::Write;
     };
     const auto onBody = [&](std::span<const std::byte> piece) {
       const std::size_t skipped = static_cast<std::size_t>(std::min<std::int64_t>(toSkip, std::ssize(piece)));

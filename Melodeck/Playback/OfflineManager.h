@@ -7,7 +7,8 @@
 // The queue is a list of songs, head first, compared by Song::Id. The worker
 // takes the head, downloads it with a byte range from what the cache file
 // already holds (up to five attempts; a 2 s pause on the process clock after
-// each failed attempt while the service host is unreachable), and takes the
+// each failed attempt while the service host is unreachable; never more than
+// AppSettings::DownloadLengthCap bytes), and takes the
 // next one until the queue is empty or a stop is requested. A play-now request
 // puts its song at the head and ends the running download of another song
 // within one chunk; that song leaves the queue and keeps its partial file. A
@@ -49,7 +50,6 @@ class OfflineManager final : public DownloadQueue {
   static constexpr std::size_t kChunkBytes = 1000;
   // Playback starts once the cache file holds more than this.
   static constexpr std::int64_t kStartThreshold = 10'000;
-  static constexpr std::int64_t kDefaultLengthCap = std::int64_t{1} << 30;
 
   // What ReportStatus is told.
   enum class StatusKind { Progress = 0, Error = 1, Finished = 2 };
@@ -81,10 +81,6 @@ class OfflineManager final : public DownloadQueue {
   // shown (nothing turns it on), so this logs errors only.
   void ReportStatus(StatusKind kind, std::string_view text);
 
-  // The largest song the worker writes, in bytes (default 1 GiB).
-  void SetLengthCap(std::int64_t bytes);
-  std::int64_t LengthCap() const;
-
   // The text of the notification posted when background time runs out.
   static constexpr std::string_view kExpiryNotificationText = "Downloading stopped: the app was closed.";
 
@@ -103,7 +99,8 @@ class OfflineManager final : public DownloadQueue {
   void LeaveQueue(const Song& song);
   // A preempted song leaves the queue; the play-now song stays at the head.
   void YieldToPlayNow(const Song& song);
-  // Whether another song than `song` is waiting to play now.
+  // Whether the download of `song` is to end now: another song is waiting
+  // to play, or the manager is being destroyed.
   bool PreemptedLocked(const Song& song) const;
   bool Preempted(const Song& song) const;
   // Whether the pending (re)start is for `song`; clears it if so.
@@ -122,7 +119,8 @@ class OfflineManager final : public DownloadQueue {
   bool restartPending_ = false;
   bool stopRequested_ = false;
   bool workerRunning_ = false;
-  std::int64_t lengthCap_ = kDefaultLengthCap;
+  // Set by the destructor: the download in progress ends at its next chunk.
+  bool shuttingDown_ = false;
   std::thread worker_;
 };
 

@@ -298,7 +298,7 @@ void CurlTransfer::Start() {
       }
       if (body.size() > kErrorBodyBytes) body.resize(kErrorBodyBytes);
       throw HttpException(HttpErrorKind::Status, "HTTP " + std::to_string(status) + " from " + RedactUrl(address_),
-                          static_cast<int>(status), std::move(body));
+                          static_cast<int>(status), std::move(body), head_.Headers);
     }
     return;
   }

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "Platform/Net/HttpHeaders.h"
+
 namespace Net {
 
 enum class HttpErrorKind {
@@ -25,19 +27,28 @@ const char* HttpErrorKindName(HttpErrorKind kind) noexcept;
 
 class HttpException : public std::runtime_error {
  public:
-  HttpException(HttpErrorKind kind, const std::string& message, int status = 0, std::string body = {})
-      : std::runtime_error(message), kind_(kind), status_(status), body_(std::move(body)) {}
+  HttpException(HttpErrorKind kind, const std::string& message, int status = 0, std::string body = {},
+                HttpHeaders headers = {})
+      : std::runtime_error(message),
+        kind_(kind),
+        status_(status),
+        body_(std::move(body)),
+        headers_(std::move(headers)) {}
 
   HttpErrorKind Kind() const noexcept { return kind_; }
   // The reply's status for Kind() == Status, else 0.
   int Status() const noexcept { return status_; }
   // The start of the reply's body for Kind() == Status (at most 64 KiB).
   const std::string& Body() const noexcept { return body_; }
+  // The reply's header fields for Kind() == Status (a 416's Content-Range
+  // says how long the resource is), else none.
+  const HttpHeaders& Headers() const noexcept { return headers_; }
 
  private:
   HttpErrorKind kind_;
   int status_;
   std::string body_;
+  HttpHeaders headers_;
 };
 
 }  // namespace Net

@@ -39,6 +39,7 @@ TEST_F(AppSettingsTest, AFreshInstallationGivesEveryDefault) {
   EXPECT_FALSE(AppSettings::DownloadFlag());
   EXPECT_EQ(AppSettings::RepeatMode(), 0);
   EXPECT_FALSE(AppSettings::PlaybackOption());
+  EXPECT_EQ(AppSettings::DownloadLengthCap(), std::int64_t{1} << 30);
 }
 
 // Each accessor keeps what it is given; `synchronises` says whether the value
@@ -69,6 +70,8 @@ TEST_F(AppSettingsTest, EveryAccessorStoresWhatItIsGivenAndSynchronisesAsItShoul
       {"RepeatMode", false, [] { AppSettings::SetRepeatMode(7); }, [] { return AppSettings::RepeatMode() == 7; }},
       {"PlaybackOption", false, [] { AppSettings::SetPlaybackOption(true); },
        [] { return AppSettings::PlaybackOption(); }},
+      {"DownloadLengthCap", false, [] { AppSettings::SetDownloadLengthCap(std::int64_t{5} << 30); },
+       [] { return AppSettings::DownloadLengthCap() == std::int64_t{5} << 30; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -81,6 +84,15 @@ TEST_F(AppSettingsTest, EveryAccessorStoresWhatItIsGivenAndSynchronisesAsItShoul
     Restart();
     EXPECT_TRUE(c.holds()) << "every value survives a restart once synchronised";
   }
+}
+
+TEST_F(AppSettingsTest, DownloadLengthCapBelowOneByteMeansTheDefault) {
+  for (const std::int64_t stored : {std::int64_t{0}, std::int64_t{-1}}) {
+    AppSettings::SetDownloadLengthCap(stored);
+    EXPECT_EQ(AppSettings::DownloadLengthCap(), AppSettings::kDefaultDownloadLengthCap) << stored;
+  }
+  AppSettings::SetDownloadLengthCap(1);
+  EXPECT_EQ(AppSettings::DownloadLengthCap(), 1);
 }
 
 TEST_F(AppSettingsTest, ReservedKeysNeverTouchTheLiveKeysOfTheSameLength) {

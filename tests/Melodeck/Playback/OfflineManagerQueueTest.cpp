@@ -8,8 +8,10 @@
 #include <mutex>
 #include <thread>
 
+#include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Core/Model/SongFilePath.h"
 #include "Melodeck/Playback/OfflineManager.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/LogCapture.h"
@@ -61,6 +63,37 @@ class MemorySongSource final : public Melodeck::SongSource {
   std::atomic<int> fetching_{0};
   std::atomic<int> maxFetching_{0};
   std::atomic<int> fetches_{0};
+};
+
+// A 200 reply that announces no length and sends 1000-byte pieces until the
+// worker stops taking them (or kMaxPieces have gone out).
+class EndlessSongSource final : public Melodeck::SongSource {
+ public:
+  static constexpr int kMaxPieces = 10'000;
+
+  std::string StreamUrl(const Song&) override { return "http://127.0.0.1:1/media/endless.mp3"; }
+  void FetchRange(const std::string&, std::int64_t, std::chrono::milliseconds,
+                  const std::function<bool(const Melodeck::SongReplyHead&)>& head,
+                  const std::function<bool(std::span<const std::byte>)>& body) override {
+    ++fetches_;
+    if (!head({200, -1, -1, -1})) return;
+    const std::vector<std::byte> piece(1000, std::byte{1});
+    for (int i = 0; i < kMaxPieces; ++i) {
+      piecesSent_ = piecesSent_ + 1;
+      if (!body(piece)) {
+        stoppedByWorker_ = true;
+        return;
+      }
+    }
+  }
+  int Fetches() const { return fetches_; }
+  int PiecesSent() const { return piecesSent_; }
+  bool StoppedByWorker() const { return stoppedByWorker_; }
+
+ private:
+  std::atomic<int> fetches_{0};
+  std::atomic<int> piecesSent_{0};
+  std::atomic<bool> stoppedByWorker_{false};
 };
 
 std::shared_ptr<Song> MakeSong(const std::string& id) {
@@ -146,6 +179,34 @@ TEST_F(OfflineManagerQueueTest, EnqueuesFromManyThreadsRunOneWorkerAndLoseNoSong
     cached += song->IsCached ? 1 : 0;
   }
   EXPECT_GE(cached, kThreads * kSongsEach - kThreads * kSongsEach / 5);
+  EXPECT_EQ(AppState::NetworkActivityCount(), 0);
+}
+
+TEST_F(OfflineManagerQueueTest, AReplyWithoutALengthStopsAtTheCap) {
+  Melodeck::AppSettings::SetDownloadLengthCap(5'500);
+  auto endless = std::make_shared<EndlessSongSource>();
+  OfflineManager manager(endless);
+  const auto song = MakeSong("endless");
+  manager.Enqueue(song, -1);
+  ASSERT_TRUE(MelodeckTest::Eventually([&] { return !manager.WorkerRunning(); }));
+  EXPECT_EQ(endless->Fetches(), OfflineManager::kAttempts);
+  EXPECT_TRUE(endless->StoppedByWorker());
+  // The first attempt fills the file up to the cap; the others add nothing.
+  EXPECT_EQ(std::filesystem::file_size(Melodeck::SongFilePath(AppState::CacheFolder(), *song)), 5'500u);
+  EXPECT_FALSE(song->IsCached);
+  EXPECT_EQ(manager.QueueCount(), 0u);
+  Melodeck::AppSettings::SetDownloadLengthCap(0);
+}
+
+TEST_F(OfflineManagerQueueTest, DestroyingTheManagerEndsTheDownloadAtItsNextChunk) {
+  auto endless = std::make_shared<EndlessSongSource>();
+  {
+    OfflineManager manager(endless);
+    manager.Enqueue(MakeSong("endless"), -1);
+    ASSERT_TRUE(MelodeckTest::Eventually([&] { return endless->PiecesSent() >= 20; }));
+  }
+  EXPECT_TRUE(endless->StoppedByWorker());
+  EXPECT_LT(endless->PiecesSent(), EndlessSongSource::kMaxPieces);
   EXPECT_EQ(AppState::NetworkActivityCount(), 0);
 }
 

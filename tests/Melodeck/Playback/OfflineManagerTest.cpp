@@ -1,4 +1,6 @@
-// The download worker against the local music service and its faults.
+// The download queue as the program runs it (InstallDownloadQueue: the real
+// service client, its song request and the HTTP client) against the local
+// music service and its faults.
 
 #include <gtest/gtest.h>
 
@@ -13,13 +15,15 @@
 #include "Melodeck/Core/Model/SongFilePath.h"
 #include "Melodeck/Core/ServiceAddress.h"
 #include "Melodeck/Playback/CachedAudioStream.h"
+#include "Melodeck/Core/Service/MusicService.h"
+#include "Melodeck/Playback/InstallDownloadQueue.h"
 #include "Melodeck/Playback/OfflineManager.h"
-#include "tests/Melodeck/Playback/ServiceSongSource.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/FakeReachability.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/MusicServiceFixture.h"
+#include "tests/support/SignedInClient.h"
 #include "tests/support/TempAppRoot.h"
 
 using Melodeck::AppState;
@@ -80,12 +84,16 @@ class OfflineManagerTest : public ::testing::Test {
       song->Title = entry["title"];
       songs_.push_back(song);
     }
-    manager_ = std::make_shared<OfflineManager>(std::make_shared<MelodeckTest::ServiceSongSource>(*service_));
+    AppState::SetCurrentAccount(MelodeckTest::SignInClient(*service_));
+    manager_ = Melodeck::InstallDownloadQueue();
+    ASSERT_EQ(AppState::Downloads(), manager_);
+    service_->ClearRequestLog();
   }
 
   void TearDown() override {
     manager_.reset();
     Melodeck::AppSettings::SetPlaybackOption(false);
+    Melodeck::AppSettings::SetDownloadLengthCap(0);
     Melodeck::ServiceAddress::SetBaseUrl(std::nullopt);
     AppState::ResetForTests();
   }
@@ -117,18 +125,22 @@ class OfflineManagerTest : public ::testing::Test {
 MelodeckTest::MusicServiceFixture* OfflineManagerTest::service_ = nullptr;
 MelodeckTest::TempAppRoot* OfflineManagerTest::root_ = nullptr;
 
+// A cached-bytes count that stands for the whole file.
+constexpr std::int64_t kWholeFile = -1;
+
 struct TransferCase {
   const char* name;
-  std::string fault;           // for the first song's media
-  std::size_t cachedBefore;    // bytes of the song already in its cache file
-  std::vector<std::string> expectedRanges;
+  std::string fault;                  // for the first song's media
+  std::int64_t cachedBefore;          // bytes of the song already in its cache file
+  std::vector<std::int64_t> offsets;  // of the ranges asked for, in order
 };
 
 TEST_F(OfflineManagerTest, DownloadsByteIdenticalThroughFaults) {
   const std::vector<TransferCase> cases = {
-      {"whole song", "", 0, {"bytes=0-"}},
-      {"cut body resumes", "cut-body:after=5000,count=1", 0, {"bytes=0-", "bytes=5000-"}},
-      {"200 to a range skips the cached bytes", "ignore-range", 3000, {"bytes=3000-"}},
+      {"whole song", "", 0, {0}},
+      {"cut body resumes", "cut-body:after=5000,count=1", 0, {0, 5000}},
+      {"200 to a range skips the cached bytes", "ignore-range", 3000, {3000}},
+      {"416 for a complete file is done", "", kWholeFile, {kWholeFile}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -139,13 +151,17 @@ TEST_F(OfflineManagerTest, DownloadsByteIdenticalThroughFaults) {
     song->IsCached = false;
     const std::string expected = ServiceBytes(*song);
     ASSERT_GT(expected.size(), 20'000u);
-    if (c.cachedBefore > 0) {
-      std::ofstream(CacheFile(*song), std::ios::binary) << expected.substr(0, c.cachedBefore);
+    const auto resolved = [&](std::int64_t bytes) {
+      return bytes == kWholeFile ? static_cast<std::int64_t>(expected.size()) : bytes;
+    };
+    if (c.cachedBefore != 0) {
+      std::ofstream(CacheFile(*song), std::ios::binary)
+          << expected.substr(0, static_cast<std::size_t>(resolved(c.cachedBefore)));
     }
     if (!c.fault.empty()) {
       service_->AddFault(c.fault + (c.fault.find(':') == std::string::npos ? ":" : ",") + "song=" + song->Id);
     }
-    manager_->Enqueue(song, -1);
+    manager_->PlayNow(song);
     ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(ReadFile(CacheFile(*song)), expected);
     EXPECT_TRUE(song->IsCached);
@@ -154,13 +170,51 @@ TEST_F(OfflineManagerTest, DownloadsByteIdenticalThroughFaults) {
     for (auto& request : MediaRequests()) {
       ranges.push_back(request.Header("Range"));
     }
-    EXPECT_EQ(ranges, c.expectedRanges);
+    std::vector<std::string> expectedRanges;
+    for (const auto offset : c.offsets) {
+      expectedRanges.push_back("bytes=" + std::to_string(resolved(offset)) + "-");
+    }
+    EXPECT_EQ(ranges, expectedRanges);
     EXPECT_EQ(AppState::NetworkActivityCount(), 0);
+    // Playback of the song it waits for starts once more than the threshold
+    // is in: at the first chunk past it, or at once for a file that is there.
+    std::lock_guard lock(record_.mutex);
+    ASSERT_EQ(record_.resumed, std::vector<std::string>{song->Id});
+    EXPECT_GT(record_.resumedAtBytes.front(), OfflineManager::kStartThreshold);
+    EXPECT_LE(record_.resumedAtBytes.front(),
+              std::max<std::int64_t>(resolved(c.cachedBefore), OfflineManager::kStartThreshold) +
+                  static_cast<std::int64_t>(OfflineManager::kChunkBytes));
+    record_.resumed.clear();
+    record_.resumedAtBytes.clear();
   }
+}
+
+TEST_F(OfflineManagerTest, ASongUnderTheStartThresholdStartsAfterItsLastChunk) {
+  service_->PutSong({{"id", "short-tone"}, {"title", "Short"}, {"seconds", 0.2}});
+  auto song = std::make_shared<Song>();
+  song->Id = "short-tone";
+  const std::string expected = ServiceBytes(*song);
+  ASSERT_LT(expected.size(), static_cast<std::size_t>(OfflineManager::kStartThreshold));
+  manager_->PlayNow(song);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(ReadFile(CacheFile(*song)), expected);
   std::lock_guard lock(record_.mutex);
-  ASSERT_FALSE(record_.resumedAtBytes.empty());
-  EXPECT_GT(record_.resumedAtBytes.front(), OfflineManager::kStartThreshold);
-  EXPECT_LE(record_.resumedAtBytes.front(), OfflineManager::kStartThreshold + 1000);
+  EXPECT_EQ(record_.resumed, std::vector<std::string>{song->Id});
+  EXPECT_EQ(record_.resumedAtBytes, std::vector<std::int64_t>{std::ssize(expected)});
+}
+
+TEST_F(OfflineManagerTest, ASongLongerThanTheCapIsNotWritten) {
+  Melodeck::AppSettings::SetDownloadLengthCap(10'000);
+  const auto& song = songs_.at(5);
+  manager_->PlayNow(song);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(MediaRequests().size(), static_cast<std::size_t>(OfflineManager::kAttempts));
+  EXPECT_EQ(std::filesystem::file_size(CacheFile(*song)), 0u);
+  EXPECT_FALSE(song->IsCached);
+  EXPECT_EQ(manager_->QueueCount(), 0u);
+  std::lock_guard lock(record_.mutex);
+  EXPECT_TRUE(record_.resumed.empty());
+  EXPECT_EQ(record_.stopped, std::vector<std::string>{song->Id});
 }
 
 TEST_F(OfflineManagerTest, PlayNowPreemptsWithinAChunkAndKeepsThePartialFile) {

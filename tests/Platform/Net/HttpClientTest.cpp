@@ -74,6 +74,7 @@ class HttpClientTest : public ::testing::Test {
     });
     s.Get(R"(/status/(\d+))", [](const httplib::Request& request, httplib::Response& response) {
       response.status = std::stoi(request.matches[1]);
+      response.set_header("Content-Range", "bytes */1234");
       response.set_content("the refusal text", "text/plain");
     });
     auto redirect = [this](const httplib::Request& request, httplib::Response& response) {
@@ -166,12 +167,13 @@ TEST_F(HttpClientTest, GetAndPostCarryHeadersAndBody) {
   EXPECT_NE(empty.Body.find("Content-Length: 0\n"), std::string::npos) << empty.Body;
 }
 
-TEST_F(HttpClientTest, ErrorStatusIsAnExceptionWithTheBody) {
+TEST_F(HttpClientTest, ErrorStatusIsAnExceptionWithTheBodyAndHeaders) {
   for (const int status : {400, 404, 500, 503}) {
     const auto error = Failure(client_, Get(server_.Url("/status/" + std::to_string(status) + "?token=secret")));
     EXPECT_EQ(error.Kind(), HttpErrorKind::Status);
     EXPECT_EQ(error.Status(), status);
     EXPECT_EQ(error.Body(), "the refusal text");
+    EXPECT_EQ(error.Headers().Get("Content-Range"), "bytes */1234");
     EXPECT_NE(std::string(error.what()).find(std::to_string(status)), std::string::npos);
     EXPECT_EQ(std::string(error.what()).find("secret"), std::string::npos) << error.what();
   }

@@ -10,9 +10,11 @@
 namespace AudioToolbox {
 namespace {
 
-// About 370 ms of decoded audio per stream: enough to ride out a busy
-// moment on the queue thread, little enough that pause and stop are prompt.
-constexpr std::size_t kStreamCapacityFrames = 16384;
+// About 0.74 s of decoded audio per stream: enough to ride out a busy
+// moment on the queue thread, and large enough that the decoder and a
+// waiting sink hand over in steps of half of it, so thread wake-ups stay
+// rare. Pause and an immediate stop never wait for it to drain.
+constexpr std::size_t kStreamCapacityFrames = 32768;
 constexpr std::uint32_t kMeterBlockFrames = AudioOutput::SampleRate / 100;  // 10 ms
 
 }  // namespace
@@ -96,6 +98,7 @@ bool AudioOutput::Write(PlaybackStream& stream, std::span<const float> stereo) {
     const std::size_t tail = (stream.Head + stream.Frames) % capacity;
     const std::size_t frames = std::min({stereo.size() / 2, capacity - stream.Frames, capacity - tail});
     std::copy_n(stereo.data(), frames * 2, stream.Ring.data() + tail * 2);
+    if (stream.Metering) stream.Meter.Measure(stereo.data(), frames);  // still in this core's cache
     stream.Frames += frames;
     stereo = stereo.subspan(frames * 2);
     // A starved sink waits for half a buffer (see WaitWhile), so it is woken
@@ -146,7 +149,14 @@ void AudioOutput::SetVolume(PlaybackStream& stream, float volume) {
 
 void AudioOutput::SetMetering(PlaybackStream& stream, bool on) {
   std::lock_guard lock(mutex_);
-  if (on && !stream.Metering) stream.Meter.Clear();
+  if (on && !stream.Metering) {
+    // Frames already waiting were not measured when written: measure them now.
+    stream.Meter.Clear();
+    const std::size_t capacity = stream.CapacityFrames();
+    const std::size_t firstRun = std::min(stream.Frames, capacity - stream.Head);
+    stream.Meter.Measure(stream.Ring.data() + stream.Head * 2, firstRun);
+    stream.Meter.Measure(stream.Ring.data(), stream.Frames - firstRun);
+  }
   stream.Metering = on;
 }
 
@@ -174,23 +184,35 @@ PullState AudioOutput::ProbeLocked() {
 }
 
 PullResult AudioOutput::Pull(std::span<float> stereo) {
+  const PullResult pulled = Take(stereo.data(), stereo.size() / 2);
+  const float gain = Gain();
+  if (gain != 1.0f) {
+    for (std::size_t i = 0; i < pulled.Frames * 2; ++i) stereo[i] *= gain;
+  }
+  return pulled;
+}
+
+PullResult AudioOutput::Skip(std::size_t maxFrames) { return Take(nullptr, maxFrames); }
+
+PullResult AudioOutput::Take(float* to, std::size_t maxFrames) {
   std::lock_guard lock(mutex_);
   PlaybackStream* stream = ActiveLocked();
   if (!stream) return {0, PullState::Idle};
   if (stream->Frames == 0) return {0, PullState::Starved};
 
   const std::size_t capacity = stream->CapacityFrames();
-  const std::size_t frames = std::min(stereo.size() / 2, stream->Frames);
+  const std::size_t frames = std::min(maxFrames, stream->Frames);
   const float volume = stream->Volume;
-  std::size_t done = 0;
-  while (done < frames) {
+  for (std::size_t done = 0; done < frames;) {
     const std::size_t run = std::min(frames - done, capacity - stream->Head);
-    const float* from = stream->Ring.data() + stream->Head * 2;
-    float* to = stereo.data() + done * 2;
-    if (volume == 1.0f) {
-      std::copy_n(from, run * 2, to);
-    } else {
-      for (std::size_t i = 0; i < run * 2; ++i) to[i] = from[i] * volume;
+    if (to) {
+      const float* from = stream->Ring.data() + stream->Head * 2;
+      float* into = to + done * 2;
+      if (volume == 1.0f) {
+        std::copy_n(from, run * 2, into);
+      } else {
+        for (std::size_t i = 0; i < run * 2; ++i) into[i] = from[i] * volume;
+      }
     }
     stream->Head = (stream->Head + run) % capacity;
     done += run;
@@ -198,14 +220,9 @@ PullResult AudioOutput::Pull(std::span<float> stereo) {
   const std::size_t before = stream->Frames;
   stream->Frames -= frames;
   stream->PlayedFrames += frames;
-  if (stream->Metering) stream->Meter.Add(stereo.data(), frames);
+  if (stream->Metering) stream->Meter.Played(frames, volume);
   // Writers wait for half the room, WaitUntilPlayedOut() for none left.
   if ((before > capacity / 2 && stream->Frames <= capacity / 2) || stream->Frames == 0) stream->Changed.notify_all();
-
-  const float gain = Gain();
-  if (gain != 1.0f) {
-    for (std::size_t i = 0; i < frames * 2; ++i) stereo[i] *= gain;
-  }
   return {frames, PullState::Played};
 }
 

@@ -90,6 +90,9 @@ class AudioOutput {
   // --- The sink side. ---
   // Fills the start of `stereo` with frames to play (gain applied).
   PullResult Pull(std::span<float> stereo);
+  // Plays up to `maxFrames` frames into nothing, as Pull() would but
+  // without copying them: for a sink that throws its frames away.
+  PullResult Skip(std::size_t maxFrames);
   // Blocks while Pull() would report `state`; false once `stop` is set.
   // Starved, it waits until half a stream buffer is decoded (or the stream
   // will get no more), so that sink and decoder hand over in large steps.
@@ -105,6 +108,8 @@ class AudioOutput {
   void InstallSinkLocked(std::unique_ptr<AudioSink> sink);
   PlaybackStream* ActiveLocked();
   PullState ProbeLocked();
+  // Pull() and Skip(): `to` null drops the frames.
+  PullResult Take(float* to, std::size_t maxFrames);
 
   mutable std::mutex mutex_;
   std::condition_variable work_;  // sinks wait here

@@ -25,7 +25,7 @@ void CheckSetup(int status, const char* what) {
 }  // namespace
 
 Mpg123Decoder::Mpg123Decoder(std::uint32_t sampleRate)
-    : sampleRate_(sampleRate), out_(16384) {
+    : sampleRate_(sampleRate) {
   InitLibraryOnce();
   Open();
 }
@@ -57,20 +57,25 @@ void Mpg123Decoder::Open() {
 }
 
 bool Mpg123Decoder::Decode(std::span<const std::byte> data, const PcmSink& sink) {
-  auto* bytes = reinterpret_cast<unsigned char*>(out_.data());
-  const std::size_t capacity = out_.size() * sizeof(float);
-  std::size_t produced = 0;
-  int status = mpg123_decode(handle_, reinterpret_cast<const unsigned char*>(data.data()), data.size(), bytes,
-                             capacity, &produced);
+  if (mpg123_feed(handle_, reinterpret_cast<const unsigned char*>(data.data()), data.size()) != MPG123_OK) {
+    ++rejected_;
+    Reset();
+    return true;
+  }
   while (true) {
-    if (produced > 0 && !sink(std::span<const float>(out_.data(), produced / sizeof(float)))) return false;
+    off_t frame = 0;
+    unsigned char* audio = nullptr;
+    std::size_t bytes = 0;
+    const int status = mpg123_decode_frame(handle_, &frame, &audio, &bytes);
+    if (bytes > 0 && !sink(std::span<const float>(reinterpret_cast<const float*>(audio), bytes / sizeof(float)))) {
+      return false;
+    }
     if (status == MPG123_NEED_MORE) return true;
-    if (status == MPG123_ERR || (status != MPG123_OK && status != MPG123_NEW_FORMAT)) {
+    if (status != MPG123_OK && status != MPG123_NEW_FORMAT) {
       ++rejected_;
       Reset();
       return true;
     }
-    status = mpg123_decode(handle_, nullptr, 0, bytes, capacity, &produced);
   }
 }
 

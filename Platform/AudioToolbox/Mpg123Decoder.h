@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <span>
-#include <vector>
 
 struct mpg123_handle_struct;
 
@@ -20,7 +19,8 @@ namespace AudioToolbox {
 
 class Mpg123Decoder {
  public:
-  // Receives decoded stereo frames; returns false to stop decoding.
+  // Receives decoded stereo frames, which stay valid only during the call
+  // (they lie in the library's own frame buffer); returns false to stop.
   using PcmSink = std::function<bool(std::span<const float> stereo)>;
 
   // Throws std::runtime_error when the library cannot be set up.
@@ -29,8 +29,9 @@ class Mpg123Decoder {
   Mpg123Decoder(const Mpg123Decoder&) = delete;
   Mpg123Decoder& operator=(const Mpg123Decoder&) = delete;
 
-  // Decodes `data` (whole frames, ideally one) and passes every frame of
-  // output to `sink`; returns false when `sink` asked to stop.
+  // Decodes `data` (whole frames, ideally one) and passes each decoded
+  // frame to `sink` straight from the library's buffer, without a copy;
+  // returns false when `sink` asked to stop.
   bool Decode(std::span<const std::byte> data, const PcmSink& sink);
   // Forgets all decoder state, so the next packet starts a new stream.
   void Reset();
@@ -42,7 +43,6 @@ class Mpg123Decoder {
 
   std::uint32_t sampleRate_;
   mpg123_handle_struct* handle_ = nullptr;
-  std::vector<float> out_;
   std::uint64_t rejected_ = 0;
 };
 

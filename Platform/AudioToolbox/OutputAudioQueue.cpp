@@ -210,25 +210,16 @@ void OutputAudioQueue::Run() {
 }
 
 bool OutputAudioQueue::Decode(const Entry& entry) {
-  // Decoded frames are gathered and written in large steps: one lock and at
-  // most one hand-over to the sink per step instead of per packet.
-  constexpr std::size_t kStepSamples = 8192 * AudioOutput::Channels;
-  pcm_.clear();
-  const auto gather = [this](std::span<const float> stereo) {
-    pcm_.insert(pcm_.end(), stereo.begin(), stereo.end());
-    if (pcm_.size() < kStepSamples) return true;
-    const bool written = output_.Write(*stream_, pcm_);
-    pcm_.clear();
-    return written;
-  };
+  // Each decoded frame goes from the library's buffer straight into the
+  // output's ring: one copy, made while the frame is still in this core's
+  // cache. The output wakes its sink only once half its ring is filled.
+  const auto write = [this](std::span<const float> stereo) { return output_.Write(*stream_, stereo); };
   const std::span<const std::byte> data(entry.Buffer->AudioData, entry.Buffer->AudioDataByteSize);
-  if (entry.Packets.empty()) {
-    if (!decoder_.Decode(data, gather)) return false;
-  }
+  if (entry.Packets.empty()) return decoder_.Decode(data, write);
   for (const auto& packet : entry.Packets) {
-    if (!decoder_.Decode(data.subspan(std::size_t(packet.StartOffset), packet.DataByteSize), gather)) return false;
+    if (!decoder_.Decode(data.subspan(std::size_t(packet.StartOffset), packet.DataByteSize), write)) return false;
   }
-  return pcm_.empty() || output_.Write(*stream_, pcm_);
+  return true;
 }
 
 void OutputAudioQueue::Complete(std::unique_lock<std::mutex>& lock, AudioQueueBuffer* buffer) {

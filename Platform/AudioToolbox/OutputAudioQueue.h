@@ -6,7 +6,8 @@
 // started); the queue's own thread decodes the packets with libmpg123 into
 // the process's AudioOutput and then hands the buffer back through the
 // output callback. The sound plays at the sink's pace, so a buffer comes back
-// once the output has taken all of its frames (about 0.2 s ahead of the ear).
+// once the output has taken all of its frames (at most about 0.75 s ahead of
+// the ear).
 //
 // Contracts:
 //  - The output callback runs on the queue's thread, exactly once for every
@@ -114,8 +115,7 @@ class OutputAudioQueue {
   const OutputCallback callback_;
   AudioOutput& output_;
   const std::shared_ptr<PlaybackStream> stream_;
-  Mpg123Decoder decoder_;    // used on the queue's thread only
-  std::vector<float> pcm_;   // decoded frames not yet written; the queue's thread only
+  Mpg123Decoder decoder_;  // used on the queue's thread only
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;     // the queue's thread waits for work here

@@ -15,7 +15,7 @@ namespace AudioToolbox {
 
 struct PlaybackStream {
   PlaybackStream(std::uint32_t meteredChannels, std::size_t capacityFrames, std::uint32_t meterBlockFrames)
-      : Ring(capacityFrames * 2), Meter(meteredChannels, meterBlockFrames) {}
+      : Ring(capacityFrames * 2), Meter(meteredChannels, meterBlockFrames, capacityFrames) {}
 
   std::size_t CapacityFrames() const noexcept { return Ring.size() / 2; }
 
@@ -31,7 +31,7 @@ struct PlaybackStream {
   std::uint64_t PlayedFrames = 0;
   float Volume = 1.0f;
   bool Metering = false;  // Meter is kept only while asked for
-  LevelMeterWindow Meter;
+  LevelMeterWindow Meter;  // measures what enters Ring, counts what leaves it
 
   // Signalled when frames were played or the stream was interrupted.
   std::condition_variable Changed;

@@ -44,7 +44,8 @@ std::uint64_t SinkRenderThread::FramesDue() const {
 }
 
 void SinkRenderThread::RunPaced(AudioOutput& output) {
-  std::vector<float> buffer(kChunkFrames * AudioOutput::Channels);
+  // Without a consumer the frames need not be copied anywhere.
+  std::vector<float> buffer(consumer_ ? kChunkFrames * AudioOutput::Channels : 0);
   std::uint64_t rendered = 0;
   while (!stop_.load()) {
     const std::uint64_t due = FramesDue();
@@ -53,7 +54,8 @@ void SinkRenderThread::RunPaced(AudioOutput& output) {
       continue;
     }
     const std::size_t want = std::size_t(std::min<std::uint64_t>(due - rendered, kChunkFrames));
-    const PullResult pulled = output.Pull(std::span(buffer).first(want * AudioOutput::Channels));
+    const PullResult pulled =
+        consumer_ ? output.Pull(std::span(buffer).first(want * AudioOutput::Channels)) : output.Skip(want);
     switch (pulled.State) {
       case PullState::Played:
         if (consumer_) consumer_(std::span<const float>(buffer.data(), pulled.Frames * AudioOutput::Channels));
@@ -71,9 +73,9 @@ void SinkRenderThread::RunPaced(AudioOutput& output) {
 }
 
 void SinkRenderThread::RunUnpaced(AudioOutput& output) {
-  std::vector<float> buffer(kUnpacedChunkFrames * AudioOutput::Channels);
+  std::vector<float> buffer(consumer_ ? kUnpacedChunkFrames * AudioOutput::Channels : 0);
   while (!stop_.load()) {
-    const PullResult pulled = output.Pull(buffer);
+    const PullResult pulled = consumer_ ? output.Pull(buffer) : output.Skip(kUnpacedChunkFrames);
     if (pulled.State == PullState::Played) {
       if (consumer_) consumer_(std::span<const float>(buffer.data(), pulled.Frames * AudioOutput::Channels));
       rendered_.fetch_add(pulled.Frames, std::memory_order_release);

@@ -24,6 +24,7 @@ class AudioOutput;
 class SinkRenderThread {
  public:
   // Receives every played frame (stereo, gain applied), on the thread.
+  // Without one the frames are dropped uncopied (the null sink).
   using Consumer = std::function<void(std::span<const float> stereo)>;
 
   // `clock` null means unpaced; a clock must outlive the thread.

@@ -65,21 +65,28 @@ TEST_F(QueueTest, MetersAFullScaleSquareNearOneAndSilenceAtZero) {
     MelodeckTest::ToneSpec Spec;
     float MinAverage, MaxAverage, MinPeak;
     std::size_t Channels;
+    bool MeterLate = false;  // metering turned on while decoded frames wait to be played
   };
+  const MelodeckTest::ToneSpec square{.Seconds = 1.0, .Frequency = 441, .Shape = MelodeckTest::Waveform::Square, .Amplitude = 1.0f};
   const Case cases[] = {
-      {"square", {.Seconds = 1.0, .Frequency = 441, .Shape = MelodeckTest::Waveform::Square, .Amplitude = 1.0f}, 0.9f, 1.0f, 0.95f, 2},
+      {"square", square, 0.9f, 1.0f, 0.95f, 2},
       {"silence", {.Seconds = 1.0, .Shape = MelodeckTest::Waveform::Silence}, 0.0f, 0.0f, 0.0f, 2},
       {"mono sine", {.Channels = 1, .Seconds = 1.0, .Amplitude = 0.5f, .BitRateKbps = 64}, 0.33f, 0.38f, 0.45f, 1},
+      {"square metered late", square, 0.9f, 1.0f, 0.95f, 2, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
     const auto mp3 = ParseMp3Packets(EncodeToneMp3(c.Spec));
     OutputAudioQueue queue(mp3.Format, nullptr, output_);
     EXPECT_TRUE(queue.CurrentLevelMeter().empty());  // metering is off until asked for
-    queue.SetMeteringEnabled(true);
+    if (!c.MeterLate) queue.SetMeteringEnabled(true);
     EnqueuePackets(queue, mp3, mp3.Packets.size());
     queue.Start();
-    Play(500ms);
+    if (c.MeterLate) {
+      Play(100ms);
+      queue.SetMeteringEnabled(true);
+    }
+    Play(c.MeterLate ? 400ms : 500ms);
     const auto levels = queue.CurrentLevelMeter();
     ASSERT_EQ(levels.size(), c.Channels);
     for (const auto& level : levels) {

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +44,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kStarts = 15;
 constexpr int kRounds = 5;
 constexpr double kSeconds = 60.0;
+// How often the measuring thread looks whether playing has ended: rarely,
+// so that its own wake-ups do not count as the player's CPU time.
+constexpr auto kEndPoll = std::chrono::milliseconds(10);
 
 double ProcessCpuSeconds() {
   timespec now{};
@@ -147,7 +151,7 @@ double PlayerCpuSeconds(const std::filesystem::path& file, AudioToolbox::AudioOu
   player.PlayStream(stream, nullptr, 0);
   while (!(player.EndOfInput() && player.BuffersInUse() == 0 &&
            player.CurrentTime() * player.SampleRate() + 0.5 >= frames)) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(kEndPoll);
   }
   return ProcessCpuSeconds() - start;
 }
@@ -166,9 +170,24 @@ double QueueCpuSeconds(const std::vector<std::byte>& mp3, AudioToolbox::AudioOut
   });
   parser.ParseBytes(mp3);
 
-  std::atomic<int> returned{0};
+  // The feeder waits for a returned buffer as the player's parser does: on
+  // a condition the output callback signals, not by polling.
+  std::mutex mutex;
+  std::condition_variable returnedChanged;
+  int returned = 0;
+  const auto returnedCount = [&] {
+    std::lock_guard lock(mutex);
+    return returned;
+  };
   const double start = ProcessCpuSeconds();
-  OutputAudioQueue queue(parser.DataFormat(), [&](OutputAudioQueue&, AudioQueueBuffer*) { ++returned; }, output);
+  OutputAudioQueue queue(
+      parser.DataFormat(),
+      [&](OutputAudioQueue&, AudioQueueBuffer*) {
+        std::lock_guard lock(mutex);
+        ++returned;
+        returnedChanged.notify_all();
+      },
+      output);
   std::vector<AudioQueueBuffer*> buffers;
   for (int i = 0; i < StreamingPlayer::BufferCount; ++i) buffers.push_back(queue.AllocateBuffer(StreamingPlayer::BufferSize));
   queue.SetMeteringEnabled(true);  // as the player has it, for the level meter
@@ -176,7 +195,10 @@ double QueueCpuSeconds(const std::vector<std::byte>& mp3, AudioToolbox::AudioOut
   int sent = 0;
   std::vector<AudioStreamPacketDescription> descriptions;
   for (std::size_t next = 0; next < packets.size();) {
-    while (sent - returned.load() >= StreamingPlayer::BufferCount) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    {
+      std::unique_lock lock(mutex);
+      returnedChanged.wait(lock, [&] { return sent - returned < StreamingPlayer::BufferCount; });
+    }
     AudioQueueBuffer* buffer = buffers[std::size_t(sent % StreamingPlayer::BufferCount)];
     descriptions.clear();
     std::uint32_t filled = 0;
@@ -189,9 +211,7 @@ double QueueCpuSeconds(const std::vector<std::byte>& mp3, AudioToolbox::AudioOut
     queue.EnqueueBuffer(buffer, descriptions);
     ++sent;
   }
-  while (returned.load() < sent || queue.CurrentTime().SampleTime + 0.5 < frames) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  while (returnedCount() < sent || queue.CurrentTime().SampleTime + 0.5 < frames) std::this_thread::sleep_for(kEndPoll);
   queue.Dispose();
   return ProcessCpuSeconds() - start;
 }

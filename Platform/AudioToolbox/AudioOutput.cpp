@@ -10,11 +10,11 @@
 namespace AudioToolbox {
 namespace {
 
-// About 0.74 s of decoded audio per stream: enough to ride out a busy
+// About 1.5 s of decoded audio per stream: enough to ride out a busy
 // moment on the queue thread, and large enough that the decoder and a
 // waiting sink hand over in steps of half of it, so thread wake-ups stay
 // rare. Pause and an immediate stop never wait for it to drain.
-constexpr std::size_t kStreamCapacityFrames = 32768;
+constexpr std::size_t kStreamCapacityFrames = 65536;
 constexpr std::uint32_t kMeterBlockFrames = AudioOutput::SampleRate / 100;  // 10 ms
 
 }  // namespace

@@ -6,7 +6,7 @@
 // started); the queue's own thread decodes the packets with libmpg123 into
 // the process's AudioOutput and then hands the buffer back through the
 // output callback. The sound plays at the sink's pace, so a buffer comes back
-// once the output has taken all of its frames (at most about 0.75 s ahead of
+// once the output has taken all of its frames (at most about 1.5 s ahead of
 // the ear).
 //
 // Contracts:

@@ -162,7 +162,7 @@ TEST_F(QueueTest, SuccessiveQueuesPlayInOrder) {
 }
 
 TEST_F(QueueTest, RejectsForeignBuffersBadPacketsAndUseAfterDispose) {
-  const auto mp3 = ParseMp3Packets(EncodeToneMp3({.Seconds = 1.0}));
+  const auto mp3 = ParseMp3Packets(EncodeToneMp3({.Seconds = 3.0}));
   OutputAudioQueue queue(mp3.Format, nullptr, output_);
   OutputAudioQueue other(mp3.Format, nullptr, output_);
   AudioQueueBuffer* mine = queue.AllocateBuffer(1000);
@@ -174,7 +174,8 @@ TEST_F(QueueTest, RejectsForeignBuffersBadPacketsAndUseAfterDispose) {
   mine->AudioDataByteSize = 1001;
   EXPECT_THROW(queue.EnqueueBuffer(mine), std::invalid_argument);
   mine->AudioDataByteSize = 0;
-  // A second of audio cannot come back while the sink stands still.
+  // Three seconds of audio cannot come back while the sink stands still:
+  // more than the output holds decoded ahead of play.
   const auto queued = EnqueuePackets(queue, mp3, mp3.Packets.size());
   EXPECT_THROW(queue.EnqueueBuffer(queued[0]), std::invalid_argument);
   queue.Dispose();

@@ -1,7 +1,8 @@
 // bench/run decode: a 5-minute 128 kbit/s MP3 parsed by AudioFileStream and
 // decoded by OutputAudioQueue into the unpaced null sink, against libmpg123
 // decoding the same file alone in the same run. Figures are CPU seconds (all
-// threads of the process) per minute of audio, best of three runs each.
+// threads of the process) per minute of audio, best of five runs each, the
+// two taking turns.
 
 #include <mpg123.h>
 
@@ -25,6 +26,7 @@ namespace {
 using namespace AudioToolbox;
 
 constexpr double kAudioSeconds = 300;
+constexpr int kRounds = 5;
 
 double ProcessCpuSeconds() {
   timespec now{};
@@ -140,14 +142,10 @@ std::uint64_t PlayThroughQueue(const std::vector<std::byte>& mp3) {
 }
 
 template <typename Run>
-double BestCpuSeconds(Run run, std::uint64_t& frames) {
-  double best = 1e9;
-  for (int i = 0; i < 3; ++i) {
-    const double start = ProcessCpuSeconds();
-    frames = run();
-    best = std::min(best, ProcessCpuSeconds() - start);
-  }
-  return best;
+double CpuSeconds(Run run, std::uint64_t& frames) {
+  const double start = ProcessCpuSeconds();
+  frames = run();
+  return ProcessCpuSeconds() - start;
 }
 
 }  // namespace
@@ -160,8 +158,13 @@ int main() {
                                                 .Shape = MelodeckTest::Waveform::Square,
                                                 .BitRateKbps = 128});
   std::uint64_t aloneFrames = 0, queueFrames = 0;
-  const double alone = BestCpuSeconds([&] { return DecodeAlone(mp3); }, aloneFrames);
-  const double ours = BestCpuSeconds([&] { return PlayThroughQueue(mp3); }, queueFrames);
+  // The two take turns, so that both see the same state of a shared, noisy
+  // machine; the best of each counts.
+  double alone = 1e9, ours = 1e9;
+  for (int round = 0; round < kRounds; ++round) {
+    alone = std::min(alone, CpuSeconds([&] { return DecodeAlone(mp3); }, aloneFrames));
+    ours = std::min(ours, CpuSeconds([&] { return PlayThroughQueue(mp3); }, queueFrames));
+  }
   const double minutes = kAudioSeconds / 60;
   if (queueFrames + 1152 < aloneFrames || aloneFrames == 0) {
     std::fprintf(stderr, "bench decode: the queue played %llu frames, the decoder alone %llu\n",

@@ -400,7 +400,9 @@ OfflineManager::Attempt OfflineManager::DownloadSong(CachedAudioStream& stream,
         const std::size_t size = std::min({piece.size(), kChunkBytes, static_cast<std::size_t>(room)});
         stream.Push(piece.first(size));
         piece = piece.subspan(size);
-        if (stream.DownloadedLength() > kStartThreshold) {
+        // Written() is the file's length (only this stream appends to it),
+        // without asking the file system on every chunk.
+        if (stream.Written() > kStartThreshold) {
           const bool restart = TakeRestart(*song);
           if (!started || restart) {
             StartPlayback(song, shared, handedToPlayer);

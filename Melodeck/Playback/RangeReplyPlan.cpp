@@ -1,5 +1,7 @@
 #include "Melodeck/Playback/RangeReplyPlan.h"
 
+#include <limits>
+
 namespace Melodeck {
 
 namespace {
@@ -20,9 +22,16 @@ RangeReplyPlan RangeReplyPlan::For(const SongReplyHead& head, std::int64_t offse
         return Reject("range reply starts at " + std::to_string(head.RangeFirst) + ", not at " +
                       std::to_string(offset));
       }
+      if (head.RangeTotal >= 0 && head.RangeTotal <= offset) {
+        return Reject("range reply for a song of " + std::to_string(head.RangeTotal) + " bytes starts at " +
+                      std::to_string(offset));
+      }
       plan.Kind = Action::Write;
       if (head.RangeTotal >= 0) {
         plan.TotalLength = head.RangeTotal;
+      } else if (head.ContentLength > std::numeric_limits<std::int64_t>::max() - offset) {
+        return Reject("range reply of " + std::to_string(head.ContentLength) + " bytes is over the cap of " +
+                      std::to_string(lengthCap));
       } else if (head.ContentLength >= 0) {
         plan.TotalLength = offset + head.ContentLength;
       }

@@ -24,6 +24,10 @@ MusicServer::MusicServer(ServiceContext& context) : context_(context) {
   server_.new_task_queue = [] { return new httplib::ThreadPool(WorkerThreads); };
   server_.set_keep_alive_max_count(1000);
   server_.set_keep_alive_timeout(2);
+  // A reply goes out in more than one write (head, then body); with Nagle's
+  // algorithm a small one would wait for the client's delayed
+  // acknowledgement, some 40 ms per request.
+  server_.set_tcp_nodelay(true);
   server_.set_read_timeout(10);
   server_.set_write_timeout(10);
   server_.set_payload_max_length(16 * 1024 * 1024);

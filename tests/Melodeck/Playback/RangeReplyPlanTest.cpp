@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Melodeck/Playback/RangeReplyPlan.h"
 
 namespace {
@@ -29,6 +31,7 @@ TEST(RangeReplyPlanTest, EachReplyIsWrittenSkippedFinishedOrRefused) {
       {"206 with no lengths at all", {206, -1, 2000, -1}, 2000, Action::Write, 0, -1},
       {"206 starting elsewhere", {206, 3000, 1000, 5000}, 2000, Action::Reject, 0, -1},
       {"206 without a range", {206, 3000, -1, -1}, 2000, Action::Reject, 0, -1},
+      {"206 for a song that ends before the offset", {206, 3000, 2000, 1500}, 2000, Action::Reject, 0, -1},
       {"200 skips what is cached", {200, 5000, -1, -1}, 2000, Action::Write, 2000, 5000},
       {"200 shorter than what is cached", {200, 1000, -1, -1}, 2000, Action::Reject, 0, -1},
       {"416 for a complete file", {416, -1, -1, 5000}, 5000, Action::AlreadyComplete, 0, 5000},
@@ -37,6 +40,8 @@ TEST(RangeReplyPlanTest, EachReplyIsWrittenSkippedFinishedOrRefused) {
       {"416 for nothing cached", {416, -1, -1, 5000}, 0, Action::Reject, 0, -1},
       {"announced over the cap", {206, kCap + 1, 0, kCap + 1}, 0, Action::Reject, 0, -1},
       {"200 over the cap", {200, kCap + 1, -1, -1}, 0, Action::Reject, 0, -1},
+      {"206 length past any number", {206, std::numeric_limits<std::int64_t>::max(), 2000, -1}, 2000, Action::Reject, 0,
+       -1},
       {"exactly the cap", {200, kCap, -1, -1}, 0, Action::Write, 0, kCap},
       {"another success", {204, 0, -1, -1}, 0, Action::Reject, 0, -1},
       {"an error", {503, 100, -1, -1}, 0, Action::Reject, 0, -1},

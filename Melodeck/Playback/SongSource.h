@@ -1,7 +1,7 @@
 #pragma once
 // Where the download worker gets a song's bytes: the stream address of a song
-// and a ranged GET of that address. The music-service client implements it;
-// tests implement it over plain HTTP.
+// and a ranged GET of that address. ClientSongSource implements it over the
+// signed-in service client; tests of the queue alone answer from memory.
 //
 // Threads: called from the download worker thread only, one call at a time.
 

@@ -208,7 +208,9 @@ TEST_F(MusicServiceFaults, HttpErrorAndExpiredSessionsAnswerWithErrorPages) {
 TEST_F(MusicServiceFaults, ControlEndpointWantsItsTokenAndGoodSwitches) {
   httplib::Client http("127.0.0.1", service_.Port());
   EXPECT_EQ(http.Get("/control/state")->status, 403);
-  EXPECT_EQ(http.Get("/control/state", {{"X-Control-Token", "0" + service_.ControlToken().substr(1)}})->status, 403);
+  std::string wrongToken = service_.ControlToken();
+  wrongToken[0] = wrongToken[0] == '0' ? '1' : '0';  // one character off, never the token itself
+  EXPECT_EQ(http.Get("/control/state", {{"X-Control-Token", wrongToken}})->status, 403);
   const auto bad = http.Post("/control/faults", {{"X-Control-Token", service_.ControlToken()}}, "melt:now", "text/plain");
   EXPECT_EQ(bad->status, 400);
   EXPECT_NE(bad->body.find("no fault named"), std::string::npos);

@@ -268,21 +268,44 @@ TEST_F(OfflineManagerTest, UnreachableHostPausesAfterEachOfFiveAttemptsThenGoesO
 }
 
 TEST_F(OfflineManagerTest, RefusedStreamStopsTheWorkerAndKeepsTheSongQueued) {
-  service_->AddFault("refuse-stream:count=0");
-  manager_->Enqueue(songs_.at(0), -1);
-  manager_->Enqueue(songs_.at(1), -1);
-  ASSERT_TRUE(WaitIdle());
-  EXPECT_EQ(manager_->QueueCount(), 2u);
-  EXPECT_EQ(manager_->QueueItem(0)->Id, songs_.at(0)->Id);
-  EXPECT_TRUE(manager_->StopRequested());
-  EXPECT_TRUE(MediaRequests().empty());
-  EXPECT_EQ(AppState::NetworkActivityCount(), 0);
-  // The next enqueue starts a new worker, which now succeeds.
-  service_->ClearFaults();
-  manager_->Enqueue(songs_.at(2), -1);
-  ASSERT_TRUE(WaitIdle());
-  EXPECT_EQ(manager_->QueueCount(), 0u);
-  EXPECT_TRUE(songs_.at(0)->IsCached);
+  struct Case {
+    const char* name;
+    bool signedIn;
+  };
+  const auto client = AppState::CurrentAccount();
+  for (const Case c : {Case{"the service refuses", true}, Case{"nobody is signed in", false}}) {
+    SCOPED_TRACE(c.name);
+    service_->ClearRequestLog();
+    if (c.signedIn) {
+      service_->AddFault("refuse-stream:count=0");
+    } else {
+      AppState::SetCurrentAccount(nullptr);
+    }
+    manager_->Enqueue(songs_.at(0), -1);
+    manager_->Enqueue(songs_.at(1), -1);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(manager_->QueueCount(), 2u);
+    EXPECT_EQ(manager_->QueueItem(0)->Id, songs_.at(0)->Id);
+    EXPECT_TRUE(manager_->StopRequested());
+    EXPECT_TRUE(MediaRequests().empty());
+    EXPECT_EQ(AppState::NetworkActivityCount(), 0);
+    {
+      std::lock_guard lock(record_.mutex);
+      EXPECT_EQ(record_.stopped, std::vector<std::string>{songs_.at(0)->Id});
+      record_.stopped.clear();
+    }
+    // The next enqueue starts a new worker, which now succeeds.
+    service_->ClearFaults();
+    AppState::SetCurrentAccount(client);
+    manager_->Enqueue(songs_.at(2), -1);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(manager_->QueueCount(), 0u);
+    EXPECT_TRUE(songs_.at(0)->IsCached);
+    for (const auto& song : songs_) {
+      std::filesystem::remove(CacheFile(*song));
+      song->IsCached = false;
+    }
+  }
 }
 
 TEST_F(OfflineManagerTest, OfflineOptionMovesTheFileToTheOfflineFolder) {

@@ -398,6 +398,10 @@ void StreamingPlayer::OnPropertyFound(AudioToolbox::AudioFileStreamPropertyID pr
 
 void StreamingPlayer::OnPacketsDecoded(std::span<const std::byte> data,
                                        std::span<const AudioStreamPacketDescription> packets) {
+  // Once the current buffer is known to be free it stays free until this
+  // thread enqueues it, so the buffer lock is taken once per batch and per
+  // buffer change, not once per packet.
+  AudioBufferInfo* buffer = nullptr;
   for (const AudioStreamPacketDescription& packet : packets) {
     const std::uint32_t size = packet.DataByteSize;
     parsedBytes_ += size;
@@ -405,7 +409,7 @@ void StreamingPlayer::OnPacketsDecoded(std::span<const std::byte> data,
       Log("Player: dropped a packet of ", size, " bytes, larger than a buffer");
       continue;
     }
-    AudioBufferInfo* buffer = WaitForFreeBuffer();
+    if (!buffer) buffer = WaitForFreeBuffer();
     if (!buffer) return;
     if (BufferSize - buffer->Filled < size) {
       EnqueueCurrentBuffer();

@@ -21,6 +21,7 @@ CachedAudioStream::CachedAudioStream(const std::filesystem::path& file, std::str
       reader_(Foundation::FileStream::OpenRead(file)) {
   Log("Cache stream opened for ", songText_);
   written_ = reader_.Length();
+  knownLength_ = written_;
 }
 
 CachedAudioStream::~CachedAudioStream() { Dispose(); }
@@ -28,7 +29,7 @@ CachedAudioStream::~CachedAudioStream() { Dispose(); }
 std::int64_t CachedAudioStream::Position() {
   std::lock_guard lock(mutex_);
   if (disposed_) throw ObjectDisposedException(kDisposedMessage);
-  return reader_.Position();
+  return readPosition_;
 }
 
 void CachedAudioStream::SetPosition(std::int64_t) {
@@ -38,7 +39,8 @@ void CachedAudioStream::SetPosition(std::int64_t) {
 std::int64_t CachedAudioStream::Seek(std::int64_t offset, Foundation::SeekOrigin origin) {
   std::lock_guard lock(mutex_);
   if (disposed_) throw ObjectDisposedException(kDisposedMessage);
-  return reader_.Seek(offset, origin);
+  readPosition_ = reader_.Seek(offset, origin);
+  return readPosition_;
 }
 
 void CachedAudioStream::SetLength(std::int64_t) {
@@ -73,20 +75,26 @@ std::size_t CachedAudioStream::ReadLocked(std::span<std::byte> buffer, const std
   for (;;) {
     if (disposed_) throw ObjectDisposedException(kDisposedMessage);
     if (cancel.stop_requested()) return 0;
-    const std::int64_t downloaded = reader_.Length();
-    const std::int64_t position = reader_.Position();
-    const std::int64_t available = downloaded - position;
     // A read needs strictly more bytes than it asks for, so that the last
-    // bytes of a song are delivered only once the download is over.
-    if (position < downloaded && available > static_cast<std::int64_t>(buffer.size())) return reader_.Read(buffer);
-    if (isComplete_) return reader_.Read(buffer);
+    // bytes of a song are delivered only once the download is over. The
+    // file's length is asked again only when what is known does not do.
+    const auto asked = static_cast<std::int64_t>(buffer.size());
+    if (knownLength_ - readPosition_ <= asked && !isComplete_) knownLength_ = reader_.Length();
+    const std::int64_t available = knownLength_ - readPosition_;
+    if ((readPosition_ < knownLength_ && available > asked) || isComplete_) return ReadAndAdvance(buffer);
     Log("Cache stream waiting for data: ", songText_);
-    Log("Cache stream position ", position, " downloaded ", downloaded, " asked ", buffer.size());
+    Log("Cache stream position ", readPosition_, " downloaded ", knownLength_, " asked ", buffer.size());
     ++waitingReaders_;
     changed_.wait(lock);
     --waitingReaders_;
     Log("Cache stream reader woke: ", songText_);
   }
+}
+
+std::size_t CachedAudioStream::ReadAndAdvance(std::span<std::byte> buffer) {
+  const std::size_t count = reader_.Read(buffer);
+  readPosition_ += static_cast<std::int64_t>(count);
+  return count;
 }
 
 void CachedAudioStream::Dispose() noexcept {

@@ -103,6 +103,8 @@ class CachedAudioStream final : public Foundation::Stream {
  private:
   std::size_t ReadLocked(std::span<std::byte> buffer, const std::stop_token& cancel,
                          std::unique_lock<std::mutex>& lock);
+  // Reads from the reader's position and moves readPosition_ along.
+  std::size_t ReadAndAdvance(std::span<std::byte> buffer);
 
   const std::string songText_;
   mutable std::mutex mutex_;
@@ -116,6 +118,10 @@ class CachedAudioStream final : public Foundation::Stream {
   bool isComplete_ = false;
   bool disposed_ = false;
   int waitingReaders_ = 0;
+  // The reader's offset and the file's length as last seen, so that a read
+  // with enough bytes known costs one system call, not three.
+  std::int64_t readPosition_ = 0;
+  std::int64_t knownLength_ = 0;
 };
 
 }  // namespace Melodeck

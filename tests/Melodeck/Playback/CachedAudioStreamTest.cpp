@@ -217,6 +217,38 @@ TEST_F(CachedAudioStreamTest, CompletedIsCalledOnceByThePushThatReachesTheTotal)
   EXPECT_EQ(stream.TotalLength(), 3500) << "the bytes present once the download is over";
 }
 
+// A reader that has caught up with what it last saw of the file must still
+// see later pushes at once, and a seek must move where the next read starts.
+TEST_F(CachedAudioStreamTest, ReadsFollowPushesAndSeeks) {
+  CachedAudioStream stream(File(), "Artist - Title");
+  struct Step {
+    std::int64_t push;   // bytes pushed before the read
+    std::int64_t seek;   // where to seek first; -1 for no seek
+    std::size_t expected;
+  };
+  const Step steps[] = {{9000, -1, 8192}, {20000, -1, 8192}, {0, -1, 8192}, {0, 100, 8192}, {3000, 20000, 8192}};
+  std::vector<std::byte> buffer(8192);
+  for (const Step& step : steps) {
+    PushPattern(stream, step.push);
+    if (step.seek >= 0) stream.Seek(step.seek, Foundation::SeekOrigin::Begin);
+    const std::int64_t from = stream.Position();
+    std::atomic<bool> done{false};
+    std::size_t got = 0;
+    std::jthread reader([&] {
+      got = stream.Read(buffer);
+      done = true;
+    });
+    if (!Eventually([&] { return done.load(); })) {
+      stream.Dispose();  // frees the reader, so the test ends
+      FAIL() << "the read from " << from << " waited";
+    }
+    reader.join();
+    ASSERT_EQ(got, step.expected);
+    EXPECT_TRUE(MatchesPattern(buffer, from));
+    EXPECT_EQ(stream.Position(), from + std::int64_t(got));
+  }
+}
+
 TEST_F(CachedAudioStreamTest, StreamInterface) {
   CachedAudioStream stream(File(), "Artist - Title");
   EXPECT_TRUE(stream.CanRead());

@@ -151,27 +151,11 @@ void AppState::SetRatingUse(std::function<void()> registerUse) {
   ratingUse.Store(std::make_shared<const std::function<void()>>(std::move(registerUse)));
 }
 
-void AppState::ResumeCurrentStream(const std::shared_ptr<Song>& song, const std::shared_ptr<CachedAudioStream>& stream) {
-  const auto hooks = playbackHooks.Load();
-  if (hooks && hooks->ResumeCurrentStream) {
-    hooks->ResumeCurrentStream(song, stream);
-  } else {
-    Foundation::WriteLogLine("No play queue to resume a stream");
-  }
-}
-
-void AppState::StopIfCurrent(const std::shared_ptr<Song>& song) {
-  const auto hooks = playbackHooks.Load();
-  if (hooks && hooks->StopIfCurrent) {
-    hooks->StopIfCurrent(song);
-  } else {
-    Foundation::WriteLogLine("No play queue to stop a song");
-  }
-}
-
 void AppState::SetPlaybackHooks(PlaybackHooks hooks) {
   playbackHooks.Store(std::make_shared<const PlaybackHooks>(std::move(hooks)));
 }
+
+std::shared_ptr<const PlaybackHooks> AppState::InstalledPlaybackHooks() { return playbackHooks.Load(); }
 
 bool AppState::IsSystemMajorVersion() {
   const std::string version = UIKit::UIDevice::CurrentDevice().SystemVersion();

@@ -2,13 +2,15 @@
 // The program's hub: the folders, the shared objects (cookie store, the one
 // player, the signed-in client, the root controller), the per-screen caches of
 // the library and their rebuild, the network-activity counter and small text
-// helpers. The play queue adds its own members (in its own source file).
+// helpers, and the play queue with play control.
 //
 // AppState is a class of static members, split over AppState.cpp (life cycle,
 // folders, shared objects, seams, platform), AppStateNetwork.cpp (activity
 // counter, reachability answer, no-connection alert), AppStateText.cpp (section keys, time texts) and
 // AppStateCaches.cpp (caches and rebuilds); CheckRemoteHost lives with the
-// reachability helper in the service library.
+// reachability helper in the service library, and the play queue in the
+// playback library (Melodeck/Playback/AppStatePlayQueue.cpp), next to the
+// player it drives.
 //
 // Life cycle: Initialise() runs the start-up (folders, clean-up of the stream
 // cache, the library database's path, the idle player). Any member that needs it initialises with the
@@ -21,6 +23,7 @@
 // a reference-counted snapshot that a later replacement never changes.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
@@ -53,13 +56,13 @@ class StreamingPlayer;
 using SongList = std::vector<std::shared_ptr<Song>>;
 using PlaylistList = std::vector<std::shared_ptr<Playlist>>;
 
-// What the download worker tells the play queue; installed by the play queue
-// with AppState::SetPlaybackHooks.
+// Receivers of the download worker's two calls (AppState::ResumeCurrentStream
+// and AppState::StopIfCurrent) that take the play queue's place: tests of the
+// download worker install them to see each call as it is made, on the
+// worker's thread. The program installs none.
 struct PlaybackHooks {
-  // Enough of `song` is cached in `stream` to start (or restart) playing it.
   std::function<void(const std::shared_ptr<Song>& song, const std::shared_ptr<CachedAudioStream>& stream)>
       ResumeCurrentStream;
-  // `song` cannot be downloaded.
   std::function<void(const std::shared_ptr<Song>& song)> StopIfCurrent;
 };
 
@@ -104,8 +107,8 @@ class AppState {
   // A new idle player from the configured factory; null without one.
   static std::shared_ptr<StreamingPlayer> MakePlayer();
 
-  // The song being played; null before the first. Set by the player when it
-  // starts a song (and by the play queue).
+  // The song being played; null before the first. Set by the play queue and
+  // by the player when it starts a song.
   static std::shared_ptr<Song> CurrentSong();
   static void SetCurrentSong(std::shared_ptr<Song> song);
 
@@ -125,7 +128,7 @@ class AppState {
   // thread (callers are on the main thread). Nothing without a controller.
   static void ShowPlayer();
 
-  // --- Seams for the subsystems that come later --------------------------
+  // --- Seams ---------------------------------------------------------------
 
   // The download queue (null until the offline store installs itself).
   static std::shared_ptr<DownloadQueue> Downloads();
@@ -135,11 +138,79 @@ class AppState {
   static void RegisterRatingUse();
   static void SetRatingUse(std::function<void()> registerUse);
 
-  // The download worker's calls into the play queue; each writes one log
-  // line instead when no hook is installed.
+  // --- Play queue and play control ----------------------------------------
+  //
+  // Defined in the playback library (a program that calls them links
+  // MelodeckPlayback), which sees both this hub and the player; see
+  // Melodeck/Playback/PlayQueue.h for the queue's rules and locks.
+  //
+  // The queue: the current song, a prepared next song, songs lined up to play
+  // next (UpNext, taken from the front), the songs played before (History,
+  // oldest first) and the rest of the chosen list (Pending), or the whole
+  // library (LibraryMode). A worker thread prepares the next song ahead of
+  // time and queues its download. Songs are told apart by Song::Id.
+  //
+  // Threads: the commands may be called from any thread (the main thread in
+  // the program); they are serialised, and each song change disposes the
+  // player, and then its input stream, before the next player starts. The
+  // screen notices go to the main thread without waiting.
+
+  // Plays from the songs screen (`wholeLibrary`: the queue is AllSongs) or
+  // from an artist's songs (`albumId` SongLists::kAllAlbums) or an album's.
+  // A null song starts the list's first; the current song only shows the
+  // player. An empty list, or one without the song, does nothing (logged).
+  static void PlaySongs(const std::shared_ptr<Song>& song, std::int32_t artistId, std::int32_t albumId,
+                        bool wholeLibrary);
+  static void PlayGenre(const std::shared_ptr<Song>& song, std::int32_t genreId);
+  static void PlayPlaylist(const std::shared_ptr<Song>& song, const Playlist& playlist);
+  // Moves on to the prepared next song (waiting for the worker); with none
+  // the player stops and the play state false is posted once.
+  static void Next();
+  // Goes back to the last song played; with no history restarts the song.
+  static void Previous();
+  // Pauses, resumes, or plays the current song again when stopped.
+  static void PlayPause();
+  // Makes `song` the next to play and queues its download first.
+  static void PlayNext(const std::shared_ptr<Song>& song);
+  static void ToggleShuffle();
+  // Repeat off (0), all (1), one (2), off again; a stored value outside
+  // 0..2 counts as off.
+  static void CycleRepeat();
+  // Restarts the current song's stream at `fraction` (0..1) of the whole
+  // song, within the bytes already downloaded. Nothing (logged) without a
+  // stream or when its length is unknown.
+  static void SeekCurrentSong(float fraction);
+  // The download worker's calls. Both return at once: the work happens on
+  // the main thread, where the song is checked against the current one.
+  // Enough of `song` is cached in `stream` to start playing it: when it is
+  // still the current song, the player takes a share of the stream (the
+  // worker then leaves disposing it to the player's owner).
   static void ResumeCurrentStream(const std::shared_ptr<Song>& song, const std::shared_ptr<CachedAudioStream>& stream);
+  // `song` cannot be downloaded: when it is the current song the player
+  // stops (the queue is kept).
   static void StopIfCurrent(const std::shared_ptr<Song>& song);
+  // Sends those two calls to `hooks` instead of the play queue (tests; the
+  // reset removes them).
   static void SetPlaybackHooks(PlaybackHooks hooks);
+  static std::shared_ptr<const PlaybackHooks> InstalledPlaybackHooks();
+  // Starts the worker unless a next song is prepared or it is running.
+  static void StartQueueWorker();
+
+  static std::shared_ptr<Song> NextSong();
+  static SongList UpNext();
+  static SongList History();
+  static SongList Pending();
+  static bool LibraryMode();
+  static bool WorkerBusy();
+  // History + 1, and the number of songs the queue holds (AllSongs in
+  // library mode), as the player screen shows them.
+  static int QueuePosition();
+  static int QueueLength();
+  // Writes the queue to the log (diagnostics).
+  static void DumpQueue();
+  // Joins the worker and empties the queue. Tests only, with no command
+  // running; call before ResetForTests.
+  static void ResetPlayQueueForTests();
 
   // --- Per-screen caches -------------------------------------------------
   //

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -14,6 +15,7 @@
 #include "Melodeck/Core/Service/NetworkReachabilityHelper.h"
 #include "Melodeck/Core/ServiceAddress.h"
 #include "Melodeck/Playback/CachedAudioStream.h"
+#include "Melodeck/Playback/LocalSongFile.h"
 #include "Melodeck/Playback/RangeReplyPlan.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Log.h"
@@ -230,20 +232,13 @@ void OfflineManager::StartPlayback(const std::shared_ptr<Song>& song,
 }
 
 bool OfflineManager::FinishWhenAlreadyLocal(const std::shared_ptr<Song>& song) {
-  std::filesystem::path local;
-  std::error_code error;
-  const auto offline = SongFilePath(AppState::OfflineFolder(), *song);
-  const auto cached = SongFilePath(AppState::CacheFolder(), *song);
-  if (song->IsDownloaded && std::filesystem::is_regular_file(offline, error)) {
-    local = offline;
-  } else if (song->IsCached && std::filesystem::is_regular_file(cached, error)) {
-    local = cached;
-  } else {
+  const std::optional<std::filesystem::path> local = LocalSongFile(*song);
+  if (!local) {
     return false;
   }
   Foundation::Log("Download skipped, already local: ", song->ToString());
   if (TakeRestart(*song)) {
-    auto stream = std::make_shared<CachedAudioStream>(local, song->ToString());
+    auto stream = std::make_shared<CachedAudioStream>(*local, song->ToString());
     stream->MarkComplete();
     bool handed = false;
     StartPlayback(song, stream, handed);
@@ -341,7 +336,9 @@ void OfflineManager::ProcessSong(const std::shared_ptr<Song>& song) {
   } catch (const std::exception& error) {
     Foundation::Log("Download stream already closed: ", error.what());
   }
-  // The player owns a stream it was given and disposes it itself.
+  // A stream offered to the play queue is shared with it: the player that
+  // took it is disposed with it by the queue, and a share no player took
+  // disposes it when the last share goes.
   if (!handedToPlayer) {
     stream->Dispose();
   }

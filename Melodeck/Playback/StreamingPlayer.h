@@ -25,6 +25,10 @@
 // Lifetime: the input stream belongs to whoever handed it over (the play
 // queue disposes it after the player); a local file the player opened itself
 // is closed when the player moves on or goes.
+//
+// The members the play queue drives (starting inputs, transport, state,
+// input, Dispose) are virtual so that tests of the queue can stand a fake
+// player in its place; nothing else derives from it.
 
 #include <atomic>
 #include <condition_variable>
@@ -60,7 +64,7 @@ class StreamingPlayer {
   static constexpr int Playing = 2;
 
   explicit StreamingPlayer(std::shared_ptr<PlayerHost> host);
-  ~StreamingPlayer();  // Dispose()
+  virtual ~StreamingPlayer();  // Dispose()
   StreamingPlayer(const StreamingPlayer&) = delete;
   StreamingPlayer& operator=(const StreamingPlayer&) = delete;
 
@@ -68,26 +72,26 @@ class StreamingPlayer {
   // complete cache file when that file is there, else by asking the download
   // queue for it (its download hands the stream over with PlayStream). The
   // keep-offline flag is the download queue's business; the player ignores it.
-  void PlaySong(const std::shared_ptr<Song>& song, bool keepOffline);
+  virtual void PlaySong(const std::shared_ptr<Song>& song, bool keepOffline);
 
   // Plays `stream` from its current position, which is `startOffset` bytes
   // into the song (a seek). `song` names it in log lines.
-  void PlayStream(std::shared_ptr<Foundation::Stream> stream, const std::shared_ptr<Song>& song,
-                  std::int64_t startOffset);
+  virtual void PlayStream(std::shared_ptr<Foundation::Stream> stream, const std::shared_ptr<Song>& song,
+                          std::int64_t startOffset);
 
   // Restarts the current input at `fraction` (0..1) of its length, within the
   // bytes already downloaded when it is a cache stream.
   void SeekInStream(double fraction);
 
   // A pause stays a pause: buffers filled meanwhile do not restart playback.
-  void Pause();
-  bool Resume();
+  virtual void Pause();
+  virtual bool Resume();
 
   // 0 stopped, 1 paused, 2 playing.
-  int State() const noexcept { return state_.load(); }
+  virtual int State() const noexcept { return state_.load(); }
   // Sets the state alone (the play queue stops a song whose download failed);
   // the queue is not touched.
-  void SetState(int state);
+  virtual void SetState(int state);
 
   // Seconds into the song: the queue's time plus where the input started.
   double CurrentTime() const;
@@ -111,10 +115,10 @@ class StreamingPlayer {
 
   // Stops the read loop, silences and disposes the queue and closes the
   // parser. Idempotent. The input stream stays open for its owner.
-  void Dispose();
+  virtual void Dispose();
 
   // What the read loop reads; null before the first input.
-  std::shared_ptr<Foundation::Stream> InputStream() const;
+  virtual std::shared_ptr<Foundation::Stream> InputStream() const;
 
   // The read loop's bookkeeping, for diagnostics and tests.
   int BuffersInUse() const;

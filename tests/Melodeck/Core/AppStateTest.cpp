@@ -111,10 +111,7 @@ TEST_F(AppStateTest, FailedStartUpLeavesItUninitialised) {
 
 TEST_F(AppStateTest, SeamsReachWhatIsInstalledAndNothingOtherwise) {
   AppState::ShowPlayer();  // no controller: nothing happens
-  AppState::RegisterRatingUse();
-  AppState::ResumeCurrentStream(nullptr, nullptr);
-  AppState::StopIfCurrent(nullptr);
-  EXPECT_EQ(log_.Lines().size(), 2u) << "each unhooked playback call logs one line";
+  AppState::RegisterRatingUse();  // no counter: nothing happens
 
   auto controller = std::make_shared<CountingController>();
   AppState::SetRootController(controller);
@@ -127,14 +124,6 @@ TEST_F(AppStateTest, SeamsReachWhatIsInstalledAndNothingOtherwise) {
   AppState::RegisterRatingUse();
   AppState::RegisterRatingUse();
   EXPECT_EQ(uses, 2);
-
-  int resumed = 0;
-  int stopped = 0;
-  AppState::SetPlaybackHooks({[&](const auto&, const auto&) { ++resumed; }, [&](const auto&) { ++stopped; }});
-  AppState::ResumeCurrentStream(nullptr, nullptr);
-  AppState::StopIfCurrent(nullptr);
-  EXPECT_EQ(resumed, 1);
-  EXPECT_EQ(stopped, 1);
 
   AppState::ResetForTests();
   AppState::ShowPlayer();

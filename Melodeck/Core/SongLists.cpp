@@ -1,0 +1,47 @@
+#include "Melodeck/Core/SongLists.h"
+
+#include <string>
+
+#include "Melodeck/Core/Model/Playlist.h"
+#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Core/Orm/Expression.h"
+#include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Core/TextCollator.h"
+
+namespace Melodeck {
+
+SongList SongLists::OfAlbum(std::int32_t artistId, std::int32_t albumId) {
+  SongList songs;
+  {
+    auto database = LibraryDatabase::Instance();
+    auto query = database->Table<Song>().Where(SQLite::Col(&Song::ArtistId) == artistId);
+    if (albumId != kAllAlbums) query = query.Where(SQLite::Col(&Song::AlbumId) == albumId);
+    songs = query.ToList();
+  }
+  if (albumId == kAllAlbums) {
+    StableSortByText(songs, [](const Song& song) -> const std::string& { return song.Title; });
+  } else {
+    StableSortByText(songs, [](const Song& song) { return std::to_string(song.Track); });
+  }
+  return songs;
+}
+
+SongList SongLists::OfGenre(std::int32_t genreId) {
+  SongList songs;
+  for (const auto& song : AppState::AllSongs()) {
+    if (song->GenreId == genreId) songs.push_back(song);
+  }
+  StableSortByText(songs, [](const Song& song) -> const std::string& { return song.Title; });
+  return songs;
+}
+
+SongList SongLists::OfPlaylist(const Playlist& playlist) {
+  auto database = LibraryDatabase::Instance();
+  return database->Query<Song>(
+      "SELECT \"Song\".* FROM \"Song\" JOIN \"PlaylistEntry\" ON \"PlaylistEntry\".\"SongId\" = \"Song\".\"Id\" "
+      "WHERE \"PlaylistEntry\".\"PlaylistId\" = ? AND \"PlaylistEntry\".\"PlaylistRemoteId\" = ? "
+      "ORDER BY \"PlaylistEntry\".\"Position\", \"PlaylistEntry\".\"Id\"",
+      playlist.Id, playlist.RemoteId);
+}
+
+}  // namespace Melodeck

@@ -1,0 +1,141 @@
+#pragma once
+// The play queue and play control behind AppState's play-queue members: what
+// plays now, what plays next, and how the user's commands change that.
+//
+// It lives in the playback library because it drives the one StreamingPlayer
+// (replacing it on every song change and seek) and hands it cache streams;
+// this library sees both the player and AppState, while the core keeps only
+// the declarations, the player slot and the current song.
+//
+// The queue: AppState's current song, a prepared next song, UpNext (songs
+// lined up explicitly, taken from the front), History (played before the
+// current song, oldest first), Pending (the rest of the chosen list) or
+// LibraryMode (the queue is AppState::AllSongs). A worker thread prepares the
+// next song ahead of time and queues its download at the head of the
+// download queue. Songs are told apart by Song::Id, never by object: the
+// caches are rebuilt with new objects. A prepared next song that a command
+// discards goes back to the list it was taken from, so no song is lost or
+// doubled.
+//
+// Locks, outermost first:
+//   commandMutex_  serialises the commands that drive or replace the player,
+//                  so that disposing the old player (which joins its read
+//                  loop) and starting the new one never interleave between
+//                  threads. Held across those joins; never while waiting for
+//                  the main thread; never taken by the worker or the player's
+//                  threads.
+//   mutex_         the queue lock: the queue fields, the busy flag and the
+//                  swaps of the player slot and current song. Never held
+//                  across DownloadQueue::Enqueue, a main-thread post or a
+//                  join. The worker prepares the next song entirely under it,
+//                  so a command sees the queue either before or after.
+//   The library database's monitor is taken only with both free (SongLists).
+//
+// Threads: every command may be called from any thread. ResumeCurrentStream
+// and StopIfCurrent (the download worker's calls) return at once and do
+// their work on the main thread, where they check the current song; they
+// need a running main queue.
+//
+// Lifetime: the destructor joins the worker; no command may run then.
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "Melodeck/Core/AppState.h"
+
+namespace Melodeck {
+
+class PlayQueue {
+ public:
+  // The process's queue, the one AppState's members use.
+  static PlayQueue& Shared();
+
+  PlayQueue() = default;
+  ~PlayQueue();
+  PlayQueue(const PlayQueue&) = delete;
+  PlayQueue& operator=(const PlayQueue&) = delete;
+
+  // The commands; AppState's members of the same names say what each does.
+  void PlaySongs(const std::shared_ptr<Song>& song, std::int32_t artistId, std::int32_t albumId, bool wholeLibrary);
+  void PlayGenre(const std::shared_ptr<Song>& song, std::int32_t genreId);
+  void PlayPlaylist(const std::shared_ptr<Song>& song, const Playlist& playlist);
+  void Next();
+  void Previous();
+  void PlayPause();
+  void PlayNext(const std::shared_ptr<Song>& song);
+  void ToggleShuffle();
+  void CycleRepeat();
+  void SeekCurrentSong(float fraction);
+  void ResumeCurrentStream(const std::shared_ptr<Song>& song, const std::shared_ptr<CachedAudioStream>& stream);
+  void StopIfCurrent(const std::shared_ptr<Song>& song);
+  void StartQueueWorker();
+
+  std::shared_ptr<Song> NextSong() const;
+  SongList UpNext() const;
+  SongList History() const;
+  SongList Pending() const;
+  bool LibraryMode() const;
+  bool WorkerBusy() const;
+  int QueuePosition() const;
+  int QueueLength() const;
+  void DumpQueue() const;
+
+  // Joins the worker and empties the queue (tests, with no command running).
+  void Reset();
+
+ private:
+  // Where the prepared next song was taken from, so that a command that
+  // discards it can put it back.
+  enum class Origin { UpNext, Pending, Library, RepeatOne };
+  struct Prepared {
+    std::shared_ptr<Song> Item;
+    Origin From = Origin::Library;
+    std::size_t Index = 0;  // its place in Pending
+  };
+
+  // A new list was chosen: fills the queue from `list` starting at `song`
+  // (the first when null), makes that song current and returns it; null
+  // (logged) when the list is empty or lacks the song: the queue stays as it
+  // was.
+  // commandMutex_ held.
+  std::shared_ptr<Song> ChooseList(const SongList& list, const std::shared_ptr<Song>& song, bool libraryMode);
+  // Plays the chosen song, then shows the player and starts the worker.
+  // commandMutex_ held (released before the player is shown).
+  void StartChosen(std::unique_lock<std::mutex>& command, const std::shared_ptr<Song>& chosen, bool countUse,
+                   bool postPlaying);
+  // Disposes the player (and then its input stream) and plays `song` on a
+  // new one. commandMutex_ held, mutex_ free.
+  void StartPlaying(const std::shared_ptr<Song>& song);
+  void SeekLocked(float fraction);
+  // No next song: the player stops; the play state false is posted once.
+  void StopAtEnd();
+  // The main thread's halves of the download worker's calls.
+  void TakeStream(const std::shared_ptr<Song>& song, const std::shared_ptr<CachedAudioStream>& stream);
+  void StopSong(const std::shared_ptr<Song>& song);
+
+  void RunWorker();
+  // The worker's choice of the next song; mutex_ held.
+  std::shared_ptr<Song> PrepareNextLocked();
+  std::size_t PickIndexLocked(const SongList& list, const std::shared_ptr<Song>& current);
+  // Puts a prepared next song back where it came from; mutex_ held.
+  void ReturnPreparedLocked();
+
+  std::mutex commandMutex_;
+
+  mutable std::mutex mutex_;
+  std::condition_variable workerDone_;
+  // Guarded by mutex_:
+  Prepared next_;
+  SongList upNext_;
+  SongList history_;
+  SongList pending_;
+  bool libraryMode_ = false;
+  bool workerBusy_ = false;
+  std::thread worker_;
+};
+
+}  // namespace Melodeck

@@ -7,20 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstring>
-#include <fstream>
 #include <thread>
 
 #include "Melodeck/Playback/CachedAudioStream.h"
 #include "Melodeck/Playback/PlatformOutputQueue.h"
 #include "Melodeck/Playback/StreamingPlayer.h"
 #include "Platform/AudioToolbox/AudioOutput.h"
-#include "Platform/AudioToolbox/Mpg123Decoder.h"
 #include "Platform/AudioToolbox/WavFileSink.h"
 #include "Platform/Foundation/ManualClock.h"
 #include "tests/Melodeck/Playback/FakePlayerHost.h"
 #include "tests/support/Eventually.h"
-#include "tests/support/Mp3Packets.h"
+#include "tests/support/Pcm.h"
 #include "tests/support/TempAppRoot.h"
 #include "tests/support/ToneMp3.h"
 
@@ -32,37 +29,6 @@ using MelodeckTest::Eventually;
 
 // Six buffers' worth, so buffers wrap and the loop waits for completions.
 const MelodeckTest::ToneSpec kTone{.Seconds = 20.0, .Frequency = 523.25, .BitRateKbps = 320};
-
-std::vector<float> DecodeDirectly(const std::vector<std::byte>& mp3) {
-  AudioToolbox::Mpg123Decoder decoder(AudioToolbox::AudioOutput::SampleRate);
-  std::vector<float> pcm;
-  for (const auto& packet : MelodeckTest::ParseMp3Packets(mp3).Packets) {
-    decoder.Decode(packet, [&](std::span<const float> stereo) {
-      pcm.insert(pcm.end(), stereo.begin(), stereo.end());
-      return true;
-    });
-  }
-  return pcm;
-}
-
-// The samples of a float WAV file's data chunk.
-std::vector<float> ReadWav(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::size_t at = 12;  // past "RIFF", the size and "WAVE"
-  while (at + 8 <= bytes.size()) {
-    std::uint32_t size;
-    std::memcpy(&size, bytes.data() + at + 4, 4);
-    if (std::memcmp(bytes.data() + at, "data", 4) == 0) {
-      std::vector<float> pcm(std::min<std::size_t>(size, bytes.size() - at - 8) / sizeof(float));
-      std::memcpy(pcm.data(), bytes.data() + at + 8, pcm.size() * sizeof(float));
-      return pcm;
-    }
-    at += 8 + size;
-  }
-  ADD_FAILURE() << "no data chunk in " << path;
-  return {};
-}
 
 // One player playing into its own WAV file, paced by a manual clock.
 struct RecordedPlayer {
@@ -127,7 +93,7 @@ class StreamingPlayerPcmTest : public ::testing::Test {
 
 TEST_F(StreamingPlayerPcmTest, SlowDownloadPlaysEveryPacketOnce) {
   const auto mp3 = MelodeckTest::EncodeToneMp3(kTone);
-  const auto expected = DecodeDirectly(mp3);
+  const auto expected = MelodeckTest::DecodeMp3Directly(mp3);
   const auto wav = root_.Path() / "played.wav";
   {
     RecordedPlayer recorded(root_.Path() / "a", wav, clock_);
@@ -138,7 +104,7 @@ TEST_F(StreamingPlayerPcmTest, SlowDownloadPlaysEveryPacketOnce) {
     });
     PlayUntil([&] { return recorded.PlayedOut(expected.size() / 2); });
   }
-  const auto played = ReadWav(wav);
+  const auto played = MelodeckTest::ReadFloatWav(wav);
   ASSERT_EQ(played.size(), expected.size());
   EXPECT_TRUE(played == expected) << "the played PCM differs from a direct decode";
 }
@@ -161,7 +127,7 @@ TEST_F(StreamingPlayerPcmTest, SeekHandOverLosesNothingAfterTheSeekPoint) {
     seekPoint = stream->DownloadedLength() / 2;
     stream->Seek(seekPoint, Foundation::SeekOrigin::Begin);
   }
-  const auto expected = DecodeDirectly({mp3.begin() + seekPoint, mp3.end()});
+  const auto expected = MelodeckTest::DecodeMp3Directly({mp3.begin() + seekPoint, mp3.end()});
   {
     RecordedPlayer after(root_.Path() / "b", wav, clock_);
     after.player->PlayStream(stream, song_, seekPoint);
@@ -172,7 +138,7 @@ TEST_F(StreamingPlayerPcmTest, SeekHandOverLosesNothingAfterTheSeekPoint) {
     PlayUntil([&] { return after.PlayedOut(expected.size() / 2); });
     EXPECT_EQ(after.player->StartOffset(), seekPoint);
   }
-  const auto played = ReadWav(wav);
+  const auto played = MelodeckTest::ReadFloatWav(wav);
   ASSERT_EQ(played.size(), expected.size());
   EXPECT_TRUE(played == expected) << "the PCM after the seek differs from decoding the file from there";
 }

@@ -1,0 +1,206 @@
+// The main road, headless: sign in to the local music service, refresh the
+// library into the database and the caches, play the third song of an album
+// into a WAV recording, let it play out and move on to the next song, then
+// check what was heard, what was cached and what was logged.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Core/Model/SongFilePath.h"
+#include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Core/ServiceAddress.h"
+#include "Melodeck/Core/Service/MusicService.h"
+#include "Melodeck/Core/SongLists.h"
+#include "Melodeck/Playback/AppPlayerHost.h"
+#include "Melodeck/Playback/InstallDownloadQueue.h"
+#include "Melodeck/Playback/OfflineManager.h"
+#include "Melodeck/Playback/StreamingPlayer.h"
+#include "Platform/AudioToolbox/AudioOutput.h"
+#include "Platform/AudioToolbox/WavFileSink.h"
+#include "Platform/Foundation/ManualClock.h"
+#include "Platform/Net/CookieStore.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/MainQueue.h"
+#include "tests/support/MusicServiceFixture.h"
+#include "tests/support/Pcm.h"
+#include "tests/support/TempAppRoot.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Melodeck::AppState;
+
+constexpr std::uint32_t kSongs = 20;
+
+std::vector<std::byte> ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::byte> bytes;
+  for (auto it = std::istreambuf_iterator<char>(in); it != std::istreambuf_iterator<char>(); ++it) {
+    bytes.push_back(static_cast<std::byte>(*it));
+  }
+  return bytes;
+}
+
+// The signed-in client whose library refresh reads the service's listing
+// (its control view) into the database and rebuilds the song cache. It
+// stands in for the client's own paged refresh, which is not built yet;
+// everything after the refresh is the program's own road.
+class ListingClient final : public Melodeck::MusicService {
+ public:
+  explicit ListingClient(const MelodeckTest::MusicServiceFixture& service) : service_(service) {}
+  bool RefreshLibrary(Completion completion) override {
+    const bool started = RefreshLibrary();
+    if (completion) completion();
+    return started;
+  }
+  bool RefreshLibrary() override {
+    const auto listing = service_.Library();
+    std::map<std::string, std::int32_t> albums;
+    {
+      auto database = Melodeck::LibraryDatabase::Instance();
+      for (const auto& entry : listing["songs"]) {
+        Melodeck::Song song;
+        song.Id = entry.value("id", std::string());
+        song.Title = entry.value("title", std::string());
+        song.Track = entry.value("track", 0);
+        song.DurationMs = entry.value("duration_ms", 0);
+        const auto album = albums.try_emplace(entry.value("album", std::string()), std::ssize(albums) + 1).first;
+        song.AlbumId = album->second;
+        song.ArtistId = 1;
+        database->Insert(song);
+      }
+    }
+    AppState::RebuildSongs(false);
+    return true;
+  }
+
+ private:
+  const MelodeckTest::MusicServiceFixture& service_;
+};
+
+class MainRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Melodeck::ServiceAddress::SetBaseUrl(service_.BaseUrl());
+    output_.UseSink(std::make_unique<AudioToolbox::WavFileSink>(wav_, sinkClock_));
+    Melodeck::AppStateConfiguration configuration;
+    configuration.AppRoot = root_.Path().string();
+    const auto host = std::make_shared<Melodeck::AppPlayerHost>(output_);
+    configuration.MakePlayer = [host] { return std::make_shared<Melodeck::StreamingPlayer>(host); };
+    AppState::Initialise(configuration);
+  }
+
+  void TearDown() override {
+    StopEverything();
+    Melodeck::ServiceAddress::SetBaseUrl(std::nullopt);
+  }
+
+  // Ends playback and downloads and closes the recording.
+  void StopEverything() {
+    AppState::ResetPlayQueueForTests();
+    if (const auto player = AppState::Player()) player->Dispose();
+    AppState::ResetForTests();
+    output_.UseSink(nullptr);
+  }
+
+  // The player has handed every buffer back and the sink has played
+  // `frames` frames of its song.
+  static bool PlayedOut(const Melodeck::StreamingPlayer& player, std::size_t frames) {
+    const double played = (player.CurrentTime() - player.SeekTimeOffset()) * AudioToolbox::AudioOutput::SampleRate;
+    return player.EndOfInput() && player.BuffersInUse() == 0 && played + 0.5 >= static_cast<double>(frames);
+  }
+
+  // Moves the sink's clock on and runs the main queue until `done`.
+  bool RunUntil(const std::function<bool()>& done) {
+    const auto giveUp = std::chrono::steady_clock::now() + 45s;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > giveUp) return false;
+      sinkClock_.Advance(20ms);
+      MelodeckTest::PumpUntilIdle();
+    }
+    return true;
+  }
+
+  MelodeckTest::LogCapture log_;
+  MelodeckTest::TempAppRoot root_;
+  MelodeckTest::ScopedMainQueue mainQueue_;
+  MelodeckTest::MusicServiceFixture service_{MelodeckTest::MusicServiceOptions::Demo(kSongs)};
+  std::filesystem::path wav_ = root_.Path() / "played.wav";
+  Foundation::ManualClock sinkClock_;
+  AudioToolbox::AudioOutput output_;
+};
+
+TEST_F(MainRoadTest, SignInRefreshPlayAndMoveOn) {
+  // Sign in through the client, then refresh until the caches hold the library.
+  auto client = std::make_shared<ListingClient>(service_);
+  ASSERT_TRUE(client->SignInCore(service_.Account(), service_.Password()));
+  AppState::SetCurrentAccount(client);
+  const auto downloads = Melodeck::InstallDownloadQueue();
+  ASSERT_TRUE(RunUntil([] { return AppState::AllSongs().size() == kSongs; })) << "the refresh filled the caches";
+
+  // The third song of the first album with at least four songs.
+  Melodeck::SongList album;
+  for (const auto& song : AppState::AllSongs()) {
+    album = Melodeck::SongLists::OfAlbum(song->ArtistId, song->AlbumId);
+    if (album.size() >= 4) break;
+  }
+  ASSERT_GE(album.size(), 4u);
+  const auto third = album[2];
+  const auto fourth = album[3];
+  const auto thirdPcm = MelodeckTest::DecodeMp3Directly(ReadBytes(service_.SongFile(third->Id)));
+  const auto fourthPcm = MelodeckTest::DecodeMp3Directly(ReadBytes(service_.SongFile(fourth->Id)));
+  const std::size_t thirdFrames = thirdPcm.size() / 2;
+  const std::size_t fourthFrames = fourthPcm.size() / 2;
+
+  AppState::PlaySongs(third, third->ArtistId, third->AlbumId, false);
+  ASSERT_EQ(AppState::CurrentSong()->Id, third->Id);
+  // The song plays out; then the end of the song moves the queue on, as the
+  // now-playing tick does.
+  ASSERT_TRUE(RunUntil([&] { return PlayedOut(*AppState::Player(), thirdFrames); }));
+  ASSERT_TRUE(RunUntil([] { return AppState::NextSong() != nullptr; }));
+  EXPECT_EQ(AppState::NextSong()->Id, fourth->Id);
+  AppState::Next();
+  ASSERT_EQ(AppState::CurrentSong()->Id, fourth->Id);
+  ASSERT_TRUE(RunUntil([&] { return PlayedOut(*AppState::Player(), fourthFrames); }));
+  const std::string token = client->SessionToken();
+  const std::filesystem::path cacheFolder = AppState::CacheFolder();
+  std::vector<std::string> cookieValues;
+  for (const auto& cookie : AppState::Cookies()->All()) cookieValues.push_back(cookie.Value);
+  StopEverything();
+
+  // What was heard: both songs, back to back, as a direct decode gives them.
+  auto expected = thirdPcm;
+  expected.insert(expected.end(), fourthPcm.begin(), fourthPcm.end());
+  const auto played = MelodeckTest::ReadFloatWav(wav_);
+  ASSERT_EQ(played.size(), expected.size());
+  EXPECT_TRUE(played == expected) << "the recording differs from decoding the two songs";
+
+  // What was cached: both files as the service sends them.
+  for (const auto& song : {third, fourth}) {
+    EXPECT_EQ(ReadBytes(Melodeck::SongFilePath(cacheFolder, *song)), ReadBytes(service_.SongFile(song->Id)))
+        << song->Id;
+  }
+
+  // What was logged: no password, session token or cookie value.
+  ASSERT_FALSE(token.empty());
+  const std::string tokenValue = token.substr(token.find('=') + 1);
+  for (const auto& line : log_.Lines()) {
+    EXPECT_EQ(line.find(service_.Password()), std::string::npos) << line;
+    EXPECT_EQ(line.find(tokenValue), std::string::npos) << line;
+    for (const auto& value : cookieValues) {
+      if (value.size() >= 8) {
+        EXPECT_EQ(line.find(value), std::string::npos) << line;
+      }
+    }
+  }
+}
+
+}  // namespace

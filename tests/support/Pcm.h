@@ -1,0 +1,20 @@
+#pragma once
+// What an MP3 should sound like and what a WAV recording holds, as the
+// output's 32-bit float stereo samples, for tests that compare what was
+// played with a direct decode.
+
+#include <cstddef>
+#include <filesystem>
+#include <vector>
+
+namespace MelodeckTest {
+
+// Decodes `mp3` packet by packet with the output's decoder, at the output's
+// rate. Throws std::runtime_error when it holds no audio.
+std::vector<float> DecodeMp3Directly(const std::vector<std::byte>& mp3);
+
+// The samples of a float WAV file's data chunk. Throws std::runtime_error
+// when the file has no data chunk.
+std::vector<float> ReadFloatWav(const std::filesystem::path& path);
+
+}  // namespace MelodeckTest

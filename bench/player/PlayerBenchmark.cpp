@@ -4,7 +4,7 @@
 //  - cpu_per_audio_minute: process CPU time to play one minute of audio into
 //    the unpaced null sink (read loop, parser, queue decoding, sink), against
 //    libmpg123 alone decoding the same file to the same format in the same
-//    run (best of several rounds each);
+//    run (best of fifteen rounds each, the three taking turns);
 //  - queue_cpu_per_audio_minute: the platform output queue and sink alone,
 //    fed the same packets in the same four buffers without the player, so
 //    the player's own share shows as the ratio cpu_over_queue.
@@ -42,7 +42,10 @@ using namespace Melodeck;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kStarts = 15;
-constexpr int kRounds = 5;
+// The three take turns this many times and the best of each counts: a
+// one-minute song takes a few tens of milliseconds, so on a shared machine
+// a single busy moment can spoil several rounds in a row.
+constexpr int kRounds = 15;
 constexpr double kSeconds = 60.0;
 // How often the measuring thread looks whether playing has ended: rarely,
 // so that its own wake-ups do not count as the player's CPU time.

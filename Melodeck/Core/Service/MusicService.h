@@ -5,17 +5,26 @@
 // alerts.
 //
 // The sign-in exchange (MusicServiceSignIn.cpp) runs on the caller's worker
-// thread; the library refresh is the operation that completes this class
-// (RefreshLibrary stays abstract here).
+// thread. The library sync (MusicServiceLibrary.cpp: pages and playlists;
+// MusicServiceRefresh.cpp: the refresh and its threads) runs on the client's
+// two refresh threads, which the client owns: destroying it asks them to
+// stop (checked between pages) and waits for them.
 // Thread-safe as MusicServiceBase says; the session token has its own lock.
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "Melodeck/Core/Service/ChallengePrompt.h"
+#include "Melodeck/Core/Service/LibraryImport.h"
 #include "Melodeck/Core/Service/MusicServiceBase.h"
+#include "Melodeck/Core/Service/RefreshRunner.h"
 #include "Platform/Net/FormEncoding.h"
 
 namespace Melodeck {
@@ -25,6 +34,9 @@ class MusicService : public MusicServiceBase {
   // Reads the cookie file at `cookieFile` (none when empty). The base
   // address is the service address setting at this moment.
   explicit MusicService(std::string cookieFile = {});
+  // Asks the refresh threads to stop and waits for them (at most the page
+  // request in flight).
+  ~MusicService() override;
 
   // The service's base address; every fixed service address derives from it.
   const std::string& BaseAddress() const noexcept { return baseAddress_; }
@@ -57,6 +69,54 @@ class MusicService : public MusicServiceBase {
   // Who asks the user for a second-step answer; without one the step counts
   // as cancelled. Any thread.
   static void SetChallengePrompt(std::shared_ptr<ChallengePrompt> prompt);
+
+  // --- Library sync: pages, playlists, refresh -----------------------------
+  //
+  // Settings kept: AppSettings::LibraryCheckValue (every status request),
+  // LibraryVersion and LastUpdate (the end of a library refresh), UpdatePoint
+  // (stored only once the last page is in, so a failed refresh never skips
+  // songs next time), DownloadFlag.
+
+  // The status request, then a library refresh when the service's state
+  // number differs from the one of the last complete library refresh, else
+  // a playlist refresh. True when one was started or was running already
+  // (then `completion` is called at once); false when the status request
+  // failed (logged; `completion` has been called). `completion` runs once,
+  // on the refresh thread or on the calling thread. Not on the main thread.
+  bool RefreshLibrary(Completion completion) override;
+  bool RefreshLibrary() override;
+  // Start the refresh thread of their kind unless one runs (then only call
+  // `completion` at once). A library refresh and a playlist refresh may run
+  // side by side.
+  void StartLibraryRefresh(Completion completion = {});
+  void StartPlaylistRefresh(Completion completion = {});
+  bool LibraryRefreshBusy() const { return libraryRefresh_.Busy(); }
+  bool PlaylistRefreshBusy() const { return playlistRefresh_.Busy(); }
+
+  // Requests, reads and imports one library page. `token` is the previous
+  // page's continuation token, or ServiceTexts::InitialContinuationToken (or
+  // "") for the first page, which then asks for what changed after the stored
+  // update point (the whole library without one). Rebuilds the caches after a
+  // page with new songs once the library has been imported to its end.
+  // Throws Net::HttpException, MusicServiceError (BadReply) and
+  // SQLite::SQLiteException.
+  LibraryImport FetchLibraryPage(const std::string& sessionToken, const std::string& token);
+  // The page `reply` holds, imported. Throws MusicServiceError (BadReply) when
+  // it is not a JSON object, and what LibraryImport throws.
+  static LibraryImport ParsePage(std::string_view reply);
+  // Requests and imports the playlists (the token as for FetchLibraryPage);
+  // returns the reply's continuation token, which nothing follows. Throws as
+  // FetchLibraryPage.
+  std::string FetchPlaylistPage(const std::string& sessionToken, const std::string& token);
+  // Imports one playlist object of the playlists reply, with its entries, in
+  // one batch; a playlist without an identifier is skipped. `automatic`:
+  // made by the service (Playlist::SourceFlag). Throws as ParsePage.
+  static void ImportPlaylistList(const nlohmann::json& playlist, bool automatic);
+  // Imports one entry object into the playlist `playlistId` (service
+  // identifier `playlistRemoteId`) at `position`. Takes the database
+  // monitor itself. Throws as ParsePage.
+  static void ImportPlaylistEntry(const nlohmann::json& entry, std::int32_t playlistId,
+                                  const std::string& playlistRemoteId, std::int32_t position);
 
   // --- Library transport --------------------------------------------------
 
@@ -94,9 +154,25 @@ class MusicService : public MusicServiceBase {
   void SaveCookiesOrLog();
   std::string Address(std::string_view path) const { return baseAddress_ + std::string(path); }
 
+  // Library sync.
+  void LibraryRefreshWorker();
+  void PlaylistRefreshWorker();
+  // The service's library state number; none when the reply has none.
+  // Throws for a failed request or a reply that is not an object.
+  std::optional<std::int32_t> ReadLibraryState() const;
+  // The form value of a page or playlists request.
+  static std::string PageRequestValue(const std::string& token);
+
   const std::string baseAddress_;
   mutable std::mutex tokenMutex_;
   std::string sessionToken_;
+
+  // Library sync: the refresh lock guards both kinds' busy flags and
+  // completions. Declared last, so the threads are gone before the rest.
+  std::atomic<bool> stopping_{false};
+  std::mutex refreshLock_;
+  RefreshRunner libraryRefresh_{refreshLock_};
+  RefreshRunner playlistRefresh_{refreshLock_};
 };
 
 }  // namespace Melodeck

@@ -14,6 +14,14 @@ inline constexpr std::string_view StreamFailure = "ERROR";
 // The message of the error a refused sign-in raises (a screen compares it).
 inline constexpr std::string_view SignInRefusedMessage = "The account name or password is not correct.";
 
+// The title of a song the service lists without one.
+inline constexpr std::string_view PlaceholderTitle = "Untitled";
+
+// The continuation token a page loop starts with; the page requests read it
+// as "no token". The service's tokens are letters and digits only, so it
+// never equals one of them.
+inline constexpr std::string_view InitialContinuationToken = "--";
+
 // Header values.
 inline constexpr std::string_view UserAgent = "Melodeck/0.1 (Linux; music library client)";
 inline constexpr std::string_view FormContentType = "application/x-www-form-urlencoded;charset=utf-8";
@@ -38,5 +46,15 @@ inline constexpr std::string_view LogCookiesNotSaved = "Cookie file not saved: "
 inline constexpr std::string_view LogSignInWithStoredCookies = "Signing in with stored cookies: ";
 inline constexpr std::string_view LogSignInReachability = "Signing in, internet connection: ";
 inline constexpr std::string_view LogNoChallengePrompt = "Sign-in second step, no one to ask: ";
+
+inline constexpr std::string_view LogSongWithoutId = "Library song without an identifier skipped: ";
+inline constexpr std::string_view LogBatchNotRolledBack = "Library batch not rolled back: ";
+inline constexpr std::string_view LogLibraryPage = "Library page: ";
+inline constexpr std::string_view LogStatusFailed = "Library status not read: ";
+inline constexpr std::string_view LogLibraryVersionUnread = "Library version not read after the refresh: ";
+inline constexpr std::string_view LogLibraryRefreshFailed = "Library refresh failed: ";
+inline constexpr std::string_view LogPlaylistRefreshFailed = "Playlist refresh failed: ";
+inline constexpr std::string_view LogRefreshCallbackFailed = "Refresh completion failed: ";
+inline constexpr std::string_view LogRefreshNotStarted = "Refresh not started: ";
 
 }  // namespace Melodeck::ServiceTexts

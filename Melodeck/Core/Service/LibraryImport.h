@@ -1,0 +1,64 @@
+#pragma once
+// One page of the library listing, read and imported into the library
+// database.
+//
+// Constructing it imports the page's songs: each song is linked to its
+// artist, album artist, album and genre (made when missing) and inserted or
+// updated. The writes go in batches, each holding the database monitor and
+// one transaction from start to commit. While the library has never been
+// imported to its end (AppSettings::DownloadFlag false), a batch ends after
+// every 101 songs and the caches are rebuilt, so the lists fill while the
+// first page is still coming in; afterwards a page is one batch. Caches are
+// rebuilt with the monitor free.
+//
+// The page's update point is only read here; the refresh stores it once its
+// last page is in (so a failed refresh never skips songs next time).
+// Runs on a library refresh thread, one import at a time.
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "Melodeck/Core/Service/ImportLookups.h"
+
+namespace Melodeck {
+
+class ImportBatch;
+
+class LibraryImport {
+ public:
+  // Reads `page` and imports its songs. Throws MusicServiceError (BadReply)
+  // for a page that is not an object, an element that is not an object or a
+  // member of another type than the protocol's, and SQLite::SQLiteException:
+  // the songs of earlier batches stay, the failing batch is rolled back and
+  // DownloadFlag is left as it was.
+  explicit LibraryImport(const nlohmann::json& page);
+
+  // Imports one song object: finds or makes its artist, album artist, album
+  // and genre, then inserts the song or updates it (moving it to the artist,
+  // album and genre the service now names). Flags of offline copies are never
+  // written. A song without an identifier is skipped with a log line. Takes
+  // the database monitor itself (in a batch of its own when the page's batch
+  // is not open). Throws as the constructor.
+  void ImportLibrary(const nlohmann::json& song);
+
+  // The continuation token of the next page; "" after the last one.
+  std::string NextToken;
+  // Set when the page made a new song row or moved a song to another
+  // artist, album or genre: the caches need a rebuild.
+  bool HasNewSongs = false;
+  // The JSON text of the page's update point; none when the page has none.
+  std::optional<std::string> UpdatePoint;
+
+  // Songs per batch (and per cache rebuild) before the first full import.
+  static constexpr int kRebuildEvery = 101;
+
+ private:
+  void ImportSong(ImportBatch& batch, const nlohmann::json& song);
+
+  ImportBatch* batch_ = nullptr;  // the page's open batch, while there is one
+  ImportLookups lookups_;
+};
+
+}  // namespace Melodeck

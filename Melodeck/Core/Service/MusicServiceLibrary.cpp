@@ -1,0 +1,129 @@
+// MusicService: the library pages and the playlists, read and imported.
+
+#include <array>
+#include <memory>
+
+#include "Melodeck/Core/AppSettings.h"
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Model/Playlist.h"
+#include "Melodeck/Core/Model/PlaylistEntry.h"
+#include "Melodeck/Core/Service/ImportBatch.h"
+#include "Melodeck/Core/Service/MusicService.h"
+#include "Melodeck/Core/Service/MusicServiceTexts.h"
+#include "Melodeck/Core/Service/ReplyMembers.h"
+#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Platform/Foundation/Log.h"
+
+namespace Melodeck {
+namespace {
+
+namespace P = Protocol;
+
+// One entry of a playlist, found by all it is known by or made; written with
+// the monitor held (by `database`'s guard).
+void ImportEntry(LibraryDatabase& database, const nlohmann::json& object, std::int32_t playlistId,
+                 const std::string& playlistRemoteId, std::int32_t position) {
+  RequireObject(object, "playlist entry");
+  const std::string songId = TextMember(object, P::IdMember);
+  const std::string entryId = TextMember(object, P::EntryIdMember);
+  using SQLite::Col;
+  auto entry = database.Table<PlaylistEntry>()
+                   .Where(Col(&PlaylistEntry::PlaylistId) == playlistId &&
+                          Col(&PlaylistEntry::PlaylistRemoteId) == playlistRemoteId &&
+                          Col(&PlaylistEntry::SongId) == songId && Col(&PlaylistEntry::EntryId) == entryId)
+                   .FirstOrDefault();
+  if (!entry) {
+    entry = std::make_shared<PlaylistEntry>();
+    entry->PlaylistId = playlistId;
+    entry->PlaylistRemoteId = playlistRemoteId;
+    entry->SongId = songId;
+  }
+  entry->EntryId = entryId;
+  entry->Position = position;
+  entry->Flag = true;
+  if (entry->Id != 0) {
+    database.Update(entry);
+  } else {
+    database.Insert(entry);
+  }
+}
+
+}  // namespace
+
+std::string MusicService::PageRequestValue(const std::string& token) {
+  if (!token.empty() && token != ServiceTexts::InitialContinuationToken) {
+    return nlohmann::json{{P::ContinuationMember, token}}.dump();
+  }
+  if (const auto stored = AppSettings::UpdatePoint(); stored && !stored->empty()) {
+    // Sent back as the JSON value it was; a stored text that is not JSON
+    // (written by something else) asks for the whole library instead.
+    nlohmann::json point = nlohmann::json::parse(*stored, nullptr, false);
+    if (!point.is_discarded() && !point.is_null()) return nlohmann::json{{P::UpdatePointMember, point}}.dump();
+  }
+  return "{}";
+}
+
+LibraryImport MusicService::FetchLibraryPage(const std::string& sessionToken, const std::string& token) {
+  const std::array fields{Net::FormField{std::string(P::FormValueField), PageRequestValue(token)}};
+  const std::string reply = PostForm(Address(P::LibraryPagePath) + sessionToken, fields);
+  LibraryImport page = ParsePage(reply);
+  if (page.HasNewSongs && AppSettings::DownloadFlag()) AppState::RebuildCaches(false);
+  return page;
+}
+
+LibraryImport MusicService::ParsePage(std::string_view reply) {
+  return LibraryImport(ParseReplyObject(reply, "library page"));
+}
+
+std::string MusicService::FetchPlaylistPage(const std::string& sessionToken, const std::string& token) {
+  const std::array fields{Net::FormField{std::string(P::FormValueField), PageRequestValue(token)}};
+  const nlohmann::json reply =
+      ParseReplyObject(PostForm(Address(P::PlaylistsPath) + sessionToken, fields), "playlists reply");
+  std::string next = TextMember(reply, P::ContinuationMember);
+  const nlohmann::json* user = ArrayMember(reply, P::UserPlaylistsMember);
+  const nlohmann::json* automatic = ArrayMember(reply, P::AutoPlaylistsMember);
+  if (user) {
+    for (const auto& playlist : *user) ImportPlaylistList(playlist, false);
+  }
+  if (automatic) {
+    for (const auto& playlist : *automatic) ImportPlaylistList(playlist, true);
+  }
+  return next;
+}
+
+void MusicService::ImportPlaylistList(const nlohmann::json& object, bool automatic) {
+  RequireObject(object, "playlist");
+  const std::string remoteId = TextMember(object, P::ListIdMember);
+  if (remoteId.empty()) return;
+  const std::string name = TextMember(object, P::TitleMember);
+  const nlohmann::json* entries = ArrayMember(object, P::ItemsMember);
+
+  ImportBatch batch;
+  LibraryDatabase& database = batch.Database();
+  using SQLite::Col;
+  auto playlist = database.Table<Playlist>().Where(Col(&Playlist::RemoteId) == remoteId).FirstOrDefault();
+  if (!playlist) {
+    playlist = std::make_shared<Playlist>();
+    playlist->RemoteId = remoteId;
+    playlist->Name = name;
+  }
+  playlist->SourceFlag = automatic;
+  if (playlist->Id != 0) {
+    database.Update(playlist);
+  } else {
+    database.Insert(playlist);
+  }
+  if (entries) {
+    for (const auto& entry : *entries) ImportEntry(database, entry, playlist->Id, remoteId, 0);
+  }
+  batch.Commit();
+}
+
+void MusicService::ImportPlaylistEntry(const nlohmann::json& entry, std::int32_t playlistId,
+                                       const std::string& playlistRemoteId, std::int32_t position) {
+  ImportBatch batch;
+  ImportEntry(batch.Database(), entry, playlistId, playlistRemoteId, position);
+  batch.Commit();
+}
+
+}  // namespace Melodeck

@@ -1,0 +1,111 @@
+// MusicService: the library refresh. The status request decides between
+// reading the library in pages and reading only the playlists; each kind runs
+// on a thread of its own, one at a time.
+
+#include <exception>
+#include <set>
+
+#include "Melodeck/Core/AppSettings.h"
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Service/MusicService.h"
+#include "Melodeck/Core/Service/MusicServiceError.h"
+#include "Melodeck/Core/Service/MusicServiceTexts.h"
+#include "Melodeck/Core/Service/NetworkActivityScope.h"
+#include "Melodeck/Core/Service/ReplyMembers.h"
+#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Platform/Foundation/DateTime.h"
+#include "Platform/Foundation/Log.h"
+
+namespace Melodeck {
+namespace {
+
+namespace P = Protocol;
+
+// What ends a library refresh that is asked to stop.
+class RefreshStopped : public std::runtime_error {
+ public:
+  RefreshStopped() : std::runtime_error("the client is going away") {}
+};
+
+}  // namespace
+
+MusicService::~MusicService() { stopping_ = true; }
+
+std::optional<std::int32_t> MusicService::ReadLibraryState() const {
+  const nlohmann::json status = ParseReplyObject(Post(Address(P::StatusPath) + SessionToken(), ""), "status reply");
+  return IntMember(status, P::LibraryStateMember);
+}
+
+bool MusicService::RefreshLibrary(Completion completion) {
+  try {
+    if (const auto state = ReadLibraryState()) AppSettings::SetLibraryCheckValue(*state);
+    SetIsSignedIn(true);
+  } catch (const std::exception& error) {
+    Foundation::Log(ServiceTexts::LogStatusFailed, error.what());
+    if (completion) completion();
+    return false;
+  }
+  if (AppSettings::LibraryCheckValue() != AppSettings::LibraryVersion()) {
+    StartLibraryRefresh(std::move(completion));
+  } else {
+    StartPlaylistRefresh(std::move(completion));
+  }
+  return true;
+}
+
+bool MusicService::RefreshLibrary() { return RefreshLibrary(Completion()); }
+
+void MusicService::StartLibraryRefresh(Completion completion) {
+  libraryRefresh_.Start(std::move(completion), [this] { LibraryRefreshWorker(); });
+}
+
+void MusicService::StartPlaylistRefresh(Completion completion) {
+  playlistRefresh_.Start(std::move(completion), [this] { PlaylistRefreshWorker(); });
+}
+
+void MusicService::LibraryRefreshWorker() {
+  {
+    const NetworkActivityScope activity;
+    try {
+      std::string token(ServiceTexts::InitialContinuationToken);
+      std::set<std::string> seenTokens;
+      std::optional<std::string> updatePoint;
+      while (!token.empty()) {
+        if (stopping_) throw RefreshStopped();
+        Foundation::Log(ServiceTexts::LogLibraryPage, token);
+        LibraryImport page = FetchLibraryPage(SessionToken(), token);
+        if (page.UpdatePoint) updatePoint = std::move(page.UpdatePoint);
+        token = std::move(page.NextToken);
+        if (!token.empty() && !seenTokens.insert(token).second) {
+          throw MusicServiceError(MusicServiceError::Kind::BadReply, "the service repeated a continuation token");
+        }
+      }
+      // Every page is in and committed: from now on the service may list
+      // only what changes after this point.
+      if (updatePoint) AppSettings::SetUpdatePoint(*updatePoint);
+      try {
+        if (const auto state = ReadLibraryState()) AppSettings::SetLibraryVersion(*state);
+      } catch (const std::exception& error) {
+        Foundation::Log(ServiceTexts::LogLibraryVersionUnread, error.what());
+      }
+      AppSettings::SetLastUpdate(Foundation::DateTime::UtcNow());
+      FetchPlaylistPage(SessionToken(), std::string(ServiceTexts::InitialContinuationToken));
+      AppState::RebuildPlaylists(true);
+    } catch (const std::exception& error) {
+      Foundation::Log(ServiceTexts::LogLibraryRefreshFailed, error.what());
+    }
+  }
+  if (AppSettings::LibraryVersion() > 0) AppSettings::SetDownloadFlag(true);
+}
+
+void MusicService::PlaylistRefreshWorker() {
+  const NetworkActivityScope activity;
+  try {
+    FetchPlaylistPage(SessionToken(), std::string(ServiceTexts::InitialContinuationToken));
+    AppState::RebuildPlaylists(true);
+  } catch (const std::exception& error) {
+    Foundation::Log(ServiceTexts::LogPlaylistRefreshFailed, error.what());
+  }
+}
+
+}  // namespace Melodeck

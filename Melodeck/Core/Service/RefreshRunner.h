@@ -1,0 +1,46 @@
+#pragma once
+// One kind of refresh (the library, or the playlists): whether one is
+// running, the completion of the running one, and its thread.
+//
+// The busy flag and the completion are tested, set, taken and cleared
+// together under the lock the client gives (one lock for both kinds), so
+// every caller's completion is called exactly once: by the thread when it
+// ends, or at once when a refresh of the kind is already running.
+// Completions run with no lock held. The runner owns its thread: the
+// destructor waits for it (the body is expected to watch its own stop flag).
+
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace Melodeck {
+
+class RefreshRunner {
+ public:
+  using Completion = std::function<void()>;
+
+  explicit RefreshRunner(std::mutex& lock) noexcept : lock_(lock) {}
+  ~RefreshRunner();
+  RefreshRunner(const RefreshRunner&) = delete;
+  RefreshRunner& operator=(const RefreshRunner&) = delete;
+
+  // Runs `body` on a new thread and then `completion` (may be empty) on it,
+  // unless a refresh of this kind is running: then only calls `completion`
+  // at once, on the calling thread. Returns false when no thread could be
+  // started (logged; `completion` has then been called). Any thread, also
+  // the refresh thread's own completion. `body` must not throw.
+  bool Start(Completion completion, std::function<void()> body);
+  bool Busy() const;
+
+ private:
+  void Run(const std::function<void()>& body);
+  Completion TakeCompletion();
+
+  std::mutex& lock_;
+  bool busy_ = false;        // guarded by lock_
+  Completion completion_;    // guarded by lock_
+  std::thread thread_;       // guarded by lock_: the newest thread
+  std::thread retired_;      // guarded by lock_: the one before, joined by the newest
+};
+
+}  // namespace Melodeck

@@ -1,0 +1,79 @@
+#include "Melodeck/Core/Service/ReplyMembers.h"
+
+#include <limits>
+
+#include "Melodeck/Core/Service/MusicServiceError.h"
+
+namespace Melodeck {
+namespace {
+
+[[noreturn]] void BadMember(std::string_view name, std::string_view expected) {
+  throw MusicServiceError(MusicServiceError::Kind::BadReply,
+                          "reply member \"" + std::string(name) + "\" is not " + std::string(expected));
+}
+
+// The member's value, or null when it is absent or JSON null.
+const nlohmann::json* Present(const nlohmann::json& object, std::string_view name) {
+  const auto member = object.find(name);
+  if (member == object.end() || member->is_null()) return nullptr;
+  return &*member;
+}
+
+}  // namespace
+
+const nlohmann::json& RequireObject(const nlohmann::json& value, std::string_view what) {
+  if (!value.is_object()) {
+    throw MusicServiceError(MusicServiceError::Kind::BadReply, std::string(what) + " is not a JSON object");
+  }
+  return value;
+}
+
+nlohmann::json ParseReplyObject(std::string_view reply, std::string_view what) {
+  // The non-throwing parse: a parse error's message would quote the reply.
+  nlohmann::json value = nlohmann::json::parse(reply, nullptr, false);
+  if (value.is_discarded()) {
+    throw MusicServiceError(MusicServiceError::Kind::BadReply, std::string(what) + " is not JSON");
+  }
+  RequireObject(value, what);
+  return value;
+}
+
+std::optional<std::string> OptionalTextMember(const nlohmann::json& object, std::string_view name) {
+  const nlohmann::json* value = Present(object, name);
+  if (!value) return std::nullopt;
+  if (!value->is_string()) BadMember(name, "a text");
+  return value->get<std::string>();
+}
+
+std::string TextMember(const nlohmann::json& object, std::string_view name) {
+  return OptionalTextMember(object, name).value_or(std::string());
+}
+
+std::optional<std::int32_t> IntMember(const nlohmann::json& object, std::string_view name) {
+  const nlohmann::json* value = Present(object, name);
+  if (!value) return std::nullopt;
+  constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+  if (value->is_number_unsigned()) {
+    const auto number = value->get<std::uint64_t>();
+    if (number <= static_cast<std::uint64_t>(kMax)) return static_cast<std::int32_t>(number);
+  } else if (value->is_number_integer()) {
+    const auto number = value->get<std::int64_t>();
+    if (number >= kMin && number <= kMax) return static_cast<std::int32_t>(number);
+  }
+  BadMember(name, "a 32-bit integer");
+}
+
+const nlohmann::json* ArrayMember(const nlohmann::json& object, std::string_view name) {
+  const nlohmann::json* value = Present(object, name);
+  if (value && !value->is_array()) BadMember(name, "an array");
+  return value;
+}
+
+std::optional<std::string> JsonTextMember(const nlohmann::json& object, std::string_view name) {
+  const nlohmann::json* value = Present(object, name);
+  if (!value) return std::nullopt;
+  return value->dump();
+}
+
+}  // namespace Melodeck

@@ -1,0 +1,260 @@
+// Importing library pages and playlists into the database: the JSON rules of
+// a song object, how songs link to artists, albums and genres, the batches
+// and cache rebuilds, and replies that are not what the protocol says.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Melodeck/Core/AppSettings.h"
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Model/Album.h"
+#include "Melodeck/Core/Model/Artist.h"
+#include "Melodeck/Core/Model/Genre.h"
+#include "Melodeck/Core/Model/Playlist.h"
+#include "Melodeck/Core/Model/PlaylistEntry.h"
+#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Core/Service/LibraryImport.h"
+#include "Melodeck/Core/Service/MusicService.h"
+#include "Melodeck/Core/Service/MusicServiceError.h"
+#include "Melodeck/Core/Service/MusicServiceTexts.h"
+#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "tests/Melodeck/Core/Service/LibrarySyncFixture.h"
+#include "tests/support/LogCapture.h"
+
+namespace Melodeck {
+namespace {
+
+namespace P = Protocol;
+using nlohmann::json;
+
+json Page(json songs) { return json{{P::ListIdMember, "songs"}, {P::UpdatePointMember, 7}, {P::ItemsMember, songs}}; }
+
+json SongObject(const std::string& id, const std::string& artist, const std::string& album) {
+  return json{{P::IdMember, id},         {P::TitleMember, "Title " + id}, {P::ArtistMember, artist},
+              {P::ArtistKeyMember, artist}, {P::AlbumMember, album},        {P::GenreMember, "Pop"}};
+}
+
+json Songs(int count, int first = 1) {
+  json songs = json::array();
+  for (int i = first; i < first + count; ++i) songs.push_back(SongObject("s" + std::to_string(i), "Artist", "Album"));
+  return songs;
+}
+
+template <typename T>
+std::vector<std::shared_ptr<T>> All() {
+  return LibraryDatabase::Instance()->Table<T>().ToList();
+}
+
+std::shared_ptr<Song> SongById(const std::string& id) {
+  auto rows = LibraryDatabase::Instance()->Query<Song>("SELECT * FROM \"Song\" WHERE \"Id\" = ?", id);
+  return rows.empty() ? nullptr : rows.front();
+}
+
+std::shared_ptr<Artist> ArtistById(std::int32_t id) { return LibraryDatabase::Instance()->GetByKey<Artist>(id); }
+std::shared_ptr<Album> AlbumById(std::int32_t id) { return LibraryDatabase::Instance()->GetByKey<Album>(id); }
+
+class LibraryImportTest : public MelodeckTest::LibrarySyncFixture {};
+
+// One song object at a time into an empty library: where each member goes.
+TEST_F(LibraryImportTest, SongObjectRules) {
+  struct Case {
+    const char* name;
+    json song;
+    std::string title, sectionKey, artistName, albumTitle, albumArtistName, genre;
+    std::int32_t durationMs = 0;
+    // The album artist's row, when it is another than the one named: found by
+    // its key, it keeps the name it was made with.
+    std::string albumArtistRow = albumArtistName;
+  };
+  const Case cases[] = {
+      {"trimmed texts, untrimmed album artist",
+       {{"id", "a"}, {"title", "  night\u00a0"}, {"artist", " Zoë "}, {"artist_key", " zoe "}, {"album", " Home "},
+        {"album_artist", " Zoë"}, {"album_artist_key", "zoe"}, {"genre", " Pop "}, {"duration_ms", 215000}},
+       "night", "N", "Zoë", "Home", " Zoë", "Pop", 215000, "Zoë"},
+      {"no album artist: the artist's", {{"id", "b"}, {"title", "t"}, {"artist", "Ann"}, {"artist_key", "ann"}, {"album", "X"}},
+       "t", "T", "Ann", "X", "Ann", "", 0},
+      {"no album title: the artist name",
+       {{"id", "c"}, {"title", "t"}, {"artist", "Ann"}, {"artist_key", "ann"}, {"album_artist", "Various"},
+        {"album_artist_key", "various"}},
+       "t", "T", "Ann", "Ann", "Various", "", 0, "Ann"},
+      {"missing title: placeholder", {{"id", "d"}, {"artist", "Ann"}}, std::string(ServiceTexts::PlaceholderTitle),
+       AppState::SectionKeyOf(ServiceTexts::PlaceholderTitle), "Ann", "Ann", "Ann", "", 0},
+      {"blank title: placeholder", {{"id", "e"}, {"title", " \t"}}, std::string(ServiceTexts::PlaceholderTitle),
+       AppState::SectionKeyOf(ServiceTexts::PlaceholderTitle), "", "", "", "", 0},
+      {"null members read as absent",
+       {{"id", "f"}, {"title", nullptr}, {"artist", "Ann"}, {"genre", nullptr}, {"duration_ms", nullptr},
+        {"album_artist", nullptr}},
+       std::string(ServiceTexts::PlaceholderTitle), AppState::SectionKeyOf(ServiceTexts::PlaceholderTitle), "Ann",
+       "Ann", "Ann", "", 0},
+      {"digit title", {{"id", "g"}, {"title", "99 Luftballons"}}, "99 Luftballons",
+       std::string(AppState::NonLetterSectionKey), "", "", "", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    LibraryImport page(Page(json::array({c.song})));
+    EXPECT_TRUE(page.HasNewSongs);
+    const auto song = SongById(c.song["id"].get<std::string>());
+    ASSERT_TRUE(song);
+    EXPECT_EQ(song->Title, c.title);
+    EXPECT_EQ(song->SectionKey, c.sectionKey);
+    EXPECT_EQ(song->ArtistName, c.artistName);
+    EXPECT_EQ(song->AlbumName, c.albumTitle);
+    EXPECT_EQ(song->DurationMs, c.durationMs);
+    EXPECT_EQ(ArtistById(song->ArtistId)->Name, c.artistName);
+    const auto album = AlbumById(song->AlbumId);
+    EXPECT_EQ(album->Title, c.albumTitle);
+    EXPECT_EQ(album->ArtistName, c.albumArtistName);
+    EXPECT_EQ(ArtistById(album->ArtistId)->Name, c.albumArtistRow);
+    if (c.genre.empty()) {
+      EXPECT_EQ(song->GenreId, 0);
+      EXPECT_TRUE(All<Genre>().empty());
+    } else {
+      EXPECT_EQ(LibraryDatabase::Instance()->GetByKey<Genre>(song->GenreId)->Name, c.genre);
+    }
+    TearDown();
+  }
+}
+
+TEST_F(LibraryImportTest, AlbumsAreToldApartByAlbumArtist) {
+  json songs = json::array({SongObject("1", "Ann", "Greatest Hits"), SongObject("2", "Bob", "Greatest Hits"),
+                            SongObject("3", "Ann", "Greatest Hits")});
+  songs[0][P::ArtUrlMember] = "http://a/art=s";
+  songs[2][P::ArtUrlMember] = "http://a/newer=s";
+  LibraryImport page(Page(songs));
+  const auto albums = All<Album>();
+  ASSERT_EQ(albums.size(), 2u);
+  EXPECT_EQ(SongById("1")->AlbumId, SongById("3")->AlbumId);
+  EXPECT_NE(SongById("1")->AlbumId, SongById("2")->AlbumId);
+  // The art address follows the album's latest song.
+  EXPECT_EQ(AlbumById(SongById("1")->AlbumId)->ArtUrl, "http://a/newer=s");
+  EXPECT_EQ(All<Artist>().size(), 2u);
+}
+
+TEST_F(LibraryImportTest, ReimportUpdatesMovesAndKeepsOfflineFlags) {
+  LibraryImport first(Page(json::array({SongObject("1", "Ann", "A"), SongObject("2", "Ann", "A")})));
+  {
+    auto database = LibraryDatabase::Instance();
+    database->Execute("UPDATE \"Song\" SET \"IsDownloaded\" = 1, \"AvailableOffline\" = 1");
+  }
+  json unchanged = SongObject("1", "Ann", "A");
+  unchanged[P::TitleMember] = "Renamed";
+  LibraryImport same(Page(json::array({unchanged})));
+  EXPECT_FALSE(same.HasNewSongs) << "a changed title is no new row";
+  EXPECT_EQ(SongById("1")->Title, "Renamed");
+
+  LibraryImport moved(Page(json::array({SongObject("2", "Bob", "B")})));
+  EXPECT_TRUE(moved.HasNewSongs) << "a moved song changes the lists";
+  const auto song = SongById("2");
+  EXPECT_EQ(ArtistById(song->ArtistId)->Name, "Bob");
+  EXPECT_EQ(AlbumById(song->AlbumId)->Title, "B");
+  EXPECT_EQ(song->GenreId, SongById("1")->GenreId);
+  for (const auto& id : {"1", "2"}) {
+    EXPECT_TRUE(SongById(id)->IsDownloaded.load());
+    EXPECT_TRUE(SongById(id)->AvailableOffline.load());
+  }
+  EXPECT_EQ(All<Song>().size(), 2u);
+}
+
+TEST_F(LibraryImportTest, SongWithoutIdentifierIsSkippedWithALogLine) {
+  MelodeckTest::LogCapture log;
+  LibraryImport page(Page(json::array({json{{P::TitleMember, "Lost"}}, SongObject("1", "Ann", "A")})));
+  EXPECT_EQ(All<Song>().size(), 1u);
+  EXPECT_TRUE(log.Contains(ServiceTexts::LogSongWithoutId));
+}
+
+TEST_F(LibraryImportTest, PageMembers) {
+  LibraryImport page(json{{P::UpdatePointMember, 17}, {P::ContinuationMember, "abc"}});
+  EXPECT_EQ(page.NextToken, "abc");
+  EXPECT_EQ(page.UpdatePoint, "17");
+  EXPECT_FALSE(AppSettings::DownloadFlag()) << "a page without songs imports nothing";
+  EXPECT_FALSE(AppSettings::UpdatePoint()) << "the refresh stores the update point at its end";
+
+  LibraryImport last(json{{P::UpdatePointMember, "x"}, {P::ItemsMember, json::array()}, {P::ContinuationMember, nullptr}});
+  EXPECT_EQ(last.NextToken, "");
+  EXPECT_EQ(last.UpdatePoint, "\"x\"");
+  EXPECT_TRUE(AppSettings::DownloadFlag());
+}
+
+// Replies that end the page: the batches already committed stay.
+TEST_F(LibraryImportTest, MalformedPagesFail) {
+  struct Case {
+    const char* name;
+    std::string reply;
+    std::size_t songsKept;
+  };
+  json songs = Songs(150);
+  songs[120] = json::array();
+  json wrongTitle = Songs(3);
+  wrongTitle[1][P::TitleMember] = 12;
+  json hugeDuration = Songs(1);
+  hugeDuration[0][P::DurationMember] = 1e12;
+  const Case cases[] = {
+      {"not JSON", "{\"items\": [", 0},
+      {"not an object", "[1, 2]", 0},
+      {"items not an array", R"({"items": {"id": "1"}})", 0},
+      {"continuation a number", R"({"continuation": 5, "items": []})", 0},
+      {"element not an object, second batch", Page(songs).dump(), 101},
+      {"title a number", Page(wrongTitle).dump(), 0},
+      {"duration out of range", Page(hugeDuration).dump(), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    EXPECT_THROW(MusicService::ParsePage(c.reply), MusicServiceError);
+    EXPECT_EQ(All<Song>().size(), c.songsKept);
+    EXPECT_FALSE(AppSettings::DownloadFlag());
+    EXPECT_FALSE(LibraryDatabase::Instance()->IsInTransaction());
+    TearDown();
+  }
+}
+
+TEST_F(LibraryImportTest, CachesFillEvery101SongsUntilTheFirstFullImport) {
+  LibraryImport first(Page(Songs(250)));
+  EXPECT_EQ(recorder_->SongCounts(), (std::vector<std::size_t>{101, 202}));
+  EXPECT_TRUE(AppSettings::DownloadFlag());
+  EXPECT_EQ(recorder_->reloadsWithDatabaseBusy.load(), 0);
+
+  // Once imported, a page is one batch: the caller rebuilds after it.
+  LibraryImport second(Page(Songs(250, 251)));
+  EXPECT_EQ(recorder_->SongCounts().size(), 2u);
+  EXPECT_TRUE(second.HasNewSongs);
+  EXPECT_EQ(All<Song>().size(), 500u);
+}
+
+TEST_F(LibraryImportTest, Playlists) {
+  const json entries = json::array({json{{P::IdMember, "s1"}, {P::EntryIdMember, "e1"}},
+                                    json{{P::IdMember, "s2"}, {P::EntryIdMember, "e2"}}});
+  MusicService::ImportPlaylistList(json{{P::ListIdMember, "p1"}, {P::TitleMember, "Road"}, {P::ItemsMember, entries}},
+                                   false);
+  MusicService::ImportPlaylistList(json{{P::ListIdMember, ""}, {P::TitleMember, "Nameless"}, {P::ItemsMember, entries}},
+                                   false);
+  // Again, renamed and now automatic: the row keeps its name, the entries are
+  // not doubled.
+  MusicService::ImportPlaylistList(json{{P::ListIdMember, "p1"}, {P::TitleMember, "Other"}, {P::ItemsMember, entries}},
+                                   true);
+  const auto playlists = All<Playlist>();
+  ASSERT_EQ(playlists.size(), 1u);
+  EXPECT_EQ(playlists[0]->Name, "Road");
+  EXPECT_TRUE(playlists[0]->SourceFlag);
+  EXPECT_EQ(All<PlaylistEntry>().size(), 2u);
+
+  MusicService::ImportPlaylistEntry(json{{P::IdMember, "s3"}, {P::EntryIdMember, "e3"}}, playlists[0]->Id, "p1", 2);
+  const auto entry = LibraryDatabase::Instance()->Table<PlaylistEntry>().Where(SQLite::Col(&PlaylistEntry::EntryId) == std::string("e3")).First();
+  EXPECT_EQ(entry->Position, 2);
+  EXPECT_EQ(entry->PlaylistId, playlists[0]->Id);
+  EXPECT_EQ(entry->SongId, "s3");
+  EXPECT_TRUE(entry->Flag);
+
+  EXPECT_THROW(MusicService::ImportPlaylistList(json{{P::ListIdMember, "p2"}, {P::ItemsMember, "none"}}, false),
+               MusicServiceError);
+  EXPECT_EQ(All<Playlist>().size(), 1u) << "a failed playlist leaves no row";
+}
+
+}  // namespace
+}  // namespace Melodeck

@@ -1,0 +1,361 @@
+// The library refresh against the local music service: a whole library in
+// pages, an incremental refresh, the cache-rebuild rhythm, pages that fail
+// part-way, a second start while one runs, and paging that would not end.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "Melodeck/Core/AppSettings.h"
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Model/Album.h"
+#include "Melodeck/Core/Model/Artist.h"
+#include "Melodeck/Core/Model/Genre.h"
+#include "Melodeck/Core/Model/Playlist.h"
+#include "Melodeck/Core/Model/PlaylistEntry.h"
+#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Core/Service/MusicService.h"
+#include "Melodeck/Core/Service/MusicServiceTexts.h"
+#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Core/Service/TrimWhiteSpace.h"
+#include "tests/Melodeck/Core/Service/LibrarySyncFixture.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/MusicServiceFixture.h"
+#include "tests/support/TestHttpServer.h"
+
+namespace Melodeck {
+namespace {
+
+namespace P = Protocol;
+using MelodeckTest::Eventually;
+using MelodeckTest::MusicServiceFixture;
+using MelodeckTest::MusicServiceOptions;
+using nlohmann::json;
+
+// Counts the calls of the completions it makes.
+struct Completions {
+  std::atomic<int> calls{0};
+  MusicServiceBase::Completion Make() {
+    return [this] { ++calls; };
+  }
+  bool WaitFor(int count) { return Eventually([&] { return calls.load() >= count; }); }
+};
+
+std::unique_ptr<MusicService> SignedInClient(const std::string& baseUrl, const std::string& sessionToken) {
+  setenv("MELODECK_SERVICE_URL", baseUrl.c_str(), 1);
+  auto client = std::make_unique<MusicService>();
+  client->SetSessionToken(sessionToken);
+  return client;
+}
+
+std::unique_ptr<MusicService> SignedInClient(const MusicServiceFixture& service) {
+  return SignedInClient(service.BaseUrl(), service.SignIn().SessionToken);
+}
+
+MusicServiceOptions Demo(std::uint32_t songs, std::uint32_t pageSize) {
+  auto options = MusicServiceOptions::Demo(songs);
+  options.PageSize = pageSize;
+  return options;
+}
+
+// Runs one refresh to its end; false when it did not end.
+bool Refresh(MusicService& client) {
+  Completions done;
+  if (!client.RefreshLibrary(done.Make())) return done.calls == 1;
+  return done.WaitFor(1) && Eventually([&] { return !client.LibraryRefreshBusy() && !client.PlaylistRefreshBusy(); });
+}
+
+int Requests(const MusicServiceFixture& service, std::string_view path) {
+  int count = 0;
+  for (const auto& request : service.RequestLog()) count += request.Path == path.substr(0, path.size() - 1);
+  return count;
+}
+
+template <typename T>
+std::size_t Rows() {
+  return static_cast<std::size_t>(LibraryDatabase::Instance()->Table<T>().Count());
+}
+
+std::shared_ptr<Song> SongById(const std::string& id) {
+  auto rows = LibraryDatabase::Instance()->Query<Song>("SELECT * FROM \"Song\" WHERE \"Id\" = ?", id);
+  return rows.empty() ? nullptr : rows.front();
+}
+
+std::string Text(const json& object, std::string_view member) {
+  const auto found = object.find(member);
+  return found == object.end() || found->is_null() ? std::string() : found->get<std::string>();
+}
+
+class LibraryRefreshTest : public MelodeckTest::LibrarySyncFixture {
+ protected:
+  void TearDown() override {
+    unsetenv("MELODECK_SERVICE_URL");
+    LibrarySyncFixture::TearDown();
+  }
+};
+
+TEST_F(LibraryRefreshTest, WholeLibraryThroughSeveralPages) {
+  MusicServiceFixture service(Demo(1000, 300));
+  auto client = SignedInClient(service);
+  ASSERT_TRUE(Refresh(*client));
+
+  const json library = service.Library();
+  const json& songs = library.at("songs");
+  ASSERT_EQ(Rows<Song>(), songs.size());
+  std::set<std::string> artistKeys;
+  std::set<std::string> genres;
+  std::set<std::pair<std::string, std::string>> albums;  // title, album artist key
+  for (std::size_t i = 0; i < songs.size(); ++i) {
+    const json& expected = songs[i];
+    const std::string artistKey(TrimWhiteSpace(Text(expected, P::ArtistKeyMember)));
+    const std::string albumArtistKey =
+        Text(expected, P::AlbumArtistMember).empty() ? artistKey : Text(expected, P::AlbumArtistKeyMember);
+    artistKeys.insert({artistKey, albumArtistKey});
+    if (const std::string genre(TrimWhiteSpace(Text(expected, P::GenreMember))); !genre.empty()) genres.insert(genre);
+    albums.emplace(TrimWhiteSpace(Text(expected, P::AlbumMember)), albumArtistKey);
+    if (i % 37 != 0) continue;
+    SCOPED_TRACE(expected.dump());
+    const auto song = SongById(expected.at(P::IdMember).get<std::string>());
+    ASSERT_TRUE(song);
+    const std::string title(TrimWhiteSpace(Text(expected, P::TitleMember)));
+    EXPECT_EQ(song->Title, title.empty() ? std::string(ServiceTexts::PlaceholderTitle) : title);
+    EXPECT_EQ(song->ArtistName, TrimWhiteSpace(Text(expected, P::ArtistMember)));
+    EXPECT_EQ(song->DurationMs, expected.at(P::DurationMember).get<int>());
+    EXPECT_EQ(song->ExtraInt1, expected.at(P::PlayCountMember).get<int>());
+    EXPECT_EQ(song->ExtraInt3, expected.at(P::RatingMember).get<int>());
+    const auto artist = LibraryDatabase::Instance()->GetByKey<Artist>(song->ArtistId);
+    EXPECT_EQ(artist->NameKey, artistKey);
+    const auto album = LibraryDatabase::Instance()->GetByKey<Album>(song->AlbumId);
+    EXPECT_EQ(album->ArtUrl, Text(expected, P::ArtUrlMember));
+  }
+  EXPECT_EQ(Rows<Artist>(), artistKeys.size());
+  EXPECT_EQ(Rows<Genre>(), genres.size());
+  EXPECT_EQ(Rows<Album>(), albums.size());
+  std::size_t entries = 0;
+  const std::size_t playlists = library.at("user_playlists").size() + library.at("auto_playlists").size();
+  for (const char* kind : {"user_playlists", "auto_playlists"}) {
+    for (const auto& playlist : library.at(kind)) entries += playlist.value(P::ItemsMember, json::array()).size();
+  }
+  EXPECT_EQ(Rows<Playlist>(), playlists);
+  EXPECT_EQ(Rows<PlaylistEntry>(), entries);
+
+  EXPECT_EQ(Requests(service, P::LibraryPagePath), 4);
+  EXPECT_EQ(Requests(service, P::PlaylistsPath), 1);
+  EXPECT_EQ(AppSettings::LibraryVersion(), service.LibraryState());
+  EXPECT_EQ(AppSettings::UpdatePoint(), std::to_string(service.LibraryState()));
+  EXPECT_GT(AppSettings::LastUpdate(), Foundation::DateTime::MinValue());
+  EXPECT_TRUE(AppSettings::DownloadFlag());
+  EXPECT_EQ(recorder_->playlistReloads.load(), 1);
+  EXPECT_EQ(recorder_->reloadsWithDatabaseBusy.load(), 0);
+  EXPECT_EQ(AppState::NetworkActivityCount(), 0);
+}
+
+TEST_F(LibraryRefreshTest, CacheRebuildRhythm) {
+  struct Case {
+    std::uint32_t songs, pageSize;
+    std::vector<std::size_t> songCounts;  // at each song-list reload
+  };
+  const Case cases[] = {
+      {250, 1000, {101, 202, 250}},
+      // After the first page, once per page.
+      {700, 300, {101, 202, 300, 600, 700}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.songs);
+    SetUp();
+    MusicServiceFixture service(Demo(c.songs, c.pageSize));
+    auto client = SignedInClient(service);
+    ASSERT_TRUE(Refresh(*client));
+    EXPECT_EQ(recorder_->SongCounts(), c.songCounts);
+    TearDown();
+  }
+}
+
+TEST_F(LibraryRefreshTest, IncrementalRefreshBringsOnlyTheChange) {
+  MusicServiceFixture service(Demo(60, 25));
+  auto client = SignedInClient(service);
+  ASSERT_TRUE(Refresh(*client));
+  const json first = service.Library().at("songs").at(0);
+  const std::string id = first.at(P::IdMember).get<std::string>();
+  const auto before = SongById(id);
+
+  // Another device moves the first song to a new artist and album.
+  service.PutSong({{"id", id}, {"title", "Moved"}, {"artist", "Newcomer"}, {"artist_key", "newcomer"},
+                   {"album", "Debut"}, {"duration_ms", 1000}});
+  service.ClearRequestLog();
+  const std::size_t countsBefore = recorder_->SongCounts().size();
+  ASSERT_TRUE(Refresh(*client));
+
+  std::vector<std::string> pageForms;
+  for (const auto& request : service.RequestLog()) {
+    if (request.Path + "?" == P::LibraryPagePath) pageForms.push_back(request.FormValue(P::FormValueField));
+  }
+  ASSERT_EQ(pageForms.size(), 1u);
+  EXPECT_EQ(json::parse(pageForms[0]), (json{{P::UpdatePointMember, service.LibraryState() - 1}}));
+  const auto after = SongById(id);
+  EXPECT_EQ(after->Title, "Moved");
+  EXPECT_NE(after->ArtistId, before->ArtistId);
+  EXPECT_NE(after->AlbumId, before->AlbumId);
+  EXPECT_EQ(Rows<Song>(), 60u);
+  EXPECT_EQ(recorder_->SongCounts().size(), countsBefore + 1) << "the moved song rebuilds the lists";
+  EXPECT_EQ(AppSettings::LibraryVersion(), service.LibraryState());
+
+  // Nothing changed since: the playlists alone.
+  service.ClearRequestLog();
+  ASSERT_TRUE(Refresh(*client));
+  EXPECT_EQ(Requests(service, P::LibraryPagePath), 0);
+  EXPECT_EQ(Requests(service, P::PlaylistsPath), 1);
+}
+
+// A page that fails in the middle of the first refresh: the rows of the
+// pages before it stay, nothing is stored as complete, and the next refresh
+// reads the whole library.
+TEST_F(LibraryRefreshTest, PageFailingPartWay) {
+  struct Case {
+    std::string fault;
+    bool completes;
+  };
+  const Case cases[] = {
+      {"malformed-json:on=page,page=2", false},
+      {"wrong-type:on=page,page=2", false},
+      {"http-error:on=page,page=2", false},
+      {"expire-session:on=page,skip=1", false},
+      {"null-members:on=page,page=2", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    SetUp();
+    MusicServiceFixture service(Demo(300, 120));
+    auto client = SignedInClient(service);
+    service.AddFault(c.fault);
+    MelodeckTest::LogCapture log;
+    Completions done;
+    ASSERT_TRUE(client->RefreshLibrary(done.Make()));
+    ASSERT_TRUE(done.WaitFor(1));
+    ASSERT_TRUE(Eventually([&] { return !client->LibraryRefreshBusy(); }));
+    EXPECT_EQ(done.calls.load(), 1);
+    EXPECT_EQ(log.Contains(ServiceTexts::LogLibraryRefreshFailed), !c.completes);
+    if (c.completes) {
+      EXPECT_EQ(Rows<Song>(), 300u);
+      EXPECT_EQ(AppSettings::LibraryVersion(), service.LibraryState());
+      TearDown();
+      continue;
+    }
+    EXPECT_EQ(Rows<Song>(), 120u) << "the first page stays";
+    EXPECT_EQ(AppSettings::UpdatePoint(), std::nullopt);
+    EXPECT_EQ(AppSettings::LibraryVersion(), 0);
+    EXPECT_EQ(AppSettings::LastUpdate(), Foundation::DateTime::MinValue());
+    EXPECT_EQ(Requests(service, P::PlaylistsPath), 0);
+
+    service.ClearFaults();
+    client = SignedInClient(service);
+    ASSERT_TRUE(Refresh(*client));
+    EXPECT_EQ(Rows<Song>(), 300u);
+    EXPECT_EQ(AppSettings::LibraryVersion(), service.LibraryState());
+    TearDown();
+  }
+}
+
+TEST_F(LibraryRefreshTest, SecondStartWhileOneRunsCompletesAtOnce) {
+  MusicServiceFixture service(Demo(40, 20));
+  auto client = SignedInClient(service);
+  const int stall = service.AddFault("stall:on=page,page=2");
+  Completions first;
+  Completions second;
+  ASSERT_TRUE(client->RefreshLibrary(first.Make()));
+  ASSERT_TRUE(client->LibraryRefreshBusy());
+  ASSERT_TRUE(client->RefreshLibrary(second.Make()));
+  EXPECT_EQ(second.calls.load(), 1) << "called before RefreshLibrary returned";
+  EXPECT_EQ(first.calls.load(), 0);
+
+  service.RemoveFault(stall);
+  ASSERT_TRUE(first.WaitFor(1));
+  ASSERT_TRUE(Eventually([&] { return !client->LibraryRefreshBusy(); }));
+  EXPECT_EQ(first.calls.load(), 1);
+  EXPECT_EQ(second.calls.load(), 1);
+  EXPECT_EQ(Rows<Song>(), 40u);
+
+  // With the state number unchanged, a playlist refresh starts anew each time.
+  for (int round = 1; round <= 2; ++round) {
+    service.ClearRequestLog();
+    ASSERT_TRUE(Refresh(*client));
+    EXPECT_EQ(Requests(service, P::PlaylistsPath), 1);
+  }
+}
+
+TEST_F(LibraryRefreshTest, FailedStatusCallsTheCompletionAndStartsNothing) {
+  MusicServiceFixture service(Demo(10, 0));
+  auto client = SignedInClient(service);
+  service.AddFault("http-error:on=status");
+  MelodeckTest::LogCapture log;
+  Completions done;
+  EXPECT_FALSE(client->RefreshLibrary(done.Make()));
+  EXPECT_EQ(done.calls.load(), 1);
+  EXPECT_FALSE(client->LibraryRefreshBusy());
+  EXPECT_FALSE(client->PlaylistRefreshBusy());
+  EXPECT_FALSE(client->IsSignedIn());
+  EXPECT_TRUE(log.Contains(ServiceTexts::LogStatusFailed));
+  EXPECT_EQ(Rows<Song>(), 0u);
+}
+
+// A scripted service whose paging never ends: every page names a next one.
+class EndlessPages {
+ public:
+  explicit EndlessPages(bool repeatToken) {
+    server_.Server().Post(std::string(P::StatusPath.substr(0, P::StatusPath.size() - 1)),
+                          [](const httplib::Request&, httplib::Response& response) {
+                            response.set_content(R"({"library_state": 5})", "application/json");
+                          });
+    server_.Server().Post(std::string(P::LibraryPagePath.substr(0, P::LibraryPagePath.size() - 1)),
+                          [this, repeatToken](const httplib::Request&, httplib::Response& response) {
+                            const int page = ++pages;
+                            const std::string token = repeatToken ? "again" : "next" + std::to_string(page);
+                            json reply{{P::UpdatePointMember, 5},
+                                       {P::ContinuationMember, token},
+                                       {P::ItemsMember, json::array({json{{P::IdMember, "s" + std::to_string(page)}}})}};
+                            response.set_content(reply.dump(), "application/json");
+                          });
+    server_.Start();
+  }
+  std::string BaseUrl() const { return server_.Url(""); }
+  std::atomic<int> pages{0};
+
+ private:
+  MelodeckTest::TestHttpServer server_;
+};
+
+TEST_F(LibraryRefreshTest, RepeatedContinuationTokenFailsTheRefresh) {
+  EndlessPages service(true);
+  auto client = SignedInClient(service.BaseUrl(), "sid=1");
+  MelodeckTest::LogCapture log;
+  ASSERT_TRUE(Refresh(*client));
+  EXPECT_EQ(service.pages.load(), 2);
+  EXPECT_TRUE(log.Contains(ServiceTexts::LogLibraryRefreshFailed));
+  EXPECT_EQ(AppSettings::UpdatePoint(), std::nullopt);
+  EXPECT_EQ(AppSettings::LibraryVersion(), 0);
+}
+
+TEST_F(LibraryRefreshTest, DestroyingTheClientStopsItsRefreshBetweenPages) {
+  EndlessPages service(false);
+  auto client = SignedInClient(service.BaseUrl(), "sid=1");
+  Completions done;
+  ASSERT_TRUE(client->RefreshLibrary(done.Make()));
+  ASSERT_TRUE(Eventually([&] { return service.pages.load() >= 3; }));
+  client.reset();  // returns once the refresh thread has ended
+  EXPECT_EQ(done.calls.load(), 1);
+  EXPECT_EQ(AppSettings::UpdatePoint(), std::nullopt);
+  EXPECT_EQ(AppSettings::LibraryVersion(), 0);
+  EXPECT_EQ(AppState::NetworkActivityCount(), 0);
+}
+
+}  // namespace
+}  // namespace Melodeck

@@ -19,6 +19,16 @@ namespace {
 
 namespace P = Protocol;
 
+// A row read from its table is updated; a new one is inserted.
+template <typename Row>
+void Save(LibraryDatabase& database, const std::shared_ptr<Row>& row) {
+  if (row->Id != 0) {
+    database.Update(row);
+  } else {
+    database.Insert(row);
+  }
+}
+
 // One entry of a playlist, found by all it is known by or made; written with
 // the monitor held (by `database`'s guard).
 void ImportEntry(LibraryDatabase& database, const nlohmann::json& object, std::int32_t playlistId,
@@ -41,11 +51,7 @@ void ImportEntry(LibraryDatabase& database, const nlohmann::json& object, std::i
   entry->EntryId = entryId;
   entry->Position = position;
   entry->Flag = true;
-  if (entry->Id != 0) {
-    database.Update(entry);
-  } else {
-    database.Insert(entry);
-  }
+  Save(database, entry);
 }
 
 }  // namespace
@@ -108,11 +114,7 @@ void MusicService::ImportPlaylistList(const nlohmann::json& object, bool automat
     playlist->Name = name;
   }
   playlist->SourceFlag = automatic;
-  if (playlist->Id != 0) {
-    database.Update(playlist);
-  } else {
-    database.Insert(playlist);
-  }
+  Save(database, playlist);
   if (entries) {
     for (const auto& entry : *entries) ImportEntry(database, entry, playlist->Id, remoteId, 0);
   }

@@ -30,6 +30,8 @@ namespace Melodeck {
 namespace {
 
 namespace P = Protocol;
+using MelodeckTest::Rows;
+using MelodeckTest::SongById;
 using nlohmann::json;
 
 json Page(json songs) { return json{{P::ListIdMember, "songs"}, {P::UpdatePointMember, 7}, {P::ItemsMember, songs}}; }
@@ -43,16 +45,6 @@ json Songs(int count, int first = 1) {
   json songs = json::array();
   for (int i = first; i < first + count; ++i) songs.push_back(SongObject("s" + std::to_string(i), "Artist", "Album"));
   return songs;
-}
-
-template <typename T>
-std::vector<std::shared_ptr<T>> All() {
-  return LibraryDatabase::Instance()->Table<T>().ToList();
-}
-
-std::shared_ptr<Song> SongById(const std::string& id) {
-  auto rows = LibraryDatabase::Instance()->Query<Song>("SELECT * FROM \"Song\" WHERE \"Id\" = ?", id);
-  return rows.empty() ? nullptr : rows.front();
 }
 
 std::shared_ptr<Artist> ArtistById(std::int32_t id) { return LibraryDatabase::Instance()->GetByKey<Artist>(id); }
@@ -113,7 +105,7 @@ TEST_F(LibraryImportTest, SongObjectRules) {
     EXPECT_EQ(ArtistById(album->ArtistId)->Name, c.albumArtistRow);
     if (c.genre.empty()) {
       EXPECT_EQ(song->GenreId, 0);
-      EXPECT_TRUE(All<Genre>().empty());
+      EXPECT_TRUE(Rows<Genre>() == 0);
     } else {
       EXPECT_EQ(LibraryDatabase::Instance()->GetByKey<Genre>(song->GenreId)->Name, c.genre);
     }
@@ -127,13 +119,13 @@ TEST_F(LibraryImportTest, AlbumsAreToldApartByAlbumArtist) {
   songs[0][P::ArtUrlMember] = "http://a/art=s";
   songs[2][P::ArtUrlMember] = "http://a/newer=s";
   LibraryImport page(Page(songs));
-  const auto albums = All<Album>();
+  const auto albums = LibraryDatabase::Instance()->Table<Album>().ToList();
   ASSERT_EQ(albums.size(), 2u);
   EXPECT_EQ(SongById("1")->AlbumId, SongById("3")->AlbumId);
   EXPECT_NE(SongById("1")->AlbumId, SongById("2")->AlbumId);
   // The art address follows the album's latest song.
   EXPECT_EQ(AlbumById(SongById("1")->AlbumId)->ArtUrl, "http://a/newer=s");
-  EXPECT_EQ(All<Artist>().size(), 2u);
+  EXPECT_EQ(Rows<Artist>(), 2u);
 }
 
 TEST_F(LibraryImportTest, ReimportUpdatesMovesAndKeepsOfflineFlags) {
@@ -158,13 +150,13 @@ TEST_F(LibraryImportTest, ReimportUpdatesMovesAndKeepsOfflineFlags) {
     EXPECT_TRUE(SongById(id)->IsDownloaded.load());
     EXPECT_TRUE(SongById(id)->AvailableOffline.load());
   }
-  EXPECT_EQ(All<Song>().size(), 2u);
+  EXPECT_EQ(Rows<Song>(), 2u);
 }
 
 TEST_F(LibraryImportTest, SongWithoutIdentifierIsSkippedWithALogLine) {
   MelodeckTest::LogCapture log;
   LibraryImport page(Page(json::array({json{{P::TitleMember, "Lost"}}, SongObject("1", "Ann", "A")})));
-  EXPECT_EQ(All<Song>().size(), 1u);
+  EXPECT_EQ(Rows<Song>(), 1u);
   EXPECT_TRUE(log.Contains(ServiceTexts::LogSongWithoutId));
 }
 
@@ -207,7 +199,7 @@ TEST_F(LibraryImportTest, MalformedPagesFail) {
     SCOPED_TRACE(c.name);
     SetUp();
     EXPECT_THROW(MusicService::ParsePage(c.reply), MusicServiceError);
-    EXPECT_EQ(All<Song>().size(), c.songsKept);
+    EXPECT_EQ(Rows<Song>(), c.songsKept);
     EXPECT_FALSE(AppSettings::DownloadFlag());
     EXPECT_FALSE(LibraryDatabase::Instance()->IsInTransaction());
     TearDown();
@@ -224,7 +216,7 @@ TEST_F(LibraryImportTest, CachesFillEvery101SongsUntilTheFirstFullImport) {
   LibraryImport second(Page(Songs(250, 251)));
   EXPECT_EQ(recorder_->SongCounts().size(), 2u);
   EXPECT_TRUE(second.HasNewSongs);
-  EXPECT_EQ(All<Song>().size(), 500u);
+  EXPECT_EQ(Rows<Song>(), 500u);
 }
 
 TEST_F(LibraryImportTest, Playlists) {
@@ -238,11 +230,11 @@ TEST_F(LibraryImportTest, Playlists) {
   // not doubled.
   MusicService::ImportPlaylistList(json{{P::ListIdMember, "p1"}, {P::TitleMember, "Other"}, {P::ItemsMember, entries}},
                                    true);
-  const auto playlists = All<Playlist>();
+  const auto playlists = LibraryDatabase::Instance()->Table<Playlist>().ToList();
   ASSERT_EQ(playlists.size(), 1u);
   EXPECT_EQ(playlists[0]->Name, "Road");
   EXPECT_TRUE(playlists[0]->SourceFlag);
-  EXPECT_EQ(All<PlaylistEntry>().size(), 2u);
+  EXPECT_EQ(Rows<PlaylistEntry>(), 2u);
 
   MusicService::ImportPlaylistEntry(json{{P::IdMember, "s3"}, {P::EntryIdMember, "e3"}}, playlists[0]->Id, "p1", 2);
   const auto entry = LibraryDatabase::Instance()->Table<PlaylistEntry>().Where(SQLite::Col(&PlaylistEntry::EntryId) == std::string("e3")).First();
@@ -253,7 +245,7 @@ TEST_F(LibraryImportTest, Playlists) {
 
   EXPECT_THROW(MusicService::ImportPlaylistList(json{{P::ListIdMember, "p2"}, {P::ItemsMember, "none"}}, false),
                MusicServiceError);
-  EXPECT_EQ(All<Playlist>().size(), 1u) << "a failed playlist leaves no row";
+  EXPECT_EQ(Rows<Playlist>(), 1u) << "a failed playlist leaves no row";
 }
 
 }  // namespace

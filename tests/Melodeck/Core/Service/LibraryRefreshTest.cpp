@@ -36,36 +36,14 @@ namespace Melodeck {
 namespace {
 
 namespace P = Protocol;
+using MelodeckTest::Completions;
 using MelodeckTest::Eventually;
 using MelodeckTest::MusicServiceFixture;
-using MelodeckTest::MusicServiceOptions;
+using MelodeckTest::PagedDemo;
+using MelodeckTest::Rows;
+using MelodeckTest::SignedInClient;
+using MelodeckTest::SongById;
 using nlohmann::json;
-
-// Counts the calls of the completions it makes.
-struct Completions {
-  std::atomic<int> calls{0};
-  MusicServiceBase::Completion Make() {
-    return [this] { ++calls; };
-  }
-  bool WaitFor(int count) { return Eventually([&] { return calls.load() >= count; }); }
-};
-
-std::unique_ptr<MusicService> SignedInClient(const std::string& baseUrl, const std::string& sessionToken) {
-  setenv("MELODECK_SERVICE_URL", baseUrl.c_str(), 1);
-  auto client = std::make_unique<MusicService>();
-  client->SetSessionToken(sessionToken);
-  return client;
-}
-
-std::unique_ptr<MusicService> SignedInClient(const MusicServiceFixture& service) {
-  return SignedInClient(service.BaseUrl(), service.SignIn().SessionToken);
-}
-
-MusicServiceOptions Demo(std::uint32_t songs, std::uint32_t pageSize) {
-  auto options = MusicServiceOptions::Demo(songs);
-  options.PageSize = pageSize;
-  return options;
-}
 
 // Runs one refresh to its end; false when it did not end.
 bool Refresh(MusicService& client) {
@@ -80,31 +58,15 @@ int Requests(const MusicServiceFixture& service, std::string_view path) {
   return count;
 }
 
-template <typename T>
-std::size_t Rows() {
-  return static_cast<std::size_t>(LibraryDatabase::Instance()->Table<T>().Count());
-}
-
-std::shared_ptr<Song> SongById(const std::string& id) {
-  auto rows = LibraryDatabase::Instance()->Query<Song>("SELECT * FROM \"Song\" WHERE \"Id\" = ?", id);
-  return rows.empty() ? nullptr : rows.front();
-}
-
 std::string Text(const json& object, std::string_view member) {
   const auto found = object.find(member);
   return found == object.end() || found->is_null() ? std::string() : found->get<std::string>();
 }
 
-class LibraryRefreshTest : public MelodeckTest::LibrarySyncFixture {
- protected:
-  void TearDown() override {
-    unsetenv("MELODECK_SERVICE_URL");
-    LibrarySyncFixture::TearDown();
-  }
-};
+class LibraryRefreshTest : public MelodeckTest::LibrarySyncFixture {};
 
 TEST_F(LibraryRefreshTest, WholeLibraryThroughSeveralPages) {
-  MusicServiceFixture service(Demo(1000, 300));
+  MusicServiceFixture service(PagedDemo(1000, 300));
   auto client = SignedInClient(service);
   ASSERT_TRUE(Refresh(*client));
 
@@ -172,7 +134,7 @@ TEST_F(LibraryRefreshTest, CacheRebuildRhythm) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.songs);
     SetUp();
-    MusicServiceFixture service(Demo(c.songs, c.pageSize));
+    MusicServiceFixture service(PagedDemo(c.songs, c.pageSize));
     auto client = SignedInClient(service);
     ASSERT_TRUE(Refresh(*client));
     EXPECT_EQ(recorder_->SongCounts(), c.songCounts);
@@ -181,7 +143,7 @@ TEST_F(LibraryRefreshTest, CacheRebuildRhythm) {
 }
 
 TEST_F(LibraryRefreshTest, IncrementalRefreshBringsOnlyTheChange) {
-  MusicServiceFixture service(Demo(60, 25));
+  MusicServiceFixture service(PagedDemo(60, 25));
   auto client = SignedInClient(service);
   ASSERT_TRUE(Refresh(*client));
   const json first = service.Library().at("songs").at(0);
@@ -234,7 +196,7 @@ TEST_F(LibraryRefreshTest, PageFailingPartWay) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
     SetUp();
-    MusicServiceFixture service(Demo(300, 120));
+    MusicServiceFixture service(PagedDemo(300, 120));
     auto client = SignedInClient(service);
     service.AddFault(c.fault);
     MelodeckTest::LogCapture log;
@@ -266,7 +228,7 @@ TEST_F(LibraryRefreshTest, PageFailingPartWay) {
 }
 
 TEST_F(LibraryRefreshTest, SecondStartWhileOneRunsCompletesAtOnce) {
-  MusicServiceFixture service(Demo(40, 20));
+  MusicServiceFixture service(PagedDemo(40, 20));
   auto client = SignedInClient(service);
   const int stall = service.AddFault("stall:on=page,page=2");
   Completions first;
@@ -293,7 +255,7 @@ TEST_F(LibraryRefreshTest, SecondStartWhileOneRunsCompletesAtOnce) {
 }
 
 TEST_F(LibraryRefreshTest, FailedStatusCallsTheCompletionAndStartsNothing) {
-  MusicServiceFixture service(Demo(10, 0));
+  MusicServiceFixture service(PagedDemo(10, 0));
   auto client = SignedInClient(service);
   service.AddFault("http-error:on=status");
   MelodeckTest::LogCapture log;

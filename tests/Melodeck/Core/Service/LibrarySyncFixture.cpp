@@ -1,13 +1,43 @@
 #include "tests/Melodeck/Core/Service/LibrarySyncFixture.h"
 
+#include <cstdlib>
+
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "tests/support/Eventually.h"
 
 namespace MelodeckTest {
 
 using Melodeck::AppSettings;
+
+bool Completions::WaitFor(int count) const {
+  return Eventually([&] { return calls.load() >= count; });
+}
+
+std::unique_ptr<Melodeck::MusicService> SignedInClient(const std::string& baseUrl, const std::string& sessionToken) {
+  setenv("MELODECK_SERVICE_URL", baseUrl.c_str(), 1);
+  auto client = std::make_unique<Melodeck::MusicService>();
+  client->SetSessionToken(sessionToken);
+  return client;
+}
+
+std::unique_ptr<Melodeck::MusicService> SignedInClient(const MusicServiceFixture& service) {
+  return SignedInClient(service.BaseUrl(), service.SignIn().SessionToken);
+}
+
+MusicServiceOptions PagedDemo(std::uint32_t songs, std::uint32_t pageSize) {
+  auto options = MusicServiceOptions::Demo(songs);
+  options.PageSize = pageSize;
+  return options;
+}
+
+std::shared_ptr<Melodeck::Song> SongById(const std::string& id) {
+  auto rows = Melodeck::LibraryDatabase::Instance()->Query<Melodeck::Song>(
+      "SELECT * FROM \"Song\" WHERE \"Id\" = ?", id);
+  return rows.empty() ? nullptr : rows.front();
+}
 
 void ReloadRecorder::ReloadSongs() {
   if (Melodeck::LibraryDatabase::IsLockedByCurrentThread() || Melodeck::LibraryDatabase::Instance()->IsInTransaction()) {
@@ -34,6 +64,7 @@ void LibrarySyncFixture::SetUp() {
 }
 
 void LibrarySyncFixture::TearDown() {
+  unsetenv("MELODECK_SERVICE_URL");
   Melodeck::AppState::SetRootController(nullptr);
   LibraryFixture::TearDown();
 }

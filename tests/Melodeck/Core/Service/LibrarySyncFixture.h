@@ -6,13 +6,18 @@
 // a transaction open.
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "Melodeck/Core/MainViewController.h"
+#include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Core/Service/MusicService.h"
 #include "tests/Melodeck/Core/LibraryFixture.h"
+#include "tests/support/MusicServiceFixture.h"
 
 namespace MelodeckTest {
 
@@ -38,10 +43,34 @@ class ReloadRecorder final : public Melodeck::MainViewController {
   std::vector<std::size_t> songCounts_;
 };
 
+// Counts the calls of the completions it makes.
+struct Completions {
+  std::atomic<int> calls{0};
+  Melodeck::MusicServiceBase::Completion Make() {
+    return [this] { ++calls; };
+  }
+  // Whether `count` calls came (within Eventually's safety limit).
+  bool WaitFor(int count) const;
+};
+
+// A client of the service at `baseUrl` holding `sessionToken`, as a sign-in
+// leaves it; or signed in to `service` over plain HTTP.
+std::unique_ptr<Melodeck::MusicService> SignedInClient(const std::string& baseUrl, const std::string& sessionToken);
+std::unique_ptr<Melodeck::MusicService> SignedInClient(const MusicServiceFixture& service);
+
+// A demo library of `songs` songs, `pageSize` to a page (0: the service's).
+MusicServiceOptions PagedDemo(std::uint32_t songs, std::uint32_t pageSize);
+
+template <typename T>
+std::size_t Rows() {
+  return static_cast<std::size_t>(Melodeck::LibraryDatabase::Instance()->Table<T>().Count());
+}
+std::shared_ptr<Melodeck::Song> SongById(const std::string& id);
+
 class LibrarySyncFixture : public LibraryFixture {
  protected:
   void SetUp() override;
-  void TearDown() override;
+  void TearDown() override;  // also forgets MELODECK_SERVICE_URL
 
   std::shared_ptr<ReloadRecorder> recorder_;  // a new one for every SetUp
 };

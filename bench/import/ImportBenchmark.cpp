@@ -1,0 +1,234 @@
+// bench/run import: sign-in and the first full import of a 100,000-song demo
+// library from tools/music-service (10,000 songs per page), until the
+// refresh has ended and the caches are rebuilt.
+//
+//   import_wall        wall time of ours: sign-in, pages fetched, parsed and
+//                      imported in batches, caches rebuilt as the lists fill
+//   songs_per_second   songs over import_wall (goal > 50,000)
+//   baseline_wall      the same pages fetched with libcurl, parsed with
+//                      nlohmann-json and the same rows inserted with prepared
+//                      sqlite3 statements, one transaction per page
+//   ratio              import_wall over baseline_wall (goal < 2)
+
+#include <curl/curl.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Core/Service/MusicService.h"
+#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Core/Service/TrimWhiteSpace.h"
+#include "tests/support/MusicServiceFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace P = Melodeck::Protocol;
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kSongs = 100'000;
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+void Check(bool ok, const char* what) {
+  if (!ok) throw std::runtime_error(what);
+}
+
+// --- The baseline: libcurl, nlohmann-json and a prepared-statement loop -----
+
+std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* body) {
+  static_cast<std::string*>(body)->append(data, size * count);
+  return size * count;
+}
+
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) { Check(sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) == SQLITE_OK, sql); }
+  ~Statement() { sqlite3_finalize(statement_); }
+  Statement& Text(int index, const std::string& text) {
+    sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Statement& Int(int index, std::int64_t value) {
+    sqlite3_bind_int64(statement_, index, value);
+    return *this;
+  }
+  void Run() {
+    Check(sqlite3_step(statement_) == SQLITE_DONE, "a baseline insert failed");
+    sqlite3_reset(statement_);
+  }
+
+ private:
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+std::string Member(const json& object, std::string_view name) {
+  const auto found = object.find(name);
+  return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+std::string Trimmed(const std::string& text) { return std::string(Melodeck::TrimWhiteSpace(text)); }
+
+double BaselineImport(const MelodeckTest::MusicServiceFixture& service, const fs::path& file) {
+  const std::string token = service.SignIn().SessionToken;
+  const auto start = Clock::now();
+  sqlite3* db = nullptr;
+  Check(sqlite3_open(file.c_str(), &db) == SQLITE_OK, "baseline database");
+  Check(sqlite3_exec(db,
+                     "CREATE TABLE Song (Id TEXT PRIMARY KEY, Title TEXT, ArtistId INTEGER, AlbumId INTEGER, "
+                     "GenreId INTEGER, Track INTEGER, DurationMs INTEGER, ExtraInt1 INTEGER, ExtraInt2 INTEGER, "
+                     "ExtraInt3 INTEGER, SectionKey TEXT, AlbumName TEXT, ArtistName TEXT, IsDownloaded INTEGER, "
+                     "IsCached INTEGER, AvailableOffline INTEGER);"
+                     "CREATE INDEX SongArtist ON Song (ArtistId); CREATE INDEX SongAlbum ON Song (AlbumId);"
+                     "CREATE INDEX SongGenre ON Song (GenreId);"
+                     "CREATE TABLE Artist (Id INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT, NameKey TEXT, "
+                     "SectionKey TEXT, AvailableOffline INTEGER); CREATE INDEX ArtistKey ON Artist (NameKey);"
+                     "CREATE TABLE Album (Id INTEGER PRIMARY KEY AUTOINCREMENT, ArtistId INTEGER, ArtUrl TEXT, "
+                     "ArtistName TEXT, AvailableOffline INTEGER, Title TEXT, SectionKey TEXT);"
+                     "CREATE INDEX AlbumTitle ON Album (Title);"
+                     "CREATE TABLE Genre (Id INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT, SectionKey TEXT, "
+                     "AvailableOffline INTEGER); CREATE INDEX GenreName ON Genre (Name);",
+                     nullptr, nullptr, nullptr) == SQLITE_OK,
+        "baseline schema");
+  {
+    Statement insertSong(db,
+                         "INSERT INTO Song (Id, Title, ArtistId, AlbumId, GenreId, Track, DurationMs, ExtraInt1, "
+                         "ExtraInt2, ExtraInt3, SectionKey, AlbumName, ArtistName, IsDownloaded, IsCached, "
+                         "AvailableOffline) VALUES (?, ?, ?, ?, ?, 0, ?, ?, 0, ?, ?, ?, ?, 0, 0, 0)");
+    Statement insertArtist(db, "INSERT INTO Artist (Name, NameKey, SectionKey, AvailableOffline) VALUES (?, ?, ?, 0)");
+    Statement insertAlbum(db,
+                          "INSERT INTO Album (ArtistId, ArtUrl, ArtistName, AvailableOffline, Title, SectionKey) "
+                          "VALUES (?, ?, ?, 0, ?, ?)");
+    Statement insertGenre(db, "INSERT INTO Genre (Name, SectionKey, AvailableOffline) VALUES (?, ?, 0)");
+    std::map<std::string, std::int64_t> artists;
+    std::map<std::string, std::int64_t> genres;
+    std::map<std::pair<std::string, std::int64_t>, std::int64_t> albums;
+    const auto artistId = [&](const std::string& key, const std::string& name) {
+      auto [known, added] = artists.emplace(key, 0);
+      if (added) {
+        insertArtist.Text(1, name).Text(2, key).Text(3, Melodeck::AppState::SectionKeyOf(key)).Run();
+        known->second = sqlite3_last_insert_rowid(db);
+      }
+      return known->second;
+    };
+
+    CURL* curl = curl_easy_init();
+    const std::string address = service.BaseUrl() + std::string(P::LibraryPagePath) + token;
+    std::string value = "{}";
+    std::size_t songs = 0;
+    for (;;) {
+      std::string body;
+      char* escaped = curl_easy_escape(curl, value.c_str(), static_cast<int>(value.size()));
+      const std::string form = std::string(P::FormValueField) + "=" + escaped;
+      curl_free(escaped);
+      curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, form.c_str());
+      curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
+      curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+      Check(curl_easy_perform(curl) == CURLE_OK, "a baseline page failed");
+      const json page = json::parse(body);
+      sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+      for (const json& song : page.at(P::ItemsMember)) {
+        const std::string artistName = Trimmed(Member(song, P::ArtistMember));
+        const std::string artistKey = Trimmed(Member(song, P::ArtistKeyMember));
+        std::string albumArtistName = Member(song, P::AlbumArtistMember);
+        std::string albumArtistKey = Member(song, P::AlbumArtistKeyMember);
+        std::string albumTitle = Trimmed(Member(song, P::AlbumMember));
+        if (albumArtistName.empty()) std::tie(albumArtistName, albumArtistKey) = std::pair(artistName, artistKey);
+        if (albumTitle.empty()) std::tie(albumTitle, albumArtistKey) = std::pair(artistName, artistKey);
+        const std::int64_t artist = artistId(artistKey, artistName);
+        const std::int64_t albumArtist = artistId(albumArtistKey, albumArtistName);
+        const std::string genreName = Trimmed(Member(song, P::GenreMember));
+        std::int64_t genre = 0;
+        if (!genreName.empty()) {
+          auto [known, added] = genres.emplace(genreName, 0);
+          if (added) {
+            insertGenre.Text(1, genreName).Text(2, Melodeck::AppState::SectionKeyOf(genreName)).Run();
+            known->second = sqlite3_last_insert_rowid(db);
+          }
+          genre = known->second;
+        }
+        auto [album, addedAlbum] = albums.emplace(std::pair(albumTitle, albumArtist), 0);
+        if (addedAlbum) {
+          insertAlbum.Int(1, albumArtist).Text(2, Member(song, P::ArtUrlMember)).Text(3, albumArtistName);
+          insertAlbum.Text(4, albumTitle).Text(5, Melodeck::AppState::SectionKeyOf(albumTitle)).Run();
+          album->second = sqlite3_last_insert_rowid(db);
+        }
+        const std::string title = Trimmed(Member(song, P::TitleMember));
+        insertSong.Text(1, Member(song, P::IdMember)).Text(2, title).Int(3, artist).Int(4, album->second).Int(5, genre);
+        insertSong.Int(6, song.value(P::DurationMember, 0)).Int(7, song.value(P::PlayCountMember, 0));
+        insertSong.Int(8, song.value(P::RatingMember, 0)).Text(9, Melodeck::AppState::SectionKeyOf(title));
+        insertSong.Text(10, albumTitle).Text(11, artistName).Run();
+        ++songs;
+      }
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      const auto next = page.find(P::ContinuationMember);
+      if (next == page.end()) break;
+      value = json{{P::ContinuationMember, *next}}.dump();
+    }
+    curl_easy_cleanup(curl);
+    Check(songs == kSongs, "the baseline did not get every song");
+  }
+  sqlite3_close(db);
+  return SecondsSince(start);
+}
+
+// --- Ours: sign-in, then the refresh thread to its end ------------------------
+
+double OurImport(const MelodeckTest::MusicServiceFixture& service) {
+  const auto start = Clock::now();
+  auto client = std::make_shared<Melodeck::MusicService>();
+  bool signedIn = false;
+  client->SignIn(service.Account(), service.Password(), [&](bool result) { signedIn = result; });
+  Check(signedIn, "sign-in failed");
+  while (client->LibraryRefreshBusy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const double seconds = SecondsSince(start);
+  Check(Melodeck::AppState::AllSongs()->size() == kSongs, "the caches do not hold every song");
+  return seconds;
+}
+
+}  // namespace
+
+int main() {
+  try {
+    const fs::path root = fs::temp_directory_path() / ("melodeck-bench-import-" + std::to_string(getpid()));
+    fs::create_directories(root);
+    setenv("MELODECK_HOME", root.c_str(), 1);
+    Melodeck::AppStateConfiguration configuration;
+    configuration.AppRoot = root.string();
+    Melodeck::AppState::Initialise(configuration);
+
+    auto options = MelodeckTest::MusicServiceOptions::Demo(kSongs);
+    options.PageSize = 10'000;
+    MelodeckTest::MusicServiceFixture service(options);
+    setenv("MELODECK_SERVICE_URL", service.BaseUrl().c_str(), 1);
+
+    const double baseline = BaselineImport(service, root / "baseline.db");
+    const double ours = OurImport(service);
+    fs::remove_all(root);
+
+    std::printf("bench import import_wall %.3f s\n", ours);
+    std::printf("bench import songs_per_second %.0f songs/s\n", static_cast<double>(kSongs) / ours);
+    std::printf("bench import baseline_wall %.3f s\n", baseline);
+    std::printf("ratio import import_wall %.3f\n", ours / baseline);
+    return 0;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "bench import: %s\n", error.what());
+    return 1;
+  }
+}

@@ -1,0 +1,72 @@
+// Refreshes side by side: a library refresh and a playlist refresh at once on
+// one client, starts of one kind racing each other, and the lists read while
+// the pages come in.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Model/Playlist.h"
+#include "Melodeck/Core/Model/PlaylistEntry.h"
+#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "tests/Melodeck/Core/Service/LibrarySyncFixture.h"
+#include "tests/support/Eventually.h"
+
+namespace Melodeck {
+namespace {
+
+using MelodeckTest::Completions;
+using MelodeckTest::Eventually;
+using MelodeckTest::Rows;
+
+class LibraryRefreshConcurrencyTest : public MelodeckTest::LibrarySyncFixture {};
+
+TEST_F(LibraryRefreshConcurrencyTest, LibraryAndPlaylistRefreshAtOnce) {
+  MelodeckTest::MusicServiceFixture service(MelodeckTest::PagedDemo(400, 100));
+  auto client = MelodeckTest::SignedInClient(service);
+  const auto library = service.Library();
+  std::size_t playlists = 0;
+  std::size_t entries = 0;
+  for (const char* kind : {"user_playlists", "auto_playlists"}) {
+    for (const auto& playlist : library.at(kind)) {
+      ++playlists;
+      entries += playlist.value("items", nlohmann::json::array()).size();
+    }
+  }
+
+  Completions libraryDone;
+  Completions playlistsDone;
+  // Two starts of each kind race; one of each runs, every completion is
+  // called once.
+  std::vector<std::thread> starters;
+  for (int i = 0; i < 2; ++i) {
+    starters.emplace_back([&] { client->StartLibraryRefresh(libraryDone.Make()); });
+    starters.emplace_back([&] { client->StartPlaylistRefresh(playlistsDone.Make()); });
+  }
+  // Meanwhile the lists and the database are read, as the screens read them.
+  int openTransactionsSeen = 0;
+  ASSERT_TRUE(Eventually([&] {
+    const auto songs = AppState::AllSongs();
+    for (std::size_t i = 1; i < songs->size(); ++i) EXPECT_LE((*songs)[i - 1]->Title, (*songs)[i]->Title);
+    openTransactionsSeen += LibraryDatabase::Instance()->IsInTransaction();
+    return libraryDone.calls >= 2 && playlistsDone.calls >= 2;
+  }));
+  for (auto& starter : starters) starter.join();
+  ASSERT_TRUE(Eventually([&] { return !client->LibraryRefreshBusy() && !client->PlaylistRefreshBusy(); }));
+  EXPECT_EQ(libraryDone.calls.load(), 2);
+  EXPECT_EQ(playlistsDone.calls.load(), 2);
+
+  EXPECT_EQ(Rows<Song>(), 400u);
+  EXPECT_EQ(Rows<Playlist>(), playlists) << "both refreshes import the playlists, neither doubles them";
+  EXPECT_EQ(Rows<PlaylistEntry>(), entries);
+  EXPECT_EQ(AppState::AllSongs()->size(), 400u);
+  EXPECT_EQ(AppState::Playlists()->size(), playlists);
+  EXPECT_EQ(recorder_->reloadsWithDatabaseBusy.load(), 0);
+  EXPECT_EQ(openTransactionsSeen, 0) << "a transaction was open while the monitor was free";
+}
+
+}  // namespace
+}  // namespace Melodeck

@@ -28,12 +28,23 @@ using Melodeck::MusicService;
 namespace P = Melodeck::Protocol;
 
 void Initialise() {
-  std::string pattern = (fs::temp_directory_path() / "melodeck-fuzz-XXXXXX").string();
+  // In memory where there is a memory file system, and without syncs: the
+  // fuzzer needs speed, not durability.
+  const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+  std::string pattern = (base / "melodeck-fuzz-XXXXXX").string();
   if (!mkdtemp(pattern.data())) std::abort();
   setenv("MELODECK_HOME", pattern.c_str(), 1);
+  static const struct RemovedAtExit {
+    fs::path folder;
+    ~RemovedAtExit() {
+      std::error_code ignored;
+      fs::remove_all(folder, ignored);
+    }
+  } root{pattern};
   Melodeck::AppStateConfiguration configuration;
   configuration.AppRoot = pattern;
   Melodeck::AppState::Initialise(configuration);
+  Melodeck::LibraryDatabase::Instance()->Execute("PRAGMA synchronous = OFF");
 }
 
 void EmptyLibrary() {

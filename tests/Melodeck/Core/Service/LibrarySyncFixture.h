@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Melodeck/Core/MainViewController.h"
+#include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "tests/Melodeck/Core/LibraryFixture.h"

@@ -12,6 +12,7 @@
 #include "Melodeck/Core/DownloadQueue.h"
 #include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Core/ProgressDisplay.h"
 #include "Melodeck/Core/SharedSlot.h"
 #include "Platform/Foundation/AppRoot.h"
 #include "Platform/Foundation/Clock.h"
@@ -43,6 +44,7 @@ SharedSlot<MusicServiceBase> currentAccount;
 SharedSlot<MainViewController> rootController;
 SharedSlot<DownloadQueue> downloads;
 SharedSlot<const std::function<void()>> ratingUse;
+SharedSlot<ProgressDisplay> progressDisplay;
 SharedSlot<const PlaybackHooks> playbackHooks;
 
 std::uint64_t ClockSeed() {
@@ -99,6 +101,7 @@ void AppState::ResetSharedObjectsForTests() {
   currentAccount.Store(nullptr);
   rootController.Store(nullptr);
   downloads.Store(nullptr);
+  progressDisplay.Store(nullptr);
   ratingUse.Store(nullptr);
   playbackHooks.Store(nullptr);
 }
@@ -142,6 +145,11 @@ void AppState::ShowPlayer() {
 
 std::shared_ptr<DownloadQueue> AppState::Downloads() { return downloads.Load(); }
 void AppState::SetDownloadQueue(std::shared_ptr<DownloadQueue> queue) { downloads.Store(std::move(queue)); }
+
+std::shared_ptr<ProgressDisplay> AppState::Progress() { return progressDisplay.Load(); }
+void AppState::SetProgressDisplay(std::shared_ptr<ProgressDisplay> display) {
+  progressDisplay.Store(std::move(display));
+}
 
 void AppState::RegisterRatingUse() {
   if (const auto registerUse = ratingUse.Load(); registerUse && *registerUse) (*registerUse)();

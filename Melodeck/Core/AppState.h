@@ -50,6 +50,7 @@ class Genre;
 class MainViewController;
 class MusicServiceBase;
 class Playlist;
+class ProgressDisplay;
 class Song;
 class StreamingPlayer;
 
@@ -137,6 +138,11 @@ class AppState {
   // Counts one play for the rating prompt; nothing until a counter is set.
   static void RegisterRatingUse();
   static void SetRatingUse(std::function<void()> registerUse);
+
+  // Where the service client shows its progress boxes (null until the user
+  // interface installs its progress HUD: no box is shown).
+  static std::shared_ptr<ProgressDisplay> Progress();
+  static void SetProgressDisplay(std::shared_ptr<ProgressDisplay> display);
 
   // --- Play queue and play control ----------------------------------------
   //

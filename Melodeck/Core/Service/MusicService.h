@@ -8,11 +8,15 @@
 // thread. The library sync (MusicServiceLibrary.cpp: pages and playlists;
 // MusicServiceRefresh.cpp: the refresh and its threads) runs on the client's
 // two refresh threads, which the client owns: destroying it asks them to
-// stop (checked between pages) and waits for them.
+// stop (checked between pages) and waits for them. The library edits
+// (MusicServiceEdits.cpp) need the client to be owned by a std::shared_ptr:
+// each running edit holds one.
 // Thread-safe as MusicServiceBase says; the session token has its own lock.
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -21,6 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Melodeck/Core/ProgressDisplay.h"
 #include "Melodeck/Core/Service/ChallengePrompt.h"
 #include "Melodeck/Core/Service/LibraryImport.h"
 #include "Melodeck/Core/Service/MusicServiceBase.h"
@@ -29,7 +34,9 @@
 
 namespace Melodeck {
 
-class MusicService : public MusicServiceBase {
+class EditReply;
+
+class MusicService : public MusicServiceBase, public std::enable_shared_from_this<MusicService> {
  public:
   // Reads the cookie file at `cookieFile` (none when empty). The base
   // address is the service address setting at this moment.
@@ -141,6 +148,27 @@ class MusicService : public MusicServiceBase {
   // Net::HttpException.
   std::string ReadResponse(const Net::HttpRequest& request) const;
 
+  // --- Library edits (MusicServiceEdits.cpp) ------------------------------
+  //
+  // Started on the main thread (which shows the progress box and, for the
+  // group forms, reads the group's songs); the rest runs on a pool item.
+
+  void CreatePlaylistFromSong(std::shared_ptr<Song> song, DoneCallback done) override;
+  void AddSongsToPlaylist(const Playlist& playlist, SongList songs, DoneCallback done) override;
+  void AddAlbumToPlaylist(const Playlist& playlist, const Album& album, DoneCallback done) override;
+  void AddArtistToPlaylist(const Playlist& playlist, const Artist& artist, DoneCallback done) override;
+  void AddGenreToPlaylist(const Playlist& playlist, const Genre& genre, DoneCallback done) override;
+  void RemovePlaylist(const Playlist& playlist, DoneCallback done) override;
+  void RemovePlaylistEntry(const PlaylistEntry& entry, DoneCallback done) override;
+  void RemoveSong(std::shared_ptr<Song> song, DoneCallback done) override;
+  void RemoveArtistSongs(const Artist& artist, DoneCallback done) override;
+  void RemoveAlbumSongs(const Album& album, DoneCallback done) override;
+  // The removal behind the artist and album forms: removes the songs at the
+  // service, then their rows and the album and artist rows left empty.
+  // Main thread; `completion` gets the outcome on the pool thread (never
+  // empty, called once) and must not throw.
+  void RemoveSongs(SongList songs, DoneCallback completion);
+
   // --- Alerts, posted to the main thread ----------------------------------
 
   void ShowConnectionAlert() const;
@@ -162,6 +190,26 @@ class MusicService : public MusicServiceBase {
   std::optional<std::int32_t> ReadLibraryState() const;
   // The form value of a page or playlists request.
   static std::string PageRequestValue(const std::string& token);
+
+  // The edits' pool items. Each sets `outcome` as soon as the service's reply
+  // decides it and then changes the database; it throws for a failed
+  // exchange, a bad reply or a database error.
+  void RemoveSongWorker(const Song& song, bool& outcome);
+  void RemoveSongsWorker(const SongList& songs, bool& outcome);
+  void RemovePlaylistWorker(const Playlist& playlist, bool& outcome);
+  void RemovePlaylistEntryWorker(const PlaylistEntry& entry, bool& outcome);
+  void AddSongsToPlaylistWorker(const Playlist& playlist, const SongList& songs, bool& outcome);
+  void CreatePlaylistFromSongWorker(const Song& song, bool& outcome);
+  // Shows a box titled `title` and queues `work` on the pool. There, an error
+  // of `work` is logged after `failureLog`; then `finish` gets the outcome on
+  // the pool thread, then the box is hidden.
+  using EditWork = std::function<void(MusicService& client, bool& outcome)>;
+  void StartEdit(std::string_view title, std::string_view failureLog, EditWork work,
+                 std::function<void(bool)> finish);
+  // `done` with `outcome`, posted to the main thread (nothing when empty).
+  static std::function<void(bool)> OnMainThread(DoneCallback done);
+  // Posts one edit's JSON value to `path` and reads the reply.
+  EditReply PostEdit(std::string_view path, const std::string& value) const;
 
   const std::string baseAddress_;
   mutable std::mutex tokenMutex_;

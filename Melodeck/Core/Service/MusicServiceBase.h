@@ -9,8 +9,11 @@
 // may be called from several threads at once: nothing in the transport
 // locks, the cookie store locks itself.
 //
-// The library edits (the playlist and removal operations) join the table in
-// their slots with the library sync.
+// The library edits (5 and 10 to 18) are called on the main thread and
+// return at once: the request and the database change run on the thread
+// pool, the database changes only once the service has confirmed, and `done`
+// (may be empty) gets true or false on the main thread. A client is shared
+// (std::shared_ptr) while an edit runs: the edit keeps it alive.
 
 #include <atomic>
 #include <cstdint>
@@ -20,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "Melodeck/Core/AppState.h"
 #include "Platform/Net/HttpClient.h"
 #include "Platform/Net/HttpHeaders.h"
 #include "Platform/Net/HttpRequest.h"
@@ -29,6 +33,8 @@ class CookieStore;
 }
 
 namespace Melodeck {
+
+class PlaylistEntry;
 
 class MusicServiceBase {
  public:
@@ -53,11 +59,33 @@ class MusicServiceBase {
   // when one was started or is already running.
   virtual bool RefreshLibrary(Completion completion) = 0;
   virtual bool RefreshLibrary() = 0;
+  // 5. Asks the service for a new playlist made from the song (named after
+  // it) and stores it with its entries.
+  virtual void CreatePlaylistFromSong(std::shared_ptr<Song> song, DoneCallback done) = 0;
   // 6 to 9. Operations the client does not support: NotImplementedError.
   virtual void NotSupported1() = 0;
   virtual void NotSupported2() = 0;
   virtual void NotSupported3() = 0;
   virtual void NotSupported4() = 0;
+  // 10. Adds the songs to the playlist at the service and stores the entries
+  // the service made, after the playlist's last one.
+  virtual void AddSongsToPlaylist(const Playlist& playlist, SongList songs, DoneCallback done) = 0;
+  // 11 to 13. The same with every song of the album (compilations too), of
+  // the artist or of the genre, as the database holds them now.
+  virtual void AddAlbumToPlaylist(const Playlist& playlist, const Album& album, DoneCallback done) = 0;
+  virtual void AddArtistToPlaylist(const Playlist& playlist, const Artist& artist, DoneCallback done) = 0;
+  virtual void AddGenreToPlaylist(const Playlist& playlist, const Genre& genre, DoneCallback done) = 0;
+  // 14. Removes the playlist at the service, then its row and its entries.
+  virtual void RemovePlaylist(const Playlist& playlist, DoneCallback done) = 0;
+  // 15. Removes one entry from its playlist at the service, then its row.
+  virtual void RemovePlaylistEntry(const PlaylistEntry& entry, DoneCallback done) = 0;
+  // 16. Removes the song at the service, then its row. The songs cache is
+  // rebuilt whatever the outcome.
+  virtual void RemoveSong(std::shared_ptr<Song> song, DoneCallback done) = 0;
+  // 17, 18. Remove every song of the artist or of the album at the service,
+  // then their rows and the album and artist rows left empty.
+  virtual void RemoveArtistSongs(const Artist& artist, DoneCallback done) = 0;
+  virtual void RemoveAlbumSongs(const Album& album, DoneCallback done) = 0;
   // 19. The sign-in exchange, on the calling thread; `done` (may be empty)
   // gets the result on the same thread. Errors reach the caller, and then
   // `done` is not called.

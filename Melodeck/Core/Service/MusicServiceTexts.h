@@ -57,4 +57,15 @@ inline constexpr std::string_view LogPlaylistRefreshFailed = "Playlist refresh f
 inline constexpr std::string_view LogRefreshCallbackFailed = "Refresh completion failed: ";
 inline constexpr std::string_view LogRefreshNotStarted = "Refresh not started: ";
 
+// Library edits: the progress box titles and the log lines of failed edits.
+inline constexpr std::string_view RemoveSongTitle = "Removing song";
+inline constexpr std::string_view RemoveSongsTitle = "Removing songs";
+inline constexpr std::string_view RemovePlaylistTitle = "Removing playlist";
+inline constexpr std::string_view AddToPlaylistTitle = "Adding to playlist";
+inline constexpr std::string_view NewPlaylistTitle = "Creating playlist";
+inline constexpr std::string_view LogRemovalFailed = "Removal failed: ";
+inline constexpr std::string_view LogAdditionFailed = "Adding to playlist failed: ";
+inline constexpr std::string_view LogNewPlaylistFailed = "New playlist failed: ";
+inline constexpr std::string_view LogEditNotStarted = "Edit not started: ";
+
 }  // namespace Melodeck::ServiceTexts

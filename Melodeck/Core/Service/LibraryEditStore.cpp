@@ -1,0 +1,134 @@
+#include "Melodeck/Core/Service/LibraryEditStore.h"
+
+#include <set>
+#include <string>
+
+#include "Melodeck/Core/Model/Album.h"
+#include "Melodeck/Core/Model/Artist.h"
+#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Core/Orm/LibraryDatabase.h"
+
+namespace Melodeck {
+namespace {
+
+using SQLite::Col;
+
+// Zero means "none" for every row identifier.
+void AddId(std::set<std::int32_t>& ids, std::int32_t id) {
+  if (id != 0) ids.insert(id);
+}
+
+}  // namespace
+
+SongList LibraryEditStore::SongsOfArtist(std::int32_t artistId) {
+  auto db = LibraryDatabase::Instance();
+  return db->Table<Song>().Where(Col(&Song::ArtistId) == artistId).ToList();
+}
+
+SongList LibraryEditStore::SongsOfAlbum(std::int32_t albumId) {
+  auto db = LibraryDatabase::Instance();
+  return db->Table<Song>().Where(Col(&Song::AlbumId) == albumId).ToList();
+}
+
+SongList LibraryEditStore::SongsOfGenre(std::int32_t genreId) {
+  auto db = LibraryDatabase::Instance();
+  return db->Table<Song>().Where(Col(&Song::GenreId) == genreId).ToList();
+}
+
+void LibraryEditStore::DeleteSong(const Song& song) {
+  auto db = LibraryDatabase::Instance();
+  db->Delete(song);
+}
+
+void LibraryEditStore::DeleteSongsAndEmptiedOwners(const SongList& songs) {
+  auto db = LibraryDatabase::Instance();
+  db->RunInTransaction([&] {
+    std::set<std::int32_t> albumIds;
+    std::set<std::int32_t> artistIds;
+    for (const auto& song : songs) {
+      // The stored row, not the caller's copy, says where the song was.
+      const auto stored = db->Table<Song>().Where(Col(&Song::Id) == song->Id).FirstOrDefault();
+      if (!stored) continue;
+      AddId(albumIds, stored->AlbumId);
+      AddId(artistIds, stored->ArtistId);
+      db->Delete(stored);
+    }
+    for (const std::int32_t albumId : albumIds) {
+      if (db->Table<Song>().Where(Col(&Song::AlbumId) == albumId).Count() > 0) continue;
+      const auto album = db->Table<Album>().Where(Col(&Album::Id) == albumId).FirstOrDefault();
+      if (!album) continue;
+      AddId(artistIds, album->ArtistId);
+      db->Delete(album);
+    }
+    for (const std::int32_t artistId : artistIds) {
+      if (db->Table<Song>().Where(Col(&Song::ArtistId) == artistId).Count() > 0) continue;
+      if (db->Table<Album>().Where(Col(&Album::ArtistId) == artistId).Count() > 0) continue;
+      db->Execute("DELETE FROM \"Artist\" WHERE \"Id\" = ?", artistId);
+    }
+  });
+}
+
+void LibraryEditStore::DeletePlaylist(const Playlist& playlist) {
+  auto db = LibraryDatabase::Instance();
+  db->RunInTransaction([&] {
+    db->Execute("DELETE FROM \"PlaylistEntry\" WHERE \"PlaylistId\" = ?", playlist.Id);
+    db->Delete(playlist);
+  });
+}
+
+void LibraryEditStore::DeleteEntry(const PlaylistEntry& entry) {
+  auto db = LibraryDatabase::Instance();
+  db->Delete(entry);
+}
+
+std::int32_t LibraryEditStore::NextEntryPosition(std::string_view remoteId) {
+  auto db = LibraryDatabase::Instance();
+  return db->ExecuteScalar<std::int32_t>(
+      "SELECT COALESCE(MAX(\"Position\") + 1, 0) FROM \"PlaylistEntry\" WHERE \"PlaylistRemoteId\" = ?",
+      std::string(remoteId));
+}
+
+Playlist LibraryEditStore::FindOrAddPlaylist(std::string_view remoteId, std::string_view name) {
+  auto db = LibraryDatabase::Instance();
+  if (auto found = db->Table<Playlist>().Where(Col(&Playlist::RemoteId) == std::string(remoteId)).FirstOrDefault()) {
+    return *found;
+  }
+  Playlist playlist;
+  playlist.RemoteId = remoteId;
+  playlist.Name = name;
+  playlist.SourceFlag = false;
+  db->Insert(playlist);
+  return playlist;
+}
+
+void LibraryEditStore::StoreEntries(const Playlist& playlist, const std::vector<ServiceEntry>& entries,
+                                    std::int32_t firstPosition) {
+  auto db = LibraryDatabase::Instance();
+  db->RunInTransaction([&] {
+    std::int32_t position = firstPosition;
+    for (const ServiceEntry& service : entries) {
+      auto entry = db->Table<PlaylistEntry>()
+                       .Where(Col(&PlaylistEntry::PlaylistId) == playlist.Id &&
+                              Col(&PlaylistEntry::PlaylistRemoteId) == playlist.RemoteId &&
+                              Col(&PlaylistEntry::SongId) == service.SongId &&
+                              Col(&PlaylistEntry::EntryId) == service.EntryId)
+                       .FirstOrDefault();
+      if (!entry) {
+        entry = std::make_shared<PlaylistEntry>();
+        entry->PlaylistId = playlist.Id;
+        entry->PlaylistRemoteId = playlist.RemoteId;
+        entry->SongId = service.SongId;
+        entry->EntryId = service.EntryId;
+      }
+      entry->Position = position++;
+      entry->Flag = true;
+      if (entry->Id == 0) {
+        db->Insert(entry);
+      } else {
+        db->Update(entry);
+      }
+    }
+  });
+}
+
+}  // namespace Melodeck

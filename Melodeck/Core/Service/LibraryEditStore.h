@@ -1,0 +1,55 @@
+#pragma once
+// The library database's side of the edits: the rows an edit reads before it
+// asks the service, and the changes it makes once the service has confirmed.
+//
+// Every member takes the library database's monitor for its whole unit of
+// work and writes in one transaction, so a failed write leaves nothing half
+// done. They may be called from any thread holding no transaction of its
+// own; they never wait for the main thread. Database errors propagate
+// (SQLite::SQLiteException).
+
+#include <cstdint>
+#include <string_view>
+
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Model/Playlist.h"
+#include "Melodeck/Core/Model/PlaylistEntry.h"
+#include "Melodeck/Core/Service/EditReply.h"
+#include "Melodeck/Core/Model/Song.h"
+
+namespace Melodeck {
+
+class LibraryEditStore {
+ public:
+  LibraryEditStore() = delete;
+
+  // The songs of one artist, album (every song on it, whoever sings it) or
+  // genre, in the table's order.
+  static SongList SongsOfArtist(std::int32_t artistId);
+  static SongList SongsOfAlbum(std::int32_t albumId);
+  static SongList SongsOfGenre(std::int32_t genreId);
+
+  // Deletes the song's row (nothing when it is gone already).
+  static void DeleteSong(const Song& song);
+  // Deletes the songs, then every album they were on that no song refers to
+  // any more, then every artist of those songs and albums that no song and no
+  // album refers to any more, so the lists never show an empty one.
+  static void DeleteSongsAndEmptiedOwners(const SongList& songs);
+  // Deletes the playlist row and its entries.
+  static void DeletePlaylist(const Playlist& playlist);
+  static void DeleteEntry(const PlaylistEntry& entry);
+
+  // Where new entries of the playlist with service identifier `remoteId`
+  // start: one past the highest position it has, 0 when it has none.
+  static std::int32_t NextEntryPosition(std::string_view remoteId);
+  // The playlist with service identifier `remoteId`, or a new row (with
+  // `name`, not from the service's automatic lists) inserted for it.
+  static Playlist FindOrAddPlaylist(std::string_view remoteId, std::string_view name);
+  // Writes the service's new entries of a playlist: each takes the row with
+  // the same playlist, song and entry identifiers, or a new one, with the
+  // positions `firstPosition`, `firstPosition` + 1, ... in order, flagged.
+  static void StoreEntries(const Playlist& playlist, const std::vector<ServiceEntry>& entries,
+                           std::int32_t firstPosition);
+};
+
+}  // namespace Melodeck

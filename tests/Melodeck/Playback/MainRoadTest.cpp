@@ -8,14 +8,12 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Model/SongFilePath.h"
-#include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/ServiceAddress.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/SongLists.h"
@@ -48,43 +46,6 @@ std::vector<std::byte> ReadBytes(const std::filesystem::path& path) {
   }
   return bytes;
 }
-
-// The signed-in client whose library refresh reads the service's listing
-// (its control view) into the database and rebuilds the song cache. It
-// stands in for the client's own paged refresh, which is not built yet;
-// everything after the refresh is the program's own road.
-class ListingClient final : public Melodeck::MusicService {
- public:
-  explicit ListingClient(const MelodeckTest::MusicServiceFixture& service) : service_(service) {}
-  bool RefreshLibrary(Completion completion) override {
-    const bool started = RefreshLibrary();
-    if (completion) completion();
-    return started;
-  }
-  bool RefreshLibrary() override {
-    const auto listing = service_.Library();
-    std::map<std::string, std::int32_t> albums;
-    {
-      auto database = Melodeck::LibraryDatabase::Instance();
-      for (const auto& entry : listing["songs"]) {
-        Melodeck::Song song;
-        song.Id = entry.value("id", std::string());
-        song.Title = entry.value("title", std::string());
-        song.Track = entry.value("track", 0);
-        song.DurationMs = entry.value("duration_ms", 0);
-        const auto album = albums.try_emplace(entry.value("album", std::string()), std::ssize(albums) + 1).first;
-        song.AlbumId = album->second;
-        song.ArtistId = 1;
-        database->Insert(song);
-      }
-    }
-    AppState::RebuildSongs(false);
-    return true;
-  }
-
- private:
-  const MelodeckTest::MusicServiceFixture& service_;
-};
 
 class MainRoadTest : public ::testing::Test {
  protected:
@@ -139,8 +100,9 @@ class MainRoadTest : public ::testing::Test {
 };
 
 TEST_F(MainRoadTest, SignInRefreshPlayAndMoveOn) {
-  // Sign in through the client, then refresh until the caches hold the library.
-  auto client = std::make_shared<ListingClient>(service_);
+  // Sign in through the client; the sign-in starts the library refresh, which
+  // fills the database and the caches.
+  auto client = std::make_shared<Melodeck::MusicService>((root_.Path() / "cookies").string());
   ASSERT_TRUE(client->SignInCore(service_.Account(), service_.Password()));
   AppState::SetCurrentAccount(client);
   const auto downloads = Melodeck::InstallDownloadQueue();

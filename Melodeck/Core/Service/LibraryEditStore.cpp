@@ -7,6 +7,7 @@
 #include "Melodeck/Core/Model/Artist.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Core/Service/PlaylistEntryStore.h"
 
 namespace Melodeck {
 namespace {
@@ -107,26 +108,7 @@ void LibraryEditStore::StoreEntries(const Playlist& playlist, const std::vector<
   db->RunInTransaction([&] {
     std::int32_t position = firstPosition;
     for (const ServiceEntry& service : entries) {
-      auto entry = db->Table<PlaylistEntry>()
-                       .Where(Col(&PlaylistEntry::PlaylistId) == playlist.Id &&
-                              Col(&PlaylistEntry::PlaylistRemoteId) == playlist.RemoteId &&
-                              Col(&PlaylistEntry::SongId) == service.SongId &&
-                              Col(&PlaylistEntry::EntryId) == service.EntryId)
-                       .FirstOrDefault();
-      if (!entry) {
-        entry = std::make_shared<PlaylistEntry>();
-        entry->PlaylistId = playlist.Id;
-        entry->PlaylistRemoteId = playlist.RemoteId;
-        entry->SongId = service.SongId;
-        entry->EntryId = service.EntryId;
-      }
-      entry->Position = position++;
-      entry->Flag = true;
-      if (entry->Id == 0) {
-        db->Insert(entry);
-      } else {
-        db->Update(entry);
-      }
+      PlaylistEntryStore::Store(*db, playlist.Id, playlist.RemoteId, service.SongId, service.EntryId, position++);
     }
   });
 }

@@ -6,11 +6,12 @@
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Playlist.h"
-#include "Melodeck/Core/Model/PlaylistEntry.h"
 #include "Melodeck/Core/Service/ImportBatch.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
+#include "Melodeck/Core/Service/PlaylistEntryStore.h"
 #include "Melodeck/Core/Service/ReplyMembers.h"
+#include "Melodeck/Core/Service/SaveRow.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "Platform/Foundation/Log.h"
 
@@ -19,39 +20,14 @@ namespace {
 
 namespace P = Protocol;
 
-// A row read from its table is updated; a new one is inserted.
-template <typename Row>
-void Save(LibraryDatabase& database, const std::shared_ptr<Row>& row) {
-  if (row->Id != 0) {
-    database.Update(row);
-  } else {
-    database.Insert(row);
-  }
-}
-
-// One entry of a playlist, found by all it is known by or made; written with
-// the monitor held (by `database`'s guard).
+// One entry of a playlist, read from the service's object; written with the
+// monitor held (by `database`'s guard).
 void ImportEntry(LibraryDatabase& database, const nlohmann::json& object, std::int32_t playlistId,
                  const std::string& playlistRemoteId, std::int32_t position) {
   RequireObject(object, "playlist entry");
   const std::string songId = TextMember(object, P::IdMember);
   const std::string entryId = TextMember(object, P::EntryIdMember);
-  using SQLite::Col;
-  auto entry = database.Table<PlaylistEntry>()
-                   .Where(Col(&PlaylistEntry::PlaylistId) == playlistId &&
-                          Col(&PlaylistEntry::PlaylistRemoteId) == playlistRemoteId &&
-                          Col(&PlaylistEntry::SongId) == songId && Col(&PlaylistEntry::EntryId) == entryId)
-                   .FirstOrDefault();
-  if (!entry) {
-    entry = std::make_shared<PlaylistEntry>();
-    entry->PlaylistId = playlistId;
-    entry->PlaylistRemoteId = playlistRemoteId;
-    entry->SongId = songId;
-  }
-  entry->EntryId = entryId;
-  entry->Position = position;
-  entry->Flag = true;
-  Save(database, entry);
+  PlaylistEntryStore::Store(database, playlistId, playlistRemoteId, songId, entryId, position);
 }
 
 }  // namespace
@@ -114,7 +90,7 @@ void MusicService::ImportPlaylistList(const nlohmann::json& object, bool automat
     playlist->Name = name;
   }
   playlist->SourceFlag = automatic;
-  Save(database, playlist);
+  SaveRow(database, playlist);
   if (entries) {
     for (const auto& entry : *entries) ImportEntry(database, entry, playlist->Id, remoteId, 0);
   }

@@ -2,9 +2,10 @@
 // An edit's reply, read: the JSON object the service answers an edit with,
 // and typed access to its members.
 //
-// A member that is absent and one that is JSON null read the same. A member
-// of another type than asked for, and a reply that is not a JSON object,
-// throw MusicServiceError (BadReply); the message never quotes the reply.
+// Members are read by the rules of ReplyMembers: a member that is absent and
+// one that is JSON null read the same; a member of another type than asked
+// for, and a reply that is not a JSON object, throw MusicServiceError
+// (BadReply); the message never quotes the reply.
 // A value type; no threads of its own.
 
 #include <optional>
@@ -39,8 +40,6 @@ class EditReply {
 
  private:
   explicit EditReply(nlohmann::json value) : value_(std::move(value)) {}
-  // The member's value, or null when absent.
-  static const nlohmann::json* Member(const nlohmann::json& object, std::string_view member);
 
   nlohmann::json value_;
 };

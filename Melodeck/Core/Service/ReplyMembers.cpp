@@ -38,6 +38,15 @@ nlohmann::json ParseReplyObject(std::string_view reply, std::string_view what) {
   return value;
 }
 
+bool HasMember(const nlohmann::json& object, std::string_view name) { return Present(object, name) != nullptr; }
+
+std::optional<bool> BoolMember(const nlohmann::json& object, std::string_view name) {
+  const nlohmann::json* value = Present(object, name);
+  if (!value) return std::nullopt;
+  if (!value->is_boolean()) BadMember(name, "a bool");
+  return value->get<bool>();
+}
+
 std::optional<std::string> OptionalTextMember(const nlohmann::json& object, std::string_view name) {
   const nlohmann::json* value = Present(object, name);
   if (!value) return std::nullopt;

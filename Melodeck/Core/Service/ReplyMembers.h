@@ -21,6 +21,11 @@ const nlohmann::json& RequireObject(const nlohmann::json& value, std::string_vie
 // reply) when it is not JSON or not an object.
 nlohmann::json ParseReplyObject(std::string_view reply, std::string_view what);
 
+// Whether the member is there, whatever its type.
+bool HasMember(const nlohmann::json& object, std::string_view name);
+// The member's truth value; none when it is not there. Another type is a bad
+// reply.
+std::optional<bool> BoolMember(const nlohmann::json& object, std::string_view name);
 // The member's text; none when it is not there.
 std::optional<std::string> OptionalTextMember(const nlohmann::json& object, std::string_view name);
 // The member's text; "" when it is not there.

@@ -7,18 +7,16 @@
 #include <mpg123.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "Platform/AudioToolbox/AudioFileStream.h"
 #include "Platform/AudioToolbox/AudioOutput.h"
 #include "Platform/AudioToolbox/NullAudioSink.h"
 #include "Platform/AudioToolbox/OutputAudioQueue.h"
+#include "tests/support/QueueBufferRing.h"
 #include "tests/support/ToneMp3.h"
 
 namespace {
@@ -66,44 +64,14 @@ std::uint64_t PlayThroughQueue(const std::vector<std::byte>& mp3) {
   NullAudioSink* null = sink.get();
   output.UseSink(std::move(sink));
 
-  constexpr std::uint32_t kBufferSize = 131072;
-  struct Slot {
-    AudioQueueBuffer* Buffer;
-    std::vector<AudioStreamPacketDescription> Packets;
-    bool InUse = false;
-  };
-  std::mutex mutex;
-  std::condition_variable returned;
-  std::vector<Slot> slots;
-  std::size_t current = 0;
   std::unique_ptr<OutputAudioQueue> queue;
-
-  const auto enqueueCurrent = [&] {
-    Slot& slot = slots[current];
-    {
-      std::lock_guard lock(mutex);
-      slot.InUse = true;
-    }
-    queue->EnqueueBuffer(slot.Buffer, slot.Packets);
-  };
-
+  std::unique_ptr<MelodeckTest::QueueBufferRing> ring;
   AudioFileStream parser;
   parser.SetPropertyFoundHandler([&](AudioFileStreamPropertyID property) {
     if (property != AudioFileStreamProperty::ReadyToProducePackets) return;
     queue = std::make_unique<OutputAudioQueue>(
-        parser.DataFormat(),
-        [&](OutputAudioQueue&, AudioQueueBuffer* buffer) {
-          std::lock_guard lock(mutex);
-          for (Slot& slot : slots) {
-            if (slot.Buffer != buffer) continue;
-            slot.Packets.clear();
-            slot.Buffer->AudioDataByteSize = 0;
-            slot.InUse = false;
-          }
-          returned.notify_all();
-        },
-        output);
-    for (int i = 0; i < 4; ++i) slots.push_back({queue->AllocateBuffer(kBufferSize), {}});
+        parser.DataFormat(), [&](OutputAudioQueue&, AudioQueueBuffer* buffer) { ring->Returned(buffer); }, output);
+    ring = std::make_unique<MelodeckTest::QueueBufferRing>(*queue);
     queue->SetMeteringEnabled(true);  // as the player has it
     queue->Start();
   });
@@ -111,30 +79,16 @@ std::uint64_t PlayThroughQueue(const std::vector<std::byte>& mp3) {
   parser.SetPacketsDecodedHandler([&](std::span<const std::byte> data,
                                       std::span<const AudioStreamPacketDescription> descriptions) {
     for (const auto& d : descriptions) {
-      if (kBufferSize - slots[current].Buffer->AudioDataByteSize < d.DataByteSize) {
-        enqueueCurrent();
-        current = (current + 1) % slots.size();
-        std::unique_lock lock(mutex);
-        returned.wait(lock, [&] { return !slots[current].InUse; });
-      }
-      AudioQueueBuffer* buffer = slots[current].Buffer;
-      std::memcpy(buffer->AudioData + buffer->AudioDataByteSize, data.data() + d.StartOffset, d.DataByteSize);
-      slots[current].Packets.push_back({buffer->AudioDataByteSize, 0, d.DataByteSize});
-      buffer->AudioDataByteSize += d.DataByteSize;
+      ring->Add(data.subspan(std::size_t(d.StartOffset), d.DataByteSize));
       ++packets;
     }
   });
   for (std::size_t at = 0; at < mp3.size(); at += 8192) {
     parser.ParseBytes(std::span(mp3).subspan(at, std::min<std::size_t>(8192, mp3.size() - at)));
   }
-  enqueueCurrent();
+  ring->EnqueueCurrent();
   const std::uint64_t frames = packets * parser.DataFormat().FramesPerPacket;
-  {
-    std::unique_lock lock(mutex);
-    returned.wait(lock, [&] {
-      return std::none_of(slots.begin(), slots.end(), [](const Slot& s) { return s.InUse; });
-    });
-  }
+  ring->WaitUntilAllReturned();
   while (null->RenderedFrames() < frames) std::this_thread::yield();
   queue.reset();
   output.UseSink(nullptr);

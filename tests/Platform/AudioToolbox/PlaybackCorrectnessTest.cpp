@@ -6,15 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <cstring>
 #include <fstream>
-#include <mutex>
 
 #include "Platform/AudioToolbox/AudioFileStream.h"
 #include "Platform/AudioToolbox/OutputAudioQueue.h"
 #include "Platform/AudioToolbox/WavFileSink.h"
 #include "tests/Platform/AudioToolbox/QueueTestHarness.h"
+#include "tests/support/QueueBufferRing.h"
 #include "tests/support/TempAppRoot.h"
 
 namespace AudioToolbox {
@@ -53,62 +52,6 @@ std::vector<float> ReadWavSamples(const std::filesystem::path& path) {
   return samples;
 }
 
-// Four buffers used in turn, each waited for while the queue has it.
-class BufferRing {
- public:
-  static constexpr std::uint32_t BufferSize = 131072;
-
-  explicit BufferRing(OutputAudioQueue& queue) : queue_(queue) {
-    for (int i = 0; i < 4; ++i) slots_.push_back({queue.AllocateBuffer(BufferSize), {}, false});
-  }
-
-  void Add(std::span<const std::byte> packet) {
-    Slot& slot = slots_[current_];
-    if (BufferSize - slot.Buffer->AudioDataByteSize < packet.size()) {
-      EnqueueCurrent();
-      current_ = (current_ + 1) % slots_.size();
-      std::unique_lock lock(mutex_);
-      returned_.wait(lock, [&] { return !slots_[current_].InUse; });
-    }
-    Slot& target = slots_[current_];
-    std::memcpy(target.Buffer->AudioData + target.Buffer->AudioDataByteSize, packet.data(), packet.size());
-    target.Packets.push_back({target.Buffer->AudioDataByteSize, 0, std::uint32_t(packet.size())});
-    target.Buffer->AudioDataByteSize += std::uint32_t(packet.size());
-  }
-
-  void EnqueueCurrent() {
-    Slot& slot = slots_[current_];
-    {
-      std::lock_guard lock(mutex_);
-      slot.InUse = true;
-    }
-    queue_.EnqueueBuffer(slot.Buffer, slot.Packets);
-  }
-
-  void Returned(AudioQueueBuffer* buffer) {
-    std::lock_guard lock(mutex_);
-    for (Slot& slot : slots_) {
-      if (slot.Buffer != buffer) continue;
-      slot.Packets.clear();
-      slot.Buffer->AudioDataByteSize = 0;
-      slot.InUse = false;
-    }
-    returned_.notify_all();
-  }
-
- private:
-  struct Slot {
-    AudioQueueBuffer* Buffer;
-    std::vector<AudioStreamPacketDescription> Packets;
-    bool InUse;
-  };
-  OutputAudioQueue& queue_;
-  std::vector<Slot> slots_;
-  std::size_t current_ = 0;
-  std::mutex mutex_;
-  std::condition_variable returned_;
-};
-
 TEST(PlaybackCorrectness, TenSecondToneReachesTheWavSinkAsTheDecoderAloneMakesIt) {
   MelodeckTest::TempAppRoot root;
   const auto mp3 = MelodeckTest::EncodeToneMp3({.Seconds = 10.0, .Frequency = 523.25, .Amplitude = 0.7f});
@@ -119,14 +62,14 @@ TEST(PlaybackCorrectness, TenSecondToneReachesTheWavSinkAsTheDecoderAloneMakesIt
   output.UseSink(std::make_unique<WavFileSink>(wavPath, clock));
 
   std::unique_ptr<OutputAudioQueue> queue;
-  std::unique_ptr<BufferRing> ring;
+  std::unique_ptr<MelodeckTest::QueueBufferRing> ring;
   AudioFileStream parser;
   parser.SetPropertyFoundHandler([&](AudioFileStreamPropertyID property) {
     if (property != AudioFileStreamProperty::ReadyToProducePackets) return;
     queue = std::make_unique<OutputAudioQueue>(
         parser.DataFormat(), [&](OutputAudioQueue&, AudioQueueBuffer* buffer) { ring->Returned(buffer); }, output);
     queue->SetMagicCookie(parser.MagicCookie());
-    ring = std::make_unique<BufferRing>(*queue);
+    ring = std::make_unique<MelodeckTest::QueueBufferRing>(*queue);
     queue->Start();
   });
   std::uint64_t parsedBytes = 0;

@@ -64,16 +64,13 @@ std::uint64_t PlayThroughQueue(const std::vector<std::byte>& mp3) {
   NullAudioSink* null = sink.get();
   output.UseSink(std::move(sink));
 
-  std::unique_ptr<OutputAudioQueue> queue;
   std::unique_ptr<MelodeckTest::QueueBufferRing> ring;
   AudioFileStream parser;
   parser.SetPropertyFoundHandler([&](AudioFileStreamPropertyID property) {
     if (property != AudioFileStreamProperty::ReadyToProducePackets) return;
-    queue = std::make_unique<OutputAudioQueue>(
-        parser.DataFormat(), [&](OutputAudioQueue&, AudioQueueBuffer* buffer) { ring->Returned(buffer); }, output);
-    ring = std::make_unique<MelodeckTest::QueueBufferRing>(*queue);
-    queue->SetMeteringEnabled(true);  // as the player has it
-    queue->Start();
+    ring = std::make_unique<MelodeckTest::QueueBufferRing>(parser.DataFormat(), output);
+    ring->Queue().SetMeteringEnabled(true);  // as the player has it
+    ring->Queue().Start();
   });
   std::uint64_t packets = 0;
   parser.SetPacketsDecodedHandler([&](std::span<const std::byte> data,
@@ -90,7 +87,7 @@ std::uint64_t PlayThroughQueue(const std::vector<std::byte>& mp3) {
   const std::uint64_t frames = packets * parser.DataFormat().FramesPerPacket;
   ring->WaitUntilAllReturned();
   while (null->RenderedFrames() < frames) std::this_thread::yield();
-  queue.reset();
+  ring.reset();
   output.UseSink(nullptr);
   return frames;
 }

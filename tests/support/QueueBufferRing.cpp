@@ -5,8 +5,12 @@
 
 namespace MelodeckTest {
 
-QueueBufferRing::QueueBufferRing(AudioToolbox::OutputAudioQueue& queue) : queue_(queue) {
-  for (std::size_t i = 0; i < BufferCount; ++i) slots_.push_back({queue.AllocateBuffer(BufferSize), {}, false});
+QueueBufferRing::QueueBufferRing(const AudioToolbox::AudioStreamBasicDescription& format,
+                                 AudioToolbox::AudioOutput& output)
+    : queue_(
+          format, [this](AudioToolbox::OutputAudioQueue&, AudioToolbox::AudioQueueBuffer* buffer) { Returned(buffer); },
+          output) {
+  for (std::size_t i = 0; i < BufferCount; ++i) slots_.push_back({queue_.AllocateBuffer(BufferSize), {}, false});
 }
 
 void QueueBufferRing::Add(std::span<const std::byte> packet) {

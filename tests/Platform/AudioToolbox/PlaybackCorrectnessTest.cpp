@@ -61,16 +61,13 @@ TEST(PlaybackCorrectness, TenSecondToneReachesTheWavSinkAsTheDecoderAloneMakesIt
   AudioOutput output;
   output.UseSink(std::make_unique<WavFileSink>(wavPath, clock));
 
-  std::unique_ptr<OutputAudioQueue> queue;
   std::unique_ptr<MelodeckTest::QueueBufferRing> ring;
   AudioFileStream parser;
   parser.SetPropertyFoundHandler([&](AudioFileStreamPropertyID property) {
     if (property != AudioFileStreamProperty::ReadyToProducePackets) return;
-    queue = std::make_unique<OutputAudioQueue>(
-        parser.DataFormat(), [&](OutputAudioQueue&, AudioQueueBuffer* buffer) { ring->Returned(buffer); }, output);
-    queue->SetMagicCookie(parser.MagicCookie());
-    ring = std::make_unique<MelodeckTest::QueueBufferRing>(*queue);
-    queue->Start();
+    ring = std::make_unique<MelodeckTest::QueueBufferRing>(parser.DataFormat(), output);
+    ring->Queue().SetMagicCookie(parser.MagicCookie());
+    ring->Queue().Start();
   });
   std::uint64_t parsedBytes = 0;
   std::size_t packets = 0;
@@ -101,11 +98,11 @@ TEST(PlaybackCorrectness, TenSecondToneReachesTheWavSinkAsTheDecoderAloneMakesIt
   reader.join();
   readerDone = true;
   driver.join();
-  ASSERT_TRUE(queue);
+  ASSERT_TRUE(ring);
   const std::uint64_t frames = packets * parser.DataFormat().FramesPerPacket;
   clock.Advance(20s);
-  ASSERT_TRUE(Eventually([&] { return queue->CurrentTime().SampleTime >= double(frames); }));
-  queue.reset();
+  ASSERT_TRUE(Eventually([&] { return ring->Queue().CurrentTime().SampleTime >= double(frames); }));
+  ring.reset();
   output.UseSink(nullptr);
 
   const std::vector<float> played = ReadWavSamples(wavPath);

@@ -47,6 +47,7 @@ class Artist;
 class CachedAudioStream;
 class DownloadQueue;
 class Genre;
+struct LibraryWrites;
 class MainViewController;
 class MusicServiceBase;
 class Playlist;
@@ -224,7 +225,8 @@ class AppState {
   // the snapshot it got for as long as it needs; rebuilds publish new ones.
   // The setters publish what they are given (null publishes an empty list).
 
-  // Every song, by title in byte order (the database's order).
+  // Every song, by title in byte order (the database's order), equal titles
+  // by identifier.
   static Snapshot<SongList> AllSongs();
   static void SetAllSongs(std::shared_ptr<const SongList> songs);
   // AllSongs grouped by Song::SectionKey.
@@ -247,18 +249,27 @@ class AppState {
   // `withPlaylists`, then artists, albums, songs and genres, each reloading
   // its list.
   static void RebuildCaches(bool withPlaylists);
-  // Each reads its table under the database monitor, sorts and groups with
-  // the monitor released, publishes the new snapshot, and then, when
-  // `reload`, calls the matching reload member of the root controller (which
-  // waits for the main thread). A rebuild that reloads must be called without
-  // the database monitor held (asserted in debug builds). Database errors
-  // propagate (the monitor is released and the cache keeps its old snapshot).
-  // Two rebuilds of one cache may race; the last to publish wins.
+  // Each brings its rows up to date under the database monitor (merging
+  // what NoteLibraryWrites reported when that covers every write since its
+  // last rebuild, else reading the table), sorts and groups with the monitor
+  // released, publishes the new snapshot, and then, when `reload`, calls the
+  // matching reload member of the root controller (which waits for the main
+  // thread). A rebuild must be called without the database monitor held
+  // (asserted in debug builds). Database errors propagate (the monitor is
+  // released and the cache keeps its old snapshot). Two rebuilds of one
+  // cache may race; the last to publish wins.
   static void RebuildPlaylists(bool reload = true);
   static void RebuildArtists(bool reload = true);
   static void RebuildAlbums(bool reload = true);
   static void RebuildSongs(bool reload = true);
   static void RebuildGenres(bool reload = true);
+
+  // Called by a batch of library writes right after its commit, with the
+  // monitor still held: it began at write count `before`
+  // (LibraryDatabase::WriteCount), committed at `after`, and wrote `writes`
+  // to the song, artist, album and genre tables (every row it wrote there,
+  // as stored). The next rebuilds merge them instead of reading the tables.
+  static void NoteLibraryWrites(std::int64_t before, std::int64_t after, LibraryWrites&& writes) noexcept;
 
   // --- Network activity --------------------------------------------------
 

@@ -1,7 +1,10 @@
 // AppState's per-screen caches and their rebuild from the library database.
 //
-// Each rebuild reads its rows while holding the database monitor, then sorts
-// and groups them with the monitor released, publishes the result as one new
+// Each rebuild brings its rows up to date while holding the database
+// monitor: the songs, artists, albums and genres by merging what import
+// batches reported since the last rebuild, or else by reading the table
+// (IncrementalRows); the playlists always by reading. It then sorts and
+// groups them with the monitor released, publishes the result as one new
 // immutable snapshot, and finally asks the root controller to reload the
 // list. The reload waits for the main thread, which takes the monitor to draw
 // the list, so it must never run while this thread holds the monitor.
@@ -10,6 +13,7 @@
 #include <utility>
 
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/IncrementalRows.h"
 #include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Model/Artist.h"
@@ -55,12 +59,10 @@ auto ReadUnderMonitor(Read read) {
   return read(*database);
 }
 
-// A rebuild that reloads its list must start with the monitor free: the reload
-// blocks on the main thread, which takes the monitor itself.
-void CheckMonitorFreeForReload(bool reload) {
-  assert(!reload || !LibraryDatabase::IsLockedByCurrentThread());
-  static_cast<void>(reload);
-}
+// A rebuild must start with the monitor free: the reload blocks on the main
+// thread, which takes the monitor itself, and the kept rows are locked
+// before the monitor.
+void CheckMonitorFree() { assert(!LibraryDatabase::IsLockedByCurrentThread()); }
 
 void ReloadList(bool reload, void (MainViewController::*reloadMember)()) {
   if (!reload) return;
@@ -68,16 +70,39 @@ void ReloadList(bool reload, void (MainViewController::*reloadMember)()) {
 }
 
 template <typename Record>
-void DropUnnamed(std::vector<std::shared_ptr<Record>>& records, std::string Record::*name) {
-  std::erase_if(records, [name](const std::shared_ptr<Record>& record) { return ((*record).*name).empty(); });
+std::shared_ptr<const GroupList<Record>> Sections(const std::vector<std::shared_ptr<Record>>& sorted) {
+  return std::make_shared<const GroupList<Record>>(
+      GroupInOrder(sorted, [](const Record& record) -> const std::string& { return record.SectionKey; }));
 }
 
+// The list orders: songs by title in byte order, the others by name in the
+// user's collation; artists and albums without a name are left out. Equal
+// keys go by row identifier.
+std::optional<std::string_view> SongKey(const Song& song) { return song.Title; }
+std::optional<std::string> ArtistKey(const Artist& artist) {
+  if (artist.Name.empty()) return std::nullopt;
+  return TextCollator::SortKey(artist.Name);
+}
+std::optional<std::string> AlbumKey(const Album& album) {
+  if (album.Title.empty()) return std::nullopt;
+  return TextCollator::SortKey(album.Title);
+}
+std::optional<std::string> GenreKey(const Genre& genre) { return TextCollator::SortKey(genre.Name); }
+
 template <typename Record>
-std::shared_ptr<const GroupList<Record>> SortedSections(std::vector<std::shared_ptr<Record>> records,
-                                                        std::string Record::*sortText) {
-  StableSortByText(records, [sortText](const Record& record) -> const std::string& { return record.*sortText; });
-  return std::make_shared<const GroupList<Record>>(
-      GroupInOrder(records, [](const Record& record) -> const std::string& { return record.SectionKey; }));
+std::int32_t RowId(const Record& record) {
+  return record.Id;
+}
+std::string_view SongId(const Song& song) { return song.Id; }
+
+IncrementalRows<Song, std::string_view, std::string_view> songRows(SongKey, SongId);
+IncrementalRows<Artist, std::string, std::int32_t> artistRows(ArtistKey, RowId<Artist>);
+IncrementalRows<Album, std::string, std::int32_t> albumRows(AlbumKey, RowId<Album>);
+IncrementalRows<Genre, std::string, std::int32_t> genreRows(GenreKey, RowId<Genre>);
+
+template <typename Record>
+std::vector<std::shared_ptr<Record>> ReadTable(LibraryDatabase& database) {
+  return database.Table<Record>().ToList();
 }
 
 }  // namespace
@@ -103,7 +128,18 @@ void AppState::SetGenreSections(std::shared_ptr<const GroupList<Genre>> sections
 Snapshot<PlaylistList> AppState::Playlists() { return playlists.Load(); }
 void AppState::SetPlaylists(std::shared_ptr<const PlaylistList> lists) { playlists.Store(std::move(lists)); }
 
+void AppState::NoteLibraryWrites(std::int64_t before, std::int64_t after, LibraryWrites&& writes) noexcept {
+  songRows.Note(before, after, std::move(writes.Songs));
+  artistRows.Note(before, after, std::move(writes.Artists));
+  albumRows.Note(before, after, std::move(writes.Albums));
+  genreRows.Note(before, after, std::move(writes.Genres));
+}
+
 void AppState::ResetCachesForTests() {
+  songRows.Reset();
+  artistRows.Reset();
+  albumRows.Reset();
+  genreRows.Reset();
   allSongs.Store(nullptr);
   songSections.Store(nullptr);
   artistSections.Store(nullptr);
@@ -121,7 +157,7 @@ void AppState::RebuildCaches(bool withPlaylists) {
 }
 
 void AppState::RebuildPlaylists(bool reload) {
-  CheckMonitorFreeForReload(reload);
+  CheckMonitorFree();
   auto rows = ReadUnderMonitor(
       [](LibraryDatabase& database) { return database.Table<Playlist>().OrderBy(&Playlist::Name).ToList(); });
   SetPlaylists(std::make_shared<const PlaylistList>(std::move(rows)));
@@ -129,35 +165,28 @@ void AppState::RebuildPlaylists(bool reload) {
 }
 
 void AppState::RebuildSongs(bool reload) {
-  CheckMonitorFreeForReload(reload);
-  auto songs = std::make_shared<const SongList>(ReadUnderMonitor(
-      [](LibraryDatabase& database) { return database.Table<Song>().OrderBy(&Song::Title).ToList(); }));
+  CheckMonitorFree();
+  auto songs = std::make_shared<const SongList>(songRows.Rebuild(ReadTable<Song>));
   SetAllSongs(songs);
-  SetSongSections(std::make_shared<const GroupList<Song>>(
-      GroupInOrder(*songs, [](const Song& song) -> const std::string& { return song.SectionKey; })));
+  SetSongSections(Sections(*songs));
   ReloadList(reload, &MainViewController::ReloadSongs);
 }
 
 void AppState::RebuildArtists(bool reload) {
-  CheckMonitorFreeForReload(reload);
-  auto rows = ReadUnderMonitor([](LibraryDatabase& database) { return database.Table<Artist>().ToList(); });
-  DropUnnamed(rows, &Artist::Name);
-  SetArtistSections(SortedSections(std::move(rows), &Artist::Name));
+  CheckMonitorFree();
+  SetArtistSections(Sections(artistRows.Rebuild(ReadTable<Artist>)));
   ReloadList(reload, &MainViewController::ReloadArtists);
 }
 
 void AppState::RebuildAlbums(bool reload) {
-  CheckMonitorFreeForReload(reload);
-  auto rows = ReadUnderMonitor([](LibraryDatabase& database) { return database.Table<Album>().ToList(); });
-  DropUnnamed(rows, &Album::Title);
-  SetAlbumSections(SortedSections(std::move(rows), &Album::Title));
+  CheckMonitorFree();
+  SetAlbumSections(Sections(albumRows.Rebuild(ReadTable<Album>)));
   ReloadList(reload, &MainViewController::ReloadAlbums);
 }
 
 void AppState::RebuildGenres(bool reload) {
-  CheckMonitorFreeForReload(reload);
-  auto rows = ReadUnderMonitor([](LibraryDatabase& database) { return database.Table<Genre>().ToList(); });
-  SetGenreSections(SortedSections(std::move(rows), &Genre::Name));
+  CheckMonitorFree();
+  SetGenreSections(Sections(genreRows.Rebuild(ReadTable<Genre>)));
   ReloadList(reload, &MainViewController::ReloadGenres);
 }
 

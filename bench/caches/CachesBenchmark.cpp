@@ -44,10 +44,11 @@ double ThreadCpuSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-template <typename F>
-double BestCpuSeconds(F run) {
+template <typename F, typename Before>
+double BestCpuSeconds(F run, Before before) {
   double best = 1e30;
   for (int round = 0; round < kRounds; ++round) {
+    before();
     const double start = ThreadCpuSeconds();
     run();
     best = std::min(best, ThreadCpuSeconds() - start);
@@ -230,11 +231,17 @@ int main() {
     AppState::Initialise(configuration);
     FillLibrary();
 
-    const double ours = BestCpuSeconds([] { AppState::RebuildCaches(true); });
+    // Before each round, a write the caches are not told of: every round then
+    // reads the whole library (with nothing written since the last rebuild,
+    // a rebuild merges nothing and costs next to nothing).
+    const auto unreportedWrite = [] {
+      Melodeck::LibraryDatabase::Instance()->Execute("UPDATE \"Genre\" SET \"Name\" = \"Name\" WHERE \"Id\" = 1");
+    };
+    const double ours = BestCpuSeconds([] { AppState::RebuildCaches(true); }, unreportedWrite);
     if (AppState::AllSongs()->size() != static_cast<std::size_t>(kSongs)) throw std::runtime_error("songs missing");
     const RawLibrary raw(AppState::DatabasePath());
     std::size_t sink = 0;
-    const double baseline = BestCpuSeconds([&] { sink += Baseline(raw); });
+    const double baseline = BestCpuSeconds([&] { sink += Baseline(raw); }, [] {});
     if (sink == 0) throw std::runtime_error("the baseline read nothing");
 
     std::printf("bench caches rebuild_cpu %.1f ms\n", ours * 1e3);

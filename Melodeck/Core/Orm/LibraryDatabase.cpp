@@ -1,5 +1,7 @@
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 
+#include <sqlite3.h>
+
 #include <atomic>
 #include <exception>
 #include <memory>
@@ -51,6 +53,12 @@ LibraryDatabase::Guard::Guard(LibraryDatabase& database) : database_(&database),
 LibraryDatabase::Guard::~Guard() { --heldByThisThread; }
 
 LibraryDatabase::LibraryDatabase(const std::string& path) : SQLiteConnection(path) {
+  // Write-ahead log: a commit appends the changed pages once instead of first
+  // copying every page it touches to a rollback journal, which matters for
+  // the import's many small batches. Synchronization stays full, so every
+  // commit is on disk when it returns. Where the log cannot be used the
+  // connection keeps its journal.
+  ExecuteScalar<std::string>("PRAGMA journal_mode = WAL");
   // One transaction: the schema changes all or not at all, with one sync.
   RunInTransaction([this] {
     CreateTable<Song>();
@@ -59,6 +67,9 @@ LibraryDatabase::LibraryDatabase(const std::string& path) : SQLiteConnection(pat
     CreateTable<Genre>();
     CreateTable<Playlist>();
     CreateTable<PlaylistEntry>();
+    // Albums are told apart by title and album artist (FindAlbum): many
+    // artists share an album title, so the title index alone leaves a scan.
+    Execute("CREATE INDEX IF NOT EXISTS \"Album_Title_ArtistId\" ON \"Album\"(\"Title\", \"ArtistId\")");
     // A complete download lives in the stream cache of one run only.
     Execute("UPDATE \"Song\" SET \"IsCached\" = 0 WHERE \"IsCached\" != 0");
   });
@@ -75,6 +86,10 @@ void LibraryDatabase::Initialize(std::string path) {
 LibraryDatabase::Guard LibraryDatabase::Instance() { return Guard(CreatedInstance()); }
 
 bool LibraryDatabase::IsLockedByCurrentThread() noexcept { return heldByThisThread > 0; }
+
+std::int64_t LibraryDatabase::WriteCount() const noexcept {
+  return Handle() ? sqlite3_total_changes64(Handle()) : -1;
+}
 
 void LibraryDatabase::CopyStream(std::istream& source, std::ostream& target) {
   char buffer[kCopyBlockSize];

@@ -18,6 +18,7 @@
 // first error is kept and every later Instance() throws it again.
 
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <mutex>
 #include <ostream>
@@ -45,9 +46,10 @@ class LibraryDatabase final : public SQLite::SQLiteConnection {
     std::unique_lock<std::recursive_mutex> lock_;
   };
 
-  // Opens (or creates) the database at `path`, creates the six tables or
-  // adds the columns an older file lacks, creates the import's indexes, and
-  // clears every song's IsCached flag (the stream cache is emptied at start).
+  // Opens (or creates) the database at `path` in write-ahead-log mode,
+  // creates the six tables or adds the columns an older file lacks, creates
+  // the import's indexes, and clears every song's IsCached flag (the stream
+  // cache is emptied at start).
   // Throws SQLite::SQLiteException.
   explicit LibraryDatabase(const std::string& path);
 
@@ -61,6 +63,12 @@ class LibraryDatabase final : public SQLite::SQLiteConnection {
   static Guard Instance();
   // Whether the calling thread holds a LibraryDatabase monitor now.
   static bool IsLockedByCurrentThread() noexcept;
+
+  // How many rows have been inserted, updated or deleted through this
+  // connection since it opened, rolled-back writes included: two equal
+  // counts mean nothing was written in between. The process writes the
+  // library through this connection only. Call with the monitor held.
+  std::int64_t WriteCount() const noexcept;
 
   // Copies `source` to `target` in blocks of 8192 bytes until a read gives
   // nothing. Throws std::ios_base::failure when `target` fails.

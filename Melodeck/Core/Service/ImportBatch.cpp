@@ -1,7 +1,9 @@
 #include "Melodeck/Core/Service/ImportBatch.h"
 
 #include <exception>
+#include <utility>
 
+#include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Platform/Foundation/Log.h"
 
@@ -9,6 +11,7 @@ namespace Melodeck {
 
 ImportBatch::ImportBatch() : guard_(LibraryDatabase::Instance()), ownsTransaction_(!guard_->IsInTransaction()) {
   if (ownsTransaction_) guard_->BeginTransaction();
+  writeCountAtBegin_ = guard_->WriteCount();
 }
 
 ImportBatch::~ImportBatch() {
@@ -29,6 +32,9 @@ void ImportBatch::Commit() {
     committed_ = false;  // the destructor rolls back what is left
     throw;
   }
+  // Inside somebody else's transaction nothing is reported: that one may
+  // still roll back, and its unreported writes make the caches read again.
+  AppState::NoteLibraryWrites(writeCountAtBegin_, guard_->WriteCount(), std::move(writes_));
 }
 
 }  // namespace Melodeck

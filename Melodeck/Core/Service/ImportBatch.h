@@ -4,9 +4,17 @@
 // is ever open while the monitor is free (every thread shares the
 // connection). Destroyed without Commit, the batch rolls its writes back.
 //
+// Every row the batch writes to the song, artist, album or genre table is
+// recorded in Writes(); a committed batch that owns its transaction reports
+// them to the list caches (AppState::NoteLibraryWrites), which trust the
+// report instead of reading the tables again.
+//
 // Lives on one thread's stack; never wait for the main thread while a batch
 // lives (the main thread takes the monitor too).
 
+#include <cstdint>
+
+#include "Melodeck/Core/LibraryWrites.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 
 namespace Melodeck {
@@ -22,14 +30,17 @@ class ImportBatch {
   ImportBatch& operator=(const ImportBatch&) = delete;
 
   LibraryDatabase& Database() const noexcept { return *guard_; }
-  // Commits the batch's transaction. Throws SQLite::SQLiteException (the
-  // writes are then rolled back). Once only.
+  LibraryWrites& Writes() noexcept { return writes_; }
+  // Commits the batch's transaction and reports its writes. Throws
+  // SQLite::SQLiteException (the writes are then rolled back). Once only.
   void Commit();
 
  private:
   LibraryDatabase::Guard guard_;
   bool ownsTransaction_;
   bool committed_ = false;
+  std::int64_t writeCountAtBegin_;
+  LibraryWrites writes_;
 };
 
 }  // namespace Melodeck

@@ -5,7 +5,7 @@
 #include "Melodeck/Core/Model/AlbumLookup.h"
 #include "Melodeck/Core/Model/Artist.h"
 #include "Melodeck/Core/Model/Genre.h"
-#include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Core/Service/ImportBatch.h"
 
 namespace Melodeck {
 
@@ -15,8 +15,9 @@ void ImportLookups::Clear() noexcept {
   albums_.clear();
 }
 
-std::int32_t ImportLookups::ArtistId(LibraryDatabase& database, const std::string& key, const std::string& name) {
+std::int32_t ImportLookups::ArtistId(ImportBatch& batch, const std::string& key, const std::string& name) {
   if (const auto known = artists_.find(key); known != artists_.end()) return known->second;
+  LibraryDatabase& database = batch.Database();
   using SQLite::Col;
   auto artist = database.Table<Artist>().Where(Col(&Artist::NameKey) == key).FirstOrDefault();
   if (!artist) {
@@ -25,14 +26,16 @@ std::int32_t ImportLookups::ArtistId(LibraryDatabase& database, const std::strin
     artist->NameKey = key;
     artist->SectionKey = AppState::SectionKeyOf(key);
     database.Insert(artist);
+    batch.Writes().Artists.Add(artist, true);
   }
   artists_.emplace(key, artist->Id);
   return artist->Id;
 }
 
-std::int32_t ImportLookups::GenreId(LibraryDatabase& database, const std::string& name) {
+std::int32_t ImportLookups::GenreId(ImportBatch& batch, const std::string& name) {
   if (name.empty()) return 0;
   if (const auto known = genres_.find(name); known != genres_.end()) return known->second;
+  LibraryDatabase& database = batch.Database();
   using SQLite::Col;
   auto genre = database.Table<Genre>().Where(Col(&Genre::Name) == name).FirstOrDefault();
   if (!genre) {
@@ -40,13 +43,15 @@ std::int32_t ImportLookups::GenreId(LibraryDatabase& database, const std::string
     genre->Name = name;
     genre->SectionKey = AppState::SectionKeyOf(name);
     database.Insert(genre);
+    batch.Writes().Genres.Add(genre, true);
   }
   genres_.emplace(name, genre->Id);
   return genre->Id;
 }
 
-std::int32_t ImportLookups::AlbumId(LibraryDatabase& database, const std::string& title, std::int32_t artistId,
+std::int32_t ImportLookups::AlbumId(ImportBatch& batch, const std::string& title, std::int32_t artistId,
                                     const std::string& artistName, const std::string& artUrl) {
+  LibraryDatabase& database = batch.Database();
   AlbumKey key{title, artistId};
   auto known = albums_.find(key);
   if (known == albums_.end()) {
@@ -59,12 +64,18 @@ std::int32_t ImportLookups::AlbumId(LibraryDatabase& database, const std::string
       album->ArtistName = artistName;
       album->SectionKey = AppState::SectionKeyOf(title);
       database.Insert(album);
+      batch.Writes().Albums.Add(album, true);
     }
     known = albums_.emplace(std::move(key), KnownAlbum{album->Id, album->ArtUrl}).first;
   }
   // The art address follows the latest song of the album.
   if (known->second.ArtUrl != artUrl) {
-    database.Execute("UPDATE \"Album\" SET \"ArtUrl\" = ? WHERE \"Id\" = ?", artUrl, known->second.Id);
+    using SQLite::Col;
+    // The row was found or made in this batch, under the monitor it holds.
+    auto album = database.Table<Album>().Where(Col(&Album::Id) == known->second.Id).FirstOrDefault();
+    album->ArtUrl = artUrl;
+    database.Update(album);
+    batch.Writes().Albums.Add(std::move(album), false);
     known->second.ArtUrl = artUrl;
   }
   return known->second.Id;

@@ -5,7 +5,7 @@
 //
 // What is remembered is valid only while the batch's monitor is held (others
 // may change the tables in between): Clear() at the start of every batch.
-// Every call needs the monitor held on the calling thread.
+// Every row made or changed is recorded in the batch's writes.
 
 #include <cstdint>
 #include <string>
@@ -14,19 +14,19 @@
 
 namespace Melodeck {
 
-class LibraryDatabase;
+class ImportBatch;
 
 class ImportLookups {
  public:
   void Clear() noexcept;
 
   // The artist whose NameKey is `key`, made with `name` when there is none.
-  std::int32_t ArtistId(LibraryDatabase& database, const std::string& key, const std::string& name);
+  std::int32_t ArtistId(ImportBatch& batch, const std::string& key, const std::string& name);
   // The genre named `name`, made when there is none; 0 (no row) for "".
-  std::int32_t GenreId(LibraryDatabase& database, const std::string& name);
+  std::int32_t GenreId(ImportBatch& batch, const std::string& name);
   // The album of `title` by the album artist `artistId` (made, with
   // `artistName`, when there is none), its art address set to `artUrl`.
-  std::int32_t AlbumId(LibraryDatabase& database, const std::string& title, std::int32_t artistId,
+  std::int32_t AlbumId(ImportBatch& batch, const std::string& title, std::int32_t artistId,
                        const std::string& artistName, const std::string& artUrl);
 
  private:

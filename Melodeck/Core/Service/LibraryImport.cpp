@@ -94,11 +94,11 @@ void LibraryImport::ImportSong(ImportBatch& batch, const nlohmann::json& object)
     albumArtistKey = artistKey;
   }
 
+  const std::int32_t artistId = lookups_.ArtistId(batch, artistKey, artistName);
+  const std::int32_t albumArtistId = lookups_.ArtistId(batch, albumArtistKey, albumArtistName);
+  const std::int32_t genreId = lookups_.GenreId(batch, genreName);
+  const std::int32_t albumId = lookups_.AlbumId(batch, albumTitle, albumArtistId, albumArtistName, artUrl);
   LibraryDatabase& database = batch.Database();
-  const std::int32_t artistId = lookups_.ArtistId(database, artistKey, artistName);
-  const std::int32_t albumArtistId = lookups_.ArtistId(database, albumArtistKey, albumArtistName);
-  const std::int32_t genreId = lookups_.GenreId(database, genreName);
-  const std::int32_t albumId = lookups_.AlbumId(database, albumTitle, albumArtistId, albumArtistName, artUrl);
 
   auto rows = database.Query<Song>("SELECT * FROM \"Song\" WHERE \"Id\" = ? LIMIT 1", songId);
   const bool isNew = rows.empty();
@@ -127,6 +127,7 @@ void LibraryImport::ImportSong(ImportBatch& batch, const nlohmann::json& object)
   } else {
     database.Update(song);
   }
+  batch.Writes().Songs.Add(song, isNew);
 }
 
 }  // namespace Melodeck

@@ -46,11 +46,18 @@ std::string MusicService::PageRequestValue(const std::string& token) {
 }
 
 LibraryImport MusicService::FetchLibraryPage(const std::string& sessionToken, const std::string& token) {
+  return ImportLibraryPage(RequestLibraryPage(sessionToken, token));
+}
+
+nlohmann::json MusicService::RequestLibraryPage(const std::string& sessionToken, const std::string& token) const {
   const std::array fields{Net::FormField{std::string(P::FormValueField), PageRequestValue(token)}};
-  const std::string reply = PostForm(Address(P::LibraryPagePath) + sessionToken, fields);
-  LibraryImport page = ParsePage(reply);
-  if (page.HasNewSongs && AppSettings::DownloadFlag()) AppState::RebuildCaches(false);
-  return page;
+  return ParseReplyObject(PostForm(Address(P::LibraryPagePath) + sessionToken, fields), "library page");
+}
+
+LibraryImport MusicService::ImportLibraryPage(const nlohmann::json& page) {
+  LibraryImport imported(page);
+  if (imported.HasNewSongs && AppSettings::DownloadFlag()) AppState::RebuildCaches(false);
+  return imported;
 }
 
 LibraryImport MusicService::ParsePage(std::string_view reply) {

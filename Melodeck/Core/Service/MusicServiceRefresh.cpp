@@ -3,6 +3,7 @@
 // on a thread of its own, one at a time.
 
 #include <exception>
+#include <future>
 #include <set>
 
 #include "Melodeck/Core/AppSettings.h"
@@ -67,18 +68,34 @@ void MusicService::LibraryRefreshWorker() {
   {
     const NetworkActivityScope activity;
     try {
-      std::string token(ServiceTexts::InitialContinuationToken);
+      // Pages are imported one after the other, but the next page is
+      // requested and read as soon as its token is known, while this one is
+      // imported: the service and the database then work at the same time.
+      // A failure or a stop waits for the request in flight (the future joins
+      // it), which the transport's time-outs bound.
+      const std::string sessionToken = SessionToken();
+      const auto request = [this, &sessionToken](const std::string& token) {
+        Foundation::Log(ServiceTexts::LogLibraryPage, token);
+        return std::async(std::launch::async, [this, &sessionToken, token] {
+          return RequestLibraryPage(sessionToken, token);
+        });
+      };
+      if (stopping_) throw RefreshStopped();
+      std::future<nlohmann::json> nextPage = request(std::string(ServiceTexts::InitialContinuationToken));
       std::set<std::string> seenTokens;
       std::optional<std::string> updatePoint;
-      while (!token.empty()) {
+      for (;;) {
+        const nlohmann::json reply = nextPage.get();
         if (stopping_) throw RefreshStopped();
-        Foundation::Log(ServiceTexts::LogLibraryPage, token);
-        LibraryImport page = FetchLibraryPage(SessionToken(), token);
+        const std::string token = TextMember(reply, P::ContinuationMember);
+        const bool repeated = !token.empty() && !seenTokens.insert(token).second;
+        if (!token.empty() && !repeated) nextPage = request(token);
+        LibraryImport page = ImportLibraryPage(reply);
         if (page.UpdatePoint) updatePoint = std::move(page.UpdatePoint);
-        token = std::move(page.NextToken);
-        if (!token.empty() && !seenTokens.insert(token).second) {
+        if (repeated) {
           throw MusicServiceError(MusicServiceError::Kind::BadReply, "the service repeated a continuation token");
         }
+        if (token.empty()) break;
       }
       // Every page is in and committed: from now on the service may list
       // only what changes after this point.

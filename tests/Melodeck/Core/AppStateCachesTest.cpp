@@ -171,6 +171,8 @@ TEST_F(AppStateCaches, DatabaseErrorPropagatesAndKeepsTheOldCache) {
   AddGenres({{"Rock", "R"}});
   AppState::RebuildGenres();
   LibraryDatabase::Instance()->Execute("ALTER TABLE \"Genre\" RENAME TO \"GenreAside\"");
+  // A write the caches were not told of: the rebuild has to read the table.
+  LibraryDatabase::Instance()->Execute("UPDATE \"GenreAside\" SET \"Name\" = \"Name\"");
 
   EXPECT_THROW(AppState::RebuildGenres(), SQLite::SQLiteException);
   EXPECT_FALSE(LibraryDatabase::IsLockedByCurrentThread());

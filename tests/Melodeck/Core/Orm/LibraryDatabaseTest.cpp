@@ -54,6 +54,7 @@ TEST_F(LibraryDatabaseTest, CreatesTheSixTablesAndTheImportIndexes) {
       {"Song_GenreId", "CREATE INDEX \"Song_GenreId\" ON \"Song\"(\"GenreId\")"},
       {"Artist_NameKey", "CREATE INDEX \"Artist_NameKey\" ON \"Artist\"(\"NameKey\")"},
       {"Album_Title", "CREATE INDEX \"Album_Title\" ON \"Album\"(\"Title\")"},
+      {"Album_Title_ArtistId", "CREATE INDEX \"Album_Title_ArtistId\" ON \"Album\"(\"Title\", \"ArtistId\")"},
       {"Genre_Name", "CREATE INDEX \"Genre_Name\" ON \"Genre\"(\"Name\")"},
       {"Playlist_RemoteId", "CREATE INDEX \"Playlist_RemoteId\" ON \"Playlist\"(\"RemoteId\")"},
       {"PlaylistEntry_PlaylistId", "CREATE INDEX \"PlaylistEntry_PlaylistId\" ON \"PlaylistEntry\"(\"PlaylistId\")"},

@@ -121,6 +121,20 @@ TEST_F(LibraryRefreshTest, WholeLibraryThroughSeveralPages) {
   EXPECT_EQ(AppState::NetworkActivityCount(), 0);
 }
 
+TEST_F(LibraryRefreshTest, OnePageFetchedAndImported) {
+  MusicServiceFixture service(PagedDemo(300, 120));
+  auto client = SignedInClient(service);
+  AppSettings::SetDownloadFlag(true);  // the first import is behind us: one rebuild for the page
+
+  const LibraryImport page = client->FetchLibraryPage(client->SessionToken(), "");
+  EXPECT_EQ(Rows<Song>(), 120u);
+  EXPECT_TRUE(page.HasNewSongs);
+  EXPECT_FALSE(page.NextToken.empty());
+  EXPECT_EQ(page.UpdatePoint, std::to_string(service.LibraryState()));
+  EXPECT_EQ(AppSettings::UpdatePoint(), std::nullopt) << "stored by the refresh, after its last page";
+  EXPECT_EQ(recorder_->SongCounts(), (std::vector<std::size_t>{120}));
+}
+
 TEST_F(LibraryRefreshTest, CacheRebuildRhythm) {
   struct Case {
     std::uint32_t songs, pageSize;

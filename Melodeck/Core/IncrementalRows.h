@@ -1,0 +1,206 @@
+#pragma once
+// One list cache's rows in list order, kept between rebuilds, so that a
+// rebuild after an import batch merges the rows the batch wrote instead of
+// reading and sorting the whole table again. During a first import the
+// caches are rebuilt every few hundred songs; reading the whole table each
+// time would cost time that grows with the square of the library.
+//
+// The library database counts every row written through its connection
+// (LibraryDatabase::WriteCount). A committed import batch reports the rows
+// it wrote with the counts at its start and at its commit (Note). While
+// reported batches follow one another with no other write in between, the
+// kept rows plus the reported ones are exactly the table, and Rebuild
+// merges. Any other write (an edit, a rolled-back batch, a batch inside
+// somebody else's transaction) breaks the chain, and the next Rebuild reads
+// the whole table. Both ways give the same list: the rows the key function
+// keeps, by key (byte order), equal keys by identity.
+//
+// Locks: Note runs with the library database's monitor held (it is called by
+// the batch that holds it) and touches only the journal, which the monitor
+// guards. Rebuild holds this object's own mutex throughout and takes the
+// monitor only to read, so it must be called without the monitor held (lock
+// order: rebuild mutex, then monitor).
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "Melodeck/Core/LibraryWrites.h"
+#include "Melodeck/Core/Orm/LibraryDatabase.h"
+
+namespace Melodeck {
+
+// Key and Identity may view text inside the row (std::string_view): the
+// entry keeps its row alive, and a shared row's texts never change.
+template <typename Record, typename Key, typename Identity>
+class IncrementalRows {
+ public:
+  // The sort key of a row; none for a row the list leaves out.
+  using KeyOf = std::optional<Key> (*)(const Record&);
+  using IdOf = Identity (*)(const Record&);
+
+  IncrementalRows(KeyOf keyOf, IdOf idOf) : keyOf_(keyOf), idOf_(idOf) {}
+  IncrementalRows(const IncrementalRows&) = delete;
+  IncrementalRows& operator=(const IncrementalRows&) = delete;
+
+  // With the monitor held: a batch that began at write count `before`
+  // committed `writes` at write count `after`. Never throws: when the
+  // report cannot be kept, the chain is broken instead.
+  void Note(std::int64_t before, std::int64_t after, RowWrites<Record>&& writes) noexcept {
+    if (!journalEnd_ || *journalEnd_ != before) {
+      BreakChain();
+      return;
+    }
+    try {
+      pending_.insert(pending_.end(), std::make_move_iterator(writes.Rows.begin()),
+                      std::make_move_iterator(writes.Rows.end()));
+      pendingReplaces_ = pendingReplaces_ || writes.Replaces;
+      journalEnd_ = after;
+    } catch (...) {
+      BreakChain();
+    }
+  }
+
+  // The table's rows in list order. `readAll(database)` reads the whole
+  // table; it runs with the monitor held, and only when the kept rows and
+  // the reports do not cover every write since the last rebuild. Throws
+  // what readAll and LibraryDatabase::Instance throw; the next rebuild then
+  // still gives the table.
+  template <typename ReadAll>
+  std::vector<std::shared_ptr<Record>> Rebuild(ReadAll readAll) {
+    assert(!LibraryDatabase::IsLockedByCurrentThread());
+    std::lock_guard rebuilding(rebuildMutex_);
+    std::vector<std::shared_ptr<Record>> rows;
+    bool merge = false;
+    bool replaces = false;
+    {
+      auto database = LibraryDatabase::Instance();
+      const std::int64_t now = database->WriteCount();
+      merge = kept_ && journalEnd_ == now;
+      if (merge) {
+        rows = std::move(pending_);
+        replaces = pendingReplaces_;
+      } else {
+        rows = readAll(*database);
+      }
+      pending_.clear();
+      pendingReplaces_ = false;
+      journalEnd_ = now;
+    }
+    try {
+      if (merge) {
+        MergeIn(std::move(rows), replaces);
+      } else {
+        ReplaceWith(std::move(rows));
+      }
+    } catch (...) {
+      // The kept rows are part-way changed: read the table next time.
+      kept_ = false;
+      entries_.clear();
+      throw;
+    }
+    std::vector<std::shared_ptr<Record>> ordered;
+    ordered.reserve(entries_.size());
+    for (const Entry& entry : entries_) ordered.push_back(entry.Row);
+    return ordered;
+  }
+
+  // Forgets the kept rows and the journal; the next Rebuild reads the
+  // table. Tests only, with no other thread using the caches.
+  void Reset() {
+    std::lock_guard rebuilding(rebuildMutex_);
+    kept_ = false;
+    entries_.clear();
+    BreakChain();
+  }
+
+ private:
+  struct Entry {
+    Key SortKey;
+    Identity Id;
+    std::shared_ptr<Record> Row;
+
+    bool operator<(const Entry& other) const {
+      if (const int order = SortKey.compare(other.SortKey); order != 0) return order < 0;
+      return Id < other.Id;
+    }
+  };
+
+  void BreakChain() noexcept {
+    journalEnd_.reset();
+    pending_.clear();
+    pendingReplaces_ = false;
+  }
+
+  std::vector<Entry> EntriesOf(std::vector<std::shared_ptr<Record>> rows) const {
+    std::vector<Entry> entries;
+    entries.reserve(rows.size());
+    for (auto& row : rows) {
+      if (std::optional<Key> key = keyOf_(*row)) {
+        Identity id = idOf_(*row);
+        entries.push_back(Entry{std::move(*key), std::move(id), std::move(row)});
+      }
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+  }
+
+  void ReplaceWith(std::vector<std::shared_ptr<Record>> rows) {
+    kept_ = false;
+    entries_ = EntriesOf(std::move(rows));
+    kept_ = true;
+  }
+
+  void MergeIn(std::vector<std::shared_ptr<Record>> rows, bool replaces) {
+    if (rows.empty()) return;
+    if (replaces) {
+      // A row reported twice was written twice: its last report is what the
+      // table holds. Its older version leaves the kept rows.
+      // Keys are taken from the last reports (which stay alive) in case the
+      // identity views its row.
+      std::unordered_map<Identity, std::size_t> lastReport;
+      for (std::size_t i = rows.size(); i-- > 0;) lastReport.try_emplace(idOf_(*rows[i]), i);
+      std::vector<std::shared_ptr<Record>> latest;
+      latest.reserve(lastReport.size());
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (lastReport.at(idOf_(*rows[i])) == i) latest.push_back(std::move(rows[i]));
+      }
+      rows = std::move(latest);
+      std::erase_if(entries_, [&](const Entry& entry) { return lastReport.contains(entry.Id); });
+    }
+    std::vector<Entry> added = EntriesOf(std::move(rows));
+    // Merged in place from the back, so the kept rows are neither copied
+    // nor given a second buffer (the vector's own growth is amortised).
+    std::size_t kept = entries_.size();
+    std::size_t fresh = added.size();
+    entries_.resize(kept + fresh);
+    for (std::size_t to = kept + fresh; fresh > 0; --to) {
+      if (kept > 0 && added[fresh - 1] < entries_[kept - 1]) {
+        entries_[to - 1] = std::move(entries_[--kept]);
+      } else {
+        entries_[to - 1] = std::move(added[--fresh]);
+      }
+    }
+  }
+
+  const KeyOf keyOf_;
+  const IdOf idOf_;
+
+  // Guarded by the library database's monitor.
+  std::optional<std::int64_t> journalEnd_;  // the write count the kept rows plus pending_ reach
+  std::vector<std::shared_ptr<Record>> pending_;
+  bool pendingReplaces_ = false;
+
+  // Guarded by rebuildMutex_.
+  std::mutex rebuildMutex_;
+  bool kept_ = false;           // entries_ are the table as of the last rebuild
+  std::vector<Entry> entries_;  // in list order
+};
+
+}  // namespace Melodeck

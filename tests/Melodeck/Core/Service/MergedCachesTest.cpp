@@ -1,0 +1,242 @@
+// The list caches after import batches: a rebuild merges what the batches
+// reported instead of reading the tables, and must give exactly what a fresh
+// read gives, whatever the batches did; anything written besides them makes
+// the rebuild read the tables again.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Melodeck/Core/AppSettings.h"
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Model/Album.h"
+#include "Melodeck/Core/Model/Artist.h"
+#include "Melodeck/Core/Model/Genre.h"
+#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Core/Service/ImportBatch.h"
+#include "Melodeck/Core/Service/MusicService.h"
+#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "tests/Melodeck/Core/Service/LibrarySyncFixture.h"
+
+namespace Melodeck {
+namespace {
+
+namespace P = Protocol;
+using nlohmann::json;
+
+json SongObject(const std::string& id, const std::string& title, const std::string& artist,
+                const std::string& album, const std::string& genre, const std::string& art = "//art/a=s") {
+  return json{{P::IdMember, id},         {P::TitleMember, title}, {P::ArtistMember, artist},
+              {P::ArtistKeyMember, artist}, {P::AlbumMember, album}, {P::GenreMember, genre},
+              {P::ArtUrlMember, art}};
+}
+
+json Page(json songs) { return json{{P::ItemsMember, std::move(songs)}}; }
+
+void Import(const json& page) {
+  MusicService::ParsePage(page.dump());
+  AppState::RebuildCaches(false);
+}
+
+// Everything the four caches show, in list order, section by section.
+std::vector<std::string> Contents() {
+  std::vector<std::string> lines;
+  for (const auto& song : *AppState::AllSongs()) {
+    lines.push_back("song " + song->Id + " " + song->Title + " " + std::to_string(song->ArtistId) + "/" +
+                    std::to_string(song->AlbumId) + "/" + std::to_string(song->GenreId));
+  }
+  for (const auto& group : *AppState::SongSections()) {
+    for (const auto& song : group.Members) lines.push_back("song section " + group.Key + " " + song->Id);
+  }
+  for (const auto& group : *AppState::ArtistSections()) {
+    for (const auto& artist : group.Members) lines.push_back("artist " + group.Key + " " + artist->Name);
+  }
+  for (const auto& group : *AppState::AlbumSections()) {
+    for (const auto& album : group.Members) {
+      lines.push_back("album " + group.Key + " " + album->Title + " " + std::to_string(album->ArtistId) + " " +
+                      album->ArtUrl);
+    }
+  }
+  for (const auto& group : *AppState::GenreSections()) {
+    for (const auto& genre : group.Members) lines.push_back("genre " + group.Key + " " + genre->Name);
+  }
+  return lines;
+}
+
+// A write no batch reports: the next rebuild has to read every table.
+void UnreportedWrite() {
+  auto database = LibraryDatabase::Instance();
+  database->Execute("INSERT INTO \"Playlist\" (\"Name\") VALUES ('aside')");
+  database->Execute("DELETE FROM \"Playlist\" WHERE \"Name\" = 'aside'");
+}
+
+std::vector<std::string> FreshContents() {
+  UnreportedWrite();
+  AppState::RebuildCaches(false);
+  return Contents();
+}
+
+std::shared_ptr<Song> CachedSong(const std::string& id) {
+  for (const auto& song : *AppState::AllSongs()) {
+    if (song->Id == id) return song;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<Song> NewSong(const std::string& id, const std::string& title) {
+  auto song = std::make_shared<Song>();
+  song->Id = id;
+  song->Title = title;
+  song->SectionKey = AppState::SectionKeyOf(title);
+  return song;
+}
+
+class MergedCachesTest : public MelodeckTest::LibrarySyncFixture {
+ protected:
+  // A first import of 250 songs in batches of 101, with equal titles,
+  // artists and albums without names, several albums of one title.
+  void FirstImport() {
+    json songs = json::array();
+    for (int i = 0; i < 250; ++i) {
+      const std::string n = std::to_string(i);
+      const std::string artist = i % 50 == 7 ? "" : "Artist " + std::to_string(i % 13);
+      const std::string album = i % 3 == 0 ? "Greatest" : "Album " + std::to_string(i % 17);
+      songs.push_back(SongObject("s" + n, i % 4 == 0 ? "Same Title" : "Title " + std::to_string(i * 7919 % 250),
+                                 artist, album, i % 9 == 0 ? "" : "Genre " + std::to_string(i % 5)));
+    }
+    Import(Page(songs));
+  }
+};
+
+TEST_F(MergedCachesTest, MergedRebuildsShowWhatAFreshReadShows) {
+  ASSERT_FALSE(AppSettings::DownloadFlag());
+  FirstImport();
+  const std::vector<std::string> afterFirst = Contents();
+  EXPECT_EQ(AppState::AllSongs()->size(), 250u);
+  EXPECT_EQ(afterFirst, FreshContents());
+
+  const std::shared_ptr<Song> untouched = CachedSong("s1");
+  ASSERT_NE(untouched, nullptr);
+  // Songs moved to new and old artists, albums and genres, retitled (so they
+  // change places), one reported twice, an album's art changed, new songs.
+  Import(Page(json::array({
+      SongObject("s2", "Zzz Moved", "Artist New", "Album 2", "Genre 1"),
+      SongObject("s3", "Aaa Retitled", "Artist 3", "Greatest", "Genre New"),
+      SongObject("s4", "Same Title", "Artist 4", "Album 4", "Genre 4", "//art/changed=s"),
+      SongObject("s5", "First Version", "Artist 5", "Album 5", "Genre 0"),
+      SongObject("s5", "Second Version", "Artist 6", "Album 6", "Genre 0"),
+      SongObject("n1", "Same Title", "", "", ""),
+      SongObject("n2", "New Song", "Artist 1", "Greatest", "Genre 2"),
+  })));
+  EXPECT_EQ(CachedSong("s1"), untouched) << "an unchanged song keeps its object: the rebuild merged";
+  EXPECT_EQ(CachedSong("s5")->Title, "Second Version");
+  EXPECT_EQ(AppState::AllSongs()->size(), 252u);
+  EXPECT_EQ(Contents(), FreshContents());
+}
+
+// What may happen between two rebuilds besides reported batches; after each,
+// the caches show the tables as a fresh read does.
+TEST_F(MergedCachesTest, OtherWritesMakeTheRebuildReadTheTables) {
+  struct Case {
+    const char* name;
+    std::function<void()> between;
+    bool songKept;  // whether song "x" is in the table afterwards
+  };
+  const Case cases[] = {
+      {"a row deleted outside a batch",
+       [] {
+         LibraryDatabase::Instance()->Execute("DELETE FROM \"Song\" WHERE \"Id\" = 's1'");
+         Import(Page(json::array({SongObject("x", "X", "Artist 1", "Greatest", "Genre 1")})));
+       },
+       true},
+      {"a batch rolled back",
+       [] {
+         ImportBatch batch;
+         auto song = NewSong("x", "X");
+         batch.Database().Insert(song);
+         batch.Writes().Songs.Add(song, true);
+       },
+       false},
+      {"a batch inside another transaction, committed by it",
+       [] {
+         auto database = LibraryDatabase::Instance();
+         database->RunInTransaction([] {
+           ImportBatch batch;
+           auto song = NewSong("x", "X");
+           batch.Database().Insert(song);
+           batch.Writes().Songs.Add(song, true);
+           batch.Commit();
+         });
+       },
+       true},
+      {"a batch inside another transaction that rolls back",
+       [] {
+         auto database = LibraryDatabase::Instance();
+         database->BeginTransaction();
+         {
+           ImportBatch batch;
+           auto song = NewSong("x", "X");
+           batch.Database().Insert(song);
+           batch.Writes().Songs.Add(song, true);
+           batch.Commit();
+         }
+         database->Rollback();
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    FirstImport();
+    c.between();
+    AppState::RebuildCaches(false);
+    EXPECT_EQ(CachedSong("x") != nullptr, c.songKept);
+    EXPECT_EQ(Contents(), FreshContents());
+    TearDown();
+  }
+}
+
+// Import batches on one thread, rebuilds and unreported writes on others:
+// every rebuild either merges a whole chain of reports or reads the tables,
+// so the caches end as a fresh read shows them.
+TEST_F(MergedCachesTest, RebuildsRacingImportsEndLikeAFreshRead) {
+  FirstImport();
+  std::atomic<bool> importing{true};
+  std::thread importer([&] {
+    for (int page = 0; page < 20; ++page) {
+      json songs = json::array();
+      for (int i = 0; i < 30; ++i) {
+        const std::string n = std::to_string(page * 30 + i);
+        songs.push_back(SongObject(i % 5 == 0 ? "s" + std::to_string(i) : "p" + n, "Title " + n,
+                                   "Artist " + std::to_string(i % 7), "Album " + std::to_string(page), "Genre 1"));
+      }
+      Import(Page(songs));
+    }
+    importing = false;
+  });
+  std::thread rebuilder([&] {
+    while (importing) {
+      AppState::RebuildSongs(false);
+      AppState::RebuildAlbums(false);
+    }
+  });
+  std::thread writer([&] {
+    for (int round = 0; importing && round < 50; ++round) UnreportedWrite();
+  });
+  importer.join();
+  rebuilder.join();
+  writer.join();
+  AppState::RebuildCaches(false);
+  EXPECT_EQ(Contents(), FreshContents());
+}
+
+}  // namespace
+}  // namespace Melodeck

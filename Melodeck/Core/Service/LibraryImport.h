@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Melodeck/Core/Service/ImportLookups.h"
+#include "Melodeck/Core/Service/LibraryPage.h"
 
 namespace Melodeck {
 
@@ -34,6 +35,9 @@ class LibraryImport {
   // the songs of earlier batches stay, the failing batch is rolled back and
   // DownloadFlag is left as it was.
   explicit LibraryImport(const nlohmann::json& page);
+  // Imports a page read already; throws as above (a song that could not be
+  // read fails the import where its element stands).
+  explicit LibraryImport(LibraryPage page);
 
   // Imports one song object: finds or makes its artist, album artist, album
   // and genre, then inserts the song or updates it (moving it to the artist,
@@ -55,7 +59,7 @@ class LibraryImport {
   static constexpr int kRebuildEvery = 101;
 
  private:
-  void ImportSong(ImportBatch& batch, const nlohmann::json& song);
+  void ImportSong(ImportBatch& batch, const PageSong& song);
 
   ImportBatch* batch_ = nullptr;  // the page's open batch, while there is one
   ImportLookups lookups_;

@@ -183,12 +183,12 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   std::string Address(std::string_view path) const { return baseAddress_ + std::string(path); }
 
   // Library sync.
-  // One library page's reply, read as a JSON object (FetchLibraryPage's
-  // request and reading, before the import). Throws as FetchLibraryPage.
-  nlohmann::json RequestLibraryPage(const std::string& sessionToken, const std::string& token) const;
+  // One library page's reply, read (FetchLibraryPage's request and reading,
+  // before the import). Throws as FetchLibraryPage.
+  LibraryPage RequestLibraryPage(const std::string& sessionToken, const std::string& token) const;
   // Imports a page read by RequestLibraryPage, then rebuilds the caches as
   // FetchLibraryPage does. Throws as FetchLibraryPage.
-  static LibraryImport ImportLibraryPage(const nlohmann::json& page);
+  static LibraryImport ImportLibraryPage(LibraryPage page);
   void LibraryRefreshWorker();
   void PlaylistRefreshWorker();
   // The service's library state number; none when the reply has none.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
@@ -49,13 +50,14 @@ LibraryImport MusicService::FetchLibraryPage(const std::string& sessionToken, co
   return ImportLibraryPage(RequestLibraryPage(sessionToken, token));
 }
 
-nlohmann::json MusicService::RequestLibraryPage(const std::string& sessionToken, const std::string& token) const {
+LibraryPage MusicService::RequestLibraryPage(const std::string& sessionToken, const std::string& token) const {
   const std::array fields{Net::FormField{std::string(P::FormValueField), PageRequestValue(token)}};
-  return ParseReplyObject(PostForm(Address(P::LibraryPagePath) + sessionToken, fields), "library page");
+  return LibraryPage::Read(
+      ParseReplyObject(PostForm(Address(P::LibraryPagePath) + sessionToken, fields), "library page"));
 }
 
-LibraryImport MusicService::ImportLibraryPage(const nlohmann::json& page) {
-  LibraryImport imported(page);
+LibraryImport MusicService::ImportLibraryPage(LibraryPage page) {
+  LibraryImport imported(std::move(page));
   if (imported.HasNewSongs && AppSettings::DownloadFlag()) AppState::RebuildCaches(false);
   return imported;
 }

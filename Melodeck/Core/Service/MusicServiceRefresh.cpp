@@ -69,8 +69,9 @@ void MusicService::LibraryRefreshWorker() {
     const NetworkActivityScope activity;
     try {
       // Pages are imported one after the other, but the next page is
-      // requested and read as soon as its token is known, while this one is
-      // imported: the service and the database then work at the same time.
+      // requested and read (on a thread of its own) as soon as its token is
+      // known, while this one is imported: the service, the reading and the
+      // database then work at the same time.
       // A failure or a stop waits for the request in flight (the future joins
       // it), which the transport's time-outs bound.
       const std::string sessionToken = SessionToken();
@@ -81,16 +82,16 @@ void MusicService::LibraryRefreshWorker() {
         });
       };
       if (stopping_) throw RefreshStopped();
-      std::future<nlohmann::json> nextPage = request(std::string(ServiceTexts::InitialContinuationToken));
+      std::future<LibraryPage> nextPage = request(std::string(ServiceTexts::InitialContinuationToken));
       std::set<std::string> seenTokens;
       std::optional<std::string> updatePoint;
       for (;;) {
-        const nlohmann::json reply = nextPage.get();
+        LibraryPage reply = nextPage.get();
         if (stopping_) throw RefreshStopped();
-        const std::string token = TextMember(reply, P::ContinuationMember);
+        const std::string token = reply.NextToken;
         const bool repeated = !token.empty() && !seenTokens.insert(token).second;
         if (!token.empty() && !repeated) nextPage = request(token);
-        LibraryImport page = ImportLibraryPage(reply);
+        LibraryImport page = ImportLibraryPage(std::move(reply));
         if (page.UpdatePoint) updatePoint = std::move(page.UpdatePoint);
         if (repeated) {
           throw MusicServiceError(MusicServiceError::Kind::BadReply, "the service repeated a continuation token");

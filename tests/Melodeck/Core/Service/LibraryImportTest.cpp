@@ -182,6 +182,8 @@ TEST_F(LibraryImportTest, MalformedPagesFail) {
   };
   json songs = Songs(150);
   songs[120] = json::array();
+  json atBatchStart = Songs(150);
+  atBatchStart[101] = json::array();
   json wrongTitle = Songs(3);
   wrongTitle[1][P::TitleMember] = 12;
   json hugeDuration = Songs(1);
@@ -192,6 +194,7 @@ TEST_F(LibraryImportTest, MalformedPagesFail) {
       {"items not an array", R"({"items": {"id": "1"}})", 0},
       {"continuation a number", R"({"continuation": 5, "items": []})", 0},
       {"element not an object, second batch", Page(songs).dump(), 101},
+      {"element not an object, first of a batch", Page(atBatchStart).dump(), 101},
       {"title a number", Page(wrongTitle).dump(), 0},
       {"duration out of range", Page(hugeDuration).dump(), 0},
   };

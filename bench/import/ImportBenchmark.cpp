@@ -15,12 +15,14 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -202,11 +204,23 @@ double OurImport(const MelodeckTest::MusicServiceFixture& service) {
   return seconds;
 }
 
+// The benchmark's app root; removed at exit, after the settings were
+// written there (the handler is registered before anything that writes them
+// at exit exists, so it runs after them).
+fs::path benchRoot;
+
+void RemoveBenchRoot() {
+  std::error_code ignored;
+  fs::remove_all(benchRoot, ignored);
+}
+
 }  // namespace
 
 int main() {
   try {
-    const fs::path root = fs::temp_directory_path() / ("melodeck-bench-import-" + std::to_string(getpid()));
+    benchRoot = fs::temp_directory_path() / ("melodeck-bench-import-" + std::to_string(getpid()));
+    std::atexit(RemoveBenchRoot);
+    const fs::path& root = benchRoot;
     fs::create_directories(root);
     setenv("MELODECK_HOME", root.c_str(), 1);
     Melodeck::AppStateConfiguration configuration;
@@ -220,7 +234,6 @@ int main() {
 
     const double baseline = BaselineImport(service, root / "baseline.db");
     const double ours = OurImport(service);
-    fs::remove_all(root);
 
     std::printf("bench import import_wall %.3f s\n", ours);
     std::printf("bench import songs_per_second %.0f songs/s\n", static_cast<double>(kSongs) / ours);

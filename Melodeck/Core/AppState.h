@@ -250,8 +250,8 @@ class AppState {
   // its list.
   static void RebuildCaches(bool withPlaylists);
   // Each brings its rows up to date under the database monitor (merging
-  // what NoteLibraryWrites reported when that covers every write since its
-  // last rebuild, else reading the table), sorts and groups with the monitor
+  // what NoteLibraryWrites reported when the reports' write counts follow on
+  // from its last rebuild with no gap, else reading the table), sorts and groups with the monitor
   // released, publishes the new snapshot, and then, when `reload`, calls the
   // matching reload member of the root controller (which waits for the main
   // thread). A rebuild must be called without the database monitor held
@@ -270,6 +270,9 @@ class AppState {
   // to the song, artist, album and genre tables (every row it wrote there,
   // as stored). The next rebuilds merge them instead of reading the tables.
   static void NoteLibraryWrites(std::int64_t before, std::int64_t after, LibraryWrites&& writes) noexcept;
+  // With the monitor held: rows were written to those tables that no report
+  // will describe (a batch inside another one); the next rebuilds read.
+  static void NoteUnreportedLibraryWrites() noexcept;
 
   // --- Network activity --------------------------------------------------
 

@@ -135,6 +135,13 @@ void AppState::NoteLibraryWrites(std::int64_t before, std::int64_t after, Librar
   genreRows.Note(before, after, std::move(writes.Genres));
 }
 
+void AppState::NoteUnreportedLibraryWrites() noexcept {
+  songRows.NoteUnreportedWrites();
+  artistRows.NoteUnreportedWrites();
+  albumRows.NoteUnreportedWrites();
+  genreRows.NoteUnreportedWrites();
+}
+
 void AppState::ResetCachesForTests() {
   songRows.Reset();
   artistRows.Reset();

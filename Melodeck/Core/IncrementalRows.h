@@ -2,26 +2,30 @@
 // One list cache's rows in list order, kept between rebuilds, so that a
 // rebuild after an import batch merges the rows the batch wrote instead of
 // reading and sorting the whole table again. During a first import the
-// caches are rebuilt every few hundred songs; reading the whole table each
-// time would cost time that grows with the square of the library.
+// caches are rebuilt every few hundred songs, and reading the rows back from
+// the database each time cost far more than the import itself.
 //
 // The library database counts every row written through its connection
 // (LibraryDatabase::WriteCount). A committed import batch reports the rows
 // it wrote with the counts at its start and at its commit (Note). While
 // reported batches follow one another with no other write in between, the
 // kept rows plus the reported ones are exactly the table, and Rebuild
-// merges. Any other write (an edit, a rolled-back batch, a batch inside
-// somebody else's transaction) breaks the chain, and the next Rebuild reads
-// the whole table. Both ways give the same list: the rows the key function
-// keeps, by key (byte order), equal keys by identity.
+// merges. Only the continuity of the counts is checked, so a batch must
+// report every row it writes to the table (ImportBatch's contract). Any
+// other write (an edit, a rolled-back batch, a batch inside somebody else's
+// transaction or batch) breaks the chain, and the next Rebuild reads the
+// whole table; so does a pile of reports larger than the table itself. Both
+// ways give the same list: the rows the key function keeps, by key (byte
+// order), equal keys by identity.
 //
 // Locks: Note runs with the library database's monitor held (it is called by
-// the batch that holds it) and touches only the journal, which the monitor
+// the batch that holds it) and touches only the reports, which the monitor
 // guards. Rebuild holds this object's own mutex throughout and takes the
 // monitor only to read, so it must be called without the monitor held (lock
 // order: rebuild mutex, then monitor).
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdint>
 #include <memory>
@@ -53,15 +57,16 @@ class IncrementalRows {
   // committed `writes` at write count `after`. Never throws: when the
   // report cannot be kept, the chain is broken instead.
   void Note(std::int64_t before, std::int64_t after, RowWrites<Record>&& writes) noexcept {
-    if (!journalEnd_ || *journalEnd_ != before) {
+    if (!reportedThrough_ || *reportedThrough_ != before ||
+        pending_.size() + writes.Rows.size() > keptRows_.load(std::memory_order_relaxed) + kPendingSlack) {
       BreakChain();
       return;
     }
     try {
       pending_.insert(pending_.end(), std::make_move_iterator(writes.Rows.begin()),
                       std::make_move_iterator(writes.Rows.end()));
-      pendingReplaces_ = pendingReplaces_ || writes.Replaces;
-      journalEnd_ = after;
+      pendingHasUpdates_ = pendingHasUpdates_ || writes.HasUpdates;
+      reportedThrough_ = after;
     } catch (...) {
       BreakChain();
     }
@@ -78,24 +83,24 @@ class IncrementalRows {
     std::lock_guard rebuilding(rebuildMutex_);
     std::vector<std::shared_ptr<Record>> rows;
     bool merge = false;
-    bool replaces = false;
+    bool hasUpdates = false;
     {
       auto database = LibraryDatabase::Instance();
       const std::int64_t now = database->WriteCount();
-      merge = kept_ && journalEnd_ == now;
+      merge = kept_ && reportedThrough_ == now;
       if (merge) {
         rows = std::move(pending_);
-        replaces = pendingReplaces_;
+        hasUpdates = pendingHasUpdates_;
       } else {
         rows = readAll(*database);
       }
       pending_.clear();
-      pendingReplaces_ = false;
-      journalEnd_ = now;
+      pendingHasUpdates_ = false;
+      reportedThrough_ = now;
     }
     try {
       if (merge) {
-        MergeIn(std::move(rows), replaces);
+        MergeIn(std::move(rows), hasUpdates);
       } else {
         ReplaceWith(std::move(rows));
       }
@@ -105,13 +110,17 @@ class IncrementalRows {
       entries_.clear();
       throw;
     }
+    keptRows_.store(entries_.size(), std::memory_order_relaxed);
     std::vector<std::shared_ptr<Record>> ordered;
     ordered.reserve(entries_.size());
     for (const Entry& entry : entries_) ordered.push_back(entry.Row);
     return ordered;
   }
 
-  // Forgets the kept rows and the journal; the next Rebuild reads the
+  // With the monitor held: rows were written that no report will describe.
+  void NoteUnreportedWrites() noexcept { BreakChain(); }
+
+  // Forgets the kept rows and the reports; the next Rebuild reads the
   // table. Tests only, with no other thread using the caches.
   void Reset() {
     std::lock_guard rebuilding(rebuildMutex_);
@@ -132,10 +141,12 @@ class IncrementalRows {
     }
   };
 
+  // Forgets the reports: the next Rebuild reads the table. With the monitor
+  // held.
   void BreakChain() noexcept {
-    journalEnd_.reset();
+    reportedThrough_.reset();
     pending_.clear();
-    pendingReplaces_ = false;
+    pendingHasUpdates_ = false;
   }
 
   std::vector<Entry> EntriesOf(std::vector<std::shared_ptr<Record>> rows) const {
@@ -157,9 +168,9 @@ class IncrementalRows {
     kept_ = true;
   }
 
-  void MergeIn(std::vector<std::shared_ptr<Record>> rows, bool replaces) {
+  void MergeIn(std::vector<std::shared_ptr<Record>> rows, bool hasUpdates) {
     if (rows.empty()) return;
-    if (replaces) {
+    if (hasUpdates) {
       // A row reported twice was written twice: its last report is what the
       // table holds. Its older version leaves the kept rows.
       // Keys are taken from the last reports (which stay alive) in case the
@@ -189,13 +200,19 @@ class IncrementalRows {
     }
   }
 
+  // Reports beyond the kept rows' number and this many make a full read
+  // cheaper than a merge (and keep the pile bounded when pages only update
+  // rows and no rebuild follows).
+  static constexpr std::size_t kPendingSlack = 10'000;
+
   const KeyOf keyOf_;
   const IdOf idOf_;
+  std::atomic<std::size_t> keptRows_{0};  // entries_.size() at the last rebuild
 
   // Guarded by the library database's monitor.
-  std::optional<std::int64_t> journalEnd_;  // the write count the kept rows plus pending_ reach
+  std::optional<std::int64_t> reportedThrough_;  // the write count the kept rows plus pending_ reach
   std::vector<std::shared_ptr<Record>> pending_;
-  bool pendingReplaces_ = false;
+  bool pendingHasUpdates_ = false;
 
   // Guarded by rebuildMutex_.
   std::mutex rebuildMutex_;

@@ -3,8 +3,9 @@
 // list caches (songs, artists, albums, genres), so that the caches can merge
 // it instead of reading the tables again (see IncrementalRows).
 //
-// The rows are the objects exactly as they were stored, and nothing changes
-// them afterwards (they are shared with the caches from then on).
+// The rows are the objects exactly as they were stored; their texts and
+// numbers never change afterwards (they are shared with the caches from then
+// on, which keep views of their texts).
 
 #include <memory>
 #include <vector>
@@ -22,11 +23,11 @@ struct RowWrites {
   std::vector<std::shared_ptr<Record>> Rows;
   // Set when some of Rows were updated rather than inserted, so an older
   // version of them may already be in a cache.
-  bool Replaces = false;
+  bool HasUpdates = false;
 
   void Add(std::shared_ptr<Record> row, bool inserted) {
     Rows.push_back(std::move(row));
-    Replaces = Replaces || !inserted;
+    HasUpdates = HasUpdates || !inserted;
   }
 };
 

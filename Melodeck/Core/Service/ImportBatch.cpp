@@ -15,7 +15,11 @@ ImportBatch::ImportBatch() : guard_(LibraryDatabase::Instance()), ownsTransactio
 }
 
 ImportBatch::~ImportBatch() {
-  if (!ownsTransaction_ || committed_) return;
+  if (!ownsTransaction_) {
+    if (!committed_) AppState::NoteUnreportedLibraryWrites();
+    return;
+  }
+  if (committed_) return;
   try {
     guard_->Rollback();
   } catch (const std::exception& error) {
@@ -25,15 +29,18 @@ ImportBatch::~ImportBatch() {
 
 void ImportBatch::Commit() {
   committed_ = true;
-  if (!ownsTransaction_) return;
+  if (!ownsTransaction_) {
+    // Inside somebody else's transaction (or batch), which may still roll
+    // back and does not know these writes: the caches read the tables next.
+    AppState::NoteUnreportedLibraryWrites();
+    return;
+  }
   try {
     guard_->Commit();
   } catch (...) {
     committed_ = false;  // the destructor rolls back what is left
     throw;
   }
-  // Inside somebody else's transaction nothing is reported: that one may
-  // still roll back, and its unreported writes make the caches read again.
   AppState::NoteLibraryWrites(writeCountAtBegin_, guard_->WriteCount(), std::move(writes_));
 }
 

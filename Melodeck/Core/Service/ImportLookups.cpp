@@ -5,6 +5,7 @@
 #include "Melodeck/Core/Model/AlbumLookup.h"
 #include "Melodeck/Core/Model/Artist.h"
 #include "Melodeck/Core/Model/Genre.h"
+#include "Melodeck/Core/Orm/SQLiteException.h"
 #include "Melodeck/Core/Service/ImportBatch.h"
 
 namespace Melodeck {
@@ -73,6 +74,7 @@ std::int32_t ImportLookups::AlbumId(ImportBatch& batch, const std::string& title
     using SQLite::Col;
     // The row was found or made in this batch, under the monitor it holds.
     auto album = database.Table<Album>().Where(Col(&Album::Id) == known->second.Id).FirstOrDefault();
+    if (!album) throw SQLite::SQLiteException(SQLite::SQLite3::Result::NotFound, "an album row went missing");
     album->ArtUrl = artUrl;
     database.Update(album);
     batch.Writes().Albums.Add(std::move(album), false);

@@ -73,7 +73,8 @@ void MusicService::LibraryRefreshWorker() {
       // known, while this one is imported: the service, the reading and the
       // database then work at the same time.
       // A failure or a stop waits for the request in flight (the future joins
-      // it), which the transport's time-outs bound.
+      // it; a request cannot be cancelled), which the transport's time-outs
+      // bound; no request starts once a stop is seen.
       const std::string sessionToken = SessionToken();
       const auto request = [this, &sessionToken](const std::string& token) {
         Foundation::Log(ServiceTexts::LogLibraryPage, token);
@@ -90,13 +91,14 @@ void MusicService::LibraryRefreshWorker() {
         if (stopping_) throw RefreshStopped();
         const std::string token = reply.NextToken;
         const bool repeated = !token.empty() && !seenTokens.insert(token).second;
-        if (!token.empty() && !repeated) nextPage = request(token);
+        if (!token.empty() && !repeated && !stopping_) nextPage = request(token);
         LibraryImport page = ImportLibraryPage(std::move(reply));
         if (page.UpdatePoint) updatePoint = std::move(page.UpdatePoint);
         if (repeated) {
           throw MusicServiceError(MusicServiceError::Kind::BadReply, "the service repeated a continuation token");
         }
         if (token.empty()) break;
+        if (!nextPage.valid()) throw RefreshStopped();  // the stop came before the next request
       }
       // Every page is in and committed: from now on the service may list
       // only what changes after this point.

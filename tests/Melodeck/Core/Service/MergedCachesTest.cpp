@@ -177,6 +177,19 @@ TEST_F(MergedCachesTest, OtherWritesMakeTheRebuildReadTheTables) {
          });
        },
        true},
+      {"a batch inside another batch",
+       [] {
+         ImportBatch outer;
+         {
+           ImportBatch inner;
+           auto song = NewSong("x", "X");
+           inner.Database().Insert(song);
+           inner.Writes().Songs.Add(song, true);
+           inner.Commit();
+         }
+         outer.Commit();
+       },
+       true},
       {"a batch inside another transaction that rolls back",
        [] {
          auto database = LibraryDatabase::Instance();

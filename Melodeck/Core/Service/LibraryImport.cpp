@@ -15,12 +15,6 @@
 #include "Platform/Foundation/Log.h"
 
 namespace Melodeck {
-namespace {
-
-std::string Trimmed(const std::string& text) { return std::string(TrimWhiteSpace(text)); }
-
-}  // namespace
-
 LibraryImport::LibraryImport(const nlohmann::json& page) : LibraryImport(LibraryPage::Read(page)) {}
 
 LibraryImport::LibraryImport(LibraryPage page) {
@@ -33,29 +27,19 @@ LibraryImport::LibraryImport(LibraryPage page) {
   const bool rebuildWhileImporting = !AppSettings::DownloadFlag();
   const std::vector<PageSong>& songs = page.Songs;
   auto song = songs.begin();
-  // An element that could not be read fails the batch it falls in, as if it
-  // had been read there.
-  const auto failIfUnreadable = [&] {
-    if (song == songs.end() && page.SongError) std::rethrow_exception(page.SongError);
-  };
   while (song != songs.end() || page.SongError) {
     bool batchFull = false;
     {
       ImportBatch batch;
       lookups_.Clear();
-      batch_ = &batch;
-      try {
-        for (int inBatch = 0; song != songs.end() && !batchFull; ++song) {
-          ImportSong(batch, *song);
-          batchFull = rebuildWhileImporting && ++inBatch == kRebuildEvery;
-        }
-        if (!batchFull) failIfUnreadable();
-        batch.Commit();
-      } catch (...) {
-        batch_ = nullptr;
-        throw;
+      for (int inBatch = 0; song != songs.end() && !batchFull; ++song) {
+        ImportSong(batch, *song);
+        batchFull = rebuildWhileImporting && ++inBatch == kRebuildEvery;
       }
-      batch_ = nullptr;
+      // An element that could not be read fails the batch it falls in (the
+      // batch rolls back), as if it had been read there.
+      if (!batchFull && page.SongError) std::rethrow_exception(page.SongError);
+      batch.Commit();
     }
     if (batchFull) AppState::RebuildCaches(false);
   }
@@ -64,10 +48,6 @@ LibraryImport::LibraryImport(LibraryPage page) {
 
 void LibraryImport::ImportLibrary(const nlohmann::json& object) {
   const PageSong song = PageSong::Read(object);
-  if (batch_) {
-    ImportSong(*batch_, song);
-    return;
-  }
   ImportBatch batch;
   lookups_.Clear();
   ImportSong(batch, song);
@@ -94,7 +74,7 @@ void LibraryImport::ImportSong(ImportBatch& batch, const PageSong& page) {
       song.Title = *page.Title;
       song.SectionKey = page.TitleSectionKey;
     } else {
-      song.Title = Trimmed(song.Title);
+      song.Title = std::string(TrimWhiteSpace(song.Title));
       if (song.Title.empty()) song.Title = std::string(ServiceTexts::PlaceholderTitle);
       song.SectionKey = AppState::SectionKeyOf(song.Title);
     }

@@ -42,9 +42,9 @@ class LibraryImport {
   // Imports one song object: finds or makes its artist, album artist, album
   // and genre, then inserts the song or updates it (moving it to the artist,
   // album and genre the service now names). Flags of offline copies are never
-  // written. A song without an identifier is skipped with a log line. Takes
-  // the database monitor itself (in a batch of its own when the page's batch
-  // is not open). Throws as the constructor.
+  // written. A song without an identifier is skipped with a log line. Writes
+  // in a batch of its own (taking the database monitor). Throws as the
+  // constructor.
   void ImportLibrary(const nlohmann::json& song);
 
   // The continuation token of the next page; "" after the last one.
@@ -61,7 +61,6 @@ class LibraryImport {
  private:
   void ImportSong(ImportBatch& batch, const PageSong& song);
 
-  ImportBatch* batch_ = nullptr;  // the page's open batch, while there is one
   ImportLookups lookups_;
 };
 

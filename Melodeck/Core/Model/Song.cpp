@@ -9,6 +9,7 @@
 #include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Platform/Foundation/Log.h"
+#include "Platform/Net/PercentEscaper.h"
 
 namespace Melodeck {
 namespace {
@@ -24,7 +25,7 @@ std::shared_ptr<const Song::StreamUrlProvider> streamUrlProvider;
 // Guards every song's art-address cache; held only to copy a string.
 std::mutex artUrlMutex;
 
-bool IsPlainCharacter(char c) noexcept {
+constexpr bool IsPlainCharacter(char c) noexcept {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
          c == '.';
 }
@@ -56,18 +57,10 @@ std::string Sha256Hex(std::string_view data) {
 // meet neither plain names nor each other; the hashed form alone has a
 // second "~".
 std::string SafeStem(std::string_view id) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
+  static constexpr auto kEscaper =
+      Net::PercentEscaper::Keeping([](unsigned char c) { return IsPlainCharacter(static_cast<char>(c)); });
   std::string escaped = "~";
-  for (char c : id) {
-    if (IsPlainCharacter(c)) {
-      escaped += c;
-    } else {
-      auto byte = static_cast<unsigned char>(c);
-      escaped += '%';
-      escaped += kHex[byte >> 4];
-      escaped += kHex[byte & 15];
-    }
-  }
+  kEscaper.AppendEscaped(escaped, id);
   if (escaped.size() <= kMaxPlainLength) return escaped;
   std::size_t cut = kMaxEscapedPrefix;
   // Do not split a %XX escape.

@@ -16,7 +16,8 @@ constexpr const char* kCountOutside = "count reaches beyond the end of the bytes
 constexpr const char* kNoQuery = "no query string to parse";
 constexpr const char* kNoEncoding = "no text encoding to decode the query string with";
 
-constexpr Net::PercentEscaper kUrlEscaper = Net::PercentEscaper::KeepingAlphanumericAnd("!()*-._'", Net::SpaceForm::Plus);
+constexpr Net::PercentEscaper kUrlEscaper =
+    Net::PercentEscaper::KeepingAlphanumericAnd("!()*-._'", Net::SpaceForm::Plus);
 constexpr Net::PercentEscaper kPathEscaper =
     Net::PercentEscaper::Keeping([](unsigned char c) { return c >= 33 && c <= 126; });
 constexpr Net::PercentEscaper kHeaderEscaper =

@@ -21,7 +21,8 @@ TEST(HtmlEncodingTest, EncodeTable) {
   const Case cases[] = {
       {"", "", ""},
       {"plain text", "plain text", "plain text"},
-      {"<a href=\"x\">&'</a>", "&lt;a href=&quot;x&quot;&gt;&amp;'&lt;/a&gt;", "&lt;a href=&quot;x&quot;>&amp;'&lt;/a>"},
+      {"<a href=\"x\">&'</a>", "&lt;a href=&quot;x&quot;&gt;&amp;'&lt;/a&gt;",
+       "&lt;a href=&quot;x&quot;>&amp;'&lt;/a>"},
       {"é ÿ\u00A0", "&#233; &#255;&#160;", "é ÿ\u00A0"},  // 160 to 255 as decimal references
       {"\u0080\u009F€\U0001F3B5", "\u0080\u009F€\U0001F3B5", "\u0080\u009F€\U0001F3B5"},  // copied
       {"\uFF1C\uFF1E", "&#65308;&#65310;", "\uFF1C\uFF1E"},  // fullwidth < and >

@@ -167,7 +167,8 @@ TEST(UrlEncodingTest, OffsetAndCount) {
   EXPECT_EQ(Web::UrlDecode(bytes, 6, 0, std::nullopt), "");
 
   constexpr std::size_t kHuge = std::numeric_limits<std::size_t>::max();
-  const std::pair<std::size_t, std::size_t> outside[] = {{7, 0}, {0, 7}, {4, 3}, {kHuge, 2}, {1, kHuge}, {kHuge, kHuge}};
+  const std::pair<std::size_t, std::size_t> outside[] = {{7, 0},     {0, 7},     {4, 3},
+                                                          {kHuge, 2}, {1, kHuge}, {kHuge, kHuge}};
   for (const auto& [offset, count] : outside) {
     EXPECT_THROW(Web::UrlEncode(bytes, offset, count), std::invalid_argument) << offset << " " << count;
     EXPECT_THROW(Web::UrlEncodeToBytes(bytes, offset, count), std::invalid_argument);

@@ -33,8 +33,9 @@ class HtmlDecoder {
   void Feed(char16_t c);
   void FeedNumeric(char16_t c);
   void Finish();
-  // Ends a numeric reference that is not one after all: its digits go to the
-  // reference read so far, in decimal or, once capped, as read.
+  // Moves the digits of a numeric reference into reference_ (in decimal or,
+  // once capped, as read) when the reference ends unfinished or turns out
+  // not to be numeric.
   void WriteBackDigits();
   void StartReference();
 

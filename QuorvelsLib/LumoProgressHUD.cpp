@@ -133,32 +133,22 @@ void LumoProgressHUD::OnMainThread(std::function<void(LumoProgressHUD&)> work) {
 
 // --- Texts, mode and progress ----------------------------------------------
 
-std::optional<std::string> LumoProgressHUD::TitleText() const {
-  std::lock_guard lock(mutex_);
-  return titleText_;
-}
+std::optional<std::string> LumoProgressHUD::TitleText() const { return Read(titleText_); }
 
-void LumoProgressHUD::SetTitleText(std::optional<std::string> text) {
+void LumoProgressHUD::SetTitleText(std::optional<std::string> text) { ChangeText(true, std::move(text)); }
+
+std::optional<std::string> LumoProgressHUD::DetailText() const { return Read(detailText_); }
+
+void LumoProgressHUD::SetDetailText(std::optional<std::string> text) { ChangeText(false, std::move(text)); }
+
+void LumoProgressHUD::ChangeText(bool title, std::optional<std::string> text) {
   {
     std::lock_guard lock(mutex_);
-    if (titleText_ == text) return;
-    titleText_ = std::move(text);
+    auto& field = title ? titleText_ : detailText_;
+    if (field == text) return;
+    field = std::move(text);
   }
-  OnMainThread([](LumoProgressHUD& hud) { hud.UpdateLabel(true); });
-}
-
-std::optional<std::string> LumoProgressHUD::DetailText() const {
-  std::lock_guard lock(mutex_);
-  return detailText_;
-}
-
-void LumoProgressHUD::SetDetailText(std::optional<std::string> text) {
-  {
-    std::lock_guard lock(mutex_);
-    if (detailText_ == text) return;
-    detailText_ = std::move(text);
-  }
-  OnMainThread([](LumoProgressHUD& hud) { hud.UpdateLabel(false); });
+  OnMainThread([title](LumoProgressHUD& hud) { hud.UpdateLabel(title); });
 }
 
 void LumoProgressHUD::UpdateLabel(bool title) {
@@ -185,13 +175,7 @@ LumoProgressHUDMode LumoProgressHUD::Mode() {
     }
     mode = *mode_;
   }
-  if (rebuild) {
-    OnMainThread([](LumoProgressHUD& hud) {
-      hud.RebuildIndicator();
-      hud.SetNeedsLayout();
-      hud.SetNeedsDisplay();
-    });
-  }
+  if (rebuild) QueueRebuild();
   return mode;
 }
 
@@ -201,6 +185,10 @@ void LumoProgressHUD::SetMode(LumoProgressHUDMode mode) {
     if (mode_ == mode) return;
     mode_ = mode;
   }
+  QueueRebuild();
+}
+
+void LumoProgressHUD::QueueRebuild() {
   OnMainThread([](LumoProgressHUD& hud) {
     hud.RebuildIndicator();
     hud.SetNeedsLayout();

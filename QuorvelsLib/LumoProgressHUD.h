@@ -144,6 +144,9 @@ class LumoProgressHUD : public UIKit::UIView {
   void OnMainThread(std::function<void(LumoProgressHUD&)> work);
 
   void Initialize();
+  void ChangeText(bool title, std::optional<std::string> text);
+  // Rebuilds the indicator for the mode on the main thread.
+  void QueueRebuild();
   void RebuildIndicator();
   void ApplyProgress();
   void ApplyOrientation();

@@ -19,6 +19,7 @@
 #include "Platform/UIKit/UIWindow.h"
 #include "QuorvelsLib/LumoProgressHUD.h"
 #include "tests/Melodeck/Core/LibraryFixture.h"
+#include "tests/Melodeck/Core/Service/EditClient.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/MusicServiceFixture.h"
 #include "tests/support/UIKitDriver.h"
@@ -28,12 +29,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class EditClient final : public MusicService {
- public:
-  using MusicService::MusicService;
-  bool RefreshLibrary(Completion) override { return false; }
-  bool RefreshLibrary() override { return false; }
-};
+using MelodeckTest::EditClient;
 
 constexpr const char* kLibrary = R"({"songs": [
     {"id": "s1", "title": "One", "artist": "Ann", "album": "First", "seconds": 0.2}]})";

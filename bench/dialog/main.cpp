@@ -17,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "bench/Timing.h"
 #include "Platform/UIKit/Backends/WindowRenderer.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIScreen.h"
@@ -27,7 +28,9 @@
 namespace {
 
 using namespace UIKit;
-using Clock = std::chrono::steady_clock;
+using MelodeckBench::Clock;
+using MelodeckBench::Median;
+using MelodeckBench::Milliseconds;
 
 constexpr int kSections = 27;
 constexpr int kRows = 10'000;
@@ -78,13 +81,6 @@ class HandWrittenSource : public UITableViewSource {
  private:
   const Strings& strings_;
 };
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 struct Times {
   std::vector<double> build, show, scroll, total;

@@ -44,8 +44,8 @@ void TimeLineView::DrawRect(const UIKit::CGRect&) {
   if (!context) return;
   const CGFloat width = Bounds().Width();
   const CGFloat halfHour = std::nearbyint(View::HourHeight / 2);
-  const auto& bold = *UIKit::UIFont::BoldSystemFontOfSize(View::LabelFontSize);
-  const auto& regular = *UIKit::UIFont::SystemFontOfSize(View::LabelFontSize);
+  const auto bold = UIKit::UIFont::BoldSystemFontOfSize(View::LabelFontSize);
+  const auto regular = UIKit::UIFont::SystemFontOfSize(View::LabelFontSize);
   const auto wrap = UIKit::UILineBreakMode::WordWrap;
   const auto right = UIKit::UITextAlignment::Right;
   const CGFloat labelHeight = View::LabelFontSize + 4;
@@ -58,11 +58,11 @@ void TimeLineView::DrawRect(const UIKit::CGRect&) {
     // changes per label.
     context->SetRGBStrokeColor(0, 0, 0, 1);
     const CGFloat timeWidth = noon ? View::TimeLabelWidth + View::PeriodLabelWidth : View::TimeLabelWidth;
-    UIKit::DrawInRect(times[slot], {View::LabelLeft, top, timeWidth, labelHeight}, bold, wrap, right);
+    UIKit::DrawInRect(times[slot], {View::LabelLeft, top, timeWidth, labelHeight}, *bold, wrap, right);
     if (noon) continue;
     context->SetRGBStrokeColor(0.5, 0.5, 0.5, 1);
     UIKit::DrawInRect(periods[slot], {View::LabelLeft + View::TimeLabelWidth, top, View::PeriodLabelWidth, labelHeight},
-                      regular, wrap, right);
+                      *regular, wrap, right);
     const CGFloat hourLine = View::HourLineY(static_cast<int>(slot));
     context->SaveGState();
     context->SetRGBStrokeColor(2.0 / 3, 2.0 / 3, 2.0 / 3, 1);

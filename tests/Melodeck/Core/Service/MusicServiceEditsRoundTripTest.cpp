@@ -22,6 +22,7 @@
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "tests/Melodeck/Core/LibraryFixture.h"
+#include "tests/Melodeck/Core/Service/EditClient.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/MusicServiceFixture.h"
 
@@ -32,12 +33,7 @@ namespace P = Protocol;
 using nlohmann::json;
 using SQLite::Col;
 
-class EditClient final : public MusicService {
- public:
-  using MusicService::MusicService;
-  bool RefreshLibrary(Completion) override { return false; }
-  bool RefreshLibrary() override { return false; }
-};
+using MelodeckTest::EditClient;
 
 constexpr const char* kLibrary = R"({"songs": [
     {"id": "s1", "title": "One", "artist": "Ann", "album": "First", "seconds": 0.2},

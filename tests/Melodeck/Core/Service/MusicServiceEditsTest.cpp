@@ -27,6 +27,7 @@
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "tests/Melodeck/Core/LibraryFixture.h"
+#include "tests/Melodeck/Core/Service/EditClient.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainQueue.h"
@@ -40,13 +41,7 @@ namespace P = Protocol;
 namespace T = ServiceTexts;
 using nlohmann::json;
 
-// MusicService with the refresh this suite does not exercise.
-class EditClient final : public MusicService {
- public:
-  using MusicService::MusicService;
-  bool RefreshLibrary(Completion) override { return false; }
-  bool RefreshLibrary() override { return false; }
-};
+using MelodeckTest::EditClient;
 
 std::string Route(std::string_view path) { return std::string(path.substr(0, path.size() - 1)); }
 

@@ -16,4 +16,17 @@ std::optional<CoreGraphics::CGPath> OverlayShapePath(const MapKit::MKOverlayView
   return path;
 }
 
+void DrawOverlayShape(const MapKit::MKOverlayPathView& view, const CoreGraphics::CGPath& path,
+                      CoreGraphics::CGPathDrawingMode firstMode, MapKit::CGFloat zoomScale,
+                      CoreGraphics::CGContext& context) {
+  view.ApplyFillPropertiesToContext(context, zoomScale);
+  context.BeginPath();
+  context.AddPath(path);
+  context.DrawPath(firstMode);
+  view.ApplyStrokePropertiesToContext(context, zoomScale);
+  context.BeginPath();
+  context.AddPath(path);
+  context.StrokePath();
+}
+
 }  // namespace QuorvelsLib

@@ -12,17 +12,10 @@ std::optional<CoreGraphics::CGPath> PolygonOverlay::CreatePath(const MapKit::MKP
 }
 
 void PolygonOverlay::DrawShape(const MapKit::MKPolygon& polygon, MapKit::CGFloat zoomScale,
-                            CoreGraphics::CGContext& context) const {
-  const auto path = CreatePath(polygon);
-  if (!path) return;
-  ApplyFillPropertiesToContext(context, zoomScale);
-  context.BeginPath();
-  context.AddPath(*path);
-  context.DrawPath(CoreGraphics::CGPathDrawingMode::EOFill);
-  ApplyStrokePropertiesToContext(context, zoomScale);
-  context.BeginPath();
-  context.AddPath(*path);
-  context.StrokePath();
+                               CoreGraphics::CGContext& context) const {
+  if (const auto path = CreatePath(polygon)) {
+    DrawOverlayShape(*this, *path, CoreGraphics::CGPathDrawingMode::EOFill, zoomScale, context);
+  }
 }
 
 void PolygonOverlay::DrawMapRect(const MapKit::MKMapRect&, MapKit::CGFloat zoomScale, CoreGraphics::CGContext& context) {

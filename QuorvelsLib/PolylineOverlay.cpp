@@ -20,17 +20,11 @@ std::optional<CoreGraphics::CGPath> PolylineOverlay::CreatePath(const MapKit::MK
 }
 
 void PolylineOverlay::DrawShape(const MapKit::MKPolyline& polyline, MapKit::CGFloat zoomScale,
-                             CoreGraphics::CGContext& context) const {
-  const auto path = CreatePath(polyline);
-  if (!path) return;
-  ApplyFillPropertiesToContext(context, zoomScale);
-  context.BeginPath();
-  context.AddPath(*path);
-  context.DrawPath(CoreGraphics::CGPathDrawingMode::Stroke);  // with the fill attributes in force
-  ApplyStrokePropertiesToContext(context, zoomScale);
-  context.BeginPath();
-  context.AddPath(*path);
-  context.StrokePath();
+                                CoreGraphics::CGContext& context) const {
+  // The first pass strokes too, under the fill attributes.
+  if (const auto path = CreatePath(polyline)) {
+    DrawOverlayShape(*this, *path, CoreGraphics::CGPathDrawingMode::Stroke, zoomScale, context);
+  }
 }
 
 void PolylineOverlay::DrawMapRect(const MapKit::MKMapRect&, MapKit::CGFloat zoomScale, CoreGraphics::CGContext& context) {

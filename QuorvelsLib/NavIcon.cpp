@@ -1,5 +1,7 @@
 #include "QuorvelsLib/NavIcon.h"
 
+#include <algorithm>
+
 #include "Platform/UIKit/UILabel.h"
 #include "QuorvelsLib/IconGraphics.h"
 #include "QuorvelsLib/NavLauncher.h"
@@ -20,7 +22,9 @@ void NavIcon::Layout(CGFloat x, CGFloat y) {
   const auto subviews = Subviews();
   for (const auto& subview : subviews) subview->RemoveFromSuperview();
   SetFrame({x, y, width_, height_});
-  const CGFloat side = std::max<CGFloat>(width_ - 2 * Padding, 1);
+  // The image fits inside the padding with the title line under it.
+  const CGFloat titleHeight = TitleFontSize + 4;
+  const CGFloat side = std::max<CGFloat>(std::min(width_, height_ - titleHeight) - 2 * Padding, 1);
   if (image_) {
     UIKit::UIImagePtr shown = IconGraphics::ScaleImage({side, side}, image_, keepsProportions_);
     if (roundsImage_) shown = IconGraphics::MakeRoundedImage(shown);
@@ -31,8 +35,9 @@ void NavIcon::Layout(CGFloat x, CGFloat y) {
     button->AddTarget(UIKit::UIControlEventTouchDown, [this](UIKit::UIControl&) { Touched(); });
     AddSubview(button);
   }
-  auto title = std::make_shared<UIKit::UILabel>(UIKit::CGRect(0, Padding + side + 2, width_, TitleFontSize + 4));
+  auto title = std::make_shared<UIKit::UILabel>(UIKit::CGRect(0, Padding + side + 2, width_, titleHeight));
   title->SetBackgroundColor(UIKit::UIColor::ClearColor());
+  title->SetTextColor(UIKit::UIColor::WhiteColor());  // on the launcher's dark ground
   title->SetText(title_);
   title->SetFont(UIKit::UIFont::SystemFontOfSize(TitleFontSize));
   title->SetTextAlignment(UIKit::UITextAlignment::Center);

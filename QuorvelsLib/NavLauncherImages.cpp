@@ -5,7 +5,7 @@
 namespace QuorvelsLib::NavLauncherImages {
 namespace {
 
-constexpr UIKit::CGFloat kBadgeSide = 27;
+constexpr UIKit::CGFloat kBadgeSide = 31;  // one digit fits with its 10-point margins
 constexpr UIKit::CGFloat kCloseSide = 20;
 
 }  // namespace

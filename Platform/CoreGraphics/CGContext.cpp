@@ -207,19 +207,21 @@ void CGContext::FillPreserving(cairo_fill_rule_t rule) {
   cairo_set_fill_rule(cr_, rule);
   UsePaint(fill);
   if (fill.pattern && state_.back().alpha < 1) {
-    cairo_save(cr_);
-    cairo_clip_preserve(cr_);
-    cairo_paint_with_alpha(cr_, state_.back().alpha);
-    cairo_restore(cr_);
+    Composite([this] {
+      cairo_save(cr_);
+      cairo_clip_preserve(cr_);
+      cairo_paint_with_alpha(cr_, state_.back().alpha);
+      cairo_restore(cr_);
+    });
   } else {
-    cairo_fill_preserve(cr_);
+    Composite([this] { cairo_fill_preserve(cr_); });
   }
   cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
 }
 
 void CGContext::StrokePreserving() {
   UsePaint(state_.back().stroke);
-  cairo_stroke_preserve(cr_);
+  Composite([this] { cairo_stroke_preserve(cr_); });
 }
 
 void CGContext::FillPath() { DrawPath(CGPathDrawingMode::Fill); }
@@ -311,6 +313,72 @@ void CGContext::ClipToRect(const CGRect& rect) {
   cairo_append_path(cr_, path.get());
 }
 
+void CGContext::ClipToMask(const CGRect& rect, CGImagePtr mask) {
+  const CGRect r = rect.Standardized();
+  Mask entry{std::move(mask), r, {}};
+  cairo_get_matrix(cr_, &entry.userToDevice);
+  // The rectangle bounds the mask; Cairo's own clip keeps that part.
+  ClipToRect(r);
+  if (entry.image && entry.image->Width() > 0 && entry.image->Height() > 0) {
+    state_.back().masks.push_back(std::move(entry));
+  } else {
+    ClipToRect({});  // an empty mask lets nothing through
+  }
+}
+
+void CGContext::SetShadow(CGSize offset, CGFloat blur, const CGColor& color) {
+  if (color.Alpha <= 0) {
+    state_.back().shadow.reset();
+    return;
+  }
+  double dx = offset.Width, dy = offset.Height;
+  cairo_user_to_device_distance(cr_, &dx, &dy);
+  double bx = std::max<CGFloat>(blur, 0), by = 0;
+  cairo_user_to_device_distance(cr_, &bx, &by);
+  state_.back().shadow = CGShadow{{dx, dy}, std::hypot(bx, by), color};
+}
+
+void CGContext::Composite(const std::function<void()>& paint) {
+  const State& state = state_.back();
+  if (state.masks.empty() && !state.shadow) {
+    paint();
+    return;
+  }
+  // Draw into a group first; the path and source survive push_group.
+  cairo_push_group(cr_);
+  paint();
+  CairoPatternPtr content(cairo_pop_group(cr_));
+  if (state.shadow) {
+    cairo_push_group(cr_);
+    state.shadow->Paint(cr_, content.get());
+    cairo_set_source(cr_, content.get());
+    cairo_paint(cr_);
+    content.reset(cairo_pop_group(cr_));
+  }
+  for (std::size_t i = 0; i < state.masks.size(); ++i) {
+    const Mask& mask = state.masks[i];
+    const bool last = i + 1 == state.masks.size();
+    if (!last) cairo_push_group(cr_);
+    cairo_save(cr_);
+    cairo_set_source(cr_, content.get());
+    // Laid as DrawImage lays an image: y up across the rectangle.
+    cairo_set_matrix(cr_, &mask.userToDevice);
+    cairo_translate(cr_, mask.rect.X(), mask.rect.Y() + mask.rect.Height());
+    cairo_scale(cr_, mask.rect.Width() / mask.image->Width(), -mask.rect.Height() / mask.image->Height());
+    // Padded: the clip to the rectangle ends the mask, so its border pixels
+    // do not fade out towards the edge.
+    CairoPatternPtr alpha(cairo_pattern_create_for_surface(mask.image->Surface()));
+    cairo_pattern_set_extend(alpha.get(), CAIRO_EXTEND_PAD);
+    cairo_mask(cr_, alpha.get());
+    cairo_restore(cr_);
+    if (!last) content.reset(cairo_pop_group(cr_));
+  }
+  if (state.masks.empty()) {
+    cairo_set_source(cr_, content.get());
+    cairo_paint(cr_);
+  }
+}
+
 CGRect CGContext::GetClipBoundingBox() const {
   double x0, y0, x1, y1;
   cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
@@ -329,7 +397,7 @@ cairo_pattern_t* CGContext::MakeStops(cairo_pattern_t* pattern, const CGGradient
 
 void CGContext::PaintGradient(cairo_pattern_t* pattern) {
   cairo_set_source(cr_, pattern);
-  cairo_paint(cr_);
+  Composite([this] { cairo_paint(cr_); });
 }
 
 void CGContext::DrawLinearGradient(const CGGradient& gradient, CGPoint start, CGPoint end, unsigned options) {
@@ -404,7 +472,7 @@ void CGContext::DrawImage(const CGRect& rect, const CGImage& image) {
   cairo_set_source_surface(cr_, image.Surface(), 0, 0);
   cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
   cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
-  cairo_paint_with_alpha(cr_, state_.back().alpha);
+  Composite([this] { cairo_paint_with_alpha(cr_, state_.back().alpha); });
   cairo_restore(cr_);
   cairo_append_path(cr_, path.get());
 }
@@ -422,7 +490,7 @@ void CGContext::DrawImageUpright(const CGRect& rect, const CGImage& image) {
   cairo_set_source_surface(cr_, image.Surface(), 0, 0);
   cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
   cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
-  cairo_paint_with_alpha(cr_, state_.back().alpha);
+  Composite([this] { cairo_paint_with_alpha(cr_, state_.back().alpha); });
   cairo_restore(cr_);
   cairo_append_path(cr_, path.get());
 }
@@ -452,11 +520,11 @@ void CGContext::ShowText(std::string_view text) {
                         mode == CGTextDrawingMode::StrokeClip || mode == CGTextDrawingMode::FillStrokeClip;
     if (fill) {
       UsePaint(state.fill);
-      cairo_fill_preserve(cr_);
+      Composite([this] { cairo_fill_preserve(cr_); });
     }
     if (stroke) {
       UsePaint(state.stroke);
-      cairo_stroke_preserve(cr_);
+      Composite([this] { cairo_stroke_preserve(cr_); });
     }
     cairo_restore(cr_);
     cairo_new_path(cr_);
@@ -467,7 +535,7 @@ void CGContext::ShowText(std::string_view text) {
 
 void CGContext::FillTextLayout(const CGTextLayout& layout, CGPoint origin) {
   UsePaint(state_.back().fill);
-  layout.Draw(cr_, origin);
+  Composite([&] { layout.Draw(cr_, origin); });
 }
 
 void CGContext::ShowTextAtPoint(CGFloat x, CGFloat y, std::string_view text) {

@@ -18,6 +18,8 @@
 
 #include <cairo.h>
 
+#include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,7 @@
 #include "Platform/CoreGraphics/CGGradient.h"
 #include "Platform/CoreGraphics/CGImage.h"
 #include "Platform/CoreGraphics/CGPath.h"
+#include "Platform/CoreGraphics/CGShadow.h"
 
 namespace CoreGraphics {
 
@@ -69,6 +72,12 @@ class CGContext {
   // Dash lengths in user space; an empty list draws solid lines.
   void SetLineDash(CGFloat phase, std::span<const CGFloat> lengths);
   void SetShouldAntialias(bool antialias);
+  // Every later painting casts a shadow `offset` away, softened by `blur`,
+  // in `color` (alpha 0 turns shadows off). Offset and blur are measured in
+  // the user space of this call and keep their device size when the
+  // transform changes afterwards; part of the graphics state.
+  void SetShadow(CGSize offset, CGFloat blur, const CGColor& color);
+  void SetShadow(CGSize offset, CGFloat blur) { SetShadow(offset, blur, {0, 0, 0, 1.0 / 3}); }
 
   // Colours.
   void SetFillColor(const CGColor& color);
@@ -120,6 +129,11 @@ class CGContext {
   void Clip();
   void EOClip();
   void ClipToRect(const CGRect& rect);
+  // Limits later painting to `mask`'s alpha laid over `rect`, placed as
+  // DrawImage places an image (its top row at the rectangle's maximum y);
+  // nothing is painted outside the rectangle. Intersects with the clip and
+  // any earlier mask; part of the graphics state. ClearRect ignores masks.
+  void ClipToMask(const CGRect& rect, CGImagePtr mask);
   CGRect GetClipBoundingBox() const;
 
   // Gradients fill the whole clip region.
@@ -153,13 +167,24 @@ class CGContext {
     CGImagePtr pattern;
     CGFloat patternScale = 1;
   };
+  struct Mask {
+    CGImagePtr image;
+    CGRect rect;
+    cairo_matrix_t userToDevice;  // the transform of the ClipToMask call
+  };
   struct State {
     Paint fill;
     Paint stroke;
     CGFloat alpha = 1;
     CGFont font;
     CGTextDrawingMode textMode = CGTextDrawingMode::Fill;
+    std::vector<Mask> masks;
+    std::optional<CGShadow> shadow;
   };
+
+  // Runs `paint`, which puts paint on the surface through cr_, with the
+  // state's shadow and masks applied; the current path is kept.
+  void Composite(const std::function<void()>& paint);
 
   void UsePaint(const Paint& paint);
   void FillPreserving(cairo_fill_rule_t rule);

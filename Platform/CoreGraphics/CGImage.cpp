@@ -1,5 +1,7 @@
 #include "Platform/CoreGraphics/CGImage.h"
 
+#include <algorithm>
+
 #include <cstring>
 #include <fstream>
 
@@ -17,6 +19,21 @@ CGImage::CGImage(cairo_surface_t* surface) noexcept
       height_(cairo_image_surface_get_height(surface)) {}
 
 CGImage::~CGImage() { cairo_surface_destroy(surface_); }
+
+std::shared_ptr<const CGImage> CGImage::Cropped(int x, int y, int width, int height) const {
+  const int left = std::max(x, 0), top = std::max(y, 0);
+  const int right = std::min(x + width, width_), bottom = std::min(y + height, height_);
+  if (right <= left || bottom <= top) return nullptr;
+  cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, right - left, bottom - top);
+  cairo_t* cr = cairo_create(copy);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, surface_, -left, -top);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  auto image = FromSurface(copy);
+  cairo_surface_destroy(copy);
+  return image;
+}
 
 CGColor CGImage::PixelAt(int x, int y) const noexcept {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};

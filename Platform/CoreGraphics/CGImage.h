@@ -28,6 +28,10 @@ class CGImage {
   int Width() const noexcept { return width_; }
   int Height() const noexcept { return height_; }
 
+  // A copy of the pixels of the rectangle (x, y, width, height) from the
+  // top-left corner, cut to the image; nullptr when nothing is left.
+  std::shared_ptr<const CGImage> Cropped(int x, int y, int width, int height) const;
+
   // The pixel at (x, y) from the top-left corner, un-premultiplied.
   CGColor PixelAt(int x, int y) const noexcept;
 

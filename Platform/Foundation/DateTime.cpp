@@ -1,6 +1,8 @@
 #include "Platform/Foundation/DateTime.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "Platform/Foundation/Clock.h"
 
@@ -48,6 +50,18 @@ DateTime DateTime::FromTimePoint(system_clock::time_point point) noexcept {
 DateTime DateTime::MaxValue() noexcept {
   static const DateTime max = FromParts(9999, 12, 31, 23, 59, 59);
   return max;
+}
+
+DateTime DateTime::WithMinute(int minute) const {
+  if (minute < 0 || minute > 59) throw FormatException("minute out of range");
+  return DateTime(seconds_ - seconds_ % 3600 + minute * 60);
+}
+
+DateTime DateTime::AddMinutes(std::int64_t minutes) const {
+  constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 120;
+  const std::int64_t result = seconds_ + std::clamp(minutes, -kLimit, kLimit) * 60;
+  if (result < 0 || result > MaxValue().seconds_) throw std::out_of_range("date and time out of range");
+  return DateTime(result);
 }
 
 DateTime DateTime::UtcNow() noexcept { return FromTimePoint(CurrentClock().WallNow()); }

@@ -50,6 +50,15 @@ class DateTime {
   int Minute() const noexcept { return static_cast<int>(seconds_ % 3600 / 60); }
   int Second() const noexcept { return static_cast<int>(seconds_ % 60); }
 
+  // The same day at 00:00:00.
+  constexpr DateTime Date() const noexcept { return DateTime(seconds_ - seconds_ % 86400); }
+  // The same day and hour at `minute` (0-59) and second 0; throws
+  // FormatException for another minute.
+  DateTime WithMinute(int minute) const;
+  // `minutes` later (earlier when negative); throws std::out_of_range past
+  // MinValue or MaxValue.
+  DateTime AddMinutes(std::int64_t minutes) const;
+
   friend constexpr auto operator<=>(const DateTime&, const DateTime&) noexcept = default;
 
  private:

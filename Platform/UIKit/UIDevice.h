@@ -36,6 +36,11 @@ class UIDevice {
   UIUserInterfaceIdiom UserInterfaceIdiom() const noexcept { return idiom_; }
   void SetUserInterfaceIdiom(UIUserInterfaceIdiom idiom) noexcept { idiom_ = idiom; }
 
+  // Whether the device runs several applications at once; true unless a
+  // test sets otherwise.
+  bool IsMultitaskingSupported() const noexcept { return multitaskingSupported_; }
+  void SetMultitaskingSupported(bool supported) noexcept { multitaskingSupported_ = supported; }
+
   UIDeviceOrientation Orientation() const noexcept { return orientation_; }
   // Stores the orientation and, when it changed, tells every observer.
   void SetOrientation(UIDeviceOrientation orientation);
@@ -52,6 +57,7 @@ class UIDevice {
   std::string model_ = "iPhone";
   std::string name_ = "Melodeck";
   UIUserInterfaceIdiom idiom_ = UIUserInterfaceIdiom::Phone;
+  bool multitaskingSupported_ = true;
   UIDeviceOrientation orientation_ = UIDeviceOrientation::Portrait;
   std::map<int, std::function<void(UIDeviceOrientation)>> observers_;
   int nextToken_ = 1;

@@ -1,5 +1,7 @@
 #include "Platform/UIKit/UIImage.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <string>
@@ -78,8 +80,67 @@ void UIImage::Draw(const CGRect& rect, CGFloat alpha) const {
   if (!context) return;
   context->SaveGState();
   context->SetAlpha(context->Alpha() * alpha);
-  context->DrawImageUpright(rect, *image_);
+  if (leftCap_ == 0 && topCap_ == 0) {
+    context->DrawImageUpright(rect, *image_);
+  } else {
+    DrawStretched(*context, rect.Standardized());
+  }
   context->RestoreGState();
+}
+
+UIImage::Slices UIImage::SliceAxis(CGFloat imageLength, int cap, CGFloat drawnLength) noexcept {
+  // Source and destination edges of the (up to) three slices along one axis.
+  if (cap <= 0 || cap + 1 > imageLength) return {{0, imageLength}, {0, drawnLength}, 1};
+  const CGFloat end = imageLength - cap - 1;  // the fixed slice after the stretched one
+  const CGFloat fixed = std::min<CGFloat>(cap + end, drawnLength);
+  // When the drawing is smaller than both caps, they shrink alike.
+  const CGFloat shrink = cap + end > 0 ? fixed / (cap + end) : 0;
+  return {{0, CGFloat(cap), CGFloat(cap) + 1, imageLength},
+          {0, cap * shrink, drawnLength - end * shrink, drawnLength},
+          3};
+}
+
+void UIImage::DrawStretched(CoreGraphics::CGContext& context, const CGRect& rect) const {
+  const CGSize size = Size();
+  const Slices columns = SliceAxis(size.Width, leftCap_, rect.Width());
+  const Slices rows = SliceAxis(size.Height, topCap_, rect.Height());
+  for (int row = 0; row < rows.count; ++row) {
+    for (int column = 0; column < columns.count; ++column) {
+      const CGFloat sx = columns.source[column], sw = columns.source[column + 1] - sx;
+      const CGFloat sy = rows.source[row], sh = rows.source[row + 1] - sy;
+      const CGFloat dx = rect.X() + columns.drawn[column], dw = columns.drawn[column + 1] - columns.drawn[column];
+      const CGFloat dy = rect.Y() + rows.drawn[row], dh = rows.drawn[row + 1] - rows.drawn[row];
+      if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
+      // Each slice drawn on its own, so a stretched slice takes in no colour
+      // of its neighbours.
+      const auto slice = image_->Cropped(static_cast<int>(std::lround(sx * scale_)),
+                                         static_cast<int>(std::lround(sy * scale_)),
+                                         static_cast<int>(std::lround(sw * scale_)),
+                                         static_cast<int>(std::lround(sh * scale_)));
+      if (slice) context.DrawImageUpright({dx, dy, dw, dh}, *slice);
+    }
+  }
+}
+
+void UIImage::DrawAsPatternInRect(const CGRect& rect) const {
+  CoreGraphics::CGContext* context = UIGraphicsGetCurrentContext();
+  if (!context) return;
+  context->SaveGState();
+  context->SetFillPattern(image_, scale_);
+  context->FillRect(rect);
+  context->RestoreGState();
+}
+
+UIImagePtr UIImage::Scale(CGSize size) const {
+  UIGraphicsBeginImageContext(size);
+  Draw({{0, 0}, size});
+  UIImagePtr scaled = UIGraphicsGetImageFromCurrentImageContext();
+  UIGraphicsEndImageContext();
+  return scaled;
+}
+
+UIImagePtr UIImage::StretchableImage(int leftCap, int topCap) const {
+  return UIImagePtr(new UIImage(image_, scale_, std::max(leftCap, 0), std::max(topCap, 0)));
 }
 
 }  // namespace UIKit

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/CoreGraphics/CGContext.h"
 #include "Platform/CoreGraphics/CGImage.h"
 #include "Platform/UIKit/UIGeometry.h"
 
@@ -41,17 +42,43 @@ class UIImage {
   const CoreGraphics::CGImagePtr& CGImage() const noexcept { return image_; }
 
   // Draw upright into the current drawing context (UIGraphicsGetCurrentContext).
+  // A stretchable image keeps its caps and stretches what lies between.
   void Draw(CGPoint point) const;
   void Draw(const CGRect& rect, CGFloat alpha = 1) const;
+  // Fills `rect` with the image repeated from the context's origin.
+  void DrawAsPatternInRect(const CGRect& rect) const;
+
+  // The image drawn over the whole of a new image context of `size` points
+  // at scale 1 (an empty size gives a 1 x 1 transparent image).
+  UIImagePtr Scale(CGSize size) const;
+  // The same picture, drawn stretched: the `leftCap` points at the left and
+  // the `topCap` points at the top keep their size, as do the columns right
+  // of the one after the left cap and the rows below the one after the top
+  // cap; that one column (row) stretches. A cap of 0 stretches the whole
+  // width (height) evenly.
+  UIImagePtr StretchableImage(int leftCap, int topCap) const;
+  int LeftCapWidth() const noexcept { return leftCap_; }
+  int TopCapHeight() const noexcept { return topCap_; }
 
   // PNG bytes of the image (UIImagePNGRepresentation).
   std::vector<std::uint8_t> AsPNG() const { return image_->EncodePng(); }
 
  private:
-  UIImage(CoreGraphics::CGImagePtr image, CGFloat scale) noexcept : image_(std::move(image)), scale_(scale) {}
+  UIImage(CoreGraphics::CGImagePtr image, CGFloat scale, int leftCap = 0, int topCap = 0) noexcept
+      : image_(std::move(image)), scale_(scale), leftCap_(leftCap), topCap_(topCap) {}
+
+  struct Slices {
+    CGFloat source[4];
+    CGFloat drawn[4];
+    int count;
+  };
+  static Slices SliceAxis(CGFloat imageLength, int cap, CGFloat drawnLength) noexcept;
+  void DrawStretched(CoreGraphics::CGContext& context, const CGRect& rect) const;
 
   CoreGraphics::CGImagePtr image_;
   CGFloat scale_;
+  int leftCap_ = 0;
+  int topCap_ = 0;
 };
 
 }  // namespace UIKit

@@ -156,6 +156,66 @@ TEST(CGContext, InvisibleTextAdvancesByItsWidth) {
   EXPECT_FALSE(inkBelow);
 }
 
+// A 4 x 4 mask whose left half is opaque and right half clear.
+CGImagePtr LeftHalfMask() {
+  CGBitmapContext mask(4, 4);
+  mask.SetRGBFillColor(1, 1, 1, 1);
+  mask.FillRect({0, 0, 2, 4});
+  return mask.CreateImage();
+}
+
+TEST(CGContext, ClipToMaskPaintsOnlyWhereTheMaskIsOpaque) {
+  CGBitmapContext context(40, 40);
+  context.ClipToMask({10, 10, 20, 20}, LeftHalfMask());
+  context.SetRGBFillColor(0, 0, 1, 1);
+  context.FillRect({0, 0, 40, 40});
+  const auto image = context.CreateImage();
+  ExpectColor(PixelAtUserPoint(*image, 14, 20), {0, 0, 1, 1});  // the mask's opaque half
+  EXPECT_EQ(PixelAtUserPoint(*image, 25, 20).Alpha, 0);        // its clear half
+  EXPECT_EQ(PixelAtUserPoint(*image, 5, 20).Alpha, 0);         // outside the rectangle
+  EXPECT_EQ(PixelAtUserPoint(*image, 14, 35).Alpha, 0);
+}
+
+TEST(CGContext, MasksNestAndEndWithTheirGraphicsState) {
+  CGBitmapContext context(40, 40);
+  context.SaveGState();
+  context.ClipToMask({0, 0, 40, 40}, LeftHalfMask());
+  context.TranslateCTM(10, 0);  // the mask stays where it was laid
+  context.ClipToMask({0, 0, 40, 40}, LeftHalfMask());
+  context.SetRGBFillColor(1, 0, 0, 1);
+  context.FillRect({-10, 0, 40, 40});
+  context.RestoreGState();
+  context.SetRGBFillColor(0, 1, 0, 1);
+  context.FillRect({0, 35, 40, 5});  // no mask any more
+  const auto image = context.CreateImage();
+  EXPECT_EQ(PixelAtUserPoint(*image, 5, 20).Alpha, 0);          // only the first mask's half
+  ExpectColor(PixelAtUserPoint(*image, 12, 20), {1, 0, 0, 1});  // both masks' halves
+  EXPECT_EQ(PixelAtUserPoint(*image, 25, 20).Alpha, 0);         // only the second's
+  ExpectColor(PixelAtUserPoint(*image, 35, 37), {0, 1, 0, 1});
+}
+
+TEST(CGContext, ShadowFallsUnderTheDrawingByItsOffset) {
+  CGBitmapContext context(40, 40);
+  context.SetShadow({5, -5}, 0, {0, 0, 0, 1});
+  context.SetRGBFillColor(1, 1, 1, 1);
+  context.FillRect({10, 20, 10, 10});
+  context.SetShadow({0, 0}, 0, {0, 0, 0, 0});  // off again
+  context.FillRect({30, 30, 5, 5});
+  const auto image = context.CreateImage();
+  ExpectColor(PixelAtUserPoint(*image, 15, 25), {1, 1, 1, 1});  // the drawing over its shadow
+  ExpectColor(PixelAtUserPoint(*image, 22, 17), {0, 0, 0, 1});  // the shadow, 5 right and 5 down
+  EXPECT_EQ(PixelAtUserPoint(*image, 8, 32).Alpha, 0);
+  EXPECT_EQ(PixelAtUserPoint(*image, 37, 28).Alpha, 0);  // no shadow once turned off
+
+  CGBitmapContext blurred(40, 40);
+  blurred.SetShadow({0, 0}, 3, {0, 0, 0, 1});
+  blurred.SetRGBFillColor(1, 1, 1, 1);
+  blurred.FillRect({10, 10, 20, 20});
+  const double edge = PixelAtUserPoint(*blurred.CreateImage(), 31, 20).Alpha;
+  EXPECT_GT(edge, 0.05);  // the blur spreads past the edge
+  EXPECT_LT(edge, 0.95);
+}
+
 TEST(CGTextLayout, MeasuringIsStableForAFixedFont) {
   const CGFont font(17);
   const CGSize a = CGTextLayout("Postal code", font).Size();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace Foundation {
 namespace {
 
@@ -54,6 +56,18 @@ TEST(DateTime, ConvertsToAndFromTimePoints) {
   EXPECT_EQ(DateTime::FromTimePoint(epoch).Format(), "1970-01-01 00:00:00");
   const DateTime leap = DateTime::FromParts(2000, 2, 29, 1, 2, 3);
   EXPECT_EQ(DateTime::FromTimePoint(leap.ToTimePoint()), leap);
+}
+
+TEST(DateTime, TakesDatePartsAndMovesByMinutes) {
+  const DateTime t = DateTime::FromParts(2024, 12, 31, 23, 47, 12);
+  EXPECT_EQ(t.Date().Format(), "2024-12-31 00:00:00");
+  EXPECT_EQ(t.WithMinute(30).Format(), "2024-12-31 23:30:00");
+  EXPECT_THROW(t.WithMinute(60), FormatException);
+  EXPECT_EQ(t.AddMinutes(13).Format(), "2025-01-01 00:00:12");  // over a year's end
+  EXPECT_EQ(t.AddMinutes(-60 * 24 * 366).Format(), "2023-12-31 23:47:12");  // back over a leap day
+  EXPECT_THROW(DateTime::MinValue().AddMinutes(-1), std::out_of_range);
+  EXPECT_THROW(DateTime::MaxValue().AddMinutes(1), std::out_of_range);
+  EXPECT_THROW(t.AddMinutes(std::numeric_limits<std::int64_t>::min()), std::out_of_range);
 }
 
 }  // namespace

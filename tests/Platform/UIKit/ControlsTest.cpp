@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIPageControl.h"
 #include "Platform/UIKit/UIPointerInput.h"
 #include "Platform/UIKit/UISlider.h"
 #include "Platform/UIKit/UISwitch.h"
@@ -133,6 +134,49 @@ TEST_F(ControlsTest, ValuesSetInCodeSendNothingAndAreClamped) {
   toggle->SetOn(true);
   EXPECT_TRUE(events_.empty());
   EXPECT_EQ(toggle->Frame().Size, UISwitch::kSize);
+}
+
+TEST_F(ControlsTest, PageControlStepsOnePageTowardsTheTappedHalf) {
+  auto dots = std::make_shared<UIPageControl>(CGRect(0, 100, 320, 30));
+  dots->SetNumberOfPages(3);
+  window_->AddSubview(dots);
+  Record(*dots, UIControlEventValueChanged | UIControlEventTouchUpInside);
+  UIKitDriver ui(window_.get());
+  const struct {
+    CGFloat x;
+    int page;
+    std::vector<std::string> events;
+  } taps[] = {
+      {300, 1, {"value", "up-inside"}},
+      {300, 2, {"value", "up-inside"}},
+      {300, 2, {"up-inside"}},  // already on the last page
+      {20, 1, {"value", "up-inside"}},
+      {20, 0, {"value", "up-inside"}},
+      {20, 0, {"up-inside"}},
+  };
+  for (const auto& tap : taps) {
+    events_.clear();
+    ui.TapAt({tap.x, 115});
+    EXPECT_EQ(dots->CurrentPage(), tap.page);
+    EXPECT_EQ(events_, tap.events);
+  }
+}
+
+TEST_F(ControlsTest, PageControlKeepsItsPageWithinThePages) {
+  UIPageControl dots;
+  EXPECT_EQ(dots.CurrentPage(), 0);
+  dots.SetCurrentPage(4);
+  EXPECT_EQ(dots.CurrentPage(), 0);  // no pages yet
+  dots.SetNumberOfPages(5);
+  dots.SetCurrentPage(-1);
+  EXPECT_EQ(dots.CurrentPage(), 0);
+  dots.SetCurrentPage(7);
+  EXPECT_EQ(dots.CurrentPage(), 4);
+  dots.SetNumberOfPages(2);
+  EXPECT_EQ(dots.CurrentPage(), 1);
+  dots.SetNumberOfPages(-3);
+  EXPECT_EQ(dots.NumberOfPages(), 0);
+  EXPECT_EQ(dots.CurrentPage(), 0);
 }
 
 class RefusingDelegate : public UITextFieldDelegate {

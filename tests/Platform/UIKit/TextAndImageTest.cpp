@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "Platform/CoreGraphics/CGBitmapContext.h"
 #include "Platform/UIKit/UIColor.h"
@@ -110,6 +111,51 @@ TEST(UIImage, FilesAndResourcesPreferTheDoubleScaleVariantOnADoubleScaleScreen) 
   }
   EXPECT_FALSE(UIImage::FromBundle("no-such-image"));
   EXPECT_FALSE(UIImage::FromFile(root.Path() / "missing.png"));
+}
+
+// A 3 x 3 picture: red corners and edges, one blue pixel in the middle.
+UIImagePtr RedFrameBlueCentre() {
+  CoreGraphics::CGBitmapContext context(3, 3);
+  context.SetRGBFillColor(1, 0, 0, 1);
+  context.FillRect({0, 0, 3, 3});
+  context.SetRGBFillColor(0, 0, 1, 1);
+  context.FillRect({1, 1, 1, 1});
+  return UIImage::FromCGImage(context.CreateImage());
+}
+
+CoreGraphics::CGImagePtr DrawnInto(CGSize size, const std::function<void()>& draw) {
+  UIGraphicsBeginImageContext(size);
+  draw();
+  auto image = UIGraphicsGetImageFromCurrentImageContext();
+  UIGraphicsEndImageContext();
+  return image->CGImage();
+}
+
+TEST(UIImage, ScalesStretchesAndTiles) {
+  const UIImagePtr picture = RedFrameBlueCentre();
+  const UIImagePtr scaled = picture->Scale({30, 12});
+  EXPECT_EQ(scaled->Size(), CGSize(30, 12));
+  EXPECT_EQ(scaled->CGImage()->PixelAt(0, 0), CoreGraphics::CGColor(1, 0, 0, 1));
+  EXPECT_GT(scaled->CGImage()->PixelAt(14, 5).Blue, 0.7);  // the middle, blended towards its edges
+
+  // Stretched with caps of one pixel: the edges stay one pixel wide and the
+  // blue middle fills everything between them.
+  const UIImagePtr stretchable = picture->StretchableImage(1, 1);
+  EXPECT_EQ(stretchable->LeftCapWidth(), 1);
+  EXPECT_EQ(stretchable->Size(), picture->Size());
+  const auto stretched = DrawnInto({20, 10}, [&] { stretchable->Draw(CGRect(0, 0, 20, 10)); });
+  EXPECT_EQ(stretched->PixelAt(0, 5), CoreGraphics::CGColor(1, 0, 0, 1));
+  EXPECT_EQ(stretched->PixelAt(19, 5), CoreGraphics::CGColor(1, 0, 0, 1));
+  EXPECT_EQ(stretched->PixelAt(10, 0), CoreGraphics::CGColor(1, 0, 0, 1));
+  EXPECT_EQ(stretched->PixelAt(3, 3), CoreGraphics::CGColor(0, 0, 1, 1));
+  EXPECT_EQ(stretched->PixelAt(17, 8), CoreGraphics::CGColor(0, 0, 1, 1));
+
+  const auto tiled = DrawnInto({9, 9}, [&] { picture->DrawAsPatternInRect({0, 0, 9, 6}); });
+  for (int x : {1, 4, 7}) {
+    EXPECT_EQ(tiled->PixelAt(x, 1), CoreGraphics::CGColor(0, 0, 1, 1));
+    EXPECT_EQ(tiled->PixelAt(x, 4), CoreGraphics::CGColor(0, 0, 1, 1));
+    EXPECT_EQ(tiled->PixelAt(x, 7).Alpha, 0);  // below the rectangle
+  }
 }
 
 TEST(UIColor, PresetsAreSharedObjectsAndEqualityComparesValues) {

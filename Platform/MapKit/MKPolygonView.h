@@ -1,0 +1,17 @@
+#pragma once
+// Stands in for the platform's polygon view: the path view that stands for
+// an MKPolygon. Views that build their path themselves start from the plain
+// constructor, unbound. Main thread only.
+
+#include "Platform/MapKit/MKOverlayPathView.h"
+#include "Platform/MapKit/MKPolygon.h"
+
+namespace MapKit {
+
+class MKPolygonView : public MKOverlayPathView {
+ public:
+  MKPolygonView() = default;
+  explicit MKPolygonView(std::shared_ptr<const MKPolygon> polygon) : MKOverlayPathView(std::move(polygon)) {}
+};
+
+}  // namespace MapKit

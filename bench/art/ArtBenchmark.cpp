@@ -35,13 +35,14 @@
 #include "Platform/CoreGraphics/CGImageSource.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "TableDialog/Md5Hex.h"
+#include "bench/Timing.h"
 #include "tests/support/MusicServiceFixture.h"
 #include "tests/support/TempAppRoot.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using Milliseconds = std::chrono::duration<double, std::milli>;
+using MelodeckBench::Clock;
+using MelodeckBench::Milliseconds;
 
 constexpr std::size_t kCovers = 1000;
 constexpr int kSmallestSize = 60;
@@ -89,7 +90,7 @@ double LoaderCold(const std::vector<std::string>& addresses) {
                                               std::chrono::seconds(120))) {
     throw std::runtime_error("the loader did not deliver every cover");
   }
-  return Milliseconds(Clock::now() - start).count();
+  return Milliseconds(Clock::now() - start);
 }
 
 double LoaderWarm(const std::vector<std::string>& addresses) {
@@ -99,7 +100,7 @@ double LoaderWarm(const std::vector<std::string>& addresses) {
   for (const auto& address : addresses) {
     if (!loader.RequestImage(address, listener)) throw std::runtime_error("a cover was not on disk");
   }
-  return Milliseconds(Clock::now() - start).count();
+  return Milliseconds(Clock::now() - start);
 }
 
 std::size_t Collect(char* data, std::size_t size, std::size_t count, void* body) {
@@ -142,7 +143,7 @@ double CurlCold(const std::vector<std::string>& addresses) {
     }
     if (done < addresses.size()) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
   }
-  const double elapsed = Milliseconds(Clock::now() - start).count();
+  const double elapsed = Milliseconds(Clock::now() - start);
   curl_multi_cleanup(multi);
   if (decoded != addresses.size()) throw std::runtime_error("the baseline missed covers");
   return elapsed;
@@ -157,7 +158,7 @@ double FilesWarm(const std::vector<std::string>& addresses) {
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (CoreGraphics::CGImageSource::CreateImage(bytes)) ++decoded;
   }
-  const double elapsed = Milliseconds(Clock::now() - start).count();
+  const double elapsed = Milliseconds(Clock::now() - start);
   if (decoded != addresses.size()) throw std::runtime_error("the warm baseline missed covers");
   return elapsed;
 }

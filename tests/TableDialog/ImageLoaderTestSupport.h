@@ -1,0 +1,45 @@
+#pragma once
+// Listeners and pictures shared by the image loader tests.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Platform/CoreGraphics/CGBitmapContext.h"
+#include "Platform/Foundation/NSRunLoop.h"
+
+namespace TableDialogTest {
+
+// A PNG of `width` x `height` transparent pixels.
+inline std::string PngBytes(int width = 6, int height = 4) {
+  CoreGraphics::CGBitmapContext context(width, height);
+  const auto png = context.CreateImage()->EncodePng();
+  return std::string(png.begin(), png.end());
+}
+
+// The names of the files in `folder` (none when it is missing).
+inline std::vector<std::string> FileNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  if (!std::filesystem::exists(folder)) return names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// Records what it is told and whether it was told on the main thread.
+template <typename Interface>
+class RecordingListener : public Interface {
+ public:
+  void UpdatedImage(const std::string& address) override {
+    told.push_back(address);
+    allOnMainThread = allOnMainThread && Foundation::IsMainThread();
+    if (onTold) onTold(address);
+  }
+
+  std::vector<std::string> told;
+  bool allOnMainThread = true;
+  std::function<void(const std::string&)> onTold;
+};
+
+}  // namespace TableDialogTest

@@ -43,7 +43,8 @@ class RotatingTabBar : public UIKit::UITabBarController, public UIKit::UITabBarC
   void DidSelectViewController(UIKit::UITabBarController& tabBar, UIKit::UIViewController& selected) override;
 
   // Puts the marker over the tab at MarkerIndex: 10 x 6 points, centred on
-  // the tab, its base 4 points below the top of the tab bar.
+  // the tab, its top 4 points above the tab bar (so it overlaps the bar by
+  // 2). Nothing before the marker exists.
   void PositionMarker(bool animated);
 
  private:

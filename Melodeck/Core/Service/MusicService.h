@@ -99,6 +99,12 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   void StartPlaylistRefresh(Completion completion = {});
   bool LibraryRefreshBusy() const { return libraryRefresh_.Busy(); }
   bool PlaylistRefreshBusy() const { return playlistRefresh_.Busy(); }
+  // The most pages one library refresh reads: a service still naming a next
+  // page past it fails the refresh (as a repeated token does), so no service
+  // can keep it running for ever. Ten million songs at the service's 1,000 a
+  // page; a client may be given a lower bound (tests), before refreshing.
+  static constexpr std::size_t MaxPagesPerRefresh = 10'000;
+  void SetPageLimit(std::size_t pages) noexcept { pageLimit_ = pages; }
 
   // Requests, reads and imports one library page. `token` is the previous
   // page's continuation token, or ServiceTexts::InitialContinuationToken (or
@@ -224,6 +230,7 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // Library sync: the refresh lock guards both kinds' busy flags and
   // completions. Declared last, so the threads are gone before the rest.
   std::atomic<bool> stopping_{false};
+  std::atomic<std::size_t> pageLimit_{MaxPagesPerRefresh};
   std::mutex refreshLock_;
   RefreshRunner libraryRefresh_{refreshLock_};
   RefreshRunner playlistRefresh_{refreshLock_};

@@ -120,9 +120,14 @@ class MusicServiceBase {
                           const Net::HttpHeaders& headers) const;
   std::string Post(const std::string& address, std::string_view body) const;
   std::string Get(const std::string& address) const;
-  // The value of the hidden form field `fieldName` in `page`; "" when the
-  // page has none.
-  static std::string ExtractFormValue(std::string_view fieldName, const std::string& page);
+  // The value of the first form field `fieldName` in `page` written as
+  // name="FIELD" value="VALUE" (blanks between, at least one); "" when the
+  // page has none. A linear scan: no page can make it recurse or backtrack.
+  // Throws MusicServiceError (BadReply) for a value longer than
+  // MaxFormValueBytes.
+  static std::string ExtractFormValue(std::string_view fieldName, std::string_view page);
+  // Far above any hidden value a page issues (tens of bytes).
+  static constexpr std::size_t MaxFormValueBytes = 8192;
 
   // --- Shared objects ----------------------------------------------------
 

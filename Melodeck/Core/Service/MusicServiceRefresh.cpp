@@ -86,16 +86,22 @@ void MusicService::LibraryRefreshWorker() {
       std::future<LibraryPage> nextPage = request(std::string(ServiceTexts::InitialContinuationToken));
       std::set<std::string> seenTokens;
       std::optional<std::string> updatePoint;
-      for (;;) {
+      const std::size_t pageLimit = pageLimit_;
+      for (std::size_t pages = 1;; ++pages) {
         LibraryPage reply = nextPage.get();
         if (stopping_) throw RefreshStopped();
         const std::string token = reply.NextToken;
         const bool repeated = !token.empty() && !seenTokens.insert(token).second;
-        if (!token.empty() && !repeated && !stopping_) nextPage = request(token);
+        const bool beyondLimit = !token.empty() && pages >= pageLimit;
+        if (!token.empty() && !repeated && !beyondLimit && !stopping_) nextPage = request(token);
         LibraryImport page = ImportLibraryPage(std::move(reply));
         if (page.UpdatePoint) updatePoint = std::move(page.UpdatePoint);
         if (repeated) {
           throw MusicServiceError(MusicServiceError::Kind::BadReply, "the service repeated a continuation token");
+        }
+        if (beyondLimit) {
+          throw MusicServiceError(MusicServiceError::Kind::BadReply,
+                                  "the service names more than " + std::to_string(pageLimit) + " pages");
         }
         if (token.empty()) break;
         if (!nextPage.valid()) throw RefreshStopped();  // the stop came before the next request

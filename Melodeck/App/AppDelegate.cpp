@@ -6,6 +6,7 @@
 
 #include "Melodeck/App/AppTexts.h"
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/HudProgressDisplay.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Playback/AppPlayerHost.h"
@@ -20,6 +21,7 @@
 #include "Platform/MediaPlayer/MPNowPlayingInfoCenter.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIScreen.h"
+#include "QuorvelsLib/RatingPrompt.h"
 
 namespace Melodeck {
 namespace {
@@ -67,6 +69,10 @@ bool AppDelegate::FinishedLaunching(UIKit::UIApplication&) {
   Step(LaunchStep::DatabaseOpened);
   downloads_ = InstallDownloadQueue();
   Step(LaunchStep::DownloadQueueInstalled);
+  AppState::SetRatingUse([] { QuorvelsLib::RatingPrompt::RegisterUse(); });
+  Step(LaunchStep::RatingUseInstalled);
+  AppState::SetProgressDisplay(std::make_shared<HudProgressDisplay>());
+  Step(LaunchStep::ProgressDisplayInstalled);
 
   // The platform's start-up sequence.
   session_.Initialize();
@@ -82,6 +88,10 @@ bool AppDelegate::FinishedLaunching(UIKit::UIApplication&) {
   timer_ = Foundation::NSTimer::ScheduledTimer(kTickInterval, true, [this] { UpdateNowPlaying(); });
   Step(LaunchStep::TimerStarted);
   StartAudioSession();
+  QuorvelsLib::RatingPrompt::RegisterLaunch(AppTexts::StoreIdentifier);
+  QuorvelsLib::RatingPrompt::DaysBeforePrompt = 0;
+  QuorvelsLib::RatingPrompt::UsesBeforePrompt = 10;
+  Step(LaunchStep::RatingPromptRegistered);
   return true;
 }
 

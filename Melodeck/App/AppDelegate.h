@@ -6,8 +6,8 @@
 // Start-up (FinishedLaunching): AppState is initialised with the player
 // factory, the library database is opened (when it cannot be, that is
 // logged and one alert says so; the lists stay empty and the file is left
-// alone), the download queue is installed, then the steps of LaunchStep in
-// order. Making the window key and visible shows the first list screen,
+// alone), the download queue, the rating prompt's use counter and the
+// progress HUD are installed, then the steps of LaunchStep in order. Making the window key and visible shows the first list screen,
 // which goes on with loading the library and signing in.
 //
 // The tick (UpdateNowPlaying) writes the time texts and progress to the root
@@ -42,12 +42,14 @@ namespace Melodeck {
 class OfflineManager;
 class iPhoneBaseViewController;
 
-// The launch's steps, in order; the first three are the program's own
+// The launch's steps, in order; the first five are the program's own
 // preparation, the rest the platform's start-up sequence.
 enum class LaunchStep {
   StateInitialised,
   DatabaseOpened,  // or found unusable
   DownloadQueueInstalled,
+  RatingUseInstalled,
+  ProgressDisplayInstalled,
   AudioSessionInitialised,
   WindowMade,
   RootControllerMade,
@@ -58,6 +60,7 @@ enum class LaunchStep {
   CategorySet,
   SessionActivated,
   InterruptionEndAttached,
+  RatingPromptRegistered,
 };
 
 struct AppDelegateOptions {

@@ -8,7 +8,8 @@
 // thread. The library sync (MusicServiceLibrary.cpp: pages and playlists;
 // MusicServiceRefresh.cpp: the refresh and its threads) runs on the client's
 // two refresh threads, which the client owns: destroying it asks them to
-// stop (checked between pages) and waits for them. The library edits
+// stop (checked between pages), aborts the page request in flight and waits
+// for them. The library edits
 // (MusicServiceEdits.cpp) need the client to be owned by a std::shared_ptr:
 // each running edit holds one.
 // Thread-safe as MusicServiceBase says; the session token has its own lock.
@@ -41,8 +42,8 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // Reads the cookie file at `cookieFile` (none when empty). The base
   // address is the service address setting at this moment.
   explicit MusicService(std::string cookieFile = {});
-  // Asks the refresh threads to stop and waits for them (at most the page
-  // request in flight).
+  // Asks the refresh threads to stop, aborts the requests in flight
+  // (StopTransfers) and waits for the threads.
   ~MusicService() override;
 
   // The service's base address; every fixed service address derives from it.

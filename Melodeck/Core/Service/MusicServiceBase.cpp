@@ -121,6 +121,7 @@ std::string MusicServiceBase::SendRequest(const std::string& address, Net::HttpM
   request.NoDataTimeout = 30s;
   request.Cookies = Net::CookieMode::SendOnly;
   request.CookieJar = SharedCookies();
+  request.Abort = stopTransfers_;
   return Http().Send(request).Body;
 }
 

@@ -26,6 +26,7 @@
 #include "Melodeck/Core/AppState.h"
 #include "Platform/Net/HttpClient.h"
 #include "Platform/Net/HttpHeaders.h"
+#include "Platform/Net/AbortSignal.h"
 #include "Platform/Net/HttpRequest.h"
 
 namespace Net {
@@ -105,6 +106,12 @@ class MusicServiceBase {
   const std::string& CookieFile() const noexcept { return cookieFile_; }
   bool IsSignedIn() const noexcept { return isSignedIn_.load(); }
   void SetIsSignedIn(bool signedIn) noexcept { isSignedIn_.store(signedIn); }
+  // Ends every library and page request of this client, in flight or to
+  // come (they fail with HttpErrorKind::Aborted within 100 ms): the client
+  // is going away. Cannot be undone. Any thread.
+  void StopTransfers() noexcept { stopTransfers_->Abort(); }
+  // The signal every request of this client carries.
+  const std::shared_ptr<Net::AbortSignal>& TransferStop() const noexcept { return stopTransfers_; }
 
   // --- Library transport -------------------------------------------------
 
@@ -148,6 +155,7 @@ class MusicServiceBase {
  private:
   std::string cookieFile_;
   std::atomic<bool> isSignedIn_{false};
+  const std::shared_ptr<Net::AbortSignal> stopTransfers_ = std::make_shared<Net::AbortSignal>();
 };
 
 }  // namespace Melodeck

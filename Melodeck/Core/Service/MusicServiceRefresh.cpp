@@ -30,7 +30,12 @@ class RefreshStopped : public std::runtime_error {
 
 }  // namespace
 
-MusicService::~MusicService() { stopping_ = true; }
+MusicService::~MusicService() {
+  stopping_ = true;
+  // A page request in flight (a stalled reply) ends at once instead of
+  // holding the refresh thread, and so this destructor, until its time-out.
+  StopTransfers();
+}
 
 std::optional<std::int32_t> MusicService::ReadLibraryState() const {
   const nlohmann::json status = ParseReplyObject(Post(Address(P::StatusPath) + SessionToken(), ""), "status reply");
@@ -73,8 +78,8 @@ void MusicService::LibraryRefreshWorker() {
       // known, while this one is imported: the service, the reading and the
       // database then work at the same time.
       // A failure or a stop waits for the request in flight (the future joins
-      // it; a request cannot be cancelled), which the transport's time-outs
-      // bound; no request starts once a stop is seen.
+      // it); destroying the client aborts it (StopTransfers), else the
+      // transport's time-outs bound it. No request starts once a stop is seen.
       const std::string sessionToken = SessionToken();
       const auto request = [this, &sessionToken](const std::string& token) {
         Foundation::Log(ServiceTexts::LogLibraryPage, token);

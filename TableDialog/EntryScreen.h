@@ -45,6 +45,8 @@ class EntryScreen : public UIKit::UIViewController {
   void LoadView() override;
   void ViewDidAppear(bool animated) override;
   void ViewDidDisappear(bool animated) override;
+  // Turns with the device, so the keyboard's room follows the orientation.
+  bool ShouldAutorotateToInterfaceOrientation(UIKit::UIInterfaceOrientation) override { return true; }
   void DidRotateFromInterfaceOrientation(UIKit::UIInterfaceOrientation fromOrientation) override;
 
  private:

@@ -12,19 +12,7 @@
 namespace TableDialog {
 namespace {
 
-class BooleanElementsTest : public DialogFixture {
- protected:
-  // Shows the rows in one section; answers the dialog.
-  std::shared_ptr<DialogViewController> ShowRows(const Section::ElementList& rows) {
-    auto root = std::make_shared<RootElement>("Rows");
-    auto section = std::make_shared<Section>("Options");
-    section->AddAll(rows);
-    root->Add(section);
-    auto dialog = std::make_shared<DialogViewController>(root);
-    Show(dialog);
-    return dialog;
-  }
-};
+using BooleanElementsTest = DialogFixture;
 
 TEST_F(BooleanElementsTest, SettingTheValueARowHasRaisesNothingAndAChangeRaisesOnce) {
   SwitchElement element("Shuffle", true);

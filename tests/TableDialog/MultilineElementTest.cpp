@@ -22,24 +22,11 @@ class MultilineElementTest : public DialogFixture {
   ~MultilineElementTest() override {
     UIKit::UIDevice::CurrentDevice().SetOrientation(UIKit::UIDeviceOrientation::Portrait);
   }
-  std::shared_ptr<DialogViewController> ShowRows(const Section::ElementList& rows) {
-    auto root = std::make_shared<RootElement>("Notes");
-    root->Add(std::make_shared<Section>("Rows"));
-    (*root)[0]->AddAll(rows);
-    auto dialog = std::make_shared<DialogViewController>(root);
-    Show(dialog);
-    return dialog;
-  }
   EntryScreen* Editor() const { return dynamic_cast<EntryScreen*>(navigation->TopViewController()); }
 };
 
 TEST_F(MultilineElementTest, RowHeightsFollowTheWrappedText) {
   UIKit::UITableView table;
-  const std::string longText(400, 'w');
-  struct Case {
-    std::optional<std::string> value;
-    bool atLeastMinimum;
-  };
   MultilineElement shortRow("Notes", std::optional<std::string>("One short line"));
   EXPECT_EQ(shortRow.GetHeight(table, {}), MultilineElement::kMinHeight);
   MultilineElement noValue("Notes", std::optional<std::string>());

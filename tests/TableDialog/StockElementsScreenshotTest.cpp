@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "Platform/UIKit/UIScreen.h"
 #include "TableDialog/BooleanImageElement.h"
 #include "TableDialog/CheckboxElement.h"
 #include "TableDialog/EntryElement.h"
@@ -19,27 +16,13 @@
 #include "TableDialog/SliderElement.h"
 #include "TableDialog/StyledMultilineElement.h"
 #include "TableDialog/SwitchElement.h"
-#include "tests/TableDialog/DialogFixture.h"
 #include "tests/TableDialog/TestImages.h"
-#include "tests/support/ReferenceImage.h"
+#include "tests/TableDialog/ScreenshotFixture.h"
 
 namespace TableDialog {
 namespace {
 
-const std::filesystem::path kReferences = std::filesystem::path(MELODECK_SOURCE_DIR) / "tests/TableDialog/reference";
-
-class StockElementsScreenshotTest : public DialogFixture {
- protected:
-  ~StockElementsScreenshotTest() override { UIKit::UIScreen::MainScreen().SetScale(1); }
-
-  void ExpectLooksLike(const std::string& name) {
-    for (const int scale : {1, 2}) {
-      UIKit::UIScreen::MainScreen().SetScale(scale);
-      const std::string file = scale == 1 ? name + ".png" : name + "@2x.png";
-      EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui->Render(scale), kReferences / file));
-    }
-  }
-};
+using StockElementsScreenshotTest = ScreenshotFixture;
 
 TEST_F(StockElementsScreenshotTest, EveryKindInOneGroupedDialog) {
   auto root = std::make_shared<RootElement>("Every row", std::make_shared<RadioGroup>(1));

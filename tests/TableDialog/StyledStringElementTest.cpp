@@ -18,28 +18,10 @@ namespace {
 
 using UIKit::UITableViewCellStyle;
 
-// A styled row that counts the cells it was asked for.
-class CountingStyledElement : public StyledStringElement {
- public:
-  using StyledStringElement::StyledStringElement;
-  std::shared_ptr<UIKit::UITableViewCell> GetCell(DialogViewController& dialog, UIKit::UITableView& table) override {
-    ++cellsAsked;
-    return StyledStringElement::GetCell(dialog, table);
-  }
-  int cellsAsked = 0;
-};
+using CountingStyledElement = Counting<StyledStringElement>;
 
 class StyledStringElementTest : public DialogFixture {
  protected:
-  std::shared_ptr<DialogViewController> ShowRows(const Section::ElementList& rows) {
-    auto root = std::make_shared<RootElement>("Styled");
-    root->Add(std::make_shared<Section>("Rows"));
-    (*root)[0]->AddAll(rows);
-    auto dialog = std::make_shared<DialogViewController>(root);
-    Show(dialog);
-    return dialog;
-  }
-
   MelodeckTest::TempAppRoot appRoot;
 };
 

@@ -20,16 +20,18 @@
 
 namespace TableDialog {
 
-// A string row that counts the cells it was asked for.
-class CountingElement : public StringElement {
+// A row of kind `Base` that counts the cells it was asked for.
+template <typename Base>
+class Counting : public Base {
  public:
-  using StringElement::StringElement;
+  using Base::Base;
   std::shared_ptr<UIKit::UITableViewCell> GetCell(DialogViewController& dialog, UIKit::UITableView& table) override {
     ++cellsAsked;
-    return StringElement::GetCell(dialog, table);
+    return Base::GetCell(dialog, table);
   }
   int cellsAsked = 0;
 };
+using CountingElement = Counting<StringElement>;
 
 inline std::shared_ptr<CountingElement> Row(std::string caption, std::optional<std::string> value = std::nullopt) {
   return std::make_shared<CountingElement>(std::move(caption), std::move(value));
@@ -73,6 +75,16 @@ class DialogFixture : public MelodeckTest::MainQueueFixture {
     window->MakeKeyAndVisible();
     ui.emplace(window.get());
     ui->Settle();
+  }
+
+  // Shows `rows` in one section of a new root; answers the dialog.
+  std::shared_ptr<DialogViewController> ShowRows(const Section::ElementList& rows) {
+    auto root = std::make_shared<RootElement>("Rows");
+    root->Add(std::make_shared<Section>("Section"));
+    (*root)[0]->AddAll(rows);
+    auto dialog = std::make_shared<DialogViewController>(root);
+    Show(dialog);
+    return dialog;
   }
 
   // The table's sections, counts, titles and visible cell texts against the

@@ -5,17 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "Platform/UIKit/UILabel.h"
-#include "Platform/UIKit/UIScreen.h"
-#include "tests/TableDialog/DialogFixture.h"
-#include "tests/support/ReferenceImage.h"
+#include "tests/TableDialog/ScreenshotFixture.h"
 
 namespace TableDialog {
 namespace {
-
-const std::filesystem::path kReferences = std::filesystem::path(MELODECK_SOURCE_DIR) / "tests/TableDialog/reference";
 
 // A list screen: the toolkit's way to a plain table.
 class PlainDialog : public DialogViewController {
@@ -26,18 +20,7 @@ class PlainDialog : public DialogViewController {
   }
 };
 
-class DialogScreenshotTest : public DialogFixture {
- protected:
-  ~DialogScreenshotTest() override { UIKit::UIScreen::MainScreen().SetScale(1); }
-
-  void ExpectLooksLike(const std::string& name) {
-    for (const int scale : {1, 2}) {
-      UIKit::UIScreen::MainScreen().SetScale(scale);
-      const std::string file = scale == 1 ? name + ".png" : name + "@2x.png";
-      EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui->Render(scale), kReferences / file));
-    }
-  }
-};
+using DialogScreenshotTest = ScreenshotFixture;
 
 TEST_F(DialogScreenshotTest, AGroupedDialogInANavigationController) {
   auto root = std::make_shared<RootElement>("Settings");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -18,6 +19,7 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UITableViewCell.h"
 #include "tests/Melodeck/Screens/ListScreenFixture.h"
+#include "tests/support/ReferenceImage.h"
 
 namespace Melodeck {
 namespace {
@@ -95,6 +97,12 @@ TEST_F(SongViewControllerTest, ShowsTheSongSectionsWithTitlesAndAnIndex) {
   EXPECT_EQ(screen->TableView()->VisibleSectionIndexTitles(), (Rows{"#", "C", "U", "Z", "A"}));
   EXPECT_TRUE(screen->Loaded());
   EXPECT_FALSE(screen->Reloading());
+}
+
+TEST_F(SongViewControllerTest, MatchesItsPicture) {
+  auto screen = ShowSongs();
+  const auto references = std::filesystem::path(MELODECK_SOURCE_DIR) / "tests/Melodeck/Screens/reference";
+  EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui_.Render(2), references / "songs-tab@2x.png"));
 }
 
 TEST_F(SongViewControllerTest, SearchMatchesCapitalsAccentsAndDecomposedInputKeyByKey) {

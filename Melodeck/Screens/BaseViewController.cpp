@@ -136,7 +136,15 @@ void BaseViewController::StartRefresh(bool animated) {
   refresh_.Begin(TableView().get(), animated, [this] { refreshRequested_.Raise(*this); });
 }
 
-void BaseViewController::FinishRefresh() { refresh_.Complete(TableView().get()); }
+// Closing the inset does not move the content: a table still showing the
+// loading header scrolls back to the top of the list.
+void BaseViewController::FinishRefresh() {
+  const auto& table = TableView();
+  refresh_.Complete(table.get());
+  const UIKit::CGPoint offset = table->ContentOffset();
+  const UIKit::CGFloat top = -table->ContentInset().Top;
+  if (offset.Y < top && !refresh_.Dragging()) table->SetContentOffset({offset.X, top});
+}
 
 void BaseViewController::PostFinishRefresh() {
   std::weak_ptr<UIKit::UIResponder> weakSelf = weak_from_this();

@@ -123,6 +123,13 @@ class BaseViewController : public ListScreen {
  protected:
   BaseViewController(Tab tab, std::string title);
 
+  // The navigation bar's buttons before each appearance: settings at the
+  // left, the player at the right while a song is current.
+  virtual void UpdateBarButtons();
+  // A screen that never shows the first-load state (a picker) counts as
+  // loaded from the start.
+  void MarkLoaded() noexcept { loaded_ = true; }
+
   // The source SetupTable made last.
   virtual ListSource& Source() = 0;
   // Reloads the table from the caches: the source takes new snapshots, the
@@ -166,7 +173,6 @@ class BaseViewController : public ListScreen {
   void OnRefreshRequested();
   void PostFinishRefresh();
   void StartCacheLoad(bool withLoadingScreen);
-  void UpdateBarButtons();
 
   const std::int32_t tabIndex_;
   std::shared_ptr<Melodeck::LoadingScreen> loadingScreen_;

@@ -10,12 +10,23 @@
 
 namespace Melodeck {
 
+class Album;
+class Artist;
+class Genre;
+class Playlist;
+
 class LibraryScreenFactory {
  public:
   LibraryScreenFactory() = delete;
 
   static std::shared_ptr<UIKit::UIViewController> SignIn();
   static std::shared_ptr<UIKit::UIViewController> Settings();
+  // The albums of one artist; the songs of one album, genre or playlist,
+  // opened from the list screen of tab `tabIndex`.
+  static std::shared_ptr<UIKit::UIViewController> ArtistAlbums(const std::shared_ptr<Artist>& artist);
+  static std::shared_ptr<UIKit::UIViewController> AlbumSongs(int tabIndex, const std::shared_ptr<Album>& album);
+  static std::shared_ptr<UIKit::UIViewController> GenreSongs(int tabIndex, const std::shared_ptr<Genre>& genre);
+  static std::shared_ptr<UIKit::UIViewController> PlaylistSongs(int tabIndex, const std::shared_ptr<Playlist>& playlist);
 };
 
 }  // namespace Melodeck

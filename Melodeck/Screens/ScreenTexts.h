@@ -29,6 +29,8 @@ inline constexpr std::string_view LoadingImage = "loading-screen.png";
 // settings screen.
 inline constexpr std::string_view NowPlayingButtonImage = "bar-now-playing.png";
 inline constexpr std::string_view SettingsButtonImage = "bar-settings.png";
+// An album's picture while it has no art of its own.
+inline constexpr std::string_view DefaultAlbumImage = "album-default.png";
 // The search bar's placeholder.
 inline constexpr std::string_view SearchPlaceholder = "Search";
 

@@ -5,8 +5,7 @@
 // key; searching, one untitled section of the results and no index.
 //
 // A screen derives it and gives the cell's content, the row tap and the
-// accessory tap. New cells have the subtitle style and the detail-disclosure
-// button. Main thread only.
+// accessory tap, and may make cells of its own kind (MakeCell). Main thread only.
 
 #include <functional>
 #include <memory>
@@ -21,6 +20,19 @@
 #include "Platform/UIKit/UITableView.h"
 
 namespace Melodeck {
+
+// The members of `sections`, section after section, for which keep(member)
+// holds: what a search over a sectioned cache finds, in list order.
+template <typename Record, typename Keep>
+std::vector<std::shared_ptr<Record>> MembersWhere(const Snapshot<GroupList<Record>>& sections, Keep keep) {
+  std::vector<std::shared_ptr<Record>> found;
+  for (const auto& group : sections) {
+    for (const auto& member : group.Members) {
+      if (keep(*member)) found.push_back(member);
+    }
+  }
+  return found;
+}
 
 template <typename Record>
 class SectionedListSource : public ListSource {
@@ -79,10 +91,7 @@ class SectionedListSource : public ListSource {
   std::shared_ptr<UIKit::UITableViewCell> CellForRowAtIndexPath(UIKit::UITableView& table,
                                                                 UIKit::NSIndexPath path) override {
     auto cell = table.DequeueReusableCellWithIdentifier(CellId());
-    if (!cell) {
-      cell = std::make_shared<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Subtitle, CellId());
-      cell->SetAccessoryType(UIKit::UITableViewCellAccessoryType::DetailDisclosureButton);
-    }
+    if (!cell) cell = MakeCell();
     if (const auto item = ItemAt(path)) ConfigureCell(*cell, item);
     return cell;
   }
@@ -94,6 +103,12 @@ class SectionedListSource : public ListSource {
   }
 
  protected:
+  // A new cell for CellId(): subtitle style, detail-disclosure button.
+  virtual std::shared_ptr<UIKit::UITableViewCell> MakeCell() {
+    auto cell = std::make_shared<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Subtitle, CellId());
+    cell->SetAccessoryType(UIKit::UITableViewCellAccessoryType::DetailDisclosureButton);
+    return cell;
+  }
   virtual void ConfigureCell(UIKit::UITableViewCell& cell, const RecordPtr& item) = 0;
   // The row tap.
   virtual void Open(const RecordPtr& item) = 0;

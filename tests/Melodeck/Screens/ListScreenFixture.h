@@ -14,6 +14,9 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Screens/BaseViewController.h"
@@ -30,6 +33,10 @@ namespace MelodeckTest {
 // The library description (tools/music-service's format).
 std::string FixtureLibrary();
 
+// What a table shows: each section's title with its rows' texts.
+using ShownRows = std::vector<std::pair<std::string, std::vector<std::string>>>;
+ShownRows Shown(UIKit::UITableView& table);
+
 class ListScreenFixture : public LibraryFixture {
  protected:
   void SetUp() override;
@@ -44,6 +51,9 @@ class ListScreenFixture : public LibraryFixture {
   bool ImportLibrary();
   // Puts `screen` into a navigation controller in the window and shows it.
   void ShowInNavigation(const std::shared_ptr<Melodeck::BaseViewController>& screen);
+  // Taps the screen's search field (unless it is editing) and types `text`
+  // one character at a time.
+  void TypeSearch(Melodeck::BaseViewController& screen, std::string_view text);
 
   struct WindowDelegate : UIKit::UIApplicationDelegate {
     bool FinishedLaunching(UIKit::UIApplication&) override { return true; }

@@ -56,26 +56,6 @@ class SongViewControllerTest : public MelodeckTest::ListScreenFixture {
     return screen;
   }
 
-  // Section title -> row titles, as the table shows them.
-  static std::vector<std::pair<std::string, std::vector<std::string>>> Shown(SongViewController& screen) {
-    auto& table = *screen.TableView();
-    std::vector<std::pair<std::string, std::vector<std::string>>> shown;
-    for (int section = 0; section < table.NumberOfSections(); ++section) {
-      std::vector<std::string> rows;
-      for (int row = 0; row < table.NumberOfRowsInSection(section); ++row) {
-        rows.push_back(table.DataSource()->CellForRowAtIndexPath(table, {section, row})->TextLabel()->Text());
-      }
-      shown.emplace_back(table.DataSource()->TitleForHeaderInSection(table, section).value_or("?"), rows);
-    }
-    return shown;
-  }
-
-  // Taps the search field and types `text` one character at a time.
-  void TypeSearch(SongViewController& screen, std::string_view text) {
-    if (!screen.SearchBar()->TextField()->IsFirstResponder()) ui_.Tap(*screen.SearchBar()->TextField());
-    ui_.Type(text);
-  }
-
   static std::vector<std::string> ResultTitles(const SongViewController& screen) {
     std::vector<std::string> titles;
     for (const auto& song : screen.TableSource()->Results()) titles.push_back(song->Title);
@@ -86,14 +66,14 @@ class SongViewControllerTest : public MelodeckTest::ListScreenFixture {
 TEST_F(SongViewControllerTest, ShowsTheSongSectionsWithTitlesAndAnIndex) {
   auto screen = ShowSongs();
   using Rows = std::vector<std::string>;
-  const std::vector<std::pair<std::string, Rows>> expected = {
+  const MelodeckTest::ShownRows expected = {
       {"#", {"2 Steps", "\u00a1Ol\u00e9!"}},
       {"C", {"Cafe\u0301 Noir", "Caf\u00e9 Society"}},
       {"U", {"Untitled"}},
       {"Z", {"Zebra Crossing"}},
       {"A", {"apple Orchard"}},
   };
-  EXPECT_EQ(Shown(*screen), expected);
+  EXPECT_EQ(MelodeckTest::Shown(*screen->TableView()), expected);
   EXPECT_EQ(screen->TableView()->VisibleSectionIndexTitles(), (Rows{"#", "C", "U", "Z", "A"}));
   EXPECT_TRUE(screen->Loaded());
   EXPECT_FALSE(screen->Reloading());

@@ -201,11 +201,12 @@ std::optional<std::string> RootElement::CellSummary() const {
 }
 
 std::shared_ptr<UIKit::UITableViewCell> RootElement::GetCell(DialogViewController&, UIKit::UITableView& tableView) {
-  auto cell = tableView.DequeueReusableCellWithIdentifier(kCellKey);
+  const bool summary = summarySection_ != -1;
+  const std::string_view key = summary ? kSummaryCellKey : kCellKey;
+  auto cell = tableView.DequeueReusableCellWithIdentifier(key);
   if (!cell) {
     cell = std::make_shared<UIKit::UITableViewCell>(
-        summarySection_ != -1 ? UIKit::UITableViewCellStyle::Value1 : UIKit::UITableViewCellStyle::Default,
-        std::string(kCellKey));
+        summary ? UIKit::UITableViewCellStyle::Value1 : UIKit::UITableViewCellStyle::Default, std::string(key));
     cell->SetSelectionStyle(UIKit::UITableViewCellSelectionStyle::Blue);
   }
   cell->TextLabel()->SetText(Caption().value_or(std::string()));

@@ -32,7 +32,10 @@ class RadioGroup;
 
 class RootElement : public Element {
  public:
+  // One key per cell style, so a root with a summary never gets a reused
+  // cell that has no detail label.
   static constexpr std::string_view kCellKey = "TableDialog.RootElement";
+  static constexpr std::string_view kSummaryCellKey = "TableDialog.RootElement.Summary";
   using SectionList = std::vector<std::shared_ptr<Section>>;
   using ViewControllerFactory = std::function<std::shared_ptr<UIKit::UIViewController>(RootElement&)>;
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Timing.h"
 #include "Platform/CoreGraphics/CAGradientLayer.h"
 #include "Platform/CoreGraphics/CairoHandles.h"
 #include "Platform/UIKit/Backends/WindowRenderer.h"
@@ -25,7 +26,9 @@
 namespace {
 
 using namespace UIKit;
-using Clock = std::chrono::steady_clock;
+using MelodeckBench::Clock;
+using MelodeckBench::Median;
+using MelodeckBench::Milliseconds;
 
 constexpr int kRows = 12;
 constexpr double kRowHeight = 40;
@@ -42,13 +45,6 @@ class GradientRow : public UIView {
     static_cast<QuartzCore::CAGradientLayer&>(Layer()).SetColors({kTop, kBottom});
   }
 };
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 void DrawDirect(cairo_t* cr, PangoFontDescription* font) {
   cairo_set_source_rgb(cr, 0, 0, 0);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Timing.h"
 #include "Platform/UIKit/Backends/WindowRenderer.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -24,7 +25,9 @@
 namespace {
 
 using namespace UIKit;
-using Clock = std::chrono::steady_clock;
+using MelodeckBench::Clock;
+using MelodeckBench::Median;
+using MelodeckBench::Milliseconds;
 
 constexpr int kSections = 27;
 constexpr int kRows = 100'000;
@@ -71,13 +74,6 @@ struct Screen {
   std::shared_ptr<UITableView> table = std::make_shared<UITableView>(CGRect(0, 20, 320, 460));
   std::shared_ptr<SongsSource> source = std::make_shared<SongsSource>();
 };
-
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 }  // namespace
 

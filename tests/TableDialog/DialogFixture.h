@@ -59,7 +59,7 @@ inline std::vector<std::vector<std::string>> TreeTexts(const RootElement& root) 
 }
 
 class DialogFixture : public MelodeckTest::MainQueueFixture {
- protected:
+ public:
   ~DialogFixture() override {
     window.reset();
     UIKit::UIApplication::ResetShared();

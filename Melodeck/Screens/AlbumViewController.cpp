@@ -54,7 +54,4 @@ void AlbumViewController::Source::ConfigureCell(UIKit::UITableViewCell& cell, co
   }
 }
 
-void AlbumViewController::Source::AccessoryTapped(UIKit::UITableView&, UIKit::NSIndexPath,
-                                                  const std::shared_ptr<Album>&) {}
-
 }  // namespace Melodeck

@@ -46,7 +46,6 @@ class AlbumViewController::Source : public SectionedListSource<Album> {
   std::shared_ptr<UIKit::UITableViewCell> MakeCell() override;
   void ConfigureCell(UIKit::UITableViewCell& cell, const std::shared_ptr<Album>& album) override;
   void Open(const std::shared_ptr<Album>& album) override { controller_.OpenAlbum(album); }
-  void AccessoryTapped(UIKit::UITableView& table, UIKit::NSIndexPath path, const std::shared_ptr<Album>& album) override;
 
  private:
   AlbumViewController& controller_;

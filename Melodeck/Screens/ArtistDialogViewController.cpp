@@ -50,7 +50,4 @@ void ArtistDialogViewController::Source::ConfigureCell(UIKit::UITableViewCell& c
   if (const auto& detail = cell.DetailTextLabel()) detail->SetText("");
 }
 
-void ArtistDialogViewController::Source::AccessoryTapped(UIKit::UITableView&, UIKit::NSIndexPath,
-                                                         const std::shared_ptr<Artist>&) {}
-
 }  // namespace Melodeck

@@ -40,7 +40,6 @@ class ArtistDialogViewController::Source : public SectionedListSource<Artist> {
  protected:
   void ConfigureCell(UIKit::UITableViewCell& cell, const std::shared_ptr<Artist>& artist) override;
   void Open(const std::shared_ptr<Artist>& artist) override { controller_.OpenArtist(artist); }
-  void AccessoryTapped(UIKit::UITableView& table, UIKit::NSIndexPath path, const std::shared_ptr<Artist>& artist) override;
 
  private:
   ArtistDialogViewController& controller_;

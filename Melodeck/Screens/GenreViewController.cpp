@@ -43,7 +43,4 @@ void GenreViewController::Source::ConfigureCell(UIKit::UITableViewCell& cell, co
   if (const auto& detail = cell.DetailTextLabel()) detail->SetText("");
 }
 
-void GenreViewController::Source::AccessoryTapped(UIKit::UITableView&, UIKit::NSIndexPath,
-                                                  const std::shared_ptr<Genre>&) {}
-
 }  // namespace Melodeck

@@ -42,7 +42,6 @@ class GenreViewController::Source : public SectionedListSource<Genre> {
  protected:
   void ConfigureCell(UIKit::UITableViewCell& cell, const std::shared_ptr<Genre>& genre) override;
   void Open(const std::shared_ptr<Genre>& genre) override { controller_.OpenGenre(genre); }
-  void AccessoryTapped(UIKit::UITableView& table, UIKit::NSIndexPath path, const std::shared_ptr<Genre>& genre) override;
 
  private:
   GenreViewController& controller_;

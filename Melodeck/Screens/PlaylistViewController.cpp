@@ -75,7 +75,4 @@ void PlaylistViewController::Source::ConfigureCell(UIKit::UITableViewCell& cell,
   cell.TextLabel()->SetText(playlist->Name);
 }
 
-void PlaylistViewController::Source::AccessoryTapped(UIKit::UITableView&, UIKit::NSIndexPath,
-                                                     const std::shared_ptr<Playlist>&) {}
-
 }  // namespace Melodeck

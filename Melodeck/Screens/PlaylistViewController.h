@@ -61,8 +61,6 @@ class PlaylistViewController::Source : public SectionedListSource<Playlist> {
  protected:
   void ConfigureCell(UIKit::UITableViewCell& cell, const std::shared_ptr<Playlist>& playlist) override;
   void Open(const std::shared_ptr<Playlist>& playlist) override { controller_.OpenPlaylist(playlist); }
-  void AccessoryTapped(UIKit::UITableView& table, UIKit::NSIndexPath path,
-                       const std::shared_ptr<Playlist>& playlist) override;
 
  private:
   PlaylistViewController& controller_;

@@ -1,11 +1,13 @@
 #pragma once
 // The table source of a list screen whose cache is a list of sections
-// (songs, artists, albums, genres): not searching, one table section per
-// group of the snapshot it last took, titled and indexed by the group's
-// key; searching, one untitled section of the results and no index.
+// (songs, artists, albums, genres; playlists as one section): not searching,
+// one table section per group of the snapshot it last took, titled and
+// indexed by the group's key; searching, one untitled section of the
+// results and no index.
 //
-// A screen derives it and gives the cell's content, the row tap and the
-// accessory tap, and may make cells of its own kind (MakeCell). Main thread only.
+// A screen derives it and gives the cell's content and the row tap, and may
+// make cells of its own kind (MakeCell). The accessory button opens nothing
+// yet (the song pop-up is still to come). Main thread only.
 
 #include <functional>
 #include <memory>
@@ -98,9 +100,6 @@ class SectionedListSource : public ListSource {
   void DidSelectRowAtIndexPath(UIKit::UITableView&, UIKit::NSIndexPath path) override {
     if (const auto item = ItemAt(path)) Open(item);
   }
-  void AccessoryButtonTappedForRowWithIndexPath(UIKit::UITableView& table, UIKit::NSIndexPath path) override {
-    if (const auto item = ItemAt(path)) AccessoryTapped(table, path, item);
-  }
 
  protected:
   // A new cell for CellId(): subtitle style, detail-disclosure button.
@@ -112,8 +111,6 @@ class SectionedListSource : public ListSource {
   virtual void ConfigureCell(UIKit::UITableViewCell& cell, const RecordPtr& item) = 0;
   // The row tap.
   virtual void Open(const RecordPtr& item) = 0;
-  // The accessory button: the song pop-up for the item.
-  virtual void AccessoryTapped(UIKit::UITableView& table, UIKit::NSIndexPath path, const RecordPtr& item) = 0;
 
  private:
   Fetch fetch_;

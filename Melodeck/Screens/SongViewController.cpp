@@ -49,7 +49,4 @@ void SongViewController::Source::ConfigureCell(UIKit::UITableViewCell& cell, con
 
 void SongViewController::Source::Open(const std::shared_ptr<Song>& song) { controller_.PlaySong(song); }
 
-void SongViewController::Source::AccessoryTapped(UIKit::UITableView&, UIKit::NSIndexPath,
-                                                 const std::shared_ptr<Song>&) {}
-
 }  // namespace Melodeck

@@ -44,7 +44,6 @@ class SongViewController::Source : public SectionedListSource<Song> {
  protected:
   void ConfigureCell(UIKit::UITableViewCell& cell, const std::shared_ptr<Song>& song) override;
   void Open(const std::shared_ptr<Song>& song) override;
-  void AccessoryTapped(UIKit::UITableView& table, UIKit::NSIndexPath path, const std::shared_ptr<Song>& song) override;
 
  private:
   SongViewController& controller_;

@@ -1,17 +1,21 @@
+#include "Melodeck/Screens/AlbumViewController.h"
+#include "Melodeck/Screens/ArtistDialogViewController.h"
+#include "Melodeck/Screens/GenreViewController.h"
+#include "Melodeck/Screens/PlaylistViewController.h"
 #include "Melodeck/Screens/ScreenFactory.h"
+#include "Melodeck/Screens/SongViewController.h"
 
 namespace Melodeck {
 
-// The list screens and the player screen are not built yet: the program
-// shows empty tabs and a player screen without views until they are.
+// The player screen has no views yet.
 ScreenFactory ProgramScreens() {
   return [] {
     RootScreens screens;
-    screens.Artists = std::make_shared<ListScreen>();
-    screens.Albums = std::make_shared<ListScreen>();
-    screens.Songs = std::make_shared<ListScreen>();
-    screens.Genres = std::make_shared<ListScreen>();
-    screens.Playlists = std::make_shared<ListScreen>();
+    screens.Artists = std::make_shared<ArtistDialogViewController>();
+    screens.Albums = std::make_shared<AlbumViewController>();
+    screens.Songs = std::make_shared<SongViewController>();
+    screens.Genres = std::make_shared<GenreViewController>();
+    screens.Playlists = std::make_shared<PlaylistViewController>();
     screens.Player = std::make_shared<PlayerScreen>();
     return screens;
   };

@@ -25,4 +25,28 @@ inline constexpr std::string_view AlertConfirm = "OK";
 // The picture behind the loading screen's spinner.
 inline constexpr std::string_view LoadingImage = "loading-screen.png";
 
+// The list screens' navigation-bar pictures: the now-playing player and the
+// settings screen.
+inline constexpr std::string_view NowPlayingButtonImage = "bar-now-playing.png";
+inline constexpr std::string_view SettingsButtonImage = "bar-settings.png";
+// An album's picture while it has no art of its own.
+inline constexpr std::string_view DefaultAlbumImage = "album-default.png";
+// The search bar's placeholder.
+inline constexpr std::string_view SearchPlaceholder = "Search";
+
+// Every failure alert of the list screens: title and its one button.
+inline constexpr std::string_view FailureTitle = "Melodeck";
+inline constexpr std::string_view FailureButton = "OK";
+// The stored-account sign-in was refused (its message is the service's).
+inline constexpr std::string_view SignInFailedTitle = "Sign-in failed";
+
+// Console lines (a fixed text, then a value).
+inline constexpr std::string_view LogScreenMissing = "Screen not available yet: ";
+inline constexpr std::string_view LogStoredSignInFailed = "Sign-in with the stored account failed: ";
+inline constexpr std::string_view LogCacheLoadFailed = "Loading the library caches failed: ";
+inline constexpr std::string_view LogRefreshFailed = "Library refresh failed: ";
+inline constexpr std::string_view LogSearchWaiting = "Search waiting, seconds since the last key: ";
+inline constexpr std::string_view LogSearchRunning = "Filtering, search text bytes: ";
+inline constexpr std::string_view LogSearchFailed = "Search failed: ";
+
 }  // namespace Melodeck::ScreenTexts

@@ -1,0 +1,33 @@
+#include "Melodeck/Screens/AlbumCell.h"
+
+#include "Melodeck/Screens/AlbumArtLoader.h"
+#include "Melodeck/Screens/DefaultAlbumImage.h"
+#include "Platform/UIKit/UIImageView.h"
+#include "Platform/UIKit/UILabel.h"
+
+namespace Melodeck {
+
+AlbumCell::AlbumCell(std::string reuseIdentifier)
+    : UIKit::UITableViewCell(UIKit::UITableViewCellStyle::Subtitle, std::move(reuseIdentifier)) {
+  SetSelectionStyle(UIKit::UITableViewCellSelectionStyle::None);
+  SetAccessoryType(UIKit::UITableViewCellAccessoryType::DetailDisclosureButton);
+}
+
+std::shared_ptr<IAlbumArtListener> AlbumCell::AsListener() {
+  return std::shared_ptr<IAlbumArtListener>(shared_from_this(), static_cast<IAlbumArtListener*>(this));
+}
+
+void AlbumCell::UpdateCell(const Album& album) {
+  TextLabel()->SetText(album.Title);
+  artUrl_ = album.GetArtUrl(kArtSize);
+  UIKit::UIImagePtr art = artUrl_.empty() ? nullptr : AlbumArtLoader::GetImage(artUrl_, AsListener());
+  ImageView()->SetImage(art ? std::move(art) : DefaultAlbumImage());
+  if (const auto& detail = DetailTextLabel()) detail->SetText(album.ArtistName);
+}
+
+void AlbumCell::UpdatedImage(const std::string& address) {
+  if (address.empty() || address != artUrl_) return;
+  if (auto art = AlbumArtLoader::GetImage(address, AsListener())) ImageView()->SetImage(std::move(art));
+}
+
+}  // namespace Melodeck

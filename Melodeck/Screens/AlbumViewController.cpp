@@ -1,0 +1,57 @@
+#include "Melodeck/Screens/AlbumViewController.h"
+
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Screens/AlbumCell.h"
+#include "Melodeck/Screens/LibraryScreenFactory.h"
+#include "Melodeck/Screens/ScreenTexts.h"
+#include "Melodeck/Screens/SearchText.h"
+#include "Platform/UIKit/UILabel.h"
+
+namespace Melodeck {
+
+AlbumViewController::AlbumViewController() : BaseViewController(Tab::Albums, std::string(ScreenTexts::AlbumsTitle)) {
+  // Every row is as high: the table needs no height per row.
+  TableView()->SetRowHeight(kRowHeight);
+  SetupTable();
+}
+
+AlbumViewController::~AlbumViewController() = default;
+
+void AlbumViewController::SetupTable() {
+  BaseViewController::SetupTable();
+  source_ = std::make_shared<class Source>(*this);
+  TableView()->SetSource(source_);
+}
+
+ListSource& AlbumViewController::Source() { return *source_; }
+
+void AlbumViewController::OpenAlbum(const std::shared_ptr<Album>& album) {
+  SearchEnded();
+  PushOrPresent(LibraryScreenFactory::AlbumSongs(TabIndex(), album));
+}
+
+void AlbumViewController::FilterSearch(const std::string& text) {
+  RunSearch<Album>(source_, [sections = AppState::AlbumSections(), query = SearchText::Lowered(text)] {
+    return MembersWhere(sections,
+                        [&](const Album& album) { return SearchText::Contains(SearchText::Lowered(album.Title), query); });
+  });
+}
+
+AlbumViewController::Source::Source(AlbumViewController& controller)
+    : SectionedListSource<Album>(controller, std::string(kCellId), [] { return AppState::AlbumSections(); }),
+      controller_(controller) {}
+
+std::shared_ptr<UIKit::UITableViewCell> AlbumViewController::Source::MakeCell() {
+  return std::make_shared<AlbumCell>(CellId());
+}
+
+void AlbumViewController::Source::ConfigureCell(UIKit::UITableViewCell& cell, const std::shared_ptr<Album>& album) {
+  if (auto* albumCell = dynamic_cast<AlbumCell*>(&cell)) {
+    albumCell->UpdateCell(*album);
+  } else {
+    cell.TextLabel()->SetText(album->Title);
+    if (const auto& detail = cell.DetailTextLabel()) detail->SetText(album->ArtistName);
+  }
+}
+
+}  // namespace Melodeck

@@ -1,0 +1,54 @@
+#pragma once
+// The albums tab: the titled albums by section key with a section index,
+// each row an AlbumCell (art, title, artist) 75 points high; a tap opens the
+// album's songs. The search finds the albums whose title contains the text
+// (SearchText's matching), in list order. Main thread only, like its base.
+
+#include <memory>
+
+#include "Melodeck/Core/Model/Album.h"
+#include "Melodeck/Screens/BaseViewController.h"
+
+namespace Melodeck {
+
+class AlbumViewController : public BaseViewController {
+ public:
+  static constexpr std::string_view kCellId = "AlbumRow";
+  static constexpr UIKit::CGFloat kRowHeight = 75;
+
+  class Source;
+
+  AlbumViewController();
+  ~AlbumViewController() override;
+
+  // Ends the search, then opens the album's songs.
+  void OpenAlbum(const std::shared_ptr<Album>& album);
+
+  void SetupTable() override;
+  void FilterSearch(const std::string& text) override;
+  bool CanBecomeFirstResponder() const override { return true; }
+  const std::shared_ptr<Source>& TableSource() const noexcept { return source_; }
+
+ protected:
+  ListSource& Source() override;
+
+ private:
+  std::shared_ptr<class Source> source_;
+};
+
+class AlbumViewController::Source : public SectionedListSource<Album> {
+ public:
+  explicit Source(AlbumViewController& controller);
+
+  std::optional<std::string> TitleForFooterInSection(UIKit::UITableView&, int) override { return std::string(); }
+
+ protected:
+  std::shared_ptr<UIKit::UITableViewCell> MakeCell() override;
+  void ConfigureCell(UIKit::UITableViewCell& cell, const std::shared_ptr<Album>& album) override;
+  void Open(const std::shared_ptr<Album>& album) override { controller_.OpenAlbum(album); }
+
+ private:
+  AlbumViewController& controller_;
+};
+
+}  // namespace Melodeck

@@ -1,0 +1,48 @@
+#pragma once
+// The artists tab: the named artists by section key with a section index; a
+// tap opens the artist's albums. The search finds the artists whose name or
+// name key contains the text (SearchText's matching), in list order. Main
+// thread only, like its base.
+
+#include <memory>
+
+#include "Melodeck/Core/Model/Artist.h"
+#include "Melodeck/Screens/BaseViewController.h"
+
+namespace Melodeck {
+
+class ArtistDialogViewController : public BaseViewController {
+ public:
+  class Source;
+
+  ArtistDialogViewController();
+  ~ArtistDialogViewController() override;
+
+  // Ends the search, then opens the artist's albums.
+  void OpenArtist(const std::shared_ptr<Artist>& artist);
+
+  void SetupTable() override;
+  void FilterSearch(const std::string& text) override;
+  bool CanBecomeFirstResponder() const override { return true; }
+  const std::shared_ptr<Source>& TableSource() const noexcept { return source_; }
+
+ protected:
+  ListSource& Source() override;
+
+ private:
+  std::shared_ptr<class Source> source_;
+};
+
+class ArtistDialogViewController::Source : public SectionedListSource<Artist> {
+ public:
+  explicit Source(ArtistDialogViewController& controller);
+
+ protected:
+  void ConfigureCell(UIKit::UITableViewCell& cell, const std::shared_ptr<Artist>& artist) override;
+  void Open(const std::shared_ptr<Artist>& artist) override { controller_.OpenArtist(artist); }
+
+ private:
+  ArtistDialogViewController& controller_;
+};
+
+}  // namespace Melodeck

@@ -1,0 +1,278 @@
+#include "Melodeck/Screens/BaseViewController.h"
+
+#include <atomic>
+#include <exception>
+
+#include "Melodeck/Core/AppSettings.h"
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Core/Service/MusicService.h"
+#include "Melodeck/Core/Service/MusicServiceTexts.h"
+#include "Melodeck/Screens/LibraryScreenFactory.h"
+#include "Melodeck/Screens/ScreenTexts.h"
+#include "Platform/Foundation/Log.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIBarButtonItem.h"
+#include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UIWindow.h"
+
+namespace Melodeck {
+namespace {
+
+using TableDialog::PullRefreshState;
+
+// Process-wide: the first cache load has been started; a cache load and a
+// stored-account sign-in are running (one of each at a time).
+std::atomic<bool> firstLoadStarted{false};
+std::atomic<bool> cacheLoadRunning{false};
+std::atomic<bool> storedSignInRunning{false};
+
+void ShowFailureAlert(std::string_view title, std::string message) {
+  auto alert = std::make_shared<UIKit::UIAlertView>(std::string(title), std::move(message),
+                                                    std::string(ScreenTexts::FailureButton));
+  alert->Show();
+}
+
+// The stored-account sign-in, on a pool thread: a client for the account's
+// cookie file unless one is there, then the sign-in exchange. A refused
+// sign-in is also told to the user; any failure is logged and leaves the
+// client in place (it is not retried).
+void SignInWithStoredAccount() {
+  try {
+    const std::string userName = AppSettings::UserName().value_or("");
+    if (!AppState::CurrentAccount()) {
+      AppState::SetCurrentAccount(std::make_shared<MusicService>(MusicServiceBase::CookieFileFor(userName).string()));
+    }
+    AppState::CurrentAccount()->SignIn(userName, AppSettings::Password().value_or(""), {});
+  } catch (const std::exception& error) {
+    if (error.what() == ServiceTexts::SignInRefusedMessage) {
+      Foundation::NSRunLoop::Main().InvokeAsync(
+          [message = std::string(error.what())] { ShowFailureAlert(ScreenTexts::SignInFailedTitle, message); });
+    }
+    Foundation::Log(ScreenTexts::LogStoredSignInFailed, error.what());
+  }
+  storedSignInRunning = false;
+}
+
+}  // namespace
+
+BaseViewController::BaseViewController(Tab tab, std::string title) : tabIndex_(tab) {
+  SetTitle(std::move(title));
+  const UIKit::CGRect bounds = View()->Bounds();
+  refresh_.SetHeader(std::make_shared<TableDialog::RefreshTableHeaderView>(
+      UIKit::CGRect(0, -bounds.Size.Height, bounds.Size.Width, bounds.Size.Height)));
+  refreshRequested_.Add([this](BaseViewController&) { OnRefreshRequested(); });
+  const UIKit::CGFloat width = TableView()->Bounds().Size.Width;
+  searchBar_ = std::make_shared<UIKit::UISearchBar>(UIKit::CGRect(0, 0, width, kSearchBarHeight));
+  searchBar_->SetPlaceholder(std::string(ScreenTexts::SearchPlaceholder));
+  searchDelegate_ = std::make_shared<BaseViewControllerSearchDelegate>(*this);
+  searchBar_->SetDelegate(searchDelegate_);
+  searchBar_->SetTintColor(UIKit::UIColor::BlackColor());
+  searchHeader_ = std::make_shared<UIKit::UIView>(UIKit::CGRect(0, 0, width, kSearchBarHeight));
+  searchHeader_->AddSubview(searchBar_);
+}
+
+BaseViewController::~BaseViewController() = default;
+
+bool BaseViewController::FirstLoadStarted() noexcept { return firstLoadStarted.load(); }
+
+void BaseViewController::ResetForTests() noexcept {
+  firstLoadStarted = false;
+  cacheLoadRunning = false;
+  storedSignInRunning = false;
+}
+
+void BaseViewController::SetupTable() {
+  const auto& table = TableView();
+  table->AddSubview(refresh_.Header());
+  table->SetTableHeaderView(searchHeader_);
+}
+
+void BaseViewController::ReloadTable() {
+  Source().Reload();
+  TableView()->ReloadData();
+  loaded_ = true;
+  FinishRefresh();
+}
+
+void BaseViewController::SearchStarted() { searchBar_->BecomeFirstResponder(); }
+
+void BaseViewController::SearchEnded() {
+  searchBar_->ResignFirstResponder();
+  NewSearchGeneration();
+  Source().EndSearch();
+  TableView()->ReloadData();
+}
+
+void BaseViewController::LogSearchFailure(const std::exception& error) {
+  Foundation::Log(ScreenTexts::LogSearchFailed, error.what());
+}
+
+void BaseViewController::PushOrPresent(std::shared_ptr<UIKit::UIViewController> controller) {
+  if (!controller) return;
+  UIKit::UINavigationController* navigation = NavigationController();
+  if (navigation && !std::dynamic_pointer_cast<UIKit::UINavigationController>(controller)) {
+    navigation->PushViewController(std::move(controller), true);
+  } else {
+    PresentModalViewController(std::move(controller), true);
+  }
+}
+
+void BaseViewController::PopOrDismiss(bool animated) {
+  if (UIKit::UINavigationController* navigation = NavigationController()) {
+    navigation->PopViewControllerAnimated(animated);
+  } else if (UIKit::UIViewController* presenter = ParentViewController()) {
+    presenter->DismissModalViewControllerAnimated(animated);
+  }
+}
+
+// --- Refresh ------------------------------------------------------------------
+
+void BaseViewController::StartRefresh(bool animated) {
+  if (!refreshRequested_.HasHandlers()) return;
+  refresh_.Begin(TableView().get(), animated, [this] { refreshRequested_.Raise(*this); });
+}
+
+// Closing the inset does not move the content: a table still showing the
+// loading header scrolls back to the top of the list.
+void BaseViewController::FinishRefresh() {
+  const auto& table = TableView();
+  refresh_.Complete(table.get());
+  const UIKit::CGPoint offset = table->ContentOffset();
+  const UIKit::CGFloat top = -table->ContentInset().Top;
+  if (offset.Y < top && !refresh_.Dragging()) table->SetContentOffset({offset.X, top});
+}
+
+void BaseViewController::PostFinishRefresh() {
+  std::weak_ptr<UIKit::UIResponder> weakSelf = weak_from_this();
+  Foundation::NSRunLoop::Main().InvokeAsync([weakSelf] {
+    if (const auto self = std::static_pointer_cast<BaseViewController>(weakSelf.lock())) self->FinishRefresh();
+  });
+}
+
+// Without a client there is nothing to refresh from: the refresh ends at
+// once. The client calls the completion also when it fails or when a
+// refresh of the kind already runs.
+void BaseViewController::OnRefreshRequested() {
+  const auto account = AppState::CurrentAccount();
+  if (!account) {
+    FinishRefresh();
+    return;
+  }
+  std::weak_ptr<UIKit::UIResponder> weakSelf = weak_from_this();
+  const bool queued = Foundation::ThreadPool::Shared().QueueWorkItem([weakSelf, account] {
+    const auto finish = [weakSelf] {
+      Foundation::NSRunLoop::Main().InvokeAsync([weakSelf] {
+        if (const auto self = std::static_pointer_cast<BaseViewController>(weakSelf.lock())) self->FinishRefresh();
+      });
+    };
+    try {
+      account->RefreshLibrary(finish);
+    } catch (const std::exception& error) {
+      Foundation::Log(ScreenTexts::LogRefreshFailed, error.what());
+      finish();
+    }
+  });
+  if (!queued) FinishRefresh();
+}
+
+// --- First appearance -----------------------------------------------------------
+
+void BaseViewController::CheckAccountAndLoad() {
+  if (!loaded_ && !refresh_.Reloading()) {
+    const auto& table = TableView();
+    refresh_.Begin(table.get(), false, {});
+    refresh_.Header()->SetStatus(PullRefreshState::ReleaseToRefresh);
+    table->SetContentInset({TableDialog::PullToRefreshCycle::kLoadingInset, 0, 0, 0});
+  }
+  if (AppSettings::UserName().value_or("").empty()) {
+    if (auto signIn = LibraryScreenFactory::SignIn()) PresentModalViewController(std::move(signIn), true);
+  } else if (!AppState::CurrentAccount() && !storedSignInRunning.exchange(true)) {
+    if (!Foundation::ThreadPool::Shared().QueueWorkItem(SignInWithStoredAccount)) storedSignInRunning = false;
+  }
+  const bool first = !firstLoadStarted.load();
+  if (first || (AppState::AllSongs().empty() && AppSettings::LibraryVersion() > 0)) StartCacheLoad(first);
+}
+
+// The cache load reloads every screen through the root controller; whatever
+// happens, the loading screen goes away afterwards.
+void BaseViewController::StartCacheLoad(bool withLoadingScreen) {
+  if (cacheLoadRunning.exchange(true)) return;
+  if (withLoadingScreen) {
+    loadingScreen_ = std::make_shared<Melodeck::LoadingScreen>();
+    if (UIKit::UIWindow* window = UIKit::UIApplication::SharedApplication().KeyWindow()) {
+      window->AddSubview(loadingScreen_);
+    }
+  }
+  firstLoadStarted = true;
+  std::weak_ptr<UIKit::UIResponder> weakSelf = weak_from_this();
+  const auto loading = loadingScreen_;
+  const bool queued = Foundation::ThreadPool::Shared().QueueWorkItem([weakSelf, loading] {
+    try {
+      AppState::RebuildCaches(true);
+    } catch (const std::exception& error) {
+      Foundation::Log(ScreenTexts::LogCacheLoadFailed, error.what());
+    }
+    cacheLoadRunning = false;
+    Foundation::NSRunLoop::Main().InvokeAsync([weakSelf, loading] {
+      if (loading) loading->RemoveFromSuperview();
+      const auto self = std::static_pointer_cast<BaseViewController>(weakSelf.lock());
+      if (self && self->loadingScreen_ == loading) self->loadingScreen_.reset();
+    });
+  });
+  if (!queued) {
+    cacheLoadRunning = false;
+    if (loading) loading->RemoveFromSuperview();
+    loadingScreen_.reset();
+  }
+}
+
+// --- Appearance ---------------------------------------------------------------------
+
+void BaseViewController::ViewWillAppear(bool animated) {
+  if (TableView()->TableHeaderView() != searchHeader_) SetupTable();
+  ListScreen::ViewWillAppear(animated);
+  if (UIKit::UINavigationController* navigation = NavigationController()) {
+    navigation->NavigationBar()->SetBarStyle(UIKit::UIBarStyle::Black);
+  }
+  NavigationItem()->SetHidesBackButton(false);
+  UpdateBarButtons();
+  CheckAccountAndLoad();
+}
+
+void BaseViewController::UpdateBarButtons() {
+  const auto& item = NavigationItem();
+  if (AppState::CurrentSong()) {
+    item->SetRightBarButtonItem(std::make_shared<UIKit::UIBarButtonItem>(
+        UIKit::UIImage::FromBundle(ScreenTexts::NowPlayingButtonImage), UIKit::UIBarButtonItemStyle::Bordered,
+        [](UIKit::UIBarButtonItem&) { AppState::ShowPlayer(); }));
+  } else {
+    item->SetRightBarButtonItem(nullptr);
+  }
+  std::weak_ptr<UIKit::UIResponder> weakSelf = weak_from_this();
+  item->SetLeftBarButtonItem(std::make_shared<UIKit::UIBarButtonItem>(
+      UIKit::UIImage::FromBundle(ScreenTexts::SettingsButtonImage), UIKit::UIBarButtonItemStyle::Bordered,
+      [weakSelf](UIKit::UIBarButtonItem&) {
+        const auto self = std::static_pointer_cast<BaseViewController>(weakSelf.lock());
+        if (!self) return;
+        if (auto settings = LibraryScreenFactory::Settings()) self->PresentModalViewController(std::move(settings), true);
+      }));
+}
+
+void BaseViewController::ViewDidAppear(bool animated) {
+  ListScreen::ViewDidAppear(animated);
+  UIKit::UIApplication::SharedApplication().BeginReceivingRemoteControlEvents();
+  BecomeFirstResponder();
+}
+
+void BaseViewController::DidRotateFromInterfaceOrientation(UIKit::UIInterfaceOrientation fromOrientation) {
+  const UIKit::CGFloat width = TableView()->Bounds().Size.Width;
+  searchBar_->SetFrame(UIKit::CGRect(0, 0, width, kSearchBarHeight));
+  searchHeader_->SetFrame(UIKit::CGRect(0, 0, width, kSearchBarHeight));
+  ListScreen::DidRotateFromInterfaceOrientation(fromOrientation);
+}
+
+}  // namespace Melodeck

@@ -1,0 +1,50 @@
+#pragma once
+// The genres tab: the genres by section key with a section index; a tap
+// opens the genre's songs. The search finds the genres whose name contains
+// the text (SearchText's matching), in list order. Main thread only, like
+// its base.
+
+#include <memory>
+
+#include "Melodeck/Core/Model/Genre.h"
+#include "Melodeck/Screens/BaseViewController.h"
+
+namespace Melodeck {
+
+class GenreViewController : public BaseViewController {
+ public:
+  static constexpr std::string_view kCellId = "Genres";
+
+  class Source;
+
+  GenreViewController();
+  ~GenreViewController() override;
+
+  // Ends the search, then opens the genre's songs.
+  void OpenGenre(const std::shared_ptr<Genre>& genre);
+
+  void SetupTable() override;
+  void FilterSearch(const std::string& text) override;
+  bool CanBecomeFirstResponder() const override { return true; }
+  const std::shared_ptr<Source>& TableSource() const noexcept { return source_; }
+
+ protected:
+  ListSource& Source() override;
+
+ private:
+  std::shared_ptr<class Source> source_;
+};
+
+class GenreViewController::Source : public SectionedListSource<Genre> {
+ public:
+  explicit Source(GenreViewController& controller);
+
+ protected:
+  void ConfigureCell(UIKit::UITableViewCell& cell, const std::shared_ptr<Genre>& genre) override;
+  void Open(const std::shared_ptr<Genre>& genre) override { controller_.OpenGenre(genre); }
+
+ private:
+  GenreViewController& controller_;
+};
+
+}  // namespace Melodeck

@@ -1,0 +1,52 @@
+#pragma once
+// The songs tab: every song of the library by section key with a section
+// index; a tap plays the whole library from that song. The search finds the
+// songs of AllSongs whose title contains the text (SearchText's matching),
+// in AllSongs' order. Main thread only, like its base.
+
+#include <memory>
+
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Screens/BaseViewController.h"
+
+namespace Melodeck {
+
+class SongViewController : public BaseViewController {
+ public:
+  // The cell reuse identifier (shared with the artists screen).
+  static constexpr std::string_view kCellId = "ListCellId";
+
+  class Source;
+
+  SongViewController();
+  ~SongViewController() override;
+
+  // Ends the search, then plays the library from `song`.
+  void PlaySong(const std::shared_ptr<Song>& song);
+
+  void SetupTable() override;
+  void FilterSearch(const std::string& text) override;
+  const std::shared_ptr<Source>& TableSource() const noexcept { return source_; }
+
+ protected:
+  ListSource& Source() override;
+
+ private:
+  std::shared_ptr<class Source> source_;
+};
+
+class SongViewController::Source : public SectionedListSource<Song> {
+ public:
+  explicit Source(SongViewController& controller);
+
+  std::optional<std::string> TitleForFooterInSection(UIKit::UITableView&, int) override { return std::string(); }
+
+ protected:
+  void ConfigureCell(UIKit::UITableViewCell& cell, const std::shared_ptr<Song>& song) override;
+  void Open(const std::shared_ptr<Song>& song) override;
+
+ private:
+  SongViewController& controller_;
+};
+
+}  // namespace Melodeck

@@ -1,0 +1,189 @@
+// The list-screen base, through the songs screen: pull-to-refresh by
+// dragging the table (the trigger point, one refresh at a time, idle again
+// with its date, no client, the service down) and the first appearance (the
+// sign-in screen without an account, the loading screen once and gone also
+// when the load fails, one stored-account sign-in for two quick
+// appearances).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+
+#include "Melodeck/Core/AppSettings.h"
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/MainViewController.h"
+#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Screens/SongViewController.h"
+#include "Platform/Foundation/DateTime.h"
+#include "Platform/Foundation/ThreadPool.h"
+#include "tests/Melodeck/Screens/ListScreenFixture.h"
+#include "tests/support/LogCapture.h"
+
+namespace Melodeck {
+namespace {
+
+using namespace std::chrono_literals;
+using MelodeckTest::PumpUntil;
+using TableDialog::PullRefreshState;
+
+class BaseViewControllerTest : public MelodeckTest::ListScreenFixture {
+ protected:
+  std::size_t Requests(std::string_view pathStart) {
+    const auto log = Service().RequestLog();
+    return static_cast<std::size_t>(std::count_if(log.begin(), log.end(), [&](const auto& request) {
+      return request.Path.starts_with(pathStart);
+    }));
+  }
+  std::size_t StatusRequests() { return Requests("/library/status"); }
+
+  // A loaded songs screen over the imported library.
+  std::shared_ptr<SongViewController> LoadedSongs() {
+    EXPECT_TRUE(ImportLibrary());
+    auto screen = std::make_shared<SongViewController>();
+    ShowInNavigation(screen);
+    PumpUntil([&] { return BaseViewController::FirstLoadStarted(); });
+    screen->RefreshOnMainThread();
+    EXPECT_TRUE(PumpUntil([&] { return !screen->LoadingScreen() && !screen->Reloading(); }));
+    ui_.Settle();
+    return screen;
+  }
+
+  // Pulls the table down by `distance` points of content offset (a drag
+  // past the top moves the content half as far as the finger).
+  void Pull(SongViewController& screen, UIKit::CGFloat distance) {
+    ui_.Drag(*screen.TableView(), {160, 100}, {160, 100 + 2 * distance}, 8);
+  }
+};
+
+TEST_F(BaseViewControllerTest, APullStartsOneRefreshOnlyFromTheTriggerPoint) {
+  auto screen = LoadedSongs();
+  const std::size_t before = StatusRequests();
+  Pull(*screen, 64);
+  EXPECT_FALSE(screen->Reloading());
+  ui_.Settle();
+  EXPECT_EQ(StatusRequests(), before);
+
+  Service().AddFault("stall:on=status");
+  Pull(*screen, 65);
+  EXPECT_TRUE(screen->Reloading());
+  EXPECT_TRUE(screen->RefreshHeader()->Loading());
+  EXPECT_EQ(screen->TableView()->ContentInset().Top, TableDialog::PullToRefreshCycle::kLoadingInset);
+  Pull(*screen, 80);  // ignored while refreshing
+  ASSERT_TRUE(PumpUntil([&] { return StatusRequests() == before + 1; }));
+
+  const auto started = Foundation::DateTime::UtcNow();  // to the second
+  Service().ClearFaults();
+  ASSERT_TRUE(PumpUntil([&] { return !screen->Reloading(); }, 20s));
+  ui_.Settle();
+  EXPECT_EQ(StatusRequests(), before + 1);
+  EXPECT_FALSE(screen->RefreshHeader()->Loading());
+  EXPECT_EQ(screen->RefreshHeader()->Status(), static_cast<int>(PullRefreshState::PullToRefresh));
+  EXPECT_FALSE(screen->RefreshHeader()->Flipped());
+  EXPECT_EQ(screen->TableView()->ContentInset().Top, 0);
+  EXPECT_GE(screen->RefreshHeader()->LastUpdated(), started);
+}
+
+TEST_F(BaseViewControllerTest, ARefreshWithoutAClientOrWithTheServiceDownFinishes) {
+  auto screen = LoadedSongs();
+  const auto client = AppState::CurrentAccount();
+  AppState::SetCurrentAccount(nullptr);
+  Pull(*screen, 70);
+  EXPECT_FALSE(screen->Reloading());
+  EXPECT_EQ(screen->TableView()->ContentInset().Top, 0);
+
+  AppState::SetCurrentAccount(client);
+  Service().AddFault("http-error:on=status");
+  const std::size_t before = StatusRequests();
+  Pull(*screen, 70);
+  ASSERT_TRUE(PumpUntil([&] { return !screen->Reloading(); }, 20s));
+  EXPECT_EQ(StatusRequests(), before + 1);
+  EXPECT_FALSE(screen->RefreshHeader()->Loading());
+}
+
+TEST_F(BaseViewControllerTest, WithoutAnAccountTheSignInScreenIsAskedForAndTheLoadStillRuns) {
+  AppSettings::SetUserName(std::nullopt);
+  MelodeckTest::LogCapture log;
+  auto screen = std::make_shared<SongViewController>();
+  ShowInNavigation(screen);
+  EXPECT_TRUE(log.Contains("sign-in"));
+  EXPECT_TRUE(BaseViewController::FirstLoadStarted());
+  EXPECT_TRUE(screen->Reloading());
+  EXPECT_EQ(screen->RefreshHeader()->Status(), static_cast<int>(PullRefreshState::ReleaseToRefresh));
+  ASSERT_TRUE(PumpUntil([&] { return !screen->LoadingScreen(); }));
+  EXPECT_EQ(AppState::CurrentAccount(), nullptr);
+}
+
+// A root controller whose first reload fails, as a database error would,
+// once the test lets it.
+class FailingRoot final : public MainViewController {
+ public:
+  void ReloadPlaylists() override {
+    std::unique_lock lock(mutex);
+    released.wait(lock, [&] { return release; });
+    throw std::runtime_error("disk I/O error");
+  }
+  void Release() {
+    {
+      const std::lock_guard lock(mutex);
+      release = true;
+    }
+    released.notify_all();
+  }
+  void ReloadAlbums() override {}
+  void ReloadGenres() override {}
+  void ReloadArtists() override {}
+  void ReloadSongs() override {}
+  void ShowPlayer() override {}
+  void UpdateQueuePosition() override {}
+  void UpdateTimes(std::string_view, std::string_view, float) override {}
+  void UpdatePlayState(bool) override {}
+
+ private:
+  std::mutex mutex;
+  std::condition_variable released;
+  bool release = false;
+};
+
+TEST_F(BaseViewControllerTest, TheLoadingScreenShowsOnceAndGoesAlsoWhenTheLoadFails) {
+  AppState::SetCurrentAccount(SignedInClient());
+  const auto root = std::make_shared<FailingRoot>();
+  AppState::SetRootController(root);
+  MelodeckTest::LogCapture log;
+  auto first = std::make_shared<SongViewController>();
+  ShowInNavigation(first);
+  const auto loading = first->LoadingScreen();
+  ASSERT_NE(loading, nullptr);
+  EXPECT_EQ(loading->Superview(), delegate_->window.get());
+  root->Release();
+  ASSERT_TRUE(PumpUntil([&] { return !first->LoadingScreen(); }));
+  EXPECT_EQ(loading->Superview(), nullptr);
+  EXPECT_TRUE(log.Contains("disk I/O error"));
+
+  // The library is empty and has no version: a second screen loads nothing.
+  auto second = std::make_shared<SongViewController>();
+  ShowInNavigation(second);
+  EXPECT_EQ(second->LoadingScreen(), nullptr);
+  AppState::SetRootController(nullptr);
+}
+
+TEST_F(BaseViewControllerTest, TwoQuickAppearancesSignInWithTheStoredAccountOnce) {
+  AppSettings::SetUserName(Service().Account());
+  AppSettings::SetPassword(Service().Password());
+  setenv("MELODECK_SERVICE_URL", Service().BaseUrl().c_str(), 1);
+  auto first = std::make_shared<SongViewController>();
+  auto second = std::make_shared<SongViewController>();
+  ShowInNavigation(first);
+  first->ViewWillAppear(false);
+  ShowInNavigation(second);
+  ASSERT_TRUE(PumpUntil([] { return AppState::CurrentAccount() && AppState::CurrentAccount()->IsSignedIn(); }, 20s));
+  ASSERT_TRUE(PumpUntil([&] { return !first->LoadingScreen(); }));
+  EXPECT_EQ(Requests(Protocol::TokenPagePath), 1u);
+  AppSettings::SetPassword(std::nullopt);
+}
+
+}  // namespace
+}  // namespace Melodeck

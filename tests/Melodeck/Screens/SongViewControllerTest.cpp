@@ -1,0 +1,212 @@
+// The songs screen over an imported library: its sections, titles and index
+// as the table shows them, the search as a person types it (capitals,
+// accents, decomposed input, no match, empty text, Cancel, a row tap), the
+// debounce on the manual clock and a late result after the search ended.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Screens/SongViewController.h"
+#include "Platform/Foundation/ThreadPool.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UITableViewCell.h"
+#include "tests/Melodeck/Screens/ListScreenFixture.h"
+#include "tests/support/ReferenceImage.h"
+
+namespace Melodeck {
+namespace {
+
+using namespace std::chrono_literals;
+using MelodeckTest::PumpUntil;
+
+// Notes each filter the debounce starts: its text and when.
+class RecordingSongs : public SongViewController {
+ public:
+  struct Filter {
+    std::string Text;
+    Foundation::MonoTime At;
+  };
+  void FilterSearch(const std::string& text) override {
+    filters.push_back({text, Foundation::CurrentClock().Now()});
+    SongViewController::FilterSearch(text);
+  }
+  std::vector<Filter> filters;
+};
+
+class SongViewControllerTest : public MelodeckTest::ListScreenFixture {
+ protected:
+  void SetUp() override {
+    ListScreenFixture::SetUp();
+    ASSERT_TRUE(ImportLibrary());
+  }
+
+  std::shared_ptr<RecordingSongs> ShowSongs() {
+    auto screen = std::make_shared<RecordingSongs>();
+    ShowInNavigation(screen);
+    screen->RefreshOnMainThread();
+    ui_.Settle();
+    return screen;
+  }
+
+  static std::vector<std::string> ResultTitles(const SongViewController& screen) {
+    std::vector<std::string> titles;
+    for (const auto& song : screen.TableSource()->Results()) titles.push_back(song->Title);
+    return titles;
+  }
+};
+
+TEST_F(SongViewControllerTest, ShowsTheSongSectionsWithTitlesAndAnIndex) {
+  auto screen = ShowSongs();
+  using Rows = std::vector<std::string>;
+  const MelodeckTest::ShownRows expected = {
+      {"#", {"2 Steps", "\u00a1Ol\u00e9!"}},
+      {"C", {"Cafe\u0301 Noir", "Caf\u00e9 Society"}},
+      {"U", {"Untitled"}},
+      {"Z", {"Zebra Crossing"}},
+      {"A", {"apple Orchard"}},
+  };
+  EXPECT_EQ(MelodeckTest::Shown(*screen->TableView()), expected);
+  EXPECT_EQ(screen->TableView()->VisibleSectionIndexTitles(), (Rows{"#", "C", "U", "Z", "A"}));
+  EXPECT_TRUE(screen->Loaded());
+  EXPECT_FALSE(screen->Reloading());
+}
+
+TEST_F(SongViewControllerTest, MatchesItsPicture) {
+  auto screen = ShowSongs();
+  const auto references = std::filesystem::path(MELODECK_SOURCE_DIR) / "tests/Melodeck/Screens/reference";
+  EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui_.Render(2), references / "songs-tab@2x.png"));
+}
+
+TEST_F(SongViewControllerTest, SearchMatchesCapitalsAccentsAndDecomposedInputKeyByKey) {
+  auto screen = ShowSongs();
+  screen->SearchDelegate().SetDelay(0s);
+  const std::string bothCafes[] = {"Cafe\u0301 Noir", "Caf\u00e9 Society"};
+  const struct {
+    std::string typed;
+    std::vector<std::string> titles;
+  } cases[] = {
+      {"CAF\u00c9", {bothCafes[0], bothCafes[1]}},
+      {"cafe\u0301", {bothCafes[0], bothCafes[1]}},
+      {"caf\u00e9 s", {bothCafes[1]}},
+      {"OL\u00c9", {"\u00a1Ol\u00e9!"}},
+      {"orch", {"apple Orchard"}},
+      {"nothing like it", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    screen->SearchBar()->SetText("");
+    TypeSearch(*screen, c.typed);
+    ASSERT_TRUE(PumpUntil([&] { return screen->filters.size() >= 1 && ResultTitles(*screen) == c.titles; }));
+    EXPECT_TRUE(screen->TableSource()->IsSearching());
+    EXPECT_EQ(screen->TableView()->NumberOfSections(), 1);
+    EXPECT_EQ(screen->TableView()->NumberOfRowsInSection(0), static_cast<int>(c.titles.size()));
+    EXPECT_TRUE(screen->TableView()->VisibleSectionIndexTitles().empty());
+  }
+}
+
+TEST_F(SongViewControllerTest, EmptyTextListsEverySongInOneSectionAndCancelBringsTheSectionsBack) {
+  auto screen = ShowSongs();
+  screen->SearchDelegate().SetDelay(0s);
+  TypeSearch(*screen, "z");
+  ASSERT_TRUE(PumpUntil([&] { return ResultTitles(*screen) == std::vector<std::string>{"Zebra Crossing"}; }));
+  ui_.Backspace();
+  ASSERT_TRUE(PumpUntil([&] { return screen->TableSource()->Results().size() == AppState::AllSongs().size(); }));
+  EXPECT_EQ(screen->TableView()->NumberOfSections(), 1);
+  EXPECT_EQ(screen->filters.back().Text, "");
+
+  ui_.Tap(*screen->SearchBar()->CancelButton());
+  EXPECT_FALSE(screen->TableSource()->IsSearching());
+  EXPECT_EQ(screen->TableView()->NumberOfSections(), 5);
+  EXPECT_FALSE(screen->SearchBar()->ShowsCancelButton());
+  EXPECT_FALSE(screen->SearchBar()->TextField()->IsFirstResponder());
+}
+
+TEST_F(SongViewControllerTest, ARowTapEndsTheSearch) {
+  auto screen = ShowSongs();
+  screen->SearchDelegate().SetDelay(0s);
+  TypeSearch(*screen, "zebra");
+  ASSERT_TRUE(PumpUntil([&] { return screen->TableSource()->Results().size() == 1; }));
+  ui_.Tap(*screen->TableView()->CellForRowAtIndexPath({0, 0}));
+  EXPECT_FALSE(screen->TableSource()->IsSearching());
+  EXPECT_TRUE(screen->TableSource()->Results().empty());
+  EXPECT_FALSE(screen->SearchBar()->TextField()->IsFirstResponder());
+  EXPECT_EQ(screen->TableView()->NumberOfSections(), 5);
+}
+
+TEST_F(SongViewControllerTest, DebounceFiltersOnceWithTheLastTextAfterAPauseOfOneSecond) {
+  MelodeckTest::ScopedManualClock clock;
+  auto screen = ShowSongs();
+  TypeSearch(*screen, "c");
+  clock->Advance(400ms);
+  ui_.Settle();
+  ui_.Type("a");
+  clock->Advance(400ms);
+  ui_.Settle();
+  ui_.Type("f");
+  const auto lastKey = clock->Now();
+  for (int step = 0; step < 30; ++step) {
+    clock->Advance(100ms);
+    ui_.Settle();
+  }
+  ASSERT_EQ(screen->filters.size(), 1u);
+  EXPECT_EQ(screen->filters[0].Text, "caf");
+  const auto waited = screen->filters[0].At - lastKey;
+  EXPECT_GE(waited, 1000ms);
+  EXPECT_LE(waited, 1500ms);
+  EXPECT_FALSE(screen->SearchDelegate().WorkerRunning());
+  ASSERT_TRUE(PumpUntil([&] { return screen->TableSource()->Results().size() == 2; }));
+}
+
+TEST_F(SongViewControllerTest, TheSearchKeyFiltersAtOnce) {
+  MelodeckTest::ScopedManualClock clock;
+  auto screen = ShowSongs();
+  TypeSearch(*screen, "ze");
+  EXPECT_TRUE(screen->filters.empty());
+  ui_.Return();
+  ASSERT_EQ(screen->filters.size(), 1u);
+  EXPECT_EQ(screen->filters[0].Text, "ze");
+  clock->Advance(3s);
+  ui_.Settle();
+  EXPECT_EQ(screen->filters.size(), 1u);
+  ASSERT_TRUE(PumpUntil([&] { return screen->TableSource()->Results().size() == 1; }));
+}
+
+TEST_F(SongViewControllerTest, AResultThatArrivesAfterARowTapIsDropped) {
+  auto screen = ShowSongs();
+  screen->SearchDelegate().SetDelay(0s);
+  Foundation::ThreadPool pool(1);
+  screen->SetSearchPool(pool);
+  TypeSearch(*screen, "zebra");
+  ASSERT_TRUE(PumpUntil([&] { return screen->TableSource()->Results().size() == 1; }));
+
+  // The next key's search waits behind a gate while the user taps a row.
+  std::mutex mutex;
+  std::condition_variable opened;
+  bool open = false;
+  pool.QueueWorkItem([&] {
+    std::unique_lock lock(mutex);
+    opened.wait(lock, [&] { return open; });
+  });
+  ui_.Backspace();
+  ui_.Tap(*screen->TableView()->CellForRowAtIndexPath({0, 0}));
+  {
+    const std::lock_guard lock(mutex);
+    open = true;
+  }
+  opened.notify_all();
+  pool.Shutdown();
+  ui_.Settle();
+  EXPECT_FALSE(screen->TableSource()->IsSearching());
+  EXPECT_EQ(screen->TableView()->NumberOfSections(), 5);
+}
+
+}  // namespace
+}  // namespace Melodeck

@@ -80,7 +80,8 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // --- Library sync: pages, playlists, refresh -----------------------------
   //
   // Settings kept: AppSettings::LibraryCheckValue (every status request),
-  // LibraryVersion and LastUpdate (the end of a library refresh), UpdatePoint
+  // LibraryVersion (the state the status request that started a library
+  // refresh answered, stored at its end) and LastUpdate, UpdatePoint
   // (stored only once the last page is in, so a failed refresh never skips
   // songs next time), DownloadFlag.
 
@@ -195,7 +196,9 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // Imports a page read by RequestLibraryPage, then rebuilds the caches as
   // FetchLibraryPage does. Throws as FetchLibraryPage.
   static LibraryImport ImportLibraryPage(LibraryPage page);
-  void LibraryRefreshWorker();
+  // `startState`: the library state stored as the version once every page
+  // is in.
+  void LibraryRefreshWorker(std::int32_t startState);
   void PlaylistRefreshWorker();
   // The service's library state number; none when the reply has none.
   // Throws for a failed request or a reply that is not an object.

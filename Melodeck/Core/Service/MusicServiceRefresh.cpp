@@ -57,14 +57,18 @@ bool MusicService::RefreshLibrary(Completion completion) {
 bool MusicService::RefreshLibrary() { return RefreshLibrary(Completion()); }
 
 void MusicService::StartLibraryRefresh(Completion completion) {
-  libraryRefresh_.Start(std::move(completion), [this] { LibraryRefreshWorker(); });
+  // The state the status request before this start answered: what the pages
+  // will hold at least. A change at the service while they are read gives a
+  // later state, which the next status request then sees as new.
+  const std::int32_t startState = AppSettings::LibraryCheckValue();
+  libraryRefresh_.Start(std::move(completion), [this, startState] { LibraryRefreshWorker(startState); });
 }
 
 void MusicService::StartPlaylistRefresh(Completion completion) {
   playlistRefresh_.Start(std::move(completion), [this] { PlaylistRefreshWorker(); });
 }
 
-void MusicService::LibraryRefreshWorker() {
+void MusicService::LibraryRefreshWorker(std::int32_t startState) {
   {
     const NetworkActivityScope activity;
     try {
@@ -109,11 +113,7 @@ void MusicService::LibraryRefreshWorker() {
       // Every page is in and committed: from now on the service may list
       // only what changes after this point.
       if (updatePoint) AppSettings::SetUpdatePoint(*updatePoint);
-      try {
-        if (const auto state = ReadLibraryState()) AppSettings::SetLibraryVersion(*state);
-      } catch (const std::exception& error) {
-        Foundation::Log(ServiceTexts::LogLibraryVersionUnread, error.what());
-      }
+      AppSettings::SetLibraryVersion(startState);
       AppSettings::SetLastUpdate(Foundation::DateTime::UtcNow());
       FetchPlaylistPage(SessionToken(), std::string(ServiceTexts::InitialContinuationToken));
       AppState::RebuildPlaylists(true);

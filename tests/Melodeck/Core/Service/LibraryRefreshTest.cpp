@@ -192,6 +192,25 @@ TEST_F(LibraryRefreshTest, IncrementalRefreshBringsOnlyTheChange) {
   EXPECT_EQ(Requests(service, P::PlaylistsPath), 1);
 }
 
+TEST_F(LibraryRefreshTest, AChangeWhileThePagesAreReadIsFetchedNextTime) {
+  MusicServiceFixture service(PagedDemo(60, 25));
+  auto client = SignedInClient(service);
+  const std::string id = service.Library().at("songs").at(0).at(P::IdMember).get<std::string>();
+  service.AddFault("stall:on=page,page=2");
+  Completions done;
+  ASSERT_TRUE(client->RefreshLibrary(done.Make()));
+  ASSERT_TRUE(Eventually([&] { return Rows<Song>() == 25u; }));  // page 1 in, page 2 held
+  service.PutSong({{"id", id}, {"title", "Changed meanwhile"}, {"duration_ms", 1000}});
+  service.ClearFaults();
+  ASSERT_TRUE(done.WaitFor(1));
+  ASSERT_TRUE(Eventually([&] { return !client->LibraryRefreshBusy(); }));
+  EXPECT_LT(AppSettings::LibraryVersion(), service.LibraryState());
+
+  ASSERT_TRUE(Refresh(*client));
+  EXPECT_EQ(SongById(id)->Title, "Changed meanwhile");
+  EXPECT_EQ(AppSettings::LibraryVersion(), service.LibraryState());
+}
+
 // A page that fails in the middle of the first refresh: the rows of the
 // pages before it stay, nothing is stored as complete, and the next refresh
 // reads the whole library.

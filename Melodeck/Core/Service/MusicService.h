@@ -8,7 +8,9 @@
 // thread. The library sync (MusicServiceLibrary.cpp: pages and playlists;
 // MusicServiceRefresh.cpp: the refresh and its threads) runs on the client's
 // two refresh threads, which the client owns: destroying it asks them to
-// stop (checked between pages) and waits for them. The library edits
+// stop (checked between pages) and waits for them. It may be destroyed on
+// the main thread while they refresh: once it is stopping, their waits on
+// the main thread (the list reloads) give up, so neither waits for the other. The library edits
 // (MusicServiceEdits.cpp) need the client to be owned by a std::shared_ptr:
 // each running edit holds one.
 // Thread-safe as MusicServiceBase says; the session token has its own lock.
@@ -19,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,7 +45,8 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // address is the service address setting at this moment.
   explicit MusicService(std::string cookieFile = {});
   // Asks the refresh threads to stop and waits for them (at most the page
-  // request in flight).
+  // request in flight). Any thread, the main thread too: the threads' waits
+  // for the main thread give up once this has begun.
   ~MusicService() override;
 
   // The service's base address; every fixed service address derives from it.
@@ -232,11 +236,11 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
 
   // Library sync: the refresh lock guards both kinds' busy flags and
   // completions. Declared last, so the threads are gone before the rest.
-  std::atomic<bool> stopping_{false};
+  std::stop_source stopping_;
   std::atomic<std::size_t> pageLimit_{MaxPagesPerRefresh};
   std::mutex refreshLock_;
-  RefreshRunner libraryRefresh_{refreshLock_};
-  RefreshRunner playlistRefresh_{refreshLock_};
+  RefreshRunner libraryRefresh_{refreshLock_, stopping_.get_token()};
+  RefreshRunner playlistRefresh_{refreshLock_, stopping_.get_token()};
 };
 
 }  // namespace Melodeck

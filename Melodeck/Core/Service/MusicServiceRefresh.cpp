@@ -30,7 +30,7 @@ class RefreshStopped : public std::runtime_error {
 
 }  // namespace
 
-MusicService::~MusicService() { stopping_ = true; }
+MusicService::~MusicService() { stopping_.request_stop(); }
 
 std::optional<std::int32_t> MusicService::ReadLibraryState() const {
   const nlohmann::json status = ParseReplyObject(Post(Address(P::StatusPath) + SessionToken(), ""), "status reply");
@@ -86,18 +86,18 @@ void MusicService::LibraryRefreshWorker(std::int32_t startState) {
           return RequestLibraryPage(sessionToken, token);
         });
       };
-      if (stopping_) throw RefreshStopped();
+      if (stopping_.stop_requested()) throw RefreshStopped();
       std::future<LibraryPage> nextPage = request(std::string(ServiceTexts::InitialContinuationToken));
       std::set<std::string> seenTokens;
       std::optional<std::string> updatePoint;
       const std::size_t pageLimit = pageLimit_;
       for (std::size_t pages = 1;; ++pages) {
         LibraryPage reply = nextPage.get();
-        if (stopping_) throw RefreshStopped();
+        if (stopping_.stop_requested()) throw RefreshStopped();
         const std::string token = reply.NextToken;
         const bool repeated = !token.empty() && !seenTokens.insert(token).second;
         const bool beyondLimit = !token.empty() && pages >= pageLimit;
-        if (!token.empty() && !repeated && !beyondLimit && !stopping_) nextPage = request(token);
+        if (!token.empty() && !repeated && !beyondLimit && !stopping_.stop_requested()) nextPage = request(token);
         LibraryImport page = ImportLibraryPage(std::move(reply));
         if (page.UpdatePoint) updatePoint = std::move(page.UpdatePoint);
         if (repeated) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +27,7 @@
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "Melodeck/Core/Service/TrimWhiteSpace.h"
+#include "Platform/Foundation/NSRunLoop.h"
 #include "tests/Melodeck/Core/Service/LibrarySyncFixture.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/LogCapture.h"
@@ -350,6 +352,47 @@ TEST_F(LibraryRefreshTest, FreshTokensForEverFailTheRefreshAtThePageLimit) {
   EXPECT_EQ(Rows<Song>(), 5u) << "the pages read stay";
   EXPECT_EQ(AppSettings::UpdatePoint(), std::nullopt);
   EXPECT_EQ(AppSettings::LibraryVersion(), 0);
+}
+
+// The list screens' reload: it waits until the main thread has drawn.
+class MainThreadReloads final : public MainViewController {
+ public:
+  void ReloadSongs() override {
+    ++waits;
+    Foundation::NSRunLoop::Main().InvokeAndWait([] {});
+  }
+  void ReloadPlaylists() override {}
+  void ReloadAlbums() override {}
+  void ReloadGenres() override {}
+  void ReloadArtists() override {}
+  void ShowPlayer() override {}
+  void UpdateQueuePosition() override {}
+  void UpdateTimes(std::string_view, std::string_view, float) override {}
+  void UpdatePlayState(bool) override {}
+  std::atomic<int> waits{0};
+};
+
+TEST_F(LibraryRefreshTest, DestroyingTheClientOnTheMainThreadWhileItWaitsForItReturns) {
+  MusicServiceFixture service(PagedDemo(300, 120));
+  const auto controller = std::make_shared<MainThreadReloads>();
+  AppState::SetRootController(controller);
+  auto client = SignedInClient(service);
+  Completions done;
+  ASSERT_TRUE(client->RefreshLibrary(done.Make()));
+  // This thread is the main thread and runs nothing now: the reload waits.
+  ASSERT_TRUE(Eventually([&] { return controller->waits.load() > 0; }));
+  // Should the destructor hang, stopping the queue lets the wait go after
+  // the safety limit, and the test fails instead of hanging.
+  std::atomic<bool> destroyed{false};
+  std::thread watchdog([&] {
+    if (!Eventually([&] { return destroyed.load(); })) Foundation::NSRunLoop::Main().Stop();
+  });
+  client.reset();
+  destroyed = true;
+  watchdog.join();
+  EXPECT_FALSE(Foundation::NSRunLoop::Main().IsStopped()) << "the destructor waited for the main thread";
+  Foundation::NSRunLoop::Main().Reset();
+  AppState::SetRootController(recorder_);
 }
 
 TEST_F(LibraryRefreshTest, DestroyingTheClientStopsItsRefreshBetweenPages) {

@@ -260,7 +260,9 @@ class AppState {
   // thread). A rebuild must be called without the database monitor held
   // (asserted in debug builds). Database errors propagate (the monitor is
   // released and the cache keeps its old snapshot). Two rebuilds of one
-  // cache may race; the last to publish wins.
+  // cache may race: the one that read the database last is the one that
+  // stays published. AllSongs and SongSections are published together, as
+  // one value; two separate loads may still straddle a rebuild.
   static void RebuildPlaylists(bool reload = true);
   static void RebuildArtists(bool reload = true);
   static void RebuildAlbums(bool reload = true);

@@ -5,14 +5,16 @@
 // batches reported since the last rebuild, or else by reading the table
 // (IncrementalRows); the playlists always by reading. It then sorts and
 // groups them with the monitor released, publishes the result as one new
-// immutable snapshot, and finally asks the root controller to reload the
-// list. The reload waits for the main thread, which takes the monitor to draw
+// immutable snapshot unless a rebuild that read later has published already
+// (CacheSlot), and finally asks the root controller to reload the list. The
+// song list and its sections are one value, published together. The reload waits for the main thread, which takes the monitor to draw
 // the list, so it must never run while this thread holds the monitor.
 
 #include <cassert>
 #include <utility>
 
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/CacheSlot.h"
 #include "Melodeck/Core/IncrementalRows.h"
 #include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Model/Album.h"
@@ -21,7 +23,6 @@
 #include "Melodeck/Core/Model/Playlist.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
-#include "Melodeck/Core/SharedSlot.h"
 #include "Melodeck/Core/TextCollator.h"
 
 namespace Melodeck {
@@ -33,24 +34,24 @@ std::shared_ptr<const T> EmptyList() {
   return empty;
 }
 
-// A slot that never holds null: readers always get a list, empty at first.
-template <typename T>
-class CacheSlot {
- public:
-  CacheSlot() : slot_(EmptyList<T>()) {}
-  Snapshot<T> Load() const { return Snapshot<T>(slot_.Load()); }
-  void Store(std::shared_ptr<const T> value) { slot_.Store(value ? std::move(value) : EmptyList<T>()); }
-
- private:
-  SharedSlot<const T> slot_;
+// The song list and its sections, made by one rebuild.
+struct SongCaches {
+  std::shared_ptr<const SongList> All = EmptyList<SongList>();
+  std::shared_ptr<const GroupList<Song>> Sections = EmptyList<GroupList<Song>>();
 };
 
-CacheSlot<SongList> allSongs;
-CacheSlot<GroupList<Song>> songSections;
-CacheSlot<GroupList<Artist>> artistSections;
-CacheSlot<GroupList<Album>> albumSections;
-CacheSlot<GroupList<Genre>> genreSections;
-CacheSlot<PlaylistList> playlists;
+template <typename T>
+struct EmptySlot : CacheSlot<T> {
+  EmptySlot() : CacheSlot<T>(EmptyList<T>()) {}
+};
+
+EmptySlot<SongCaches> songCaches;
+EmptySlot<GroupList<Artist>> artistSections;
+EmptySlot<GroupList<Album>> albumSections;
+EmptySlot<GroupList<Genre>> genreSections;
+EmptySlot<PlaylistList> playlists;
+// Numbers the playlist reads, which the monitor orders.
+std::uint64_t playlistReads = 0;  // guarded by the library database's monitor
 
 // Runs `read` on the library database with its monitor held only for the read.
 template <typename Read>
@@ -107,25 +108,32 @@ std::vector<std::shared_ptr<Record>> ReadTable(LibraryDatabase& database) {
 
 }  // namespace
 
-Snapshot<SongList> AppState::AllSongs() { return allSongs.Load(); }
-void AppState::SetAllSongs(std::shared_ptr<const SongList> songs) { allSongs.Store(std::move(songs)); }
-Snapshot<GroupList<Song>> AppState::SongSections() { return songSections.Load(); }
-void AppState::SetSongSections(std::shared_ptr<const GroupList<Song>> sections) {
-  songSections.Store(std::move(sections));
+Snapshot<SongList> AppState::AllSongs() { return Snapshot<SongList>(songCaches.Load()->All); }
+void AppState::SetAllSongs(std::shared_ptr<const SongList> songs) {
+  songCaches.Update([&](const SongCaches& current) {
+    return std::make_shared<const SongCaches>(SongCaches{songs ? std::move(songs) : EmptyList<SongList>(), current.Sections});
+  });
 }
-Snapshot<GroupList<Artist>> AppState::ArtistSections() { return artistSections.Load(); }
+Snapshot<GroupList<Song>> AppState::SongSections() { return Snapshot<GroupList<Song>>(songCaches.Load()->Sections); }
+void AppState::SetSongSections(std::shared_ptr<const GroupList<Song>> sections) {
+  songCaches.Update([&](const SongCaches& current) {
+    return std::make_shared<const SongCaches>(
+        SongCaches{current.All, sections ? std::move(sections) : EmptyList<GroupList<Song>>()});
+  });
+}
+Snapshot<GroupList<Artist>> AppState::ArtistSections() { return Snapshot<GroupList<Artist>>(artistSections.Load()); }
 void AppState::SetArtistSections(std::shared_ptr<const GroupList<Artist>> sections) {
   artistSections.Store(std::move(sections));
 }
-Snapshot<GroupList<Album>> AppState::AlbumSections() { return albumSections.Load(); }
+Snapshot<GroupList<Album>> AppState::AlbumSections() { return Snapshot<GroupList<Album>>(albumSections.Load()); }
 void AppState::SetAlbumSections(std::shared_ptr<const GroupList<Album>> sections) {
   albumSections.Store(std::move(sections));
 }
-Snapshot<GroupList<Genre>> AppState::GenreSections() { return genreSections.Load(); }
+Snapshot<GroupList<Genre>> AppState::GenreSections() { return Snapshot<GroupList<Genre>>(genreSections.Load()); }
 void AppState::SetGenreSections(std::shared_ptr<const GroupList<Genre>> sections) {
   genreSections.Store(std::move(sections));
 }
-Snapshot<PlaylistList> AppState::Playlists() { return playlists.Load(); }
+Snapshot<PlaylistList> AppState::Playlists() { return Snapshot<PlaylistList>(playlists.Load()); }
 void AppState::SetPlaylists(std::shared_ptr<const PlaylistList> lists) { playlists.Store(std::move(lists)); }
 
 void AppState::NoteLibraryWrites(std::int64_t before, std::int64_t after, LibraryWrites&& writes) noexcept {
@@ -147,8 +155,7 @@ void AppState::ResetCachesForTests() {
   artistRows.Reset();
   albumRows.Reset();
   genreRows.Reset();
-  allSongs.Store(nullptr);
-  songSections.Store(nullptr);
+  songCaches.Store(nullptr);
   artistSections.Store(nullptr);
   albumSections.Store(nullptr);
   genreSections.Store(nullptr);
@@ -165,35 +172,45 @@ void AppState::RebuildCaches(bool withPlaylists) {
 
 void AppState::RebuildPlaylists(bool reload) {
   CheckMonitorFree();
-  auto rows = ReadUnderMonitor(
-      [](LibraryDatabase& database) { return database.Table<Playlist>().OrderBy(&Playlist::Name).ToList(); });
-  SetPlaylists(std::make_shared<const PlaylistList>(std::move(rows)));
+  std::uint64_t generation = 0;
+  auto rows = ReadUnderMonitor([&generation](LibraryDatabase& database) {
+    generation = ++playlistReads;
+    return database.Table<Playlist>().OrderBy(&Playlist::Name).ToList();
+  });
+  playlists.Publish(std::make_shared<const PlaylistList>(std::move(rows)), generation);
   ReloadList(reload, &MainViewController::ReloadPlaylists);
 }
 
 void AppState::RebuildSongs(bool reload) {
   CheckMonitorFree();
-  auto songs = std::make_shared<const SongList>(songRows.Rebuild(ReadTable<Song>));
-  SetAllSongs(songs);
-  SetSongSections(Sections(*songs));
+  std::uint64_t generation = 0;
+  auto songs = std::make_shared<const SongList>(songRows.Rebuild(ReadTable<Song>, generation));
+  auto sections = Sections(*songs);
+  songCaches.Publish(std::make_shared<const SongCaches>(SongCaches{std::move(songs), std::move(sections)}), generation);
   ReloadList(reload, &MainViewController::ReloadSongs);
 }
 
 void AppState::RebuildArtists(bool reload) {
   CheckMonitorFree();
-  SetArtistSections(Sections(artistRows.Rebuild(ReadTable<Artist>)));
+  std::uint64_t generation = 0;
+  auto rows = artistRows.Rebuild(ReadTable<Artist>, generation);
+  artistSections.Publish(Sections(rows), generation);
   ReloadList(reload, &MainViewController::ReloadArtists);
 }
 
 void AppState::RebuildAlbums(bool reload) {
   CheckMonitorFree();
-  SetAlbumSections(Sections(albumRows.Rebuild(ReadTable<Album>)));
+  std::uint64_t generation = 0;
+  auto rows = albumRows.Rebuild(ReadTable<Album>, generation);
+  albumSections.Publish(Sections(rows), generation);
   ReloadList(reload, &MainViewController::ReloadAlbums);
 }
 
 void AppState::RebuildGenres(bool reload) {
   CheckMonitorFree();
-  SetGenreSections(Sections(genreRows.Rebuild(ReadTable<Genre>)));
+  std::uint64_t generation = 0;
+  auto rows = genreRows.Rebuild(ReadTable<Genre>, generation);
+  genreSections.Publish(Sections(rows), generation);
   ReloadList(reload, &MainViewController::ReloadGenres);
 }
 

@@ -77,10 +77,13 @@ class IncrementalRows {
   // the reports do not cover every write since the last rebuild. Throws
   // what readAll and LibraryDatabase::Instance throw; the next rebuild then
   // still gives the table.
+  // `generation` is set to this rebuild's number: rebuilds are numbered in
+  // the order they brought their rows up to date.
   template <typename ReadAll>
-  std::vector<std::shared_ptr<Record>> Rebuild(ReadAll readAll) {
+  std::vector<std::shared_ptr<Record>> Rebuild(ReadAll readAll, std::uint64_t& generation) {
     assert(!LibraryDatabase::IsLockedByCurrentThread());
     std::lock_guard rebuilding(rebuildMutex_);
+    generation = ++rebuilds_;
     std::vector<std::shared_ptr<Record>> rows;
     bool merge = false;
     bool hasUpdates = false;
@@ -218,6 +221,7 @@ class IncrementalRows {
   std::mutex rebuildMutex_;
   bool kept_ = false;           // entries_ are the table as of the last rebuild
   std::vector<Entry> entries_;  // in list order
+  std::uint64_t rebuilds_ = 0;  // the last rebuild's number
 };
 
 }  // namespace Melodeck

@@ -36,7 +36,7 @@ nlohmann::json& ItemsOf(nlohmann::json& store) {
 }
 
 JsonStoreFile::Loaded LoadForChange(const std::filesystem::path& file) {
-  JsonStoreFile::Loaded loaded = JsonStoreFile::Load(file, kWhat);
+  JsonStoreFile::Loaded loaded = JsonStoreFile::Load(file, kWhat, JsonStoreFile::Damaged::Remove);
   if (!loaded.writable) {
     throw std::system_error(EIO, std::generic_category(), "credential file cannot be read: " + file.string());
   }
@@ -54,7 +54,7 @@ std::optional<std::string> CredentialStore::Get(std::string_view service, std::s
     Log("Credential store unavailable: ", error.what());
     return std::nullopt;
   }
-  JsonStoreFile::Loaded loaded = JsonStoreFile::Load(file, kWhat);
+  JsonStoreFile::Loaded loaded = JsonStoreFile::Load(file, kWhat, JsonStoreFile::Damaged::Remove);
   for (const auto& item : ItemsOf(loaded.object)) {
     if (!Matches(item, service, account)) continue;
     const auto secret = item.find("secret");

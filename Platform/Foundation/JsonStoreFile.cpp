@@ -17,7 +17,8 @@ std::optional<nlohmann::json> JsonStoreFile::Parse(std::string_view text) noexce
   }
 }
 
-JsonStoreFile::Loaded JsonStoreFile::Load(const std::filesystem::path& file, std::string_view what) noexcept {
+JsonStoreFile::Loaded JsonStoreFile::Load(const std::filesystem::path& file, std::string_view what,
+                                          Damaged damaged) noexcept {
   Loaded loaded;
   try {
     const std::optional<std::string> text = AtomicFile::Read(file);
@@ -26,7 +27,13 @@ JsonStoreFile::Loaded JsonStoreFile::Load(const std::filesystem::path& file, std
       loaded.object = std::move(*parsed);
       return loaded;
     }
-    AtomicFile::SetAside(file, what, text->empty() ? "empty" : "not a JSON object");
+    const char* why = text->empty() ? "empty" : "not a JSON object";
+    if (damaged == Damaged::Remove) {
+      std::filesystem::remove(file);
+      Log(what, " was damaged (", why, "); removed");
+    } else {
+      AtomicFile::SetAside(file, what, why);
+    }
   } catch (const std::exception& error) {
     Log(what, " cannot be read, left as it is and not written: ", error.what());
     loaded.writable = false;

@@ -21,10 +21,15 @@ class JsonStoreFile {
     bool writable = true;
   };
 
+  // What becomes of a damaged file: set aside for a person to look at, or,
+  // for a file of secrets (which must not linger in the clear), removed.
+  enum class Damaged { SetAside, Remove };
+
   // Reads `file`. A missing file gives an empty object. A damaged one (not a
-  // JSON object: truncated, garbage) is set aside with a log line naming
-  // `what`, and gives an empty object. Never throws.
-  static Loaded Load(const std::filesystem::path& file, std::string_view what) noexcept;
+  // JSON object: truncated, garbage) is set aside or removed with a log line
+  // naming `what`, and gives an empty object. Never throws.
+  static Loaded Load(const std::filesystem::path& file, std::string_view what,
+                     Damaged damaged = Damaged::SetAside) noexcept;
 
   // Writes `object` atomically with `mode`. Throws std::system_error.
   // Text that is not valid UTF-8 is written with replacement characters.

@@ -10,11 +10,14 @@
 
 namespace Foundation {
 
-// Writes one complete line (a newline is added) to standard error.
+// Writes one complete line (a newline is added) to standard error. Control
+// characters in it (a newline, a carriage return, ...) are written escaped as
+// \xHH, so a line stays one line whatever outside text it carries.
 // Thread-safe; never throws.
 void WriteLogLine(std::string_view line) noexcept;
 
-// Optional observer of every line, for tests that check what was logged.
+// Optional observer of every line as written (escaped), for tests that check
+// what was logged.
 // Called under the log's own lock; must not log.
 using LogObserver = void (*)(std::string_view line);
 void SetLogObserver(LogObserver observer) noexcept;

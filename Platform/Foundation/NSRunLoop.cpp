@@ -3,6 +3,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -37,17 +38,49 @@ void NSRunLoop::InvokeAsync(std::function<void()> work) {
   wake_.notify_one();
 }
 
+namespace {
+// The innermost GiveUpScope's token of this thread; null without one.
+thread_local const std::stop_token* giveUpToken = nullptr;
+}  // namespace
+
+NSRunLoop::GiveUpScope::GiveUpScope(std::stop_token token) noexcept : token_(std::move(token)), outer_(giveUpToken) {
+  giveUpToken = &token_;
+}
+
+NSRunLoop::GiveUpScope::~GiveUpScope() { giveUpToken = outer_; }
+
 bool NSRunLoop::InvokeAndWait(std::function<void()> work) {
   if (IsMainThread()) {
     work();
     return true;
   }
   auto waiter = std::make_shared<Waiter>();
+  const std::stop_token giveUp = giveUpToken ? *giveUpToken : std::stop_token();
+  // Wakes the wait below; takes the lock so the wake cannot fall between the
+  // waiter's check and its sleep. Made before the lock is taken (it runs at
+  // once when the token is stopped already).
+  std::stop_callback wakeOnGiveUp(giveUp, [this] {
+    std::lock_guard wakeLock(mutex_);
+    waiterWake_.notify_all();
+  });
+  WorkItem unrun;  // a work item given up, destroyed after the lock is released
   std::unique_lock lock(mutex_);
-  if (stopped_) return false;
+  if (stopped_ || giveUp.stop_requested()) return false;
   queue_.push_back(WorkItem{std::move(work), waiter});
   wake_.notify_one();
-  waiterWake_.wait(lock, [&] { return waiter->state != Waiter::State::Pending; });
+  waiterWake_.wait(lock, [&] {
+    if (waiter->state != Waiter::State::Pending) return true;
+    if (!giveUp.stop_requested()) return false;
+    // Still queued: taken out unrun. Already taken by the main thread: it
+    // runs now, so waiting for it ends.
+    const auto queued = std::find_if(queue_.begin(), queue_.end(),
+                                     [&](const WorkItem& item) { return item.waiter == waiter; });
+    if (queued == queue_.end()) return false;
+    unrun = std::move(*queued);
+    queue_.erase(queued);
+    waiter->state = Waiter::State::Dropped;
+    return true;
+  });
   if (waiter->state == Waiter::State::Dropped) return false;
   // Taken out under the lock, so this thread alone owns the error from here.
   std::exception_ptr error = std::exchange(waiter->error, nullptr);

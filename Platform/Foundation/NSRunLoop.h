@@ -32,6 +32,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -56,8 +57,28 @@ class NSRunLoop {
   // Runs `work` on the main thread and waits until it has run. On the main
   // thread it runs inline. Returns false without running `work` when the
   // queue is stopped, or when it is stopped (or Reset) before `work` got its
-  // turn. An exception from `work` is rethrown to the caller.
+  // turn, or when the calling thread's GiveUpScope token is stopped before
+  // then. An exception from `work` is rethrown to the caller.
   bool InvokeAndWait(std::function<void()> work);
+
+  // While it lives, the waiting invokes of the thread that made it give up
+  // (return false, `work` unrun and dropped from the queue) once `token` is
+  // stopped, also a wait already under way. A work item the main thread has
+  // begun is waited for: it does end, as the main thread runs it. For a
+  // worker whose owner may wait for it on the main thread (a destructor that
+  // joins it): the owner stops the token first, so neither waits on the
+  // other. Scopes nest; the innermost counts. Not movable.
+  class GiveUpScope {
+   public:
+    explicit GiveUpScope(std::stop_token token) noexcept;
+    ~GiveUpScope();
+    GiveUpScope(const GiveUpScope&) = delete;
+    GiveUpScope& operator=(const GiveUpScope&) = delete;
+
+   private:
+    std::stop_token token_;
+    const std::stop_token* outer_;
+  };
 
   // Whether the calling thread is the main thread.
   bool IsMainThread() const noexcept;

@@ -35,7 +35,8 @@ std::vector<float> ReadFloatWav(const std::filesystem::path& path) {
     std::memcpy(&size, bytes.data() + at + 4, 4);
     if (std::memcmp(bytes.data() + at, "data", 4) == 0) {
       std::vector<float> pcm(std::min<std::size_t>(size, bytes.size() - at - 8) / sizeof(float));
-      std::memcpy(pcm.data(), bytes.data() + at + 8, pcm.size() * sizeof(float));
+      // An empty vector's data() may be null, which memcpy must not get.
+      if (!pcm.empty()) std::memcpy(pcm.data(), bytes.data() + at + 8, pcm.size() * sizeof(float));
       return pcm;
     }
     at += 8 + size;

@@ -110,7 +110,15 @@ void AddControlRoutes(httplib::Server& server, ServiceContext& context) {
                 }));
   server.Delete("/control/faults/([0-9]+)",
                 Guarded(context, [&context](const httplib::Request& request, httplib::Response& response) {
-                  if (!context.Faults.Remove(std::stoi(request.matches[1]))) {
+                  // Digits that do not fit an id name no fault: a bad request.
+                  const std::string digits = request.matches[1];
+                  int id = 0;
+                  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+                  if (error != std::errc() || end != digits.data() + digits.size()) {
+                    SendErrorPage(response, 400, "That fault id is out of range.");
+                    return;
+                  }
+                  if (!context.Faults.Remove(id)) {
                     SendErrorPage(response, 404, "No such fault.");
                     return;
                   }

@@ -1,18 +1,34 @@
 #include "Melodeck/Core/Service/LibraryEditStore.h"
 
+#include <filesystem>
 #include <set>
 #include <string>
 
 #include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Model/Artist.h"
 #include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Core/Model/SongFilePath.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/Service/PlaylistEntryStore.h"
+#include "Platform/Foundation/Log.h"
 
 namespace Melodeck {
 namespace {
 
 using SQLite::Col;
+
+// A removed song's offline copy goes with its row (the stream cache is
+// emptied at every start). Logged, never thrown: the row is gone already.
+void RemoveOfflineCopy(const Song& song) {
+  const std::string& folder = AppState::OfflineFolder();
+  if (folder.empty()) return;  // no app root: no offline folder
+  std::error_code error;
+  if (std::filesystem::remove(SongFilePath(folder, song), error)) {
+    Foundation::Log("Offline copy removed with its song: ", song.ToString());
+  } else if (error) {
+    Foundation::Log("Offline copy of a removed song not removed: ", error.message());
+  }
+}
 
 // Zero means "none" for every row identifier.
 void AddId(std::set<std::int32_t>& ids, std::int32_t id) {
@@ -37,11 +53,13 @@ SongList LibraryEditStore::SongsOfGenre(std::int32_t genreId) {
 }
 
 void LibraryEditStore::DeleteSong(const Song& song) {
-  auto db = LibraryDatabase::Instance();
-  db->Delete(song);
+  LibraryDatabase::Instance()->Delete(song);
+  RemoveOfflineCopy(song);
 }
 
 void LibraryEditStore::DeleteSongsAndEmptiedOwners(const SongList& songs) {
+  SongList removed;
+  {
   auto db = LibraryDatabase::Instance();
   db->RunInTransaction([&] {
     std::set<std::int32_t> albumIds;
@@ -53,6 +71,7 @@ void LibraryEditStore::DeleteSongsAndEmptiedOwners(const SongList& songs) {
       AddId(albumIds, stored->AlbumId);
       AddId(artistIds, stored->ArtistId);
       db->Delete(stored);
+      removed.push_back(stored);
     }
     for (const std::int32_t albumId : albumIds) {
       if (db->Table<Song>().Where(Col(&Song::AlbumId) == albumId).Count() > 0) continue;
@@ -67,6 +86,8 @@ void LibraryEditStore::DeleteSongsAndEmptiedOwners(const SongList& songs) {
       db->Execute("DELETE FROM \"Artist\" WHERE \"Id\" = ?", artistId);
     }
   });
+  }
+  for (const auto& song : removed) RemoveOfflineCopy(*song);
 }
 
 void LibraryEditStore::DeletePlaylist(const Playlist& playlist) {

@@ -29,11 +29,13 @@ class LibraryEditStore {
   static SongList SongsOfAlbum(std::int32_t albumId);
   static SongList SongsOfGenre(std::int32_t genreId);
 
-  // Deletes the song's row (nothing when it is gone already).
+  // Deletes the song's row (nothing when it is gone already), then its
+  // offline copy, if any (a failure is logged).
   static void DeleteSong(const Song& song);
   // Deletes the songs, then every album they were on that no song refers to
   // any more, then every artist of those songs and albums that no song and no
-  // album refers to any more, so the lists never show an empty one.
+  // album refers to any more, so the lists never show an empty one; once
+  // committed, removes the songs' offline copies as DeleteSong does.
   static void DeleteSongsAndEmptiedOwners(const SongList& songs);
   // Deletes the playlist row and its entries.
   static void DeletePlaylist(const Playlist& playlist);

@@ -9,7 +9,9 @@
 // MusicServiceRefresh.cpp: the refresh and its threads) runs on the client's
 // two refresh threads, which the client owns: destroying it asks them to
 // stop (checked between pages), aborts the page request in flight and waits
-// for them. The library edits
+// for them. It may be destroyed on the main thread while they refresh: once it
+// is stopping, their waits on the main thread (the list reloads) give up, so
+// neither waits for the other. The library edits
 // (MusicServiceEdits.cpp) need the client to be owned by a std::shared_ptr:
 // each running edit holds one.
 // Thread-safe as MusicServiceBase says; the session token has its own lock.
@@ -20,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,7 +46,8 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // address is the service address setting at this moment.
   explicit MusicService(std::string cookieFile = {});
   // Asks the refresh threads to stop, aborts the requests in flight
-  // (StopTransfers) and waits for the threads.
+  // (StopTransfers) and waits for the threads. Any thread, the main thread
+  // too: the threads' waits for the main thread give up once this has begun.
   ~MusicService() override;
 
   // The service's base address; every fixed service address derives from it.
@@ -81,7 +85,8 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // --- Library sync: pages, playlists, refresh -----------------------------
   //
   // Settings kept: AppSettings::LibraryCheckValue (every status request),
-  // LibraryVersion and LastUpdate (the end of a library refresh), UpdatePoint
+  // LibraryVersion (the state the status request that started a library
+  // refresh answered, stored at its end) and LastUpdate, UpdatePoint
   // (stored only once the last page is in, so a failed refresh never skips
   // songs next time), DownloadFlag.
 
@@ -196,7 +201,9 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // Imports a page read by RequestLibraryPage, then rebuilds the caches as
   // FetchLibraryPage does. Throws as FetchLibraryPage.
   static LibraryImport ImportLibraryPage(LibraryPage page);
-  void LibraryRefreshWorker();
+  // `startState`: the library state stored as the version once every page
+  // is in.
+  void LibraryRefreshWorker(std::int32_t startState);
   void PlaylistRefreshWorker();
   // The service's library state number; none when the reply has none.
   // Throws for a failed request or a reply that is not an object.
@@ -230,11 +237,11 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
 
   // Library sync: the refresh lock guards both kinds' busy flags and
   // completions. Declared last, so the threads are gone before the rest.
-  std::atomic<bool> stopping_{false};
+  std::stop_source stopping_;
   std::atomic<std::size_t> pageLimit_{MaxPagesPerRefresh};
   std::mutex refreshLock_;
-  RefreshRunner libraryRefresh_{refreshLock_};
-  RefreshRunner playlistRefresh_{refreshLock_};
+  RefreshRunner libraryRefresh_{refreshLock_, stopping_.get_token()};
+  RefreshRunner playlistRefresh_{refreshLock_, stopping_.get_token()};
 };
 
 }  // namespace Melodeck

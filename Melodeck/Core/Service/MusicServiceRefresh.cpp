@@ -31,7 +31,7 @@ class RefreshStopped : public std::runtime_error {
 }  // namespace
 
 MusicService::~MusicService() {
-  stopping_ = true;
+  stopping_.request_stop();
   // A page request in flight (a stalled reply) ends at once instead of
   // holding the refresh thread, and so this destructor, until its time-out.
   StopTransfers();
@@ -62,14 +62,18 @@ bool MusicService::RefreshLibrary(Completion completion) {
 bool MusicService::RefreshLibrary() { return RefreshLibrary(Completion()); }
 
 void MusicService::StartLibraryRefresh(Completion completion) {
-  libraryRefresh_.Start(std::move(completion), [this] { LibraryRefreshWorker(); });
+  // The state the status request before this start answered: what the pages
+  // will hold at least. A change at the service while they are read gives a
+  // later state, which the next status request then sees as new.
+  const std::int32_t startState = AppSettings::LibraryCheckValue();
+  libraryRefresh_.Start(std::move(completion), [this, startState] { LibraryRefreshWorker(startState); });
 }
 
 void MusicService::StartPlaylistRefresh(Completion completion) {
   playlistRefresh_.Start(std::move(completion), [this] { PlaylistRefreshWorker(); });
 }
 
-void MusicService::LibraryRefreshWorker() {
+void MusicService::LibraryRefreshWorker(std::int32_t startState) {
   {
     const NetworkActivityScope activity;
     try {
@@ -87,18 +91,18 @@ void MusicService::LibraryRefreshWorker() {
           return RequestLibraryPage(sessionToken, token);
         });
       };
-      if (stopping_) throw RefreshStopped();
+      if (stopping_.stop_requested()) throw RefreshStopped();
       std::future<LibraryPage> nextPage = request(std::string(ServiceTexts::InitialContinuationToken));
       std::set<std::string> seenTokens;
       std::optional<std::string> updatePoint;
       const std::size_t pageLimit = pageLimit_;
       for (std::size_t pages = 1;; ++pages) {
         LibraryPage reply = nextPage.get();
-        if (stopping_) throw RefreshStopped();
+        if (stopping_.stop_requested()) throw RefreshStopped();
         const std::string token = reply.NextToken;
         const bool repeated = !token.empty() && !seenTokens.insert(token).second;
         const bool beyondLimit = !token.empty() && pages >= pageLimit;
-        if (!token.empty() && !repeated && !beyondLimit && !stopping_) nextPage = request(token);
+        if (!token.empty() && !repeated && !beyondLimit && !stopping_.stop_requested()) nextPage = request(token);
         LibraryImport page = ImportLibraryPage(std::move(reply));
         if (page.UpdatePoint) updatePoint = std::move(page.UpdatePoint);
         if (repeated) {
@@ -114,11 +118,7 @@ void MusicService::LibraryRefreshWorker() {
       // Every page is in and committed: from now on the service may list
       // only what changes after this point.
       if (updatePoint) AppSettings::SetUpdatePoint(*updatePoint);
-      try {
-        if (const auto state = ReadLibraryState()) AppSettings::SetLibraryVersion(*state);
-      } catch (const std::exception& error) {
-        Foundation::Log(ServiceTexts::LogLibraryVersionUnread, error.what());
-      }
+      AppSettings::SetLibraryVersion(startState);
       AppSettings::SetLastUpdate(Foundation::DateTime::UtcNow());
       FetchPlaylistPage(SessionToken(), std::string(ServiceTexts::InitialContinuationToken));
       AppState::RebuildPlaylists(true);

@@ -51,7 +51,6 @@ inline constexpr std::string_view LogSongWithoutId = "Library song without an id
 inline constexpr std::string_view LogBatchNotRolledBack = "Library batch not rolled back: ";
 inline constexpr std::string_view LogLibraryPage = "Library page: ";
 inline constexpr std::string_view LogStatusFailed = "Library status not read: ";
-inline constexpr std::string_view LogLibraryVersionUnread = "Library version not read after the refresh: ";
 inline constexpr std::string_view LogLibraryRefreshFailed = "Library refresh failed: ";
 inline constexpr std::string_view LogPlaylistRefreshFailed = "Playlist refresh failed: ";
 inline constexpr std::string_view LogRefreshCallbackFailed = "Refresh completion failed: ";

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "Melodeck/Core/ServiceAddress.h"
@@ -45,8 +46,25 @@ std::shared_ptr<NetworkReachability> Keep(Target target) {
 // it reads (which may wait for name resolution).
 std::mutex keptMutex;
 std::shared_ptr<NetworkReachability> defaultRoute;  // guarded by keptMutex
+std::shared_ptr<NetworkReachability> adHocNetwork;  // guarded by keptMutex
 std::shared_ptr<NetworkReachability> remoteHost;    // guarded by keptMutex
 std::string remoteHostName;                         // guarded by keptMutex
+
+// The flags of the kept object for `address` (made on first use and
+// scheduled); none when they cannot be read or fail the reachability test.
+std::optional<Flags> AvailableFlags(std::shared_ptr<NetworkReachability>& kept,
+                                    const SystemConfiguration::Ipv4Address& address) {
+  std::shared_ptr<NetworkReachability> object;
+  {
+    std::lock_guard lock(keptMutex);
+    if (!kept) kept = Keep(address);
+    object = kept;
+  }
+  object->Schedule();
+  const auto flags = object->GetFlags();
+  if (!flags || !NetworkReachabilityHelper::PassesReachabilityTest(*flags)) return std::nullopt;
+  return flags;
+}
 
 NetworkStatus StatusOf(Flags flags) {
   return HasFlags(flags, Flags::IsWWAN) ? NetworkStatus::ReachableViaCarrierDataNetwork
@@ -92,18 +110,14 @@ NetworkStatus NetworkReachabilityHelper::RemoteHostStatus() {
 }
 
 NetworkStatus NetworkReachabilityHelper::InternetConnectionStatus() {
-  std::shared_ptr<NetworkReachability> object;
-  {
-    std::lock_guard lock(keptMutex);
-    if (!defaultRoute) defaultRoute = Keep(SystemConfiguration::Ipv4Address{0, 0, 0, 0});
-    object = defaultRoute;
-  }
-  object->Schedule();
-  const auto flags = object->GetFlags();
-  if (!flags || !PassesReachabilityTest(*flags) || HasFlags(*flags, Flags::IsDirect)) {
-    return NetworkStatus::NotReachable;
-  }
+  const auto flags = AvailableFlags(defaultRoute, SystemConfiguration::Ipv4Address{0, 0, 0, 0});
+  if (!flags || HasFlags(*flags, Flags::IsDirect)) return NetworkStatus::NotReachable;
   return StatusOf(*flags);
+}
+
+bool NetworkReachabilityHelper::IsAdHocWiFiNetworkAvailable() {
+  const auto flags = AvailableFlags(adHocNetwork, SystemConfiguration::Ipv4Address{169, 254, 0, 0});
+  return flags && HasFlags(*flags, Flags::IsDirect);
 }
 
 std::uint64_t NetworkReachabilityHelper::AddReachabilityChanged(ChangeHandler handler) {

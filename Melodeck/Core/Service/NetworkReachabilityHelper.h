@@ -4,10 +4,11 @@
 // network reached as a whole.
 //
 // The default host is the host of the service address setting
-// (ServiceAddress::Host()). Two reachability objects are kept once made: one
-// for the default host and one for the default route (0.0.0.0); both are
-// scheduled on the main queue, and a change of either raises the change event
-// on the main thread.
+// (ServiceAddress::Host()). Three reachability objects are kept once made:
+// one for the default host, one for the default route (0.0.0.0) and one for
+// the link-local network (169.254.0.0, ad-hoc Wi-Fi); all are scheduled on
+// the main queue, and a change of any raises the change event on the main
+// thread.
 //
 // Contracts: any thread. The queries block for at most the flag provider's
 // bounded wait (name resolution); call them off the main thread when the host
@@ -49,6 +50,14 @@ class NetworkReachabilityHelper {
 
   // The reachability test: Reachable and (not ConnectionRequired, or IsWWAN).
   static bool PassesReachabilityTest(SystemConfiguration::NetworkReachabilityFlags flags) noexcept;
+
+ private:
+  friend struct NetworkReachabilityHelperTestPeer;
+
+  // Whether an ad-hoc Wi-Fi network is there: the link-local network's
+  // flags pass the reachability test and say IsDirect. Nothing outside this
+  // class asks (yet).
+  static bool IsAdHocWiFiNetworkAvailable();
 };
 
 }  // namespace Melodeck

@@ -5,6 +5,7 @@
 
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/NSRunLoop.h"
 
 namespace Melodeck {
 namespace {
@@ -78,6 +79,7 @@ void RefreshRunner::Run(const std::function<void()>& body) {
     previous = std::move(retired_);
   }
   if (previous.joinable()) previous.join();
+  const Foundation::NSRunLoop::GiveUpScope giveUp(stop_);
   body();
   CallCompletion(TakeCompletion());
 }

@@ -7,10 +7,14 @@
 // every caller's completion is called exactly once: by the thread when it
 // ends, or at once when a refresh of the kind is already running.
 // Completions run with no lock held. The runner owns its thread: the
-// destructor waits for it (the body is expected to watch its own stop flag).
+// destructor waits for it (the body is expected to watch `stop`). The body
+// and the completion run in a Foundation::NSRunLoop::GiveUpScope of `stop`:
+// once it is stopped, their waits on the main thread give up, so an owner
+// destroyed on the main thread never waits for a thread waiting for it.
 
 #include <functional>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 
 namespace Melodeck {
@@ -19,7 +23,7 @@ class RefreshRunner {
  public:
   using Completion = std::function<void()>;
 
-  explicit RefreshRunner(std::mutex& lock) noexcept : lock_(lock) {}
+  RefreshRunner(std::mutex& lock, std::stop_token stop) noexcept : lock_(lock), stop_(std::move(stop)) {}
   ~RefreshRunner();
   RefreshRunner(const RefreshRunner&) = delete;
   RefreshRunner& operator=(const RefreshRunner&) = delete;
@@ -37,6 +41,7 @@ class RefreshRunner {
   Completion TakeCompletion();
 
   std::mutex& lock_;
+  const std::stop_token stop_;
   bool busy_ = false;        // guarded by lock_
   Completion completion_;    // guarded by lock_
   std::thread thread_;       // guarded by lock_: the newest thread

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/CacheSlot.h"
 #include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Model/Artist.h"
@@ -165,6 +166,21 @@ TEST_F(AppStateCaches, SnapshotsStayWholeWhileNewOnesArePublished) {
   AppState::SetAllSongs(nullptr);
   ASSERT_NE(AppState::AllSongs().Shared(), nullptr) << "a cache is never null";
   EXPECT_TRUE(AppState::AllSongs().empty());
+}
+
+// Two rebuilds of one cache read in one order and may publish in the other:
+// the one that read last stays.
+TEST(CacheSlot, AnOlderRebuildNeverReplacesANewerOne) {
+  Melodeck::CacheSlot<std::string> slot(std::make_shared<const std::string>());
+  const auto older = std::make_shared<const std::string>("read first");
+  const auto newer = std::make_shared<const std::string>("read second");
+  EXPECT_TRUE(slot.Publish(newer, 2));
+  EXPECT_FALSE(slot.Publish(older, 1));
+  EXPECT_EQ(slot.Load(), newer);
+  slot.Store(nullptr);  // a setter publishes as told
+  EXPECT_EQ(*slot.Load(), "");
+  EXPECT_TRUE(slot.Publish(older, 3));
+  EXPECT_EQ(slot.Load(), older);
 }
 
 TEST_F(AppStateCaches, DatabaseErrorPropagatesAndKeepsTheOldCache) {

@@ -104,6 +104,13 @@ class OfflineManagerTest : public ::testing::Test {
     return MelodeckTest::Eventually([&] { return !manager_->WorkerRunning(); });
   }
   std::filesystem::path CacheFile(const Song& song) const { return Melodeck::SongFilePath(AppState::CacheFolder(), song); }
+  // Whether the song's cache file comes to hold `bytes` (a stall holds it there).
+  bool WaitForCachedBytes(const Song& song, std::uintmax_t bytes) const {
+    return MelodeckTest::Eventually([&] {
+      std::error_code error;
+      return std::filesystem::file_size(CacheFile(song), error) >= bytes && !error;
+    });
+  }
   std::string ServiceBytes(const Song& song) const { return ReadFile(service_->SongFile(song.Id)); }
   std::vector<MelodeckTest::LoggedRequest> MediaRequests() const {
     std::vector<MelodeckTest::LoggedRequest> media;
@@ -228,13 +235,12 @@ TEST_F(OfflineManagerTest, PlayNowPreemptsWithinAChunkAndKeepsThePartialFile) {
   manager_->Enqueue(first, -1);
   manager_->Enqueue(songs_.at(1), -1);
   manager_->Enqueue(third, -1);
-  ASSERT_TRUE(MelodeckTest::Eventually([&] {
-    std::error_code error;
-    return std::filesystem::file_size(CacheFile(*first), error) >= 20'000 && !error;
-  }));
+  ASSERT_TRUE(WaitForCachedBytes(*first, 20'000));
   manager_->PlayNow(third);
   EXPECT_EQ(manager_->QueueItem(0)->Id, third->Id);
-  EXPECT_EQ(manager_->QueueCount(), 3u);
+  // The stalled transfer is aborted at once: the first song leaves the queue
+  // while its stall still holds.
+  EXPECT_TRUE(MelodeckTest::Eventually([&] { return manager_->QueueCount() <= 2u; }));
   service_->ClearFaults();
   ASSERT_TRUE(WaitIdle());
 
@@ -261,10 +267,7 @@ TEST_F(OfflineManagerTest, PlayNowAbortsAStalledTransfer) {
   const auto& third = songs_.at(2);
   service_->AddFault("stall:after=20000,on=media,song=" + first->Id);
   manager_->Enqueue(first, -1);
-  ASSERT_TRUE(MelodeckTest::Eventually([&] {
-    std::error_code error;
-    return std::filesystem::file_size(CacheFile(*first), error) >= 20'000 && !error;
-  }));
+  ASSERT_TRUE(WaitForCachedBytes(*first, 20'000));
   manager_->PlayNow(third);
   EXPECT_TRUE(MelodeckTest::Eventually([&] { return third->IsCached.load(); }))
       << "the stalled download held the song the user asked for";
@@ -278,10 +281,7 @@ TEST_F(OfflineManagerTest, DestroyingTheManagerAbortsAStalledTransfer) {
   const auto& song = songs_.at(0);
   service_->AddFault("stall:after=20000,on=media,song=" + song->Id);
   manager_->Enqueue(song, -1);
-  ASSERT_TRUE(MelodeckTest::Eventually([&] {
-    std::error_code error;
-    return std::filesystem::file_size(CacheFile(*song), error) >= 20'000 && !error;
-  }));
+  ASSERT_TRUE(WaitForCachedBytes(*song, 20'000));
   std::atomic<bool> destroyed{false};
   AppState::SetDownloadQueue(nullptr);
   std::thread destroyer([&] {

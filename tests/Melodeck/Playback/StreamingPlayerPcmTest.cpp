@@ -91,6 +91,17 @@ class StreamingPlayerPcmTest : public ::testing::Test {
   std::shared_ptr<Song> song_ = MelodeckTest::MakeSong("tone");
 };
 
+// A recording of nothing (a sink closed before any sound) reads as no
+// samples; its empty data chunk once reached memcpy with a null pointer.
+TEST(ReadFloatWav, AnEmptyDataChunkGivesNoSamples) {
+  MelodeckTest::TempAppRoot root;
+  const auto wav = root.Path() / "silent.wav";
+  {
+    AudioToolbox::WavFileSink sink(wav.string());
+  }
+  EXPECT_TRUE(MelodeckTest::ReadFloatWav(wav).empty());
+}
+
 TEST_F(StreamingPlayerPcmTest, SlowDownloadPlaysEveryPacketOnce) {
   const auto mp3 = MelodeckTest::EncodeToneMp3(kTone);
   const auto expected = MelodeckTest::DecodeMp3Directly(mp3);

@@ -38,7 +38,7 @@ TEST(CredentialStore, FileIs0600InsideThe0700PrivateFolder) {
   EXPECT_EQ(MelodeckTest::FileModeOf(folder / "credentials.json"), 0600u);
 }
 
-TEST(CredentialStore, ADamagedFileIsSetAsideWithoutLoggingItsContents) {
+TEST(CredentialStore, ADamagedFileIsRemovedWithoutLoggingItsContents) {
   MelodeckTest::TempAppRoot root;
   const fs::path file = PrivateFolderPath() / "credentials.json";
   AtomicFile::Write(file, R"({"items":[{"service":"svc","account":"alice","secret":"hunter2)", 0600);
@@ -46,6 +46,11 @@ TEST(CredentialStore, ADamagedFileIsSetAsideWithoutLoggingItsContents) {
   EXPECT_EQ(CredentialStore::Get("svc", "alice"), std::nullopt);
   EXPECT_TRUE(log.Contains("was damaged"));
   EXPECT_FALSE(log.Contains("hunter2"));
+  // The password it held must not linger in a file set aside.
+  for (const auto& entry : fs::directory_iterator(PrivateFolderPath())) {
+    EXPECT_EQ(entry.path().filename(), "credentials.json") << "left beside it: " << entry.path();
+  }
+  EXPECT_FALSE(fs::exists(file));
   CredentialStore::Replace("svc", "alice", "fresh");
   EXPECT_EQ(CredentialStore::Get("svc", "alice"), "fresh");
 }

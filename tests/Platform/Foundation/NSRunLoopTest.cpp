@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,6 +93,30 @@ TEST_F(MainQueueTest, StoppedQueueFailsWaitingPostsInsteadOfBlocking) {
 
   loop.Reset();
   EXPECT_FALSE(loop.IsStopped());
+}
+
+TEST_F(MainQueueTest, WaitingPostGivesUpWhenItsScopeIsStopped) {
+  std::stop_source stopping;
+  std::atomic<bool> ran{false};
+  std::atomic<bool> result{true};
+  std::thread worker([&] {
+    const NSRunLoop::GiveUpScope scope(stopping.get_token());
+    result = loop.InvokeAndWait([&] { ran = true; });
+    // Once stopped, later waits give up at once.
+    EXPECT_FALSE(loop.InvokeAndWait([&] { ran = true; }));
+  });
+  while (loop.QueuedCount() == 0) std::this_thread::yield();
+  stopping.request_stop();  // the main thread is busy elsewhere (joining, say)
+  worker.join();
+  EXPECT_FALSE(result);
+  EXPECT_EQ(loop.QueuedCount(), 0u) << "the given-up work left the queue";
+  PumpUntilIdle();
+  EXPECT_FALSE(ran);
+
+  // Without a scope, and after it, waits are as before.
+  std::thread plain([&] { EXPECT_TRUE(loop.InvokeAndWait([&] { ran = true; })); });
+  PumpUntil([&] { return ran.load(); });
+  plain.join();
 }
 
 TEST_F(MainQueueTest, RunServesAnotherThreadUntilStopped) {

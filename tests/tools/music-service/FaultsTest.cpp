@@ -214,6 +214,10 @@ TEST_F(MusicServiceFaults, ControlEndpointWantsItsTokenAndGoodSwitches) {
   const auto bad = http.Post("/control/faults", {{"X-Control-Token", service_.ControlToken()}}, "melt:now", "text/plain");
   EXPECT_EQ(bad->status, 400);
   EXPECT_NE(bad->body.find("no fault named"), std::string::npos);
+  // An id that does not fit is the request's fault, not the service's.
+  EXPECT_EQ(http.Delete("/control/faults/99999999999999999999", {{"X-Control-Token", service_.ControlToken()}})->status,
+            400);
+  EXPECT_EQ(http.Delete("/control/faults/12345", {{"X-Control-Token", service_.ControlToken()}})->status, 404);
   // Control requests stay out of the request log.
   service_.ClearRequestLog();
   service_.LibraryState();

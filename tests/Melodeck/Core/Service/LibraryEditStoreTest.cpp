@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "Melodeck/Core/Model/Playlist.h"
 #include "Melodeck/Core/Model/PlaylistEntry.h"
 #include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Core/Model/SongFilePath.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/Service/LibraryEditStore.h"
 #include "tests/Melodeck/Core/LibraryFixture.h"
@@ -108,6 +111,27 @@ TEST_F(LibraryEditStoreTest, GroupsAndSingleRemovals) {
   LibraryEditStore::DeleteSong(song);
   EXPECT_EQ(Column(&Song::Id), (std::vector<std::string>{"s1", "s2", "s4"}));
   EXPECT_EQ(Column(&Artist::Id), (std::vector<std::int32_t>{1, 2, 3}));  // a single removal keeps the rows
+}
+
+TEST_F(LibraryEditStoreTest, ARemovedSongTakesItsOfflineCopyWithIt) {
+  const auto copyOf = [](const std::string& id) {
+    Song song;
+    song.Id = id;
+    const auto path = SongFilePath(AppState::OfflineFolder(), song);
+    std::ofstream(path) << "mp3 bytes";
+    return path;
+  };
+  const auto single = copyOf("s3");
+  const auto grouped = copyOf("s1");
+  const auto kept = copyOf("s2");
+  Song song;
+  song.Id = "s3";
+  LibraryEditStore::DeleteSong(song);
+  LibraryEditStore::DeleteSongsAndEmptiedOwners({LibraryDatabase::Instance()->GetByKey<Song>("s1")});
+  EXPECT_FALSE(std::filesystem::exists(single));
+  EXPECT_FALSE(std::filesystem::exists(grouped));
+  EXPECT_TRUE(std::filesystem::exists(kept));
+  std::filesystem::remove(kept);
 }
 
 TEST_F(LibraryEditStoreTest, PlaylistsAndEntries) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +27,7 @@
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "Melodeck/Core/Service/TrimWhiteSpace.h"
+#include "Platform/Foundation/NSRunLoop.h"
 #include "tests/Melodeck/Core/Service/LibrarySyncFixture.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/LogCapture.h"
@@ -192,6 +194,25 @@ TEST_F(LibraryRefreshTest, IncrementalRefreshBringsOnlyTheChange) {
   EXPECT_EQ(Requests(service, P::PlaylistsPath), 1);
 }
 
+TEST_F(LibraryRefreshTest, AChangeWhileThePagesAreReadIsFetchedNextTime) {
+  MusicServiceFixture service(PagedDemo(60, 25));
+  auto client = SignedInClient(service);
+  const std::string id = service.Library().at("songs").at(0).at(P::IdMember).get<std::string>();
+  service.AddFault("stall:on=page,page=2");
+  Completions done;
+  ASSERT_TRUE(client->RefreshLibrary(done.Make()));
+  ASSERT_TRUE(Eventually([&] { return Rows<Song>() == 25u; }));  // page 1 in, page 2 held
+  service.PutSong({{"id", id}, {"title", "Changed meanwhile"}, {"duration_ms", 1000}});
+  service.ClearFaults();
+  ASSERT_TRUE(done.WaitFor(1));
+  ASSERT_TRUE(Eventually([&] { return !client->LibraryRefreshBusy(); }));
+  EXPECT_LT(AppSettings::LibraryVersion(), service.LibraryState());
+
+  ASSERT_TRUE(Refresh(*client));
+  EXPECT_EQ(SongById(id)->Title, "Changed meanwhile");
+  EXPECT_EQ(AppSettings::LibraryVersion(), service.LibraryState());
+}
+
 // A page that fails in the middle of the first refresh: the rows of the
 // pages before it stay, nothing is stored as complete, and the next refresh
 // reads the whole library.
@@ -331,6 +352,47 @@ TEST_F(LibraryRefreshTest, FreshTokensForEverFailTheRefreshAtThePageLimit) {
   EXPECT_EQ(Rows<Song>(), 5u) << "the pages read stay";
   EXPECT_EQ(AppSettings::UpdatePoint(), std::nullopt);
   EXPECT_EQ(AppSettings::LibraryVersion(), 0);
+}
+
+// The list screens' reload: it waits until the main thread has drawn.
+class MainThreadReloads final : public MainViewController {
+ public:
+  void ReloadSongs() override {
+    ++waits;
+    Foundation::NSRunLoop::Main().InvokeAndWait([] {});
+  }
+  void ReloadPlaylists() override {}
+  void ReloadAlbums() override {}
+  void ReloadGenres() override {}
+  void ReloadArtists() override {}
+  void ShowPlayer() override {}
+  void UpdateQueuePosition() override {}
+  void UpdateTimes(std::string_view, std::string_view, float) override {}
+  void UpdatePlayState(bool) override {}
+  std::atomic<int> waits{0};
+};
+
+TEST_F(LibraryRefreshTest, DestroyingTheClientOnTheMainThreadWhileItWaitsForItReturns) {
+  MusicServiceFixture service(PagedDemo(300, 120));
+  const auto controller = std::make_shared<MainThreadReloads>();
+  AppState::SetRootController(controller);
+  auto client = SignedInClient(service);
+  Completions done;
+  ASSERT_TRUE(client->RefreshLibrary(done.Make()));
+  // This thread is the main thread and runs nothing now: the reload waits.
+  ASSERT_TRUE(Eventually([&] { return controller->waits.load() > 0; }));
+  // Should the destructor hang, stopping the queue lets the wait go after
+  // the safety limit, and the test fails instead of hanging.
+  std::atomic<bool> destroyed{false};
+  std::thread watchdog([&] {
+    if (!Eventually([&] { return destroyed.load(); })) Foundation::NSRunLoop::Main().Stop();
+  });
+  client.reset();
+  destroyed = true;
+  watchdog.join();
+  EXPECT_FALSE(Foundation::NSRunLoop::Main().IsStopped()) << "the destructor waited for the main thread";
+  Foundation::NSRunLoop::Main().Reset();
+  AppState::SetRootController(recorder_);
 }
 
 TEST_F(LibraryRefreshTest, DestroyingTheClientStopsItsRefreshBetweenPages) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "Melodeck/Core/ServiceAddress.h"
@@ -10,6 +11,12 @@
 #include "tests/support/MainQueue.h"
 
 namespace Melodeck {
+
+// The test's way to the helper's internal ad-hoc check.
+struct NetworkReachabilityHelperTestPeer {
+  static bool IsAdHocWiFiNetworkAvailable() { return NetworkReachabilityHelper::IsAdHocWiFiNetworkAvailable(); }
+};
+
 namespace {
 
 using Flags = SystemConfiguration::NetworkReachabilityFlags;
@@ -36,17 +43,19 @@ TEST_F(ReachabilityHelperTest, FlagsGiveTheseAnswers) {
     bool hostReachable;
     NetworkStatus remoteHost;
     NetworkStatus internet;
+    bool adHoc;
   } cases[] = {
-      {std::nullopt, false, No, No},     // flags cannot be read
-      {Flags::None, false, No, No},      // no network at all
-      {C, false, No, No},                // not reachable
-      {R, true, WiFi, WiFi},
-      {R | C, false, No, No},            // a connection would first have to be made
-      {R | C | W, true, Carrier, Carrier},
-      {R | W, true, Carrier, Carrier},
-      {R | D, true, WiFi, No},           // a direct (ad-hoc) network is no internet connection
-      {R | D | W, true, Carrier, No},
-      {W, false, No, No},
+      {std::nullopt, false, No, No, false},  // flags cannot be read
+      {Flags::None, false, No, No, false},   // no network at all
+      {C, false, No, No, false},             // not reachable
+      {R, true, WiFi, WiFi, false},
+      {R | C, false, No, No, false},         // a connection would first have to be made
+      {R | C | W, true, Carrier, Carrier, false},
+      {R | W, true, Carrier, Carrier, false},
+      {R | D, true, WiFi, No, true},         // a direct (ad-hoc) network is no internet connection
+      {R | D | W, true, Carrier, No, true},
+      {R | C | D, false, No, No, false},     // direct, but not reachable now
+      {W, false, No, No, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.flags ? static_cast<int>(*c.flags) : -1);
@@ -54,7 +63,10 @@ TEST_F(ReachabilityHelperTest, FlagsGiveTheseAnswers) {
     EXPECT_EQ(NetworkReachabilityHelper::IsHostReachable("music.example.com"), c.hostReachable);
     EXPECT_EQ(NetworkReachabilityHelper::RemoteHostStatus(), c.remoteHost);
     EXPECT_EQ(NetworkReachabilityHelper::InternetConnectionStatus(), c.internet);
+    EXPECT_EQ(NetworkReachabilityHelperTestPeer::IsAdHocWiFiNetworkAvailable(), c.adHoc);
   }
+  const auto asked = fake.Asked();
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "169.254.0.0"), asked.end()) << "the link-local network is asked";
 }
 
 TEST_F(ReachabilityHelperTest, AnEmptyHostNameIsUnreachableWithoutAskingThePlatform) {

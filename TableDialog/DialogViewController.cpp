@@ -13,13 +13,6 @@ namespace TableDialog {
 using UIKit::CGRect;
 using UIKit::NSIndexPath;
 
-namespace {
-
-constexpr const char* kShowLoadingAnimation = "TableDialog.ShowRefreshHeader";
-constexpr const char* kHideLoadingAnimation = "TableDialog.HideRefreshHeader";
-
-}  // namespace
-
 DialogViewController::DialogViewController(std::shared_ptr<RootElement> root, bool pushing)
     : DialogViewController(UIKit::UITableViewStyle::Grouped, std::move(root), pushing) {}
 
@@ -91,9 +84,8 @@ void DialogViewController::LoadView() {
 void DialogViewController::SetUpRefreshHeader(UIKit::UITableView& table) {
   if (!refreshRequested_.HasHandlers()) return;
   const auto bounds = table.Bounds();
-  refreshView_ = MakeRefreshTableHeaderView({0, -bounds.Height(), bounds.Width(), bounds.Height()});
-  if (reloading_) refreshView_->SetLoading(true);
-  table.AddSubview(refreshView_);
+  refresh_.SetHeader(MakeRefreshTableHeaderView({0, -bounds.Height(), bounds.Width(), bounds.Height()}));
+  table.AddSubview(refresh_.Header());
 }
 
 EventToken DialogViewController::AddRefreshRequested(std::function<void(DialogViewController&)> handler) {
@@ -104,32 +96,11 @@ EventToken DialogViewController::AddRefreshRequested(std::function<void(DialogVi
 }
 
 void DialogViewController::TriggerRefresh(bool showStatus) {
-  if (!refreshRequested_.HasHandlers() || reloading_) return;
-  reloading_ = true;
-  if (refreshView_) refreshView_->SetLoading(true);
-  refreshRequested_.Raise(*this);
-  // A handler may have finished the refresh already.
-  if (reloading_ && showStatus && refreshView_) {
-    UIKit::UIView::BeginAnimations(kShowLoadingAnimation);
-    UIKit::UIView::SetAnimationDuration(0.2);
-    TableView()->SetContentInset({kRefreshInset, 0, 0, 0});
-    UIKit::UIView::CommitAnimations();
-  }
+  if (!refreshRequested_.HasHandlers()) return;
+  refresh_.Begin(TableView().get(), showStatus, [this] { refreshRequested_.Raise(*this); });
 }
 
-void DialogViewController::ReloadComplete() {
-  if (refreshView_) refreshView_->SetLastUpdated(Foundation::DateTime::UtcNow());
-  if (!reloading_) return;
-  reloading_ = false;
-  if (!refreshView_) return;
-  refreshView_->SetLoading(false);
-  refreshView_->FlipArrow(false);
-  UIKit::UIView::BeginAnimations(kHideLoadingAnimation);
-  UIKit::UIView::SetAnimationDuration(0.3);
-  TableView()->SetContentInset({0, 0, 0, 0});
-  refreshView_->SetStatus(PullRefreshState::PullToRefresh);
-  UIKit::UIView::CommitAnimations();
-}
+void DialogViewController::ReloadComplete() { refresh_.Complete(TableView().get()); }
 
 void DialogViewController::ActivateController(std::shared_ptr<UIKit::UIViewController> controller) {
   dirty_ = true;

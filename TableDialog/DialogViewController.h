@@ -35,6 +35,7 @@
 #include "Platform/UIKit/UISearchBar.h"
 #include "Platform/UIKit/UITableViewController.h"
 #include "TableDialog/EventHandlers.h"
+#include "TableDialog/PullToRefreshCycle.h"
 #include "TableDialog/RefreshTableHeaderView.h"
 #include "TableDialog/RootElement.h"
 #include "TableDialog/SearchChangedEventArgs.h"
@@ -48,9 +49,9 @@ class DialogViewController : public UIKit::UITableViewController {
   class SearchDelegate;
 
   // The pull that starts a refresh, in points above the top.
-  static constexpr UIKit::CGFloat kRefreshPull = 65;
+  static constexpr UIKit::CGFloat kRefreshPull = PullToRefreshCycle::kTriggerPull;
   // How much of the loading header stays in view while a refresh runs.
-  static constexpr UIKit::CGFloat kRefreshInset = 60;
+  static constexpr UIKit::CGFloat kRefreshInset = PullToRefreshCycle::kLoadingInset;
 
   // The style reaches only the platform controller: the table this
   // controller makes is always grouped (a subclass that wants a plain one
@@ -78,9 +79,12 @@ class DialogViewController : public UIKit::UITableViewController {
   void TriggerRefresh(bool showStatus = false);
   // The owner's refresh is done.
   void ReloadComplete();
-  bool Reloading() const noexcept { return reloading_; }
+  bool Reloading() const noexcept { return refresh_.Reloading(); }
   // Null unless pull-to-refresh is on.
-  const std::shared_ptr<RefreshTableHeaderView>& RefreshView() const noexcept { return refreshView_; }
+  const std::shared_ptr<RefreshTableHeaderView>& RefreshView() const noexcept { return refresh_.Header(); }
+  // The drive cycle of the header, which the source feeds from the scroll callbacks.
+  PullToRefreshCycle& RefreshCycle() noexcept { return refresh_; }
+  const PullToRefreshCycle& RefreshCycle() const noexcept { return refresh_; }
   // Throws std::invalid_argument once the view is loaded (the header is
   // made only in LoadView).
   EventToken AddRefreshRequested(std::function<void(DialogViewController&)> handler);
@@ -159,7 +163,7 @@ class DialogViewController : public UIKit::UITableViewController {
 
   std::shared_ptr<UIKit::UISearchBar> searchBar_;
   std::shared_ptr<SearchDelegate> searchDelegate_;
-  std::shared_ptr<RefreshTableHeaderView> refreshView_;
+  PullToRefreshCycle refresh_;
   std::shared_ptr<RootElement> root_;
   EventHandlers<DialogViewController&> refreshRequested_;
   UIKit::UIColorPtr searchBarTintColor_;
@@ -171,7 +175,6 @@ class DialogViewController : public UIKit::UITableViewController {
   std::optional<std::string> searchPlaceholder_;
   bool pushing_ = false;
   bool dirty_ = false;
-  bool reloading_ = false;
   bool enableSearch_ = false;
   bool autoHideSearch_ = false;
   bool autorotate_ = false;

@@ -116,24 +116,15 @@ int DialogViewController::Source::SectionForSectionIndexTitle(UITableView&, cons
 }
 
 void DialogViewController::Source::DidScroll(UIKit::UIScrollView& scrollView) {
-  const auto& header = container_.RefreshView();
-  if (!checkForRefresh_ || container_.Reloading() || !header) return;
-  const CGFloat y = scrollView.ContentOffset().Y;
-  if (header->Flipped() && y > -kRefreshPull && y < 0) {
-    header->FlipArrow(true);
-    header->SetStatus(PullRefreshState::PullToRefresh);
-  } else if (!header->Flipped() && y < -kRefreshPull) {
-    header->FlipArrow(true);
-    header->SetStatus(PullRefreshState::ReleaseToRefresh);
-  }
+  container_.RefreshCycle().Scrolled(scrollView);
 }
 
-void DialogViewController::Source::WillBeginDragging(UIKit::UIScrollView&) { checkForRefresh_ = true; }
+void DialogViewController::Source::WillBeginDragging(UIKit::UIScrollView&) {
+  container_.RefreshCycle().DraggingBegan();
+}
 
 void DialogViewController::Source::DidEndDragging(UIKit::UIScrollView& scrollView, bool) {
-  if (!container_.RefreshView()) return;
-  checkForRefresh_ = false;
-  if (scrollView.ContentOffset().Y <= -kRefreshPull) container_.TriggerRefresh(true);
+  if (container_.RefreshCycle().DraggingEnded(scrollView)) container_.TriggerRefresh(true);
 }
 
 }  // namespace TableDialog

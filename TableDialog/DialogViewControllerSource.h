@@ -34,7 +34,7 @@ class DialogViewController::Source : public UIKit::UITableViewSource {
   // The index last computed (kept while the index is off).
   const std::vector<std::string>& IndexTitles() const noexcept { return indexTitles_; }
   // True between the start of a drag and its end.
-  bool CheckForRefresh() const noexcept { return checkForRefresh_; }
+  bool CheckForRefresh() const noexcept { return container_.RefreshCycle().Dragging(); }
 
   int NumberOfRowsInSection(UIKit::UITableView& tableView, int section) override;
   int NumberOfSections(UIKit::UITableView& tableView) override;
@@ -66,7 +66,6 @@ class DialogViewController::Source : public UIKit::UITableViewSource {
   DialogViewController& container_;
   std::shared_ptr<RootElement> root_;
   std::vector<std::string> indexTitles_;
-  bool checkForRefresh_ = false;
 };
 
 }  // namespace TableDialog

@@ -215,6 +215,9 @@ class AppState {
   static int QueueLength();
   // Writes the queue to the log (diagnostics).
   static void DumpQueue();
+  // Joins the worker that prepares the next song: at exit, with no command
+  // running or to come.
+  static void StopQueueWorker();
   // Joins the worker and empties the queue. Tests only, with no command
   // running; call before ResetForTests.
   static void ResetPlayQueueForTests();

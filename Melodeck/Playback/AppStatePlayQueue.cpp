@@ -47,6 +47,7 @@ bool AppState::WorkerBusy() { return PlayQueue::Shared().WorkerBusy(); }
 int AppState::QueuePosition() { return PlayQueue::Shared().QueuePosition(); }
 int AppState::QueueLength() { return PlayQueue::Shared().QueueLength(); }
 void AppState::DumpQueue() { PlayQueue::Shared().DumpQueue(); }
+void AppState::StopQueueWorker() { PlayQueue::Shared().JoinWorker(); }
 void AppState::ResetPlayQueueForTests() { PlayQueue::Shared().Reset(); }
 
 }  // namespace Melodeck

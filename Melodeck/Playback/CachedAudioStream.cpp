@@ -82,12 +82,12 @@ std::size_t CachedAudioStream::ReadLocked(std::span<std::byte> buffer, const std
     if (knownLength_ - readPosition_ <= asked && !isComplete_) knownLength_ = reader_.Length();
     const std::int64_t available = knownLength_ - readPosition_;
     if ((readPosition_ < knownLength_ && available > asked) || isComplete_) return ReadAndAdvance(buffer);
-    Log("Cache stream waiting for data: ", songText_);
-    Log("Cache stream position ", readPosition_, " downloaded ", knownLength_, " asked ", buffer.size());
+    // One line per wait: a reader that has caught up waits once per push.
+    Log("Cache stream waiting for data: ", songText_, " at ", readPosition_, " of ", knownLength_, " downloaded, ",
+        buffer.size(), " asked");
     ++waitingReaders_;
     changed_.wait(lock);
     --waitingReaders_;
-    Log("Cache stream reader woke: ", songText_);
   }
 }
 

@@ -54,10 +54,12 @@ std::string ClientSongSource::StreamUrl(const Song& song) {
 }
 
 void ClientSongSource::FetchRange(const std::string& url, std::int64_t offset, std::chrono::milliseconds timeout,
+                                  const std::shared_ptr<Net::AbortSignal>& abort,
                                   const std::function<bool(const SongReplyHead&)>& head,
                                   const std::function<bool(std::span<const std::byte>)>& body) {
   Net::HttpRequest request = SignedInClient()->CreateSongRequest(url, offset);
   request.NoDataTimeout = timeout;
+  request.Abort = abort;
   std::optional<Net::HttpResponseStream> reply;
   try {
     reply.emplace(MusicServiceBase::Http().Open(request));

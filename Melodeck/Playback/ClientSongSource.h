@@ -24,10 +24,10 @@ class ClientSongSource final : public SongSource {
   // and read in chunks of OfflineManager::kChunkBytes. A 416 reply reaches
   // `head` like any other (its Content-Range tells the song's length); any
   // other status of 400 or above, a time-out and a body cut short throw
-  // Net::HttpException. Returning false from `head` or `body` drops the
-  // connection at once.
+  // Net::HttpException, and so does the request's `abort` (Aborted).
+  // Returning false from `head` or `body` drops the connection at once.
   void FetchRange(const std::string& url, std::int64_t offset, std::chrono::milliseconds timeout,
-                  const std::function<bool(const SongReplyHead&)>& head,
+                  const std::shared_ptr<Net::AbortSignal>& abort, const std::function<bool(const SongReplyHead&)>& head,
                   const std::function<bool(std::span<const std::byte>)>& body) override;
 };
 

@@ -45,6 +45,7 @@ OfflineManager::~OfflineManager() {
     std::lock_guard lock(mutex_);
     stopRequested_ = true;
     shuttingDown_ = true;
+    AbortTransferIfPreemptedLocked();
     worker = std::move(worker_);
   }
   if (worker.joinable()) {
@@ -81,6 +82,7 @@ void OfflineManager::PlayNow(const std::shared_ptr<Song>& song) {
   EnqueueLocked(song, 0);
   restartPending_ = true;
   playNowSong_ = song;
+  AbortTransferIfPreemptedLocked();
   StartWorkerLocked();
 }
 
@@ -192,6 +194,25 @@ bool OfflineManager::Preempted(const Song& song) const {
   return PreemptedLocked(song);
 }
 
+std::shared_ptr<Net::AbortSignal> OfflineManager::BeginTransfer(const std::shared_ptr<Song>& song) {
+  auto abort = std::make_shared<Net::AbortSignal>();
+  std::lock_guard lock(mutex_);
+  if (PreemptedLocked(*song)) abort->Abort();
+  transferAbort_ = abort;
+  transferSong_ = song;
+  return abort;
+}
+
+void OfflineManager::EndTransfer() {
+  std::lock_guard lock(mutex_);
+  transferAbort_.reset();
+  transferSong_.reset();
+}
+
+void OfflineManager::AbortTransferIfPreemptedLocked() {
+  if (transferAbort_ && PreemptedLocked(*transferSong_)) transferAbort_->Abort();
+}
+
 bool OfflineManager::TakeRestart(const Song& song) {
   std::lock_guard lock(mutex_);
   if (restartPending_ && playNowSong_ && SameSong(*playNowSong_, song)) {
@@ -253,10 +274,9 @@ void OfflineManager::StoreOfflineCopy(Song& song) {
   // Never overwrite: an offline copy that exists stays as it is.
   std::filesystem::copy_file(cached, offline, std::filesystem::copy_options::none);
   song.IsDownloaded = true;
-  {
-    auto database = LibraryDatabase::Instance();
-    database->Update(song);
-  }
+  // Only the flag: the worker's object may predate the last refresh, whose
+  // titles, moves and counts a whole-row update would revert.
+  LibraryDatabase::Instance()->Execute("UPDATE \"Song\" SET \"IsDownloaded\" = 1 WHERE \"Id\" = ?", song.Id);
   std::filesystem::remove(cached);
 }
 
@@ -290,7 +310,7 @@ void OfflineManager::ProcessSong(const std::shared_ptr<Song>& song) {
       break;
     }
     outcome = DownloadSong(*stream, stream, song, handedToPlayer);
-    if (outcome == Attempt::Done || outcome == Attempt::Refused) {
+    if (outcome == Attempt::Done || outcome == Attempt::Refused || outcome == Attempt::Closed) {
       break;
     }
     if (outcome == Attempt::Failed) {
@@ -306,6 +326,12 @@ void OfflineManager::ProcessSong(const std::shared_ptr<Song>& song) {
       // The partial cache file stays for a later resume.
       Foundation::Log("Download preempted: ", song->ToString());
       YieldToPlayNow(*song);
+      break;
+    case Attempt::Closed:
+      // The player let the song go: nothing more is fetched for it now, and
+      // the partial cache file stays for a later resume.
+      Foundation::Log("Download stopped, its stream was closed: ", song->ToString());
+      LeaveQueue(*song);
       break;
     case Attempt::Refused:
       // The song stays queued for the next start.
@@ -365,7 +391,6 @@ OfflineManager::Attempt OfflineManager::DownloadSong(CachedAudioStream& stream,
     const std::int64_t cap = AppSettings::DownloadLengthCap();
     RangeReplyPlan plan;
     std::int64_t toSkip = 0;
-    bool started = false;
     bool preempted = false;
     bool overCap = false;
 
@@ -399,17 +424,22 @@ OfflineManager::Attempt OfflineManager::DownloadSong(CachedAudioStream& stream,
         piece = piece.subspan(size);
         // Written() is the file's length (only this stream appends to it),
         // without asking the file system on every chunk.
+        // Once per song and download: a retried attempt only appends to
+        // the stream the player already reads; a new play-now request for
+        // this song starts it again.
         if (stream.Written() > kStartThreshold) {
           const bool restart = TakeRestart(*song);
-          if (!started || restart) {
-            StartPlayback(song, shared, handedToPlayer);
-            started = true;
-          }
+          if (!handedToPlayer || restart) StartPlayback(song, shared, handedToPlayer);
         }
       }
       return true;
     };
-    source_->FetchRange(url, offset, kNoDataTimeout, onHead, onBody);
+    const auto abort = BeginTransfer(song);
+    struct TransferEnd {
+      OfflineManager& manager;
+      ~TransferEnd() { manager.EndTransfer(); }
+    } transferEnd{*this};
+    source_->FetchRange(url, offset, kNoDataTimeout, abort, onHead, onBody);
 
     if (preempted) {
       return Attempt::Preempted;
@@ -431,11 +461,13 @@ OfflineManager::Attempt OfflineManager::DownloadSong(CachedAudioStream& stream,
     // Short songs start here, and so does a restart asked for after the
     // threshold was passed.
     const bool restart = TakeRestart(*song);
-    if (!started || restart) {
-      StartPlayback(song, shared, handedToPlayer);
-    }
+    if (!handedToPlayer || restart) StartPlayback(song, shared, handedToPlayer);
     return Attempt::Done;
+  } catch (const Foundation::ObjectDisposedException&) {
+    return Attempt::Closed;
   } catch (const std::exception& error) {
+    // An aborted transfer is a preemption, not a failed attempt.
+    if (Preempted(*song)) return Attempt::Preempted;
     Foundation::Log("Download attempt failed for ", song->ToString(), ": ", error.what());
     return Attempt::Failed;
   }

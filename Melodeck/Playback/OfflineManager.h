@@ -9,10 +9,13 @@
 // already holds (up to five attempts; a 2 s pause on the process clock after
 // each failed attempt while the service host is unreachable; never more than
 // AppSettings::DownloadLengthCap bytes), and takes the
-// next one until the queue is empty or a stop is requested. A play-now request
-// puts its song at the head and ends the running download of another song
-// within one chunk; that song leaves the queue and keeps its partial file. A
-// refused stream address stops the worker and leaves the song queued.
+// next one until the queue is empty or a stop is requested. Playback starts
+// once per song and download: a retried attempt only appends. A play-now
+// request puts its song at the head and ends the running download of another
+// song at once, also one whose transfer is stalled (its request is aborted);
+// that song leaves the queue and keeps its partial file. So does a song whose
+// stream the player disposed (a song change): no further request is made for
+// it. A refused stream address stops the worker and leaves the song queued.
 //
 // The worker runs as a platform background task; when background time runs
 // out a local notification tells the user that downloading stopped.
@@ -20,9 +23,10 @@
 // Threads: every public member may be called from any thread. One mutex
 // guards the queue and the worker's state; it is never held while calling
 // out (the song source, the playback hooks, the database, the application).
-// Lifetime: the destructor requests a stop and joins the worker; the
-// download in progress ends at its next chunk. Playback hooks and the song
-// source must outlive the manager.
+// Lifetime: the destructor requests a stop, aborts the transfer in progress
+// and joins the worker, which then ends at once (at most a stream-address
+// request in flight is waited for). Playback hooks and the song source must
+// outlive the manager.
 
 #include <chrono>
 #include <cstdint>
@@ -35,6 +39,7 @@
 
 #include "Melodeck/Core/DownloadQueue.h"
 #include "Melodeck/Playback/SongSource.h"
+#include "Platform/Net/AbortSignal.h"
 #include "Platform/UIKit/UIApplication.h"
 
 namespace Melodeck {
@@ -85,7 +90,8 @@ class OfflineManager final : public DownloadQueue {
   static constexpr std::string_view kExpiryNotificationText = "Downloading stopped: the app was closed.";
 
  private:
-  enum class Attempt { Done, Failed, Preempted, Refused };
+  // Closed: the song's stream was disposed under the download.
+  enum class Attempt { Done, Failed, Preempted, Closed, Refused };
 
   void StartWorkerLocked();
   void WorkerMain();
@@ -103,6 +109,12 @@ class OfflineManager final : public DownloadQueue {
   // to play, or the manager is being destroyed.
   bool PreemptedLocked(const Song& song) const;
   bool Preempted(const Song& song) const;
+  // The abort of the transfer for `song` starting now; fired at once when it
+  // is preempted already. Cleared by EndTransfer.
+  std::shared_ptr<Net::AbortSignal> BeginTransfer(const std::shared_ptr<Song>& song);
+  void EndTransfer();
+  // Fires the running transfer's abort when its song is preempted.
+  void AbortTransferIfPreemptedLocked();
   // Whether the pending (re)start is for `song`; clears it if so.
   bool TakeRestart(const Song& song);
   static void StartPlayback(const std::shared_ptr<Song>& song, const std::shared_ptr<CachedAudioStream>& stream,
@@ -121,6 +133,9 @@ class OfflineManager final : public DownloadQueue {
   bool workerRunning_ = false;
   // Set by the destructor: the download in progress ends at its next chunk.
   bool shuttingDown_ = false;
+  // The running transfer's song and abort; null between transfers.
+  std::shared_ptr<Song> transferSong_;
+  std::shared_ptr<Net::AbortSignal> transferAbort_;
   std::thread worker_;
 };
 

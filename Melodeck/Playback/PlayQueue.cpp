@@ -76,13 +76,17 @@ PlayQueue& PlayQueue::Shared() {
 
 PlayQueue::~PlayQueue() { Reset(); }
 
-void PlayQueue::Reset() {
+void PlayQueue::JoinWorker() {
   std::thread worker;
   {
     std::lock_guard lock(mutex_);
     worker = std::move(worker_);
   }
   if (worker.joinable()) worker.join();
+}
+
+void PlayQueue::Reset() {
+  JoinWorker();
   std::lock_guard lock(mutex_);
   next_ = {};
   upNext_.clear();

@@ -84,6 +84,8 @@ class PlayQueue {
   int QueueLength() const;
   void DumpQueue() const;
 
+  // Joins the worker (at exit, with no command running or to come).
+  void JoinWorker();
   // Joins the worker and empties the queue (tests, with no command running).
   void Reset();
 

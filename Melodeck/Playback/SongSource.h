@@ -8,8 +8,11 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
+
+#include "Platform/Net/AbortSignal.h"
 
 namespace Melodeck {
 
@@ -39,8 +42,10 @@ class SongSource {
   // and lengths, then `body` with each piece of the body (any size) until
   // the body ends; either returning false ends the transfer early without an
   // error. Throws std::runtime_error when the transfer fails (refused
-  // connection, time-out, a body cut before its announced length).
+  // connection, time-out, a body cut before its announced length), and when
+  // `abort` fires: at once, whatever the transfer is waiting for.
   virtual void FetchRange(const std::string& url, std::int64_t offset, std::chrono::milliseconds timeout,
+                          const std::shared_ptr<Net::AbortSignal>& abort,
                           const std::function<bool(const SongReplyHead&)>& head,
                           const std::function<bool(std::span<const std::byte>)>& body) = 0;
 

@@ -308,6 +308,11 @@ bool StreamingPlayer::EndOfInput() const {
   return endOfInput_;
 }
 
+bool StreamingPlayer::PlayedOut() const {
+  std::lock_guard lock(buffersMutex_);
+  return finishReported_;
+}
+
 bool StreamingPlayer::IsStarted() const {
   std::lock_guard lock(mutex_);
   return isStarted_;

@@ -27,8 +27,9 @@
 // is closed when the player moves on or goes.
 //
 // The members the play queue drives (starting inputs, transport, state,
-// input, Dispose) are virtual so that tests of the queue can stand a fake
-// player in its place; nothing else derives from it.
+// input, Dispose) and those the now-playing tick reads (time, progress,
+// levels, played out) are virtual so that tests of the queue and of the tick
+// can stand a fake player in its place; nothing else derives from it.
 
 #include <atomic>
 #include <condition_variable>
@@ -94,7 +95,7 @@ class StreamingPlayer {
   virtual void SetState(int state);
 
   // Seconds into the song: the queue's time plus where the input started.
-  double CurrentTime() const;
+  virtual double CurrentTime() const;
   double SeekTimeOffset() const;
   // Bits per second: the parser's, else an estimate from the packets parsed;
   // 0 while unknown.
@@ -102,9 +103,9 @@ class StreamingPlayer {
   // The current song's length in whole seconds.
   double Duration() const;
   // CurrentTime / Duration, 0 for a song shorter than a second.
-  float Progress() const;
+  virtual float Progress() const;
   // The queue's level meter, one record per channel; empty without a queue.
-  std::vector<AudioToolbox::AudioQueueLevelMeterState> GetLevels() const;
+  virtual std::vector<AudioToolbox::AudioQueueLevelMeterState> GetLevels() const;
   // A channel's average power; 0 without a queue or meter.
   float GetLevel(int channel) const;
   // The queue's volume (1 without a queue; setting it without one does nothing).
@@ -123,6 +124,9 @@ class StreamingPlayer {
   // The read loop's bookkeeping, for diagnostics and tests.
   int BuffersInUse() const;
   bool EndOfInput() const;
+  // The whole input has been read and played: the read loop reached its end
+  // (not stopped) and every buffer came back from the queue.
+  virtual bool PlayedOut() const;
   bool IsStarted() const;
   std::int64_t ParsedBytes() const noexcept { return parsedBytes_.load(); }
   int PacketsParsed() const noexcept { return packetsParsed_.load(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Platform/Net/AbortSignal.h"
 #include "Platform/Net/CookieStore.h"
 #include "Platform/Net/CurlShare.h"
 #include "Platform/Net/HttpClient.h"
@@ -106,6 +107,7 @@ CurlTransfer::CurlTransfer(std::shared_ptr<CurlShare> share, HttpRequest request
   try {
     if (easy_ == nullptr || multi_ == nullptr) throw HttpException(HttpErrorKind::Transfer, "cannot create libcurl handles");
     Configure();
+    if (request_.Abort) request_.Abort->Watch(multi_);
   } catch (...) {
     curl_slist_free_all(headerList_);
     if (easy_ != nullptr) curl_easy_cleanup(easy_);
@@ -115,6 +117,7 @@ CurlTransfer::CurlTransfer(std::shared_ptr<CurlShare> share, HttpRequest request
 }
 
 CurlTransfer::~CurlTransfer() {
+  if (request_.Abort) request_.Abort->Unwatch(multi_);
   EndHop();
   curl_easy_cleanup(easy_);
   curl_multi_cleanup(multi_);
@@ -216,6 +219,7 @@ void CurlTransfer::Drive(Ready ready) {
   const auto waitStart = clock.Now();
   const Foundation::Duration limit = request_.NoDataTimeout;
   for (;;) {
+    ThrowIfAborted();
     int running = 0;
     const CURLMcode performed = curl_multi_perform(multi_, &running);
     if (performed != CURLM_OK) {
@@ -252,6 +256,8 @@ void CurlTransfer::Start() {
   method_ = request_.Method;
   for (int redirects = 0;;) {
     const Url url = CheckedAddress(address, redirects > 0);
+    address_ = url.Text();
+    ThrowIfAborted();
     BeginHop(url);
     Drive([this] { return headerDone_; });
     // A transfer that failed after its header (a body cut short) fails on
@@ -305,6 +311,7 @@ void CurlTransfer::Start() {
 }
 
 void CurlTransfer::FillPending() {
+  ThrowIfAborted();
   if (pendingRead_ < pending_.size()) return;
   pending_.clear();
   pendingRead_ = 0;
@@ -346,6 +353,12 @@ bool CurlTransfer::ReadInto(std::string& body, std::size_t limit) {
     body.append(pending_, pendingRead_);
     pendingRead_ = pending_.size();
     if (body.size() > limit) return false;
+  }
+}
+
+void CurlTransfer::ThrowIfAborted() const {
+  if (request_.Abort && request_.Abort->Aborted()) {
+    throw HttpException(HttpErrorKind::Aborted, "request to " + RedactUrl(address_) + " aborted");
   }
 }
 

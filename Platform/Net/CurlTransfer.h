@@ -5,7 +5,8 @@
 // A transfer owns one easy handle and one multi handle of its own; it runs
 // libcurl's multi loop itself in short polls, which is how it applies the
 // no-data time-out (on Foundation::CurrentClock(), so tests can drive it) and
-// how a streamed body is read a piece at a time. Redirects are followed here,
+// how a streamed body is read a piece at a time. The request's AbortSignal
+// wakes that poll and is checked before every step. Redirects are followed here,
 // hop by hop, so each hop's address is checked, the redirect policy asked and
 // the Cookie header recomputed before anything is sent.
 //
@@ -57,6 +58,8 @@ class CurlTransfer {
   template <typename Ready>
   void Drive(Ready ready);
   void FillPending();
+  // Throws HttpErrorKind::Aborted once the request's AbortSignal fired.
+  void ThrowIfAborted() const;
   void ThrowIfFailed() const;
   [[noreturn]] void ThrowFailure() const;
 

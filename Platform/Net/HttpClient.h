@@ -10,6 +10,8 @@
 // Requests without cookies share this client's connection and DNS cache;
 // requests with cookies share their cookie store's (see CookieStore).
 // A reply with status 400 or above is an HttpException of kind Status.
+// A request carrying an AbortSignal fails with kind Aborted within 100 ms
+// of the signal, in any phase (see AbortSignal.h).
 //
 // Thread-safe: any number of threads may send through one client at once.
 // Streams it opened may outlive it.

@@ -13,6 +13,7 @@ const char* HttpErrorKindName(HttpErrorKind kind) noexcept {
     case HttpErrorKind::TooManyRedirects: return "too many redirects";
     case HttpErrorKind::BodyTooLarge: return "reply too large";
     case HttpErrorKind::Transfer: return "transfer failed";
+    case HttpErrorKind::Aborted: return "aborted";
   }
   return "unknown";
 }

@@ -21,6 +21,7 @@ enum class HttpErrorKind {
   TooManyRedirects,
   BodyTooLarge,      // a buffered reply longer than the request's MaxBodyBytes
   Transfer,          // any other failure while sending or receiving (a reply cut short, a bad reply)
+  Aborted,           // the request's AbortSignal fired
 };
 
 const char* HttpErrorKindName(HttpErrorKind kind) noexcept;

@@ -11,6 +11,7 @@
 
 namespace Net {
 
+class AbortSignal;
 class CookieStore;
 
 enum class HttpMethod { Get, Post };
@@ -68,6 +69,10 @@ struct HttpRequest {
   bool AcceptCompressed = false;
   // The longest body HttpClient::Send buffers.
   std::size_t MaxBodyBytes = std::size_t{64} << 20;
+
+  // When set and fired, the transfer fails with HttpErrorKind::Aborted
+  // within 100 ms, whatever it is waiting for (see AbortSignal).
+  std::shared_ptr<AbortSignal> Abort;
 };
 
 }  // namespace Net

@@ -139,6 +139,29 @@ void UIApplication::SendRemoteControlEvent(UIEventSubtype subtype) {
   SendEvent(UIEvent(UIEventType::RemoteControl, subtype, Now()));
 }
 
+void UIApplication::EnterBackground() {
+  {
+    std::lock_guard lock(mutex_);
+    if (inBackground_) return;
+    inBackground_ = true;
+  }
+  if (const auto delegate = delegate_) delegate->DidEnterBackground(*this);
+}
+
+void UIApplication::EnterForeground() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!inBackground_) return;
+    inBackground_ = false;
+  }
+  if (const auto delegate = delegate_) delegate->WillEnterForeground(*this);
+}
+
+bool UIApplication::InBackground() const {
+  std::lock_guard lock(mutex_);
+  return inBackground_;
+}
+
 void UIApplication::BeginReceivingRemoteControlEvents() {
   std::lock_guard lock(mutex_);
   receivingRemoteControl_ = true;

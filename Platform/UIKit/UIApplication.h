@@ -48,7 +48,13 @@ class UIApplicationDelegate {
   virtual ~UIApplicationDelegate() = default;
   // The platform's application:didFinishLaunchingWithOptions:.
   virtual bool FinishedLaunching(UIApplication& application) = 0;
-  // Called once the main loop has ended.
+  // The program's one window, or null.
+  virtual UIWindow* Window() const { return nullptr; }
+  // The program left the screen (its window was minimised) and came back.
+  virtual void DidEnterBackground(UIApplication&) {}
+  virtual void WillEnterForeground(UIApplication&) {}
+  // Called once the main loop has ended (the window closed, a stop signal,
+  // or NSRunLoop::Main().Stop()).
   virtual void WillTerminate(UIApplication&) {}
 };
 
@@ -94,6 +100,12 @@ class UIApplication : public UIResponder {
   // Makes a remote-control event of `subtype` and sends it (the media keys).
   void SendRemoteControlEvent(UIEventSubtype subtype);
 
+  // The window was minimised / restored: tells the delegate (once per
+  // change). Headless nothing calls them but tests.
+  void EnterBackground();
+  void EnterForeground();
+  bool InBackground() const;
+
   void BeginReceivingRemoteControlEvents();
   void EndReceivingRemoteControlEvents();
   bool IsReceivingRemoteControlEvents() const;
@@ -134,6 +146,7 @@ class UIApplication : public UIResponder {
   bool receivingRemoteControl_ = false;
   bool networkActivityVisible_ = false;
   bool backgroundExpired_ = false;
+  bool inBackground_ = false;
   UIBackgroundTaskIdentifier nextTask_ = 1;
   std::map<UIBackgroundTaskIdentifier, std::function<void()>> backgroundTasks_;
   std::vector<UILocalNotification> presented_;

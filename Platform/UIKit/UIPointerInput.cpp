@@ -79,4 +79,18 @@ bool UIKeyboardInput::DeleteBackward() {
   return true;
 }
 
+bool UIKeyboardInput::Typing() {
+  std::shared_ptr<UIResponder> holder;
+  return KeyResponder(holder) != nullptr;
+}
+
+bool UIKeyboardInput::PressPlainKey(PlainKey key) {
+  if (Typing()) return false;
+  UIEventSubtype subtype = UIEventSubtype::RemoteControlTogglePlayPause;
+  if (key == PlainKey::Right) subtype = UIEventSubtype::RemoteControlNextTrack;
+  if (key == PlainKey::Left) subtype = UIEventSubtype::RemoteControlPreviousTrack;
+  UIApplication::SharedApplication().SendRemoteControlEvent(subtype);
+  return true;
+}
+
 }  // namespace UIKit

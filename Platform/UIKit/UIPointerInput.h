@@ -39,7 +39,16 @@ class UIPointerInput {
 // responder when it takes text (UIKeyInput). Each returns whether a
 // responder took it. Main thread only.
 struct UIKeyboardInput {
+  // Keys that are play controls while nobody is typing.
+  enum class PlainKey { Space, Right, Left };
+
   static bool InsertText(std::string_view text);
+  // Whether the key window's first responder takes text.
+  static bool Typing();
+  // While nobody is typing, Space, Right and Left act as the media keys
+  // (toggle play/pause, next track, previous track): the shared application
+  // gets the remote-control event. Returns whether it was sent.
+  static bool PressPlainKey(PlainKey key);
   static bool Return() { return InsertText("\n"); }
   static bool DeleteBackward();
 };

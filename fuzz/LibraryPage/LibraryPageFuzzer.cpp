@@ -18,6 +18,7 @@
 #include "Melodeck/Core/Service/JsonListReader.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/MusicServiceError.h"
+#include "Melodeck/Core/Service/ReplyMembers.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 
 namespace {
@@ -56,8 +57,7 @@ void EmptyLibrary() {
 }
 
 void ImportPlaylists(std::string_view reply) {
-  const nlohmann::json object = nlohmann::json::parse(reply, nullptr, false);
-  if (!object.is_object()) return;
+  const nlohmann::json object = Melodeck::ParseReplyObject(reply, "playlists reply");
   for (const auto member : {P::UserPlaylistsMember, P::AutoPlaylistsMember}) {
     const auto list = object.find(member);
     if (list == object.end() || !list->is_array()) continue;
@@ -66,7 +66,7 @@ void ImportPlaylists(std::string_view reply) {
 }
 
 void ReadList(std::string_view reply) {
-  const auto reader = Melodeck::JsonListReader::Wrap(nlohmann::json::parse(reply, nullptr, false));
+  const auto reader = Melodeck::JsonListReader::Wrap(Melodeck::ParseReply(reply, "list"));
   for (std::size_t i = 0; i <= reader.Count(); ++i) {
     (void)reader.GetString(i);
     (void)reader.GetInt(i);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "Melodeck/Core/Model/Album.h"
+#include "Platform/Foundation/Log.h"
 #include "Melodeck/Core/Model/Artist.h"
 #include "Melodeck/Core/Model/Genre.h"
 #include "Melodeck/Core/Model/Playlist.h"
@@ -18,7 +19,8 @@ namespace Melodeck {
 namespace {
 
 // The process-wide instance and how it came to be; guarded by initMutex,
-// except `ready`, which is set once the instance exists and never cleared.
+// except `ready`, which is set once the instance exists and cleared when it
+// is closed.
 std::mutex initMutex;
 std::string instancePath;
 std::unique_ptr<LibraryDatabase> instance;
@@ -84,6 +86,32 @@ void LibraryDatabase::Initialize(std::string path) {
 }
 
 LibraryDatabase::Guard LibraryDatabase::Instance() { return Guard(CreatedInstance()); }
+
+void LibraryDatabase::CloseInstance() noexcept {
+  LibraryDatabase* database = nullptr;
+  {
+    std::lock_guard lock(initMutex);
+    if (!instance) return;
+    database = instance.get();
+  }
+  // The monitor before initMutex: a thread holding the monitor may still
+  // come through CreatedInstance.
+  Guard guard(*database);
+  {
+    std::lock_guard lock(initMutex);
+    if (!database->IsOpen()) return;
+    // Later Instance() calls fail; one that already got the pointer meets a
+    // closed connection and throws.
+    firstError = std::make_exception_ptr(std::logic_error("the library database has been closed"));
+    ready.store(nullptr, std::memory_order_release);
+  }
+  try {
+    database->ExecuteScalar<int>("PRAGMA wal_checkpoint(TRUNCATE)");
+  } catch (const std::exception& error) {
+    Foundation::Log("Library database: checkpoint at close failed: ", error.what());
+  }
+  database->Close();
+}
 
 bool LibraryDatabase::IsLockedByCurrentThread() noexcept { return heldByThisThread > 0; }
 

@@ -61,6 +61,12 @@ class LibraryDatabase final : public SQLite::SQLiteConnection {
   // first initialisation error again and again, or std::logic_error before
   // Initialize().
   static Guard Instance();
+  // At exit, once every thread that uses the library has stopped: copies the
+  // write-ahead log into the database file and closes the process-wide
+  // connection, so the file stands alone. Instance() throws
+  // std::logic_error afterwards. Nothing when the connection was never
+  // made. Errors are logged, never thrown. Idempotent.
+  static void CloseInstance() noexcept;
   // Whether the calling thread holds a LibraryDatabase monitor now.
   static bool IsLockedByCurrentThread() noexcept;
 

@@ -119,6 +119,7 @@ Net::HttpRequest MusicService::CreateWebRequest(const std::string& address, std:
   request.NoDataTimeout = 30s;
   request.Cookies = Net::CookieMode::SendAndStore;
   request.CookieJar = SharedCookies();
+  request.Abort = TransferStop();
   return request;
 }
 

@@ -8,7 +8,8 @@
 // thread. The library sync (MusicServiceLibrary.cpp: pages and playlists;
 // MusicServiceRefresh.cpp: the refresh and its threads) runs on the client's
 // two refresh threads, which the client owns: destroying it asks them to
-// stop (checked between pages) and waits for them. The library edits
+// stop (checked between pages), aborts the page request in flight and waits
+// for them. The library edits
 // (MusicServiceEdits.cpp) need the client to be owned by a std::shared_ptr:
 // each running edit holds one.
 // Thread-safe as MusicServiceBase says; the session token has its own lock.
@@ -41,8 +42,8 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // Reads the cookie file at `cookieFile` (none when empty). The base
   // address is the service address setting at this moment.
   explicit MusicService(std::string cookieFile = {});
-  // Asks the refresh threads to stop and waits for them (at most the page
-  // request in flight).
+  // Asks the refresh threads to stop, aborts the requests in flight
+  // (StopTransfers) and waits for the threads.
   ~MusicService() override;
 
   // The service's base address; every fixed service address derives from it.
@@ -99,6 +100,12 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   void StartPlaylistRefresh(Completion completion = {});
   bool LibraryRefreshBusy() const { return libraryRefresh_.Busy(); }
   bool PlaylistRefreshBusy() const { return playlistRefresh_.Busy(); }
+  // The most pages one library refresh reads: a service still naming a next
+  // page past it fails the refresh (as a repeated token does), so no service
+  // can keep it running for ever. Ten million songs at the service's 1,000 a
+  // page; a client may be given a lower bound (tests), before refreshing.
+  static constexpr std::size_t MaxPagesPerRefresh = 10'000;
+  void SetPageLimit(std::size_t pages) noexcept { pageLimit_ = pages; }
 
   // Requests, reads and imports one library page. `token` is the previous
   // page's continuation token, or ServiceTexts::InitialContinuationToken (or
@@ -224,6 +231,7 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // Library sync: the refresh lock guards both kinds' busy flags and
   // completions. Declared last, so the threads are gone before the rest.
   std::atomic<bool> stopping_{false};
+  std::atomic<std::size_t> pageLimit_{MaxPagesPerRefresh};
   std::mutex refreshLock_;
   RefreshRunner libraryRefresh_{refreshLock_};
   RefreshRunner playlistRefresh_{refreshLock_};

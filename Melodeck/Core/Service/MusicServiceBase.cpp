@@ -5,9 +5,9 @@
 
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Core/Service/MusicServiceError.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Melodeck/Core/Service/NetworkActivityScope.h"
-#include "Melodeck/Core/Service/PagePattern.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Net/CookieFile.h"
@@ -121,6 +121,7 @@ std::string MusicServiceBase::SendRequest(const std::string& address, Net::HttpM
   request.NoDataTimeout = 30s;
   request.Cookies = Net::CookieMode::SendOnly;
   request.CookieJar = SharedCookies();
+  request.Abort = stopTransfers_;
   return Http().Send(request).Body;
 }
 
@@ -132,10 +133,26 @@ std::string MusicServiceBase::Get(const std::string& address) const {
   return SendRequest(address, Net::HttpMethod::Get, {}, BuildHeaders());
 }
 
-std::string MusicServiceBase::ExtractFormValue(std::string_view fieldName, const std::string& page) {
-  return FirstMatchGroup(std::string(Protocol::FormValuePatternOpening) + RegexEscaped(fieldName) +
-                             std::string(Protocol::FormValuePatternClosing),
-                         page, 2);
+std::string MusicServiceBase::ExtractFormValue(std::string_view fieldName, std::string_view page) {
+  const std::string opening = "name=\"" + std::string(fieldName) + "\"";
+  constexpr std::string_view kValueOpening = "value=\"";
+  constexpr std::string_view kBlanks = " \t\r\n\f\v";
+  for (std::size_t at = page.find(opening); at != std::string_view::npos; at = page.find(opening, at + 1)) {
+    const std::size_t afterName = at + opening.size();
+    const std::size_t valueAt = page.find_first_not_of(kBlanks, afterName);
+    if (valueAt == afterName || valueAt == std::string_view::npos) continue;
+    if (page.substr(valueAt, kValueOpening.size()) != kValueOpening) continue;
+    const std::size_t first = valueAt + kValueOpening.size();
+    const std::size_t closing = page.find('"', first);
+    if (closing == std::string_view::npos) continue;
+    if (closing - first > MaxFormValueBytes) {
+      throw MusicServiceError(MusicServiceError::Kind::BadReply,
+                              "the page's value of " + std::string(fieldName) + " is longer than " +
+                                  std::to_string(MaxFormValueBytes) + " bytes");
+    }
+    return std::string(page.substr(first, closing - first));
+  }
+  return {};
 }
 
 }  // namespace Melodeck

@@ -26,6 +26,7 @@
 #include "Melodeck/Core/AppState.h"
 #include "Platform/Net/HttpClient.h"
 #include "Platform/Net/HttpHeaders.h"
+#include "Platform/Net/AbortSignal.h"
 #include "Platform/Net/HttpRequest.h"
 
 namespace Net {
@@ -105,6 +106,12 @@ class MusicServiceBase {
   const std::string& CookieFile() const noexcept { return cookieFile_; }
   bool IsSignedIn() const noexcept { return isSignedIn_.load(); }
   void SetIsSignedIn(bool signedIn) noexcept { isSignedIn_.store(signedIn); }
+  // Ends every library and page request of this client, in flight or to
+  // come (they fail with HttpErrorKind::Aborted within 100 ms): the client
+  // is going away. Cannot be undone. Any thread.
+  void StopTransfers() noexcept { stopTransfers_->Abort(); }
+  // The signal every request of this client carries.
+  const std::shared_ptr<Net::AbortSignal>& TransferStop() const noexcept { return stopTransfers_; }
 
   // --- Library transport -------------------------------------------------
 
@@ -120,9 +127,14 @@ class MusicServiceBase {
                           const Net::HttpHeaders& headers) const;
   std::string Post(const std::string& address, std::string_view body) const;
   std::string Get(const std::string& address) const;
-  // The value of the hidden form field `fieldName` in `page`; "" when the
-  // page has none.
-  static std::string ExtractFormValue(std::string_view fieldName, const std::string& page);
+  // The value of the first form field `fieldName` in `page` written as
+  // name="FIELD" value="VALUE" (blanks between, at least one); "" when the
+  // page has none. A linear scan: no page can make it recurse or backtrack.
+  // Throws MusicServiceError (BadReply) for a value longer than
+  // MaxFormValueBytes.
+  static std::string ExtractFormValue(std::string_view fieldName, std::string_view page);
+  // Far above any hidden value a page issues (tens of bytes).
+  static constexpr std::size_t MaxFormValueBytes = 8192;
 
   // --- Shared objects ----------------------------------------------------
 
@@ -143,6 +155,7 @@ class MusicServiceBase {
  private:
   std::string cookieFile_;
   std::atomic<bool> isSignedIn_{false};
+  const std::shared_ptr<Net::AbortSignal> stopTransfers_ = std::make_shared<Net::AbortSignal>();
 };
 
 }  // namespace Melodeck

@@ -30,7 +30,12 @@ class RefreshStopped : public std::runtime_error {
 
 }  // namespace
 
-MusicService::~MusicService() { stopping_ = true; }
+MusicService::~MusicService() {
+  stopping_ = true;
+  // A page request in flight (a stalled reply) ends at once instead of
+  // holding the refresh thread, and so this destructor, until its time-out.
+  StopTransfers();
+}
 
 std::optional<std::int32_t> MusicService::ReadLibraryState() const {
   const nlohmann::json status = ParseReplyObject(Post(Address(P::StatusPath) + SessionToken(), ""), "status reply");
@@ -73,8 +78,8 @@ void MusicService::LibraryRefreshWorker() {
       // known, while this one is imported: the service, the reading and the
       // database then work at the same time.
       // A failure or a stop waits for the request in flight (the future joins
-      // it; a request cannot be cancelled), which the transport's time-outs
-      // bound; no request starts once a stop is seen.
+      // it); destroying the client aborts it (StopTransfers), else the
+      // transport's time-outs bound it. No request starts once a stop is seen.
       const std::string sessionToken = SessionToken();
       const auto request = [this, &sessionToken](const std::string& token) {
         Foundation::Log(ServiceTexts::LogLibraryPage, token);
@@ -86,16 +91,22 @@ void MusicService::LibraryRefreshWorker() {
       std::future<LibraryPage> nextPage = request(std::string(ServiceTexts::InitialContinuationToken));
       std::set<std::string> seenTokens;
       std::optional<std::string> updatePoint;
-      for (;;) {
+      const std::size_t pageLimit = pageLimit_;
+      for (std::size_t pages = 1;; ++pages) {
         LibraryPage reply = nextPage.get();
         if (stopping_) throw RefreshStopped();
         const std::string token = reply.NextToken;
         const bool repeated = !token.empty() && !seenTokens.insert(token).second;
-        if (!token.empty() && !repeated && !stopping_) nextPage = request(token);
+        const bool beyondLimit = !token.empty() && pages >= pageLimit;
+        if (!token.empty() && !repeated && !beyondLimit && !stopping_) nextPage = request(token);
         LibraryImport page = ImportLibraryPage(std::move(reply));
         if (page.UpdatePoint) updatePoint = std::move(page.UpdatePoint);
         if (repeated) {
           throw MusicServiceError(MusicServiceError::Kind::BadReply, "the service repeated a continuation token");
+        }
+        if (beyondLimit) {
+          throw MusicServiceError(MusicServiceError::Kind::BadReply,
+                                  "the service names more than " + std::to_string(pageLimit) + " pages");
         }
         if (token.empty()) break;
         if (!nextPage.valid()) throw RefreshStopped();  // the stop came before the next request

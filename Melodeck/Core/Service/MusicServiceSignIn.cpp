@@ -10,7 +10,6 @@
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Melodeck/Core/Service/NetworkActivityScope.h"
 #include "Melodeck/Core/Service/NetworkReachabilityHelper.h"
-#include "Melodeck/Core/Service/PagePattern.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Log.h"
@@ -100,7 +99,7 @@ bool MusicService::SignInCore(const std::string& accountName, const std::string&
     signInPage.NoDataTimeout = 30s;
     signInPage.Cookies = Net::CookieMode::SendAndStore;
     signInPage.CookieJar = SharedCookies();
-    hiddenValue = FirstMatchGroup(P::HiddenValuePattern, ReadResponse(signInPage), 1);
+    hiddenValue = ExtractFormValue(P::HiddenValueField, ReadResponse(signInPage));
   } catch (const Net::HttpException& error) {
     if (error.Kind() == Net::HttpErrorKind::Connect) ShowConnectionAlert();
     throw;

@@ -28,12 +28,27 @@ const nlohmann::json& RequireObject(const nlohmann::json& value, std::string_vie
   return value;
 }
 
-nlohmann::json ParseReplyObject(std::string_view reply, std::string_view what) {
+nlohmann::json ParseReply(std::string_view reply, std::string_view what) {
+  // Writing a value back (dump) and comparing values recurse once per level:
+  // the parser refuses a reply nested deeper than they can safely go.
+  const auto depthLimit = [what](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    if ((event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start) &&
+        depth >= static_cast<int>(kMaxReplyDepth)) {
+      throw MusicServiceError(MusicServiceError::Kind::BadReply, std::string(what) + " is nested deeper than " +
+                                                                     std::to_string(kMaxReplyDepth) + " levels");
+    }
+    return true;
+  };
   // The non-throwing parse: a parse error's message would quote the reply.
-  nlohmann::json value = nlohmann::json::parse(reply, nullptr, false);
+  nlohmann::json value = nlohmann::json::parse(reply, depthLimit, false);
   if (value.is_discarded()) {
     throw MusicServiceError(MusicServiceError::Kind::BadReply, std::string(what) + " is not JSON");
   }
+  return value;
+}
+
+nlohmann::json ParseReplyObject(std::string_view reply, std::string_view what) {
+  nlohmann::json value = ParseReply(reply, what);
   RequireObject(value, what);
   return value;
 }

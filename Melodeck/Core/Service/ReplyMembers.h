@@ -6,6 +6,7 @@
 // Names are matched exactly. No function here keeps a reference past its
 // call.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,8 +18,15 @@ namespace Melodeck {
 
 // `value` itself, when it is an object; else throws BadReply naming `what`.
 const nlohmann::json& RequireObject(const nlohmann::json& value, std::string_view what);
-// `reply` parsed as one JSON object. Throws BadReply (without quoting the
-// reply) when it is not JSON or not an object.
+// The deepest nesting of arrays and objects a reply may have (a library page
+// needs four levels); deeper is a bad reply, so that nothing that writes a
+// reply's value back or walks it can overflow the stack.
+inline constexpr std::size_t kMaxReplyDepth = 64;
+// `reply` parsed as JSON. Throws BadReply (without quoting the reply) when it
+// is not JSON or is nested deeper than kMaxReplyDepth.
+nlohmann::json ParseReply(std::string_view reply, std::string_view what);
+// `reply` parsed as one JSON object. Throws BadReply as ParseReply does, and
+// when it is not an object.
 nlohmann::json ParseReplyObject(std::string_view reply, std::string_view what);
 
 // Whether the member is there, whatever its type.

@@ -60,14 +60,8 @@ inline constexpr std::string_view SignInRefusedMark = "The account name or passw
 inline constexpr std::string_view ChallengeMark = "Enter the verification code";
 
 // The hidden value of the sign-in page: <input type="hidden" name="form_key" value="...">.
-// HiddenValuePattern's first capture group is the value (ECMAScript syntax).
+// Hidden fields are always written name="FIELD", blanks, value="VALUE".
 inline constexpr std::string_view HiddenValueField = "form_key";
-inline constexpr std::string_view HiddenValuePattern = R"re(name="form_key"\s+value="([^"]*)")re";
-
-// Reading a named hidden field out of a page: FormValuePatternOpening + the
-// field name + FormValuePatternClosing; the value is the second capture group.
-inline constexpr std::string_view FormValuePatternOpening = R"re(name=")re";
-inline constexpr std::string_view FormValuePatternClosing = R"re("\s+(value)="([^"]*)")re";
 
 // The sign-in form's fields, in the order the client sends them. The service
 // checks HiddenValueField (a value it issued on the sign-in page within the

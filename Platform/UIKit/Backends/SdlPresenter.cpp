@@ -79,12 +79,17 @@ void SdlPresenter::Handle(const SDL_Event& event) {
         case SDLK_AUDIOSTOP: application.SendRemoteControlEvent(UIEventSubtype::RemoteControlStop); break;
         case SDLK_AUDIONEXT: application.SendRemoteControlEvent(UIEventSubtype::RemoteControlNextTrack); break;
         case SDLK_AUDIOPREV: application.SendRemoteControlEvent(UIEventSubtype::RemoteControlPreviousTrack); break;
+        case SDLK_SPACE: UIKeyboardInput::PressPlainKey(UIKeyboardInput::PlainKey::Space); break;
+        case SDLK_RIGHT: UIKeyboardInput::PressPlainKey(UIKeyboardInput::PlainKey::Right); break;
+        case SDLK_LEFT: UIKeyboardInput::PressPlainKey(UIKeyboardInput::PlainKey::Left); break;
         default: break;
       }
       break;
     }
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED) drawnOnce_ = false;
+      if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) UIApplication::SharedApplication().EnterBackground();
+      if (event.window.event == SDL_WINDOWEVENT_RESTORED) UIApplication::SharedApplication().EnterForeground();
       break;
     default: break;
   }

@@ -3,8 +3,9 @@
 // size times the screen scale) that shows the key window's tree, redrawing
 // when something changed or an animation runs. The mouse becomes touches,
 // typed text and return and backspace go to the first responder, the media
-// keys become remote-control events, and closing the window stops the main
-// queue. Animations interpolate while it is open. Polls SDL from a
+// keys (and Space, Right and Left while nobody types) become remote-control
+// events, minimising and restoring the window send the application to the
+// background and back, and closing the window stops the main queue. Animations interpolate while it is open. Polls SDL from a
 // main-queue timer about 60 times a second.
 
 #include <SDL.h>

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/Eventually.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempAppRoot.h"
 
 namespace Melodeck {
@@ -125,6 +126,28 @@ TEST_F(CachedAudioStreamTest, ReadWaitRule) {
       EXPECT_EQ(stream.DownloadedLength(), stream.Written());
     }
   }
+}
+
+TEST_F(CachedAudioStreamTest, ACaughtUpReaderLogsOneLinePerWait) {
+  MelodeckTest::LogCapture log;
+  CachedAudioStream stream(File(), "Artist - Title");
+  std::vector<std::byte> buffer(8192);
+  std::jthread reader([&] { (void)stream.Read(buffer); });
+  constexpr int kPushes = 5;
+  for (int i = 0; i < kPushes; ++i) {
+    ASSERT_TRUE(Eventually([&] { return stream.WaitingReaders() == 1; }));
+    PushPattern(stream, 1000);
+  }
+  stream.MarkComplete();
+  reader.join();
+  int waits = 0;
+  for (const std::string& line : log.Lines()) {
+    if (line.find("Cache stream") == std::string::npos || line.find("opened") != std::string::npos) continue;
+    EXPECT_NE(line.find("Cache stream waiting for data: Artist - Title at "), std::string::npos) << line;
+    ++waits;
+  }
+  EXPECT_GE(waits, 1);
+  EXPECT_LE(waits, kPushes + 1);
 }
 
 TEST_F(CachedAudioStreamTest, AfterDisposeReadGivesZeroAndTheWriterIsRefused) {

@@ -33,7 +33,7 @@ class MemorySongSource final : public Melodeck::SongSource {
     return "http://127.0.0.1:1/media/song.mp3?token=secret";
   }
   void FetchRange(const std::string&, std::int64_t offset, std::chrono::milliseconds,
-                  const std::function<bool(const Melodeck::SongReplyHead&)>& head,
+                  const std::shared_ptr<Net::AbortSignal>&, const std::function<bool(const Melodeck::SongReplyHead&)>& head,
                   const std::function<bool(std::span<const std::byte>)>& body) override {
     const int inside = ++fetching_;
     int seen = maxFetching_.load();
@@ -73,7 +73,7 @@ class EndlessSongSource final : public Melodeck::SongSource {
 
   std::string StreamUrl(const Song&) override { return "http://127.0.0.1:1/media/endless.mp3"; }
   void FetchRange(const std::string&, std::int64_t, std::chrono::milliseconds,
-                  const std::function<bool(const Melodeck::SongReplyHead&)>& head,
+                  const std::shared_ptr<Net::AbortSignal>&, const std::function<bool(const Melodeck::SongReplyHead&)>& head,
                   const std::function<bool(std::span<const std::byte>)>& body) override {
     ++fetches_;
     if (!head({200, -1, -1, -1})) return;

@@ -8,11 +8,13 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <thread>
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Model/SongFilePath.h"
+#include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/ServiceAddress.h"
 #include "Melodeck/Playback/CachedAudioStream.h"
 #include "Melodeck/Core/Service/MusicService.h"
@@ -139,6 +141,8 @@ TEST_F(OfflineManagerTest, DownloadsByteIdenticalThroughFaults) {
   const std::vector<TransferCase> cases = {
       {"whole song", "", 0, {0}},
       {"cut body resumes", "cut-body:after=5000,count=1", 0, {0, 5000}},
+      // The retry appends to the stream the player reads: no second start.
+      {"cut after playback began resumes", "cut-body:after=15000,count=1", 0, {0, 15000}},
       {"200 to a range skips the cached bytes", "ignore-range", 3000, {3000}},
       {"416 for a complete file is done", "", kWholeFile, {kWholeFile}},
   };
@@ -250,6 +254,66 @@ TEST_F(OfflineManagerTest, PlayNowPreemptsWithinAChunkAndKeepsThePartialFile) {
   EXPECT_NE(std::find(record_.resumed.begin(), record_.resumed.end(), third->Id), record_.resumed.end());
 }
 
+// On the manual clock a stalled transfer never times out: only its abort
+// can end it.
+TEST_F(OfflineManagerTest, PlayNowAbortsAStalledTransfer) {
+  const auto& first = songs_.at(0);
+  const auto& third = songs_.at(2);
+  service_->AddFault("stall:after=20000,on=media,song=" + first->Id);
+  manager_->Enqueue(first, -1);
+  ASSERT_TRUE(MelodeckTest::Eventually([&] {
+    std::error_code error;
+    return std::filesystem::file_size(CacheFile(*first), error) >= 20'000 && !error;
+  }));
+  manager_->PlayNow(third);
+  EXPECT_TRUE(MelodeckTest::Eventually([&] { return third->IsCached.load(); }))
+      << "the stalled download held the song the user asked for";
+  EXPECT_FALSE(first->IsCached);
+  service_->ClearFaults();
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(AppState::NetworkActivityCount(), 0);
+}
+
+TEST_F(OfflineManagerTest, DestroyingTheManagerAbortsAStalledTransfer) {
+  const auto& song = songs_.at(0);
+  service_->AddFault("stall:after=20000,on=media,song=" + song->Id);
+  manager_->Enqueue(song, -1);
+  ASSERT_TRUE(MelodeckTest::Eventually([&] {
+    std::error_code error;
+    return std::filesystem::file_size(CacheFile(*song), error) >= 20'000 && !error;
+  }));
+  std::atomic<bool> destroyed{false};
+  AppState::SetDownloadQueue(nullptr);
+  std::thread destroyer([&] {
+    manager_.reset();
+    destroyed = true;
+  });
+  EXPECT_TRUE(MelodeckTest::Eventually([&] { return destroyed.load(); })) << "the destructor waited for the stall";
+  service_->ClearFaults();
+  destroyer.join();
+  EXPECT_FALSE(song->IsCached);
+  EXPECT_EQ(AppState::NetworkActivityCount(), 0);
+}
+
+TEST_F(OfflineManagerTest, ADisposedStreamEndsItsDownloadWithoutAnotherRequest) {
+  // The player lets the song go (a song change) as soon as it gets it.
+  AppState::SetPlaybackHooks({[](const std::shared_ptr<Song>&, const std::shared_ptr<Melodeck::CachedAudioStream>& stream) {
+                                stream->Dispose();
+                              },
+                              [](const std::shared_ptr<Song>&) {}});
+  const auto& song = songs_.at(1);
+  manager_->PlayNow(song);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(service_->RequestLog().size(), 2u) << "one stream address and one transfer, nothing after";
+  EXPECT_EQ(MediaRequests().size(), 1u);
+  EXPECT_FALSE(song->IsCached);
+  EXPECT_EQ(manager_->QueueCount(), 0u);
+  const auto partial = std::filesystem::file_size(CacheFile(*song));
+  EXPECT_GT(partial, static_cast<std::uintmax_t>(OfflineManager::kStartThreshold));
+  EXPECT_LT(partial, ServiceBytes(*song).size());
+  EXPECT_TRUE(log_.Contains("Download stopped, its stream was closed"));
+}
+
 TEST_F(OfflineManagerTest, UnreachableHostPausesAfterEachOfFiveAttemptsThenGoesOn) {
   MelodeckTest::FakeReachability unreachable(std::nullopt);
   const auto& failing = songs_.at(0);
@@ -311,6 +375,13 @@ TEST_F(OfflineManagerTest, RefusedStreamStopsTheWorkerAndKeepsTheSongQueued) {
 TEST_F(OfflineManagerTest, OfflineOptionMovesTheFileToTheOfflineFolder) {
   Melodeck::AppSettings::SetPlaybackOption(true);
   const auto& song = songs_.at(3);
+  {
+    // A refresh renamed the song after the queue was handed its object.
+    Song row;
+    row.Id = song->Id;
+    row.Title = "Renamed at the service";
+    Melodeck::LibraryDatabase::Instance()->Insert(row, "OR REPLACE");
+  }
   manager_->Enqueue(song, -1);
   ASSERT_TRUE(WaitIdle());
   const auto offline = Melodeck::SongFilePath(AppState::OfflineFolder(), *song);
@@ -318,6 +389,13 @@ TEST_F(OfflineManagerTest, OfflineOptionMovesTheFileToTheOfflineFolder) {
   EXPECT_FALSE(std::filesystem::exists(CacheFile(*song)));
   EXPECT_TRUE(song->IsDownloaded);
   EXPECT_TRUE(song->IsCached);
+  // Only the flag is written: the worker's object may be older than the row.
+  {
+    auto database = Melodeck::LibraryDatabase::Instance();
+    const auto row = database->GetByKey<Song>(song->Id);
+    EXPECT_EQ(row->Title, "Renamed at the service");
+    EXPECT_TRUE(row->IsDownloaded);
+  }
   // Already local: a second request downloads nothing.
   service_->ClearRequestLog();
   manager_->Enqueue(song, -1);

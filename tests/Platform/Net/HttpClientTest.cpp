@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "Platform/Foundation/ManualClock.h"
+#include "Platform/Net/AbortSignal.h"
 #include "Platform/Net/CookieStore.h"
 #include "Platform/Net/HttpException.h"
 #include "tests/support/TestHttpServer.h"
@@ -100,6 +101,11 @@ class HttpClientTest : public ::testing::Test {
       server_.StallGate().Wait();
       response.set_content("late", "text/plain");
     });
+    s.Get("/stall-head-arrived", [this](const httplib::Request&, httplib::Response& response) {
+      headArrived_.Open();
+      server_.StallGate().Wait();
+      response.set_content("late", "text/plain");
+    });
     s.Get("/stall-head-manual-clock", [this](const httplib::Request&, httplib::Response& response) {
       clock_.Advance(51s);
       server_.StallGate().Wait();
@@ -139,6 +145,7 @@ class HttpClientTest : public ::testing::Test {
   MelodeckTest::TestHttpServer server_;
   HttpClient client_;
   std::atomic<int> redirectsServed_{0};
+  MelodeckTest::Gate headArrived_;  // opened once /stall-head-arrived is under way
 };
 
 TEST_F(HttpClientTest, GetAndPostCarryHeadersAndBody) {
@@ -366,6 +373,53 @@ TEST_F(HttpClientTest, NoDataTimeOutRunsOnTheInjectedClock) {
   HttpRequest request = Get(server_.Url("/stall-head-manual-clock"));
   request.NoDataTimeout = 50s;  // the download worker's; the server moves the clock past it
   EXPECT_EQ(Failure(client_, request).Kind(), HttpErrorKind::Timeout);
+}
+
+TEST_F(HttpClientTest, AbortEndsAWaitingTransferFromAnotherThread) {
+  // On the manual clock no time-out can end these waits: only the abort can.
+  Foundation::SetCurrentClock(&clock_);
+  struct Phase {
+    const char* Name;
+    const char* Path;
+    bool Streamed;
+    MelodeckTest::Gate& UnderWay;  // opened once the transfer waits
+  };
+  MelodeckTest::Gate bodyStarted;
+  for (const Phase phase : {Phase{"waiting for the header", "/stall-head-arrived", false, headArrived_},
+                            Phase{"between body chunks", "/stall-body", true, bodyStarted}}) {
+    SCOPED_TRACE(phase.Name);
+    auto signal = std::make_shared<AbortSignal>();
+    HttpRequest request = Get(server_.Url(phase.Path));
+    request.Abort = signal;
+    std::thread aborter([&] {
+      phase.UnderWay.Wait();
+      signal->Abort();
+    });
+    try {
+      if (phase.Streamed) {
+        auto stream = client_.Open(request);
+        std::array<std::byte, 100> buffer{};
+        EXPECT_EQ(stream.Read(buffer), 5u);
+        phase.UnderWay.Open();
+        for (;;) stream.Read(buffer);
+      } else {
+        client_.Send(request);
+      }
+      ADD_FAILURE() << "the transfer was not aborted";
+    } catch (const HttpException& error) {
+      EXPECT_EQ(error.Kind(), HttpErrorKind::Aborted) << error.what();
+    }
+    aborter.join();
+  }
+}
+
+TEST_F(HttpClientTest, FiredAbortStopsARequestBeforeItIsSent) {
+  auto signal = std::make_shared<AbortSignal>();
+  signal->Abort();
+  HttpRequest request = Get(server_.Url("/loop"));
+  request.Abort = signal;
+  EXPECT_EQ(Failure(client_, request).Kind(), HttpErrorKind::Aborted);
+  EXPECT_EQ(redirectsServed_, 0);
 }
 
 TEST_F(HttpClientTest, RangedStreamReadsInChunks) {

@@ -15,17 +15,14 @@ namespace {
 
 namespace P = Melodeck::Protocol;
 
-std::string HiddenValue(const std::string& page) {
-  std::smatch match;
-  return std::regex_search(page, match, std::regex(std::string(P::HiddenValuePattern))) ? match[1].str() : "";
-}
-
+// A hidden field as the pages write it: name="FIELD", blanks, value="VALUE".
 std::string FormValue(const std::string& page, std::string_view field) {
   std::smatch match;
-  const std::regex pattern(std::string(P::FormValuePatternOpening) + std::string(field) +
-                           std::string(P::FormValuePatternClosing));
-  return std::regex_search(page, match, pattern) ? match[2].str() : "";
+  const std::regex pattern("name=\"" + std::string(field) + R"re("\s+value="([^"]*)")re");
+  return std::regex_search(page, match, pattern) ? match[1].str() : "";
 }
+
+std::string HiddenValue(const std::string& page) { return FormValue(page, P::HiddenValueField); }
 
 std::string Form(std::initializer_list<std::pair<std::string_view, std::string>> fields) {
   std::string body;

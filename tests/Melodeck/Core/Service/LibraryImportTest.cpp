@@ -21,6 +21,7 @@
 #include "Melodeck/Core/Service/LibraryImport.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/MusicServiceError.h"
+#include "Melodeck/Core/Service/ReplyMembers.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "tests/Melodeck/Core/Service/LibrarySyncFixture.h"
@@ -171,6 +172,10 @@ TEST_F(LibraryImportTest, PageMembers) {
   EXPECT_EQ(last.NextToken, "");
   EXPECT_EQ(last.UpdatePoint, "\"x\"");
   EXPECT_TRUE(AppSettings::DownloadFlag());
+
+  // The deepest nesting a reply may have (the page object is one level).
+  const std::string deepest = std::string(kMaxReplyDepth - 1, '[') + std::string(kMaxReplyDepth - 1, ']');
+  EXPECT_EQ(MusicService::ParsePage("{\"update_point\": " + deepest + "}").UpdatePoint, deepest);
 }
 
 // Replies that end the page: the batches already committed stay.
@@ -197,6 +202,12 @@ TEST_F(LibraryImportTest, MalformedPagesFail) {
       {"element not an object, first of a batch", Page(atBatchStart).dump(), 101},
       {"title a number", Page(wrongTitle).dump(), 0},
       {"duration out of range", Page(hugeDuration).dump(), 0},
+      // Writing such an update point back recursed once per level and
+      // overflowed the stack.
+      {"update point nested 100,000 deep",
+       "{\"items\": [], \"update_point\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}", 0},
+      {"update point one level too deep",
+       "{\"update_point\": " + std::string(kMaxReplyDepth, '[') + std::string(kMaxReplyDepth, ']') + "}", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -320,6 +320,19 @@ TEST_F(LibraryRefreshTest, RepeatedContinuationTokenFailsTheRefresh) {
   EXPECT_EQ(AppSettings::LibraryVersion(), 0);
 }
 
+TEST_F(LibraryRefreshTest, FreshTokensForEverFailTheRefreshAtThePageLimit) {
+  EndlessPages service(false);
+  auto client = SignedInClient(service.BaseUrl(), "sid=1");
+  client->SetPageLimit(5);
+  MelodeckTest::LogCapture log;
+  ASSERT_TRUE(Refresh(*client));
+  EXPECT_EQ(service.pages.load(), 5);
+  EXPECT_TRUE(log.Contains("more than 5 pages"));
+  EXPECT_EQ(Rows<Song>(), 5u) << "the pages read stay";
+  EXPECT_EQ(AppSettings::UpdatePoint(), std::nullopt);
+  EXPECT_EQ(AppSettings::LibraryVersion(), 0);
+}
+
 TEST_F(LibraryRefreshTest, DestroyingTheClientStopsItsRefreshBetweenPages) {
   EndlessPages service(false);
   auto client = SignedInClient(service.BaseUrl(), "sid=1");

@@ -229,6 +229,25 @@ TEST_F(MusicServiceTransportTest, ReadsHiddenFormValues) {
   EXPECT_EQ(MusicServiceBase::ExtractFormValue(P::ChallengeIdField, page), "c-42");
   EXPECT_EQ(MusicServiceBase::ExtractFormValue("a.b", page), "dotted");
   EXPECT_EQ(MusicServiceBase::ExtractFormValue("missing", page), "");
+  EXPECT_EQ(MusicServiceBase::ExtractFormValue("k", R"(name="k"value="glued" name="k" value="spaced")"), "spaced");
+  EXPECT_EQ(MusicServiceBase::ExtractFormValue("k", R"(name="k" value="unclosed)"), "");
+}
+
+TEST_F(MusicServiceTransportTest, HiddenValueBeyondItsCapIsRefused) {
+  // A regular expression recursed once per character of such a value and
+  // overflowed the stack.
+  const auto page = [](std::size_t length) {
+    return R"(<input type="hidden" name="form_key" value=")" + std::string(length, 'v') + "\">";
+  };
+  EXPECT_EQ(MusicServiceBase::ExtractFormValue(P::HiddenValueField, page(MusicServiceBase::MaxFormValueBytes)).size(),
+            MusicServiceBase::MaxFormValueBytes);
+  try {
+    MusicServiceBase::ExtractFormValue(P::HiddenValueField, page(100'000));
+    FAIL() << "a 100 KB hidden value was read";
+  } catch (const MusicServiceError& error) {
+    EXPECT_EQ(error.ErrorKind(), MusicServiceError::Kind::BadReply);
+    EXPECT_NE(std::string(error.what()).find("longer than 8192 bytes"), std::string::npos) << error.what();
+  }
 }
 
 TEST_F(MusicServiceTransportTest, UnsupportedOperationsRaise) {

@@ -1,0 +1,196 @@
+#include "Melodeck/App/AppDelegate.h"
+
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "Melodeck/App/AppTexts.h"
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/HudProgressDisplay.h"
+#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Playback/AppPlayerHost.h"
+#include "Melodeck/Playback/InstallDownloadQueue.h"
+#include "Melodeck/Playback/OfflineManager.h"
+#include "Melodeck/Playback/StreamingPlayer.h"
+#include "Melodeck/Screens/iPhoneBaseViewController.h"
+#include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/NSRunLoop.h"
+#include "Platform/Foundation/NSUserDefaults.h"
+#include "Platform/Foundation/ThreadPool.h"
+#include "Platform/MediaPlayer/MPNowPlayingInfoCenter.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIScreen.h"
+#include "QuorvelsLib/RatingPrompt.h"
+
+namespace Melodeck {
+namespace {
+
+using Foundation::Log;
+
+void ShowDatabaseUnusableAlert() {
+  auto alert = std::make_shared<UIKit::UIAlertView>(std::string(AppTexts::DatabaseUnusableTitle),
+                                                    std::string(AppTexts::DatabaseUnusableMessage),
+                                                    std::string(AppTexts::DatabaseUnusableButton));
+  alert->Show();
+}
+
+// Publishes the elapsed time and the length (when known) to the lock screen,
+// keeping what the player screen wrote there.
+void PublishNowPlaying(double elapsed, std::optional<double> duration) {
+  auto& center = MediaPlayer::MPNowPlayingInfoCenter::DefaultCenter();
+  MediaPlayer::MPNowPlayingInfo info = center.NowPlayingInfo().value_or(MediaPlayer::MPNowPlayingInfo{});
+  info.PlaybackDuration = duration;
+  info.ElapsedPlaybackTime = elapsed;
+  center.SetNowPlayingInfo(std::move(info));
+}
+
+}  // namespace
+
+AppDelegate::AppDelegate(AppDelegateOptions options)
+    : options_(std::move(options)),
+      session_(options_.Session ? *options_.Session : AudioToolbox::AudioSession::Shared()) {}
+
+AppDelegate::~AppDelegate() {
+  if (timer_) timer_->Invalidate();
+  RemoveSessionListeners();
+}
+
+void AppDelegate::Step(LaunchStep step) {
+  if (options_.StepDone) options_.StepDone(step);
+}
+
+bool AppDelegate::FinishedLaunching(UIKit::UIApplication&) {
+  AppStateConfiguration state = std::move(options_.State);
+  if (!state.MakePlayer) state.MakePlayer = AppPlayerHost::Factory();
+  AppState::Initialise(std::move(state));
+  Step(LaunchStep::StateInitialised);
+  const bool databaseOpen = OpenDatabase();
+  Step(LaunchStep::DatabaseOpened);
+  downloads_ = InstallDownloadQueue();
+  Step(LaunchStep::DownloadQueueInstalled);
+  AppState::SetRatingUse([] { QuorvelsLib::RatingPrompt::RegisterUse(); });
+  Step(LaunchStep::RatingUseInstalled);
+  AppState::SetProgressDisplay(std::make_shared<HudProgressDisplay>());
+  Step(LaunchStep::ProgressDisplayInstalled);
+
+  // The platform's start-up sequence.
+  session_.Initialize();
+  Step(LaunchStep::AudioSessionInitialised);
+  window_ = std::make_shared<UIKit::UIWindow>(UIKit::UIScreen::MainScreen().Bounds());
+  Step(LaunchStep::WindowMade);
+  rootController_ = std::make_shared<iPhoneBaseViewController>(options_.Screens);
+  AppState::SetRootController(rootController_);
+  Step(LaunchStep::RootControllerMade);
+  window_->MakeKeyAndVisible();
+  if (!databaseOpen) ShowDatabaseUnusableAlert();
+  Step(LaunchStep::WindowKeyAndVisible);
+  timer_ = Foundation::NSTimer::ScheduledTimer(kTickInterval, true, [this] { UpdateNowPlaying(); });
+  Step(LaunchStep::TimerStarted);
+  StartAudioSession();
+  QuorvelsLib::RatingPrompt::RegisterLaunch(AppTexts::StoreIdentifier);
+  QuorvelsLib::RatingPrompt::DaysBeforePrompt = 0;
+  QuorvelsLib::RatingPrompt::UsesBeforePrompt = 10;
+  Step(LaunchStep::RatingPromptRegistered);
+  return true;
+}
+
+bool AppDelegate::OpenDatabase() {
+  try {
+    LibraryDatabase::Instance();
+    return true;
+  } catch (const std::exception& error) {
+    // Every later use fails the same way, so the caches stay empty; the
+    // file itself is not touched.
+    Log("Library database cannot be opened: ", error.what());
+    return false;
+  }
+}
+
+void AppDelegate::StartAudioSession() {
+  using namespace AudioToolbox;
+  listeners_.push_back(session_.AddPropertyListener(AudioSessionProperty::AudioRouteChange,
+                                                    [](AudioSessionPropertyID) { Log(AppTexts::RouteChanged); }));
+  Step(LaunchStep::RouteListenerAdded);
+  listeners_.push_back(session_.AddInterruptionBeginListener([this] { OnAudioInterrupted(); }));
+  Step(LaunchStep::InterruptionBeginAttached);
+  session_.SetCategory(AudioSessionCategories::MediaPlayback);
+  Step(LaunchStep::CategorySet);
+  session_.SetActive(true);
+  Step(LaunchStep::SessionActivated);
+  listeners_.push_back(session_.AddInterruptionEndListener([this] { OnAudioResumed(); }));
+  Step(LaunchStep::InterruptionEndAttached);
+}
+
+void AppDelegate::RemoveSessionListeners() {
+  for (const auto id : listeners_) session_.RemoveListener(id);
+  listeners_.clear();
+}
+
+void AppDelegate::UpdateNowPlaying() {
+  const std::shared_ptr<StreamingPlayer> player = AppState::Player();
+  const std::shared_ptr<Song> song = AppState::CurrentSong();
+  if (!rootController_) return;
+  // A player with no song (an interruption before the first) is as good as
+  // stopped.
+  if (!player || !song || player->State() == StreamingPlayer::Stopped) {
+    rootController_->UpdateTimes(AppTexts::ZeroTime, AppTexts::ZeroTime, 0);
+    return;
+  }
+  // Whole seconds, a half to the even neighbour (the current rounding mode).
+  const double time = player->CurrentTime();
+  const auto elapsed = std::isfinite(time) ? static_cast<std::int64_t>(std::nearbyint(time)) : 0;
+  const bool lengthKnown = song->DurationMs > 0;
+  const std::int64_t duration = song->DurationMs / 1000;
+  const std::int64_t remaining = duration - elapsed;
+  rootController_->UpdateTimes(
+      AppState::FormatTime(std::chrono::seconds(elapsed)),
+      std::string(AppTexts::RemainingPrefix) + AppState::FormatTime(std::chrono::seconds(remaining)),
+      player->Progress());
+  if (AppState::IsSystemMajorVersion()) {
+    PublishNowPlaying(static_cast<double>(elapsed),
+                      lengthKnown ? std::optional<double>(static_cast<double>(duration)) : std::nullopt);
+  }
+  // Only a playing song moves on: a paused one past its end stays paused.
+  if (player->State() != StreamingPlayer::Playing) return;
+  const bool pastItsLength = lengthKnown && remaining < 0;
+  if ((pastItsLength || player->PlayedOut()) && options_.Controls.Next) options_.Controls.Next();
+}
+
+void AppDelegate::OnAudioInterrupted() {
+  const std::shared_ptr<StreamingPlayer> player = AppState::Player();
+  wasPlaying_ = player && player->State() == StreamingPlayer::Playing;
+  if (wasPlaying_) player->Pause();
+}
+
+void AppDelegate::OnAudioResumed() {
+  const std::shared_ptr<StreamingPlayer> player = AppState::Player();
+  if (player && wasPlaying_) player->Resume();
+  wasPlaying_ = false;
+}
+
+void AppDelegate::DidEnterBackground(UIKit::UIApplication&) { Foundation::NSUserDefaults::SynchronizeAll(); }
+
+void AppDelegate::WillTerminate(UIKit::UIApplication&) {
+  // From here a worker's waiting post to the main thread fails at once, so
+  // none of the joins below can wait on this thread.
+  Foundation::NSRunLoop::Main().Stop();
+  if (timer_) timer_->Invalidate();
+  RemoveSessionListeners();
+  // The client's destructor stops its refresh threads between pages and
+  // joins them.
+  AppState::SetCurrentAccount(nullptr);
+  AppState::SetDownloadQueue(nullptr);
+  downloads_.reset();
+  AppState::StopQueueWorker();
+  if (const std::shared_ptr<StreamingPlayer> player = AppState::Player()) {
+    AppState::SetPlayer(nullptr);
+    player->Dispose();
+  }
+  Foundation::ThreadPool::Shared().Shutdown();
+  Foundation::NSUserDefaults::SynchronizeAll();
+  LibraryDatabase::CloseInstance();
+  Log("Stopped");
+}
+
+}  // namespace Melodeck

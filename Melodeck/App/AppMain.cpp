@@ -1,0 +1,51 @@
+#include "Melodeck/App/AppMain.h"
+
+#include <exception>
+#include <iostream>
+#include <string_view>
+
+#include "Melodeck/App/AppDelegate.h"
+#include "Melodeck/App/AppTexts.h"
+#include "Melodeck/App/MyUIApp.h"
+#include "Melodeck/Core/ServiceAddress.h"
+#include "Platform/UIKit/UIApplication.h"
+
+namespace Melodeck {
+namespace {
+
+// Applies the arguments; false (with the one line written) when they are
+// unusable.
+bool ReadCommandLine(int argc, char** argv) {
+  try {
+    for (int i = 1; i < argc; ++i) {
+      const std::string_view argument = argv[i];
+      if (argument == "--service" && i + 1 < argc) {
+        ServiceAddress::SetBaseUrl(std::string_view(argv[++i]));
+      } else {
+        std::cerr << AppTexts::Usage << '\n';
+        return false;
+      }
+    }
+    ServiceAddress::BaseUrl();
+    return true;
+  } catch (const std::exception& error) {
+    std::cerr << "melodeck: " << error.what() << '\n';
+    return false;
+  }
+}
+
+}  // namespace
+
+void AppMain::RegisterClasses() {
+  UIKit::UIApplication::RegisterClass<MyUIApp>("MyUIApp");
+  UIKit::UIApplication::RegisterDelegateClass<AppDelegate>("AppDelegate");
+}
+
+int AppMain::Main(int argc, char** argv) {
+  if (!ReadCommandLine(argc, argv)) return 2;
+  // The HTTP client has no per-host connection limit to raise.
+  RegisterClasses();
+  return UIKit::UIApplicationMain(argc, argv, "MyUIApp", "AppDelegate");
+}
+
+}  // namespace Melodeck

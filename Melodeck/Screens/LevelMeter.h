@@ -1,0 +1,36 @@
+#pragma once
+// Two vertical level bars drawn from the output queue's level records (one
+// record per channel, as StreamingPlayer::GetLevels gives them). The player
+// screen owns one; the root controller writes Levels every half second and
+// asks for a redraw. Bars grow upward from the bottom inset by each
+// channel's average power, clamped to 0..1; records after the second are
+// not drawn. Main thread only.
+
+#include <vector>
+
+#include "Platform/AudioToolbox/AudioQueueLevelMeterState.h"
+#include "Platform/UIKit/UIView.h"
+
+namespace Melodeck {
+
+class LevelMeter : public UIKit::UIView {
+ public:
+  using Records = std::vector<AudioToolbox::AudioQueueLevelMeterState>;
+
+  // Inset 10, alpha 0.8.
+  explicit LevelMeter(const UIKit::CGRect& frame);
+
+  const Records& Levels() const noexcept { return levels_; }
+  // Keeps `levels` until the next write; call SetNeedsDisplay to show them.
+  void SetLevels(Records levels) { levels_ = std::move(levels); }
+  float Inset() const noexcept { return inset_; }
+  void SetInset(float inset) { inset_ = inset; }
+
+  void DrawRect(const UIKit::CGRect& rect) override;
+
+ private:
+  Records levels_;
+  float inset_ = 10;
+};
+
+}  // namespace Melodeck

@@ -1,0 +1,24 @@
+#include "Melodeck/Screens/LoadingScreen.h"
+
+#include "Melodeck/Screens/ScreenTexts.h"
+#include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UIScreen.h"
+
+namespace Melodeck {
+
+using UIKit::CGFloat;
+
+LoadingScreen::LoadingScreen() : UIView(UIKit::UIScreen::MainScreen().Bounds()) {
+  const CGFloat width = Frame().Width();
+  const CGFloat height = Frame().Height();
+  indicator_ = std::make_shared<UIKit::UIActivityIndicatorView>(UIKit::UIActivityIndicatorViewStyle::WhiteLarge);
+  const UIKit::CGSize size = indicator_->Frame().Size;
+  indicator_->SetFrame({(width - 50) / 2 + 10, (height - 50) / 2 + 10, size.Width, size.Height});
+  image_ = std::make_shared<UIKit::UIImageView>(UIKit::UIImage::FromBundle(ScreenTexts::LoadingImage));
+  image_->SetFrame(Bounds());
+  AddSubview(image_);
+  AddSubview(indicator_);
+  indicator_->StartAnimating();
+}
+
+}  // namespace Melodeck

@@ -1,0 +1,145 @@
+// The level meter read back from its rendered pixels, the text-field alert's
+// one-time layout and typing into it, and screenshots of the loading screen
+// and the alert against references made by this code.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Melodeck/Screens/LevelMeter.h"
+#include "Melodeck/Screens/LoadingScreen.h"
+#include "Melodeck/Screens/TextFieldAlertView.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "tests/support/MainQueue.h"
+#include "tests/support/ReferenceImage.h"
+#include "tests/support/UIKitDriver.h"
+
+namespace Melodeck {
+namespace {
+
+using UIKit::CGRect;
+
+const std::filesystem::path kReferences = std::filesystem::path(MELODECK_SOURCE_DIR) / "tests/Melodeck/Screens/reference";
+
+class SmallViewsTest : public MelodeckTest::MainQueueFixture {
+ protected:
+  SmallViewsTest() {
+    window->SetBackgroundColor(UIKit::UIColor::WhiteColor());
+    window->MakeKeyAndVisible();
+  }
+  ~SmallViewsTest() override {
+    UIKit::UIAlertView::ResetShownAlerts();
+    UIKit::UIApplication::ResetShared();
+  }
+
+  std::shared_ptr<UIKit::UIWindow> window = std::make_shared<UIKit::UIWindow>();
+  MelodeckTest::UIKitDriver ui{window.get()};
+};
+
+bool IsGreen(const CoreGraphics::CGColor& c) { return c.Green > c.Red + 0.3 && c.Green > c.Blue + 0.3; }
+
+// Columns [first, last] of row `y` that are green.
+std::vector<int> GreenColumns(const CoreGraphics::CGImage& image, int y) {
+  std::vector<int> columns;
+  for (int x = 0; x < image.Width(); ++x) {
+    if (IsGreen(image.PixelAt(x, y))) columns.push_back(x);
+  }
+  return columns;
+}
+
+int GreenRows(const CoreGraphics::CGImage& image, int x) {
+  int rows = 0;
+  for (int y = 0; y < image.Height(); ++y) rows += IsGreen(image.PixelAt(x, y)) ? 1 : 0;
+  return rows;
+}
+
+LevelMeter::Records Records(std::initializer_list<float> averages) {
+  LevelMeter::Records records;
+  for (float average : averages) records.push_back({average, average});
+  return records;
+}
+
+TEST_F(SmallViewsTest, LevelMeterDrawsTwoBarsFromTheBaseByTheClampedAveragePower) {
+  auto meter = std::make_shared<LevelMeter>(CGRect(0, 0, 320, 200));
+  window->AddSubview(meter);
+  EXPECT_EQ(meter->Inset(), 10);
+  EXPECT_FLOAT_EQ(meter->Alpha(), 0.8f);
+
+  // 320 x 200, inset 10: bars 148 wide (150 - 2) at x 10 and 160, a full
+  // bar 178 high standing on y 190. Four records: two bars only.
+  meter->SetLevels(Records({1.7f, 0.5f, 1, 1}));
+  meter->SetNeedsDisplay();
+  auto image = ui.Render(1);
+  const auto base = GreenColumns(*image, 189);
+  ASSERT_EQ(base.size(), 2u * 148);
+  EXPECT_EQ(base.front(), 10);
+  EXPECT_EQ(base[147], 157);
+  EXPECT_EQ(base[148], 160);
+  EXPECT_EQ(base.back(), 307);
+  EXPECT_EQ(GreenRows(*image, 20), 178);   // 1.7 is a full bar
+  EXPECT_EQ(GreenRows(*image, 200), 89);   // half of 178
+  EXPECT_EQ(GreenRows(*image, 314), 0);    // no third bar
+
+  // Below zero: no bar at all; no records: nothing green either.
+  for (const auto& levels : {Records({-0.3f, -0.3f}), Records({})}) {
+    meter->SetLevels(levels);
+    meter->SetNeedsDisplay();
+    image = ui.Render(1);
+    EXPECT_TRUE(GreenColumns(*image, 189).empty());
+  }
+}
+
+TEST_F(SmallViewsTest, TextFieldAlertGrowsOnceAndPutsItsButtonsBelowTheField) {
+  UIKit::UIAlertView plain("Sign-in check", "Enter the code", std::string("Cancel"), {"OK"});
+  plain.Show();
+  ui.Settle();
+  const CGRect plainFrame = plain.Frame();
+  plain.DismissWithClickedButtonIndex(0, false);
+
+  auto alert = std::make_shared<TextFieldAlertView>(false, "Sign-in check", "Enter the code");
+  ASSERT_EQ(alert->NumberOfButtons(), 2);
+  EXPECT_EQ(alert->CancelButtonIndex(), 0);
+  EXPECT_EQ(alert->ButtonTitle(1).size(), 2u);
+  EXPECT_EQ(alert->ButtonTitle(0).size(), 6u);
+  alert->Show();
+  ui.Settle();
+  const CGRect frame = alert->Frame();
+  EXPECT_EQ(frame.Height(), plainFrame.Height() + 41);
+  EXPECT_EQ(frame.Y(), plainFrame.Y() - 20.5);
+  for (const auto& button : alert->Buttons()) EXPECT_EQ(button->Frame().Y(), 86);
+
+  // A second layout pass moves nothing.
+  alert->SetNeedsLayout();
+  alert->LayoutIfNeeded();
+  ui.Settle();
+  EXPECT_EQ(alert->Frame(), frame);
+  for (const auto& button : alert->Buttons()) EXPECT_EQ(button->Frame().Y(), 86);
+
+  ui.Tap(*alert->Field());
+  EXPECT_TRUE(ui.Type("4711"));
+  EXPECT_EQ(alert->EnteredText(), "4711");
+  EXPECT_FALSE(alert->Field()->SecureTextEntry());
+  EXPECT_TRUE(TextFieldAlertView(true, "", "").Field()->SecureTextEntry());
+}
+
+TEST_F(SmallViewsTest, LoadingScreenAndTextFieldAlertMatchTheirPictures) {
+  auto loading = std::make_shared<LoadingScreen>();
+  EXPECT_EQ(loading->Frame(), CGRect(0, 0, 320, 480));
+  EXPECT_TRUE(loading->Indicator()->IsAnimating());
+  EXPECT_EQ(loading->Indicator()->Frame().Origin, UIKit::CGPoint(145, 225));
+  ASSERT_TRUE(loading->Image()->Image());
+  window->AddSubview(loading);
+  EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui.Render(1), kReferences / "loading-screen.png"));
+  EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui.Render(2), kReferences / "loading-screen@2x.png"));
+  loading->RemoveFromSuperview();
+
+  auto alert = std::make_shared<TextFieldAlertView>(false, "Sign-in check", "Enter the code");
+  alert->Show();
+  alert->Field()->SetText("4711");
+  EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui.Render(1), kReferences / "text-field-alert.png"));
+  EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui.Render(2), kReferences / "text-field-alert@2x.png"));
+}
+
+}  // namespace
+}  // namespace Melodeck

@@ -1,9 +1,11 @@
 #include "Melodeck/Screens/ScreenFactory.h"
 
+#include "Melodeck/Screens/PlayerViewController.h"
+
 namespace Melodeck {
 
-// The list screens and the player screen are not built yet: the program
-// shows empty tabs and a player screen without views until they are.
+// The list screens are not built yet: the program shows empty tabs until
+// they are.
 ScreenFactory ProgramScreens() {
   return [] {
     RootScreens screens;
@@ -12,7 +14,7 @@ ScreenFactory ProgramScreens() {
     screens.Songs = std::make_shared<ListScreen>();
     screens.Genres = std::make_shared<ListScreen>();
     screens.Playlists = std::make_shared<ListScreen>();
-    screens.Player = std::make_shared<PlayerScreen>();
+    screens.Player = std::make_shared<PlayerViewController>();
     return screens;
   };
 }

@@ -49,6 +49,8 @@ PlayerViewController::PlayerViewController()
   const UIKit::CGFloat toolbarTop = toolbar_->Frame().Origin.Y;
   auto meter = std::make_shared<LevelMeter>(UIKit::CGRect{{0, toolbarTop - 200}, {width, 200}});
   meterAlpha_ = static_cast<float>(meter->Alpha());
+  // Only shows levels: taps on it reach the art below.
+  meter->SetUserInteractionEnabled(false);
 
   volume_ = std::make_shared<PlayerVolumeView>();
   title_ = std::make_shared<PlayerTitleView>();

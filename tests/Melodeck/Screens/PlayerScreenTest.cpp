@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@
 
 namespace Melodeck {
 namespace {
+
+using MelodeckTest::Eventually;
 
 using MediaPlayer::MPNowPlayingInfoCenter;
 using UIKit::CGPoint;
@@ -66,6 +69,7 @@ class PlayerScreenTest : public MelodeckTest::PlayQueueFixture {
     PlayerScreen::SetIsSeeking(false);
     UIKit::UIDevice::CurrentDevice().SetSystemVersion(UIKit::UIDevice::DefaultSystemVersion);
     AlbumArtLoader::Purge();
+    std::filesystem::remove_all(AlbumArtLoader::CacheFolder());
     PlayQueueFixture::TearDown();
     UIKit::UIApplication::ResetShared();
   }
@@ -433,6 +437,80 @@ TEST_F(PlayerScreenTest, TheVolumeSliderSetsTheOutputGain) {
   ui.Tap(slider);
   EXPECT_NEAR(AudioToolbox::AudioOutput::Shared().Gain(), slider.Value(), 1e-6);
   EXPECT_NEAR(slider.Value(), 0.5f, 0.01f);
+}
+
+// Art served by a local server: "/art/a.png" (6 x 4) waits for the gate,
+// "/art/b.png" (8 x 8) comes at once.
+class PlayerScreenArtTest : public PlayerScreenTest {
+ protected:
+  void SetUp() override {
+    PlayerScreenTest::SetUp();
+    // One request per connection, so stopping the server waits for none.
+    server.Server().set_keep_alive_max_count(1);
+    server.Server().Get("/art/a.png", [this](const httplib::Request&, httplib::Response& reply) {
+      server.StallGate().Wait();
+      reply.set_content(TableDialogTest::PngBytes(6, 4), "image/png");
+    });
+    server.Server().Get("/art/b.png", [](const httplib::Request&, httplib::Response& reply) {
+      reply.set_content(TableDialogTest::PngBytes(8, 8), "image/png");
+    });
+    server.Start();
+  }
+  void TearDown() override {
+    server.StallGate().Open();
+    Eventually([] { return AlbumArtLoader::Shared().RunningDownloads() == 0; });
+    PlayerScreenTest::TearDown();
+  }
+
+  // The art view shows a picture of this width, and the record holds the
+  // same picture.
+  bool ShowsArtOfWidth(UIKit::CGFloat width) {
+    ui.Settle();
+    const auto& image = player->ArtView()->Image();
+    const auto record = Record();
+    return image && image->Size().Width == width && record.Artwork && record.Artwork->Image() == image &&
+           player->ArtView()->ArtImageView()->Image() == image &&
+           player->ArtView()->ReflectionImageView()->Image() == image;
+  }
+  bool ShowsDefaultArt() {
+    ui.Settle();
+    const auto record = Record();
+    return player->ArtView()->Image() == PlayerAlbumImageView::DefaultAlbumImage() && record.Artwork &&
+           record.Artwork->Image() == PlayerAlbumImageView::DefaultAlbumImage();
+  }
+
+  MelodeckTest::TestHttpServer server;
+};
+
+TEST_F(PlayerScreenArtTest, AnEmptyAddressShowsTheDefaultArt) {
+  Show();
+  Play({{"b", "Beta", "Bob", "Second", server.Url("/art/b.png")}, {"c", "Gamma", "Cy", "Third", ""}});
+  root->UpdatePlayState(true);
+  ASSERT_TRUE(Eventually([&] { return ShowsArtOfWidth(8); }));
+  ui.Tap(*player->TransportBar()->ViewForItem(*player->NextButton()));
+  SettleQueue();
+  root->UpdatePlayState(true);
+  EXPECT_TRUE(ShowsDefaultArt()) << "the song without art does not keep the previous song's artwork";
+}
+
+TEST_F(PlayerScreenArtTest, PendingArtShowsTheDefaultUntilItArrivesAndALateImageGivesWayToTheCurrentSong) {
+  Show();
+  Play({{"a", "Alpha", "Ann", "First", server.Url("/art/a.png")},
+        {"b", "Beta", "Bob", "Second", server.Url("/art/b.png")}});
+  root->UpdatePlayState(true);
+  EXPECT_TRUE(ShowsDefaultArt()) << "a's art is still on its way";
+
+  ui.Tap(*player->TransportBar()->ViewForItem(*player->NextButton()));
+  SettleQueue();
+  root->UpdatePlayState(true);
+  ASSERT_TRUE(Eventually([&] { return ShowsArtOfWidth(8); })) << "b's art arrived and was loaded again";
+  EXPECT_EQ(Record().Title, "Beta");
+
+  // a's art arrives late: the listener reloads the current song's art.
+  server.StallGate().Open();
+  ASSERT_TRUE(Eventually([] { return AlbumArtLoader::Shared().RunningDownloads() == 0; }));
+  for (int turn = 0; turn < 5; ++turn) ui.Settle();
+  EXPECT_TRUE(ShowsArtOfWidth(8));
 }
 
 }  // namespace

@@ -45,12 +45,6 @@ struct ImageLoaderCore::State : std::enable_shared_from_this<State> {
         notify(std::move(notify)),
         cache(this->options.EntryLimit, this->options.SizeLimit, DecodedBytes) {}
 
-  std::filesystem::path Folder() const {
-    std::filesystem::path folder = options.Folder();
-    Foundation::MakeFolder(folder);
-    return folder;
-  }
-
   void Schedule(const Job& job);
   void Work(Job job);
   UIKit::UIImagePtr Fetch(const Job& job);
@@ -98,23 +92,21 @@ UIKit::UIImagePtr ImageLoaderCore::RequestImage(const std::string& address, cons
     }
   }
 
+  // A cache file exists only for an address that was fetched, so it is read
+  // before the address rule is asked.
   std::optional<std::filesystem::path> localFile;
   if (state.options.LocalFile) localFile = state.options.LocalFile(address);
-  std::optional<std::string> fetched;
-  if (!localFile) {
-    fetched = state.options.FetchAddress(address);
-    if (!fetched) {
-      Foundation::Log(state.options.LogName, ": not an address to fetch: ", Net::RedactUrl(address));
-      return nullptr;
-    }
-  }
-  const std::filesystem::path file = localFile ? *localFile : ImageFileStore::CacheFile(state.Folder(), address);
+  const std::filesystem::path file = localFile ? *localFile : ImageFileStore::CacheFile(state.options.Folder(), address);
   if (auto image = ImageFileStore::ReadImage(file)) {
     std::lock_guard lock(state.cacheMutex);
     state.cache.Set(address, image);
     return image;
   }
   if (localFile) return nullptr;
+  if (!state.options.FetchAddress(address)) {
+    Foundation::Log(state.options.LogName, ": not an address to fetch: ", Net::RedactUrl(address));
+    return nullptr;
+  }
 
   if (listener.expired()) throw std::invalid_argument("ImageLoaderCore: a request that has to wait needs a listener");
   Job job{address, file};
@@ -186,6 +178,7 @@ UIKit::UIImagePtr ImageLoaderCore::State::Fetch(const Job& job) {
     const auto download = [&] {
       const std::optional<std::string> url = options.FetchAddress(address);
       if (!url) throw std::runtime_error("not an address to fetch");
+      Foundation::MakeFolder(job.target.parent_path());
       image = ImageFileStore::Download(client, *url, job.target, options.NoDataTimeout);
     };
     if (options.AroundDownload) {

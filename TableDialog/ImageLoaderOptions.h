@@ -14,8 +14,9 @@
 namespace TableDialog {
 
 struct ImageLoaderOptions {
-  // The cache folder, made (0700) when missing; asked on the main thread at
-  // every request that reaches the disk, so it may follow the app root.
+  // The cache folder (without making it), asked on the main thread at every
+  // request that reaches the disk, so it may follow the app root. A download
+  // makes it (0700, with missing parents) before it writes.
   std::function<std::filesystem::path()> Folder;
   // Bounds of the memory cache: entries, and decoded bytes (width x height x 4).
   std::size_t EntryLimit = 50;

@@ -1,10 +1,9 @@
 #include "TableDialog/RemoteImageLoader.h"
 
-#include <mutex>
-
 #include "Platform/Foundation/AppRoot.h"
 #include "Platform/Net/Url.h"
 #include "TableDialog/FileAddress.h"
+#include "TableDialog/LazyInstance.h"
 #include "TableDialog/Md5Hex.h"
 
 namespace TableDialog {
@@ -12,14 +11,7 @@ namespace {
 
 constexpr std::string_view kFolderName = "image-cache";
 
-std::mutex defaultMutex;
-std::unique_ptr<RemoteImageLoader> defaultLoader;  // guarded by defaultMutex; never destroyed once made
-
-RemoteImageLoader* DefaultLoader(bool make) {
-  std::lock_guard lock(defaultMutex);
-  if (!defaultLoader && make) defaultLoader = std::make_unique<RemoteImageLoader>();
-  return defaultLoader.get();
-}
+LazyInstance<RemoteImageLoader> defaultLoader;
 
 ImageLoaderOptions Options(std::size_t entryLimit, std::size_t sizeLimit) {
   ImageLoaderOptions options;
@@ -43,16 +35,16 @@ RemoteImageLoader::RemoteImageLoader(std::size_t entryLimit, std::size_t sizeLim
 
 UIKit::UIImagePtr RemoteImageLoader::DefaultRequestImage(const std::string& address,
                                                          const std::shared_ptr<IImageUpdateListener>& listener) {
-  return DefaultLoader(true)->RequestImage(address, listener);
+  return defaultLoader.Get().RequestImage(address, listener);
 }
 
 void RemoteImageLoader::Purge() {
-  if (RemoteImageLoader* loader = DefaultLoader(false)) loader->PurgeCache();
+  if (RemoteImageLoader* loader = defaultLoader.IfMade()) loader->PurgeCache();
 }
 
 std::string RemoteImageLoader::Md5Hex(std::string_view address) { return TableDialog::Md5Hex(address); }
 
-std::filesystem::path RemoteImageLoader::PicDir() { return Foundation::AppRootPath() / kFolderName; }
+std::filesystem::path RemoteImageLoader::PicDir() { return Foundation::AppRootLocation() / kFolderName; }
 
 UIKit::UIImagePtr RemoteImageLoader::RequestImage(const std::string& address,
                                                   const std::shared_ptr<IImageUpdateListener>& listener) {

@@ -6,8 +6,6 @@
 // only the cache's reference, so a picture a view still shows stays alive.
 // A value larger than the whole size bound is not stored: Set says so and
 // the caller keeps using it (storing it would first evict everything else).
-// Every store and eviction writes one log line with the total size and the
-// entry count.
 //
 // Not thread-safe: the owner holds its own lock around every call.
 
@@ -17,8 +15,6 @@
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
-
-#include "Platform/Foundation/Log.h"
 
 namespace TableDialog {
 
@@ -70,7 +66,6 @@ class SizedLruCache {
     list_.push_front(Entry{key, std::move(value), size});
     map_.emplace(key, list_.begin());
     currentSize_ += size;
-    Foundation::Log("Image cache: stored, total size ", currentSize_, ", entries ", map_.size());
     return true;
   }
 
@@ -109,7 +104,6 @@ class SizedLruCache {
     currentSize_ -= last->size;
     map_.erase(last->key);
     list_.erase(last);
-    Foundation::Log("Image cache: evicted, total size ", currentSize_, ", entries ", map_.size());
   }
 
   std::size_t entryLimit_;

@@ -1,24 +1,16 @@
 #include "Melodeck/Screens/AlbumArtLoader.h"
 
-#include <mutex>
-
 #include "Melodeck/Core/Service/NetworkActivityScope.h"
 #include "Melodeck/Screens/ArtFetchAddress.h"
 #include "Platform/Foundation/AppRoot.h"
+#include "TableDialog/LazyInstance.h"
 
 namespace Melodeck {
 namespace {
 
 constexpr std::string_view kFolderName = "album-art";
 
-std::mutex sharedMutex;
-std::unique_ptr<AlbumArtLoader> sharedLoader;  // guarded by sharedMutex; never destroyed once made
-
-AlbumArtLoader* SharedLoader(bool make) {
-  std::lock_guard lock(sharedMutex);
-  if (!sharedLoader && make) sharedLoader = std::make_unique<AlbumArtLoader>();
-  return sharedLoader.get();
-}
+TableDialog::LazyInstance<AlbumArtLoader> sharedLoader;
 
 TableDialog::ImageLoaderOptions Options(std::size_t entryLimit, std::size_t sizeLimit,
                                         std::chrono::milliseconds noDataTimeout) {
@@ -41,7 +33,7 @@ TableDialog::ImageLoaderOptions Options(std::size_t entryLimit, std::size_t size
 AlbumArtLoader::AlbumArtLoader(std::size_t entryLimit, std::size_t sizeLimit, std::chrono::milliseconds noDataTimeout)
     : loader_(Options(entryLimit, sizeLimit, noDataTimeout)) {}
 
-AlbumArtLoader& AlbumArtLoader::Shared() { return *SharedLoader(true); }
+AlbumArtLoader& AlbumArtLoader::Shared() { return sharedLoader.Get(); }
 
 UIKit::UIImagePtr AlbumArtLoader::GetImage(const std::string& address,
                                            const std::shared_ptr<IAlbumArtListener>& listener) {
@@ -49,10 +41,10 @@ UIKit::UIImagePtr AlbumArtLoader::GetImage(const std::string& address,
 }
 
 void AlbumArtLoader::Purge() {
-  if (AlbumArtLoader* loader = SharedLoader(false)) loader->loader_.PurgeCache();
+  if (AlbumArtLoader* loader = sharedLoader.IfMade()) loader->loader_.PurgeCache();
 }
 
-std::filesystem::path AlbumArtLoader::CacheFolder() { return Foundation::AppRootPath() / kFolderName; }
+std::filesystem::path AlbumArtLoader::CacheFolder() { return Foundation::AppRootLocation() / kFolderName; }
 
 UIKit::UIImagePtr AlbumArtLoader::RequestImage(const std::string& address,
                                                const std::shared_ptr<IAlbumArtListener>& listener) {

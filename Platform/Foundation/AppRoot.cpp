@@ -52,6 +52,8 @@ void MakeFolder(const fs::path& folder) {
   }
 }
 
+fs::path AppRootLocation() { return ConfiguredRoot(); }
+
 fs::path AppRootPath() {
   fs::path root = ConfiguredRoot();
   MakeFolder(root);

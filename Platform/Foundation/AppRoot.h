@@ -10,6 +10,10 @@
 
 namespace Foundation {
 
+// Where the app root is, without making it: for paths looked up often (a
+// cache file per image) whose folders are made only when written to.
+std::filesystem::path AppRootLocation();
+
 // The app root, created (0700) when missing. Throws std::system_error when it
 // cannot be made, std::runtime_error when no home folder is known.
 std::filesystem::path AppRootPath();

@@ -3,7 +3,7 @@
 // files.
 //
 //   cold_ms           1,000 distinct covers (the demo library's albums at
-//                     fifty sizes) requested through AlbumArtLoader, until
+//                     thumbnail sizes from 60 pixels up) requested through AlbumArtLoader, until
 //                     every listener has been told, on an empty cache folder
 //   baseline_cold_ms  libcurl fetching the same addresses, six transfers at a
 //                     time on one multi handle, each body decoded by
@@ -35,16 +35,17 @@
 #include "Platform/CoreGraphics/CGImageSource.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "TableDialog/Md5Hex.h"
+#include "bench/Timing.h"
 #include "tests/support/MusicServiceFixture.h"
 #include "tests/support/TempAppRoot.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using Milliseconds = std::chrono::duration<double, std::milli>;
+using MelodeckBench::Clock;
+using MelodeckBench::Milliseconds;
 
 constexpr std::size_t kCovers = 1000;
-constexpr int kSizes = 50;
+constexpr int kSmallestSize = 60;
 constexpr int kRounds = 3;
 constexpr long kParallel = 6;
 
@@ -52,23 +53,24 @@ void Report(const char* metric, double value, const char* unit) {
   std::printf("bench art %s %.3f %s\n", metric, value, unit);
 }
 
-// Distinct cover addresses: each album with art at kSizes sizes.
+// Distinct cover addresses: each album with art at one size, then the next.
 std::vector<std::string> CoverAddresses(const MelodeckTest::MusicServiceFixture& service) {
   std::vector<std::string> arts;
-  for (const auto& song : service.Library().at("songs")) {
+  const auto library = service.Library();
+  for (const auto& song : library.at("songs")) {
     const std::string art = song.value("art_url", "");
     if (!art.empty() && std::find(arts.begin(), arts.end(), art) == arts.end()) arts.push_back(art);
   }
   std::vector<std::string> addresses;
-  for (int size = 0; size < kSizes && addresses.size() < kCovers; ++size) {
+  if (arts.empty()) throw std::runtime_error("the demo library has no covers");
+  for (int size = kSmallestSize; addresses.size() < kCovers; ++size) {
     for (const auto& art : arts) {
       if (addresses.size() == kCovers) break;
       Melodeck::Album album;
       album.ArtUrl = art;
-      addresses.push_back(album.GetArtUrl(60 + size));
+      addresses.push_back(album.GetArtUrl(size));
     }
   }
-  if (addresses.size() < kCovers) throw std::runtime_error("the demo library has too few covers");
   return addresses;
 }
 
@@ -88,7 +90,7 @@ double LoaderCold(const std::vector<std::string>& addresses) {
                                               std::chrono::seconds(120))) {
     throw std::runtime_error("the loader did not deliver every cover");
   }
-  return Milliseconds(Clock::now() - start).count();
+  return Milliseconds(Clock::now() - start);
 }
 
 double LoaderWarm(const std::vector<std::string>& addresses) {
@@ -98,7 +100,7 @@ double LoaderWarm(const std::vector<std::string>& addresses) {
   for (const auto& address : addresses) {
     if (!loader.RequestImage(address, listener)) throw std::runtime_error("a cover was not on disk");
   }
-  return Milliseconds(Clock::now() - start).count();
+  return Milliseconds(Clock::now() - start);
 }
 
 std::size_t Collect(char* data, std::size_t size, std::size_t count, void* body) {
@@ -141,7 +143,7 @@ double CurlCold(const std::vector<std::string>& addresses) {
     }
     if (done < addresses.size()) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
   }
-  const double elapsed = Milliseconds(Clock::now() - start).count();
+  const double elapsed = Milliseconds(Clock::now() - start);
   curl_multi_cleanup(multi);
   if (decoded != addresses.size()) throw std::runtime_error("the baseline missed covers");
   return elapsed;
@@ -156,7 +158,7 @@ double FilesWarm(const std::vector<std::string>& addresses) {
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (CoreGraphics::CGImageSource::CreateImage(bytes)) ++decoded;
   }
-  const double elapsed = Milliseconds(Clock::now() - start).count();
+  const double elapsed = Milliseconds(Clock::now() - start);
   if (decoded != addresses.size()) throw std::runtime_error("the warm baseline missed covers");
   return elapsed;
 }
@@ -172,8 +174,10 @@ int main() {
   for (int round = 0; round < kRounds; ++round) {
     baselineCold = std::min(baselineCold, CurlCold(addresses));
     cold = std::min(cold, LoaderCold(addresses));
-    warm = std::min(warm, LoaderWarm(addresses));
+  }
+  for (int round = 0; round < kRounds; ++round) {
     baselineWarm = std::min(baselineWarm, FilesWarm(addresses));
+    warm = std::min(warm, LoaderWarm(addresses));
   }
   Report("cold_ms", cold, "ms");
   Report("baseline_cold_ms", baselineCold, "ms");

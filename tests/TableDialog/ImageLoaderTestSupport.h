@@ -2,6 +2,7 @@
 // Listeners and pictures shared by the image loader tests.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,14 @@ inline std::string PngBytes(int width = 6, int height = 4) {
   CoreGraphics::CGBitmapContext context(width, height);
   const auto png = context.CreateImage()->EncodePng();
   return std::string(png.begin(), png.end());
+}
+
+// The names of the files in `folder` (none when it is missing).
+inline std::vector<std::string> FileNames(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  if (!std::filesystem::exists(folder)) return names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  return names;
 }
 
 // Records what it is told and whether it was told on the main thread.

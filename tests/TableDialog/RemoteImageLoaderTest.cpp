@@ -85,14 +85,7 @@ class RemoteImageLoaderTest : public MelodeckTest::MainQueueFixture {
     return static_cast<std::size_t>(std::count(all.begin(), all.end(), path));
   }
   // What the cache folder holds (file names).
-  std::vector<std::string> CacheFiles() const {
-    std::vector<std::string> names;
-    if (!std::filesystem::exists(RemoteImageLoader::PicDir())) return names;
-    for (const auto& entry : std::filesystem::directory_iterator(RemoteImageLoader::PicDir())) {
-      names.push_back(entry.path().filename().string());
-    }
-    return names;
-  }
+  std::vector<std::string> CacheFiles() const { return TableDialogTest::FileNames(RemoteImageLoader::PicDir()); }
 
   MelodeckTest::TempAppRoot root;
   const std::string png = TableDialogTest::PngBytes();

@@ -97,12 +97,7 @@ class AlbumArtLoaderTest : public MelodeckTest::MainQueueFixture {
     return address.substr(address.find("/art/"));
   }
   std::vector<std::string> CacheFolderEntries() const {
-    std::vector<std::string> names;
-    if (!std::filesystem::exists(AlbumArtLoader::CacheFolder())) return names;
-    for (const auto& entry : std::filesystem::directory_iterator(AlbumArtLoader::CacheFolder())) {
-      names.push_back(entry.path().filename().string());
-    }
-    return names;
+    return TableDialogTest::FileNames(AlbumArtLoader::CacheFolder());
   }
 
   MelodeckTest::TempAppRoot root;

@@ -57,6 +57,8 @@ TEST(AppRoot, ChoosesTheFirstUsableSettingAndMakesPrivateFolders) {
     ScopedEnv melodeck("MELODECK_HOME", c.melodeckHome);
     ScopedEnv xdg("XDG_DATA_HOME", c.xdgDataHome);
     ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(AppRootLocation(), fs::path(c.expected));
+    EXPECT_FALSE(fs::exists(c.expected)) << "the location alone makes nothing";
     EXPECT_EQ(AppRootPath(), fs::path(c.expected));
     EXPECT_EQ(MelodeckTest::FileModeOf(c.expected), 0700u) << c.expected;
   }

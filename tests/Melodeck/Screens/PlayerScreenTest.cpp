@@ -25,11 +25,15 @@
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UIPointerInput.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "Melodeck/Playback/CachedAudioStream.h"
+#include "tests/Melodeck/Playback/FakePlayerHost.h"
 #include "tests/Melodeck/Playback/PlayQueueFixture.h"
 #include "tests/Melodeck/Screens/PlainScreens.h"
 #include "tests/TableDialog/ImageLoaderTestSupport.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/TestHttpServer.h"
+#include "tests/support/TempAppRoot.h"
+#include "tests/support/ToneMp3.h"
 #include "tests/support/UIKitDriver.h"
 
 namespace Melodeck {
@@ -429,6 +433,33 @@ TEST_F(PlayerScreenTest, ATapOnTheArtFadesStripAndMeterAndASecondBringsThemBack)
   EXPECT_EQ(player->Detail()->Alpha(), 1);
   EXPECT_FLOAT_EQ(static_cast<float>(player->Meter()->Alpha()), meterAlpha);
   EXPECT_EQ(SeekLines(), 0u);
+}
+
+TEST_F(PlayerScreenTest, TheMeterHoldsThePlayersLevelsAfterATick) {
+  Show();
+  // A real player on the fake output queue, one second of tone played in.
+  const MelodeckTest::TempAppRoot hostRoot;
+  const auto host = std::make_shared<MelodeckTest::FakePlayerHost>(hostRoot.Path());
+  const auto song = MelodeckTest::MakeSong("meter");
+  const auto streaming = std::make_shared<StreamingPlayer>(host);
+  auto stream = std::make_shared<CachedAudioStream>(host->CacheFile(*song), song->ToString());
+  streaming->PlayStream(stream, song, 0);
+  stream->Push(MelodeckTest::EncodeToneMp3({.Seconds = 1.0}));
+  stream->MarkComplete();
+  ASSERT_TRUE(Eventually([&] { return streaming->EndOfInput(); }));
+  AppState::SetPlayer(streaming);
+
+  root->UpdateTimes("0:01", "-0:59", 0.02f);
+  const auto expected = streaming->GetLevels();
+  ASSERT_EQ(expected.size(), 2u);
+  const auto& shown = player->Meter()->Levels();
+  ASSERT_EQ(shown.size(), 2u);
+  for (std::size_t channel = 0; channel < 2; ++channel) {
+    EXPECT_EQ(shown[channel].AveragePower, expected[channel].AveragePower);
+    EXPECT_EQ(shown[channel].PeakPower, expected[channel].PeakPower);
+  }
+  AppState::SetPlayer(nullptr);
+  streaming->Dispose();
 }
 
 TEST_F(PlayerScreenTest, TheVolumeSliderSetsTheOutputGain) {

@@ -17,6 +17,7 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "tests/Melodeck/Screens/PlainScreens.h"
+#include "tests/Melodeck/Screens/WindowDelegate.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/UIKitDriver.h"
@@ -25,13 +26,6 @@ namespace Melodeck {
 namespace {
 
 const std::filesystem::path kReferences = std::filesystem::path(MELODECK_SOURCE_DIR) / "tests/Melodeck/Screens/reference";
-
-class WindowDelegate : public UIKit::UIApplicationDelegate {
- public:
-  bool FinishedLaunching(UIKit::UIApplication&) override { return true; }
-  UIKit::UIWindow* Window() const override { return window.get(); }
-  std::shared_ptr<UIKit::UIWindow> window = std::make_shared<UIKit::UIWindow>();
-};
 
 // A fixed album picture: a warm square with a pale disc.
 UIKit::UIImagePtr FixedArt() {
@@ -67,7 +61,7 @@ class PlayerScreenPictureTest : public MelodeckTest::MainQueueFixture,
     UIKit::UIApplication::ResetShared();
   }
 
-  std::shared_ptr<WindowDelegate> delegate = std::make_shared<WindowDelegate>();
+  std::shared_ptr<MelodeckTest::WindowDelegate> delegate = std::make_shared<MelodeckTest::WindowDelegate>();
   MelodeckTest::UIKitDriver ui{delegate->window.get()};
 };
 

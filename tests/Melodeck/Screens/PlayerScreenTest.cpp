@@ -29,6 +29,7 @@
 #include "tests/Melodeck/Playback/FakePlayerHost.h"
 #include "tests/Melodeck/Playback/PlayQueueFixture.h"
 #include "tests/Melodeck/Screens/PlainScreens.h"
+#include "tests/Melodeck/Screens/WindowDelegate.h"
 #include "tests/TableDialog/ImageLoaderTestSupport.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/TestHttpServer.h"
@@ -43,13 +44,6 @@ using MelodeckTest::Eventually;
 
 using MediaPlayer::MPNowPlayingInfoCenter;
 using UIKit::CGPoint;
-
-class WindowDelegate : public UIKit::UIApplicationDelegate {
- public:
-  bool FinishedLaunching(UIKit::UIApplication&) override { return true; }
-  UIKit::UIWindow* Window() const override { return window.get(); }
-  std::shared_ptr<UIKit::UIWindow> window = std::make_shared<UIKit::UIWindow>();
-};
 
 // A song of the test library with its own album (and art address, empty
 // for none).
@@ -146,7 +140,7 @@ class PlayerScreenTest : public MelodeckTest::PlayQueueFixture {
     return count;
   }
 
-  std::shared_ptr<WindowDelegate> delegate = std::make_shared<WindowDelegate>();
+  std::shared_ptr<MelodeckTest::WindowDelegate> delegate = std::make_shared<MelodeckTest::WindowDelegate>();
   MelodeckTest::UIKitDriver ui{delegate->window.get()};
   std::shared_ptr<PlayerViewController> player;
   std::shared_ptr<iPhoneBaseViewController> root;

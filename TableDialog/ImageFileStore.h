@@ -2,7 +2,7 @@
 // The disk side of an image loader: the cache file of an address, reading an
 // image file back, and downloading an address into its cache file.
 //
-// A download is written to the cache file's name plus ".part" and renamed
+// A download is written to the cache file's name plus ".tmp" and renamed
 // into place only once the whole body is in, no longer than kMaxBytes and
 // decodable, so a reader never finds half a file under the cache name; on
 // any failure the partial file is removed. Files are read only when they are
@@ -26,7 +26,7 @@ class ImageFileStore {
   // The largest image file read or downloaded.
   static constexpr std::size_t kMaxBytes = std::size_t{8} << 20;
   // Appended to the cache file's name while a download is written.
-  static constexpr std::string_view kPartialSuffix = ".part";
+  static constexpr std::string_view kPartialSuffix = ".tmp";
 
   // `folder` (with a trailing separator or not) followed by the hex MD5 of
   // `address`.

@@ -120,7 +120,8 @@ TEST_F(AlbumArtLoaderTest, ColdOnceThenFromMemoryThenFromDiskWithoutAsking) {
     EXPECT_EQ(ArtRequests(), std::vector<std::string>{PathOf(address)});
     const auto entries = CacheFolderEntries();
     EXPECT_TRUE(std::count(entries.begin(), entries.end(), TableDialog::Md5Hex(address)));
-    EXPECT_TRUE(std::none_of(entries.begin(), entries.end(), [](const auto& n) { return n.ends_with(".part"); }));
+    EXPECT_TRUE(std::none_of(entries.begin(), entries.end(),
+                             [](const auto& n) { return n.ends_with(TableDialog::ImageFileStore::kPartialSuffix); }));
     EXPECT_EQ(AppState::NetworkActivityCount(), 0);
 
     // Memory: answered with the cache file gone.

@@ -219,7 +219,9 @@ void StreamingPlayer::Dispose() {
 // ---- Getters ----
 
 double StreamingPlayer::CurrentTimeLocked() const {
-  if (!queue_) return 0;
+  // A player restarted at a seek has no queue until its first buffer: it is
+  // at the point the seek reached, not at the start.
+  if (!queue_) return SeekTimeOffsetLocked();
   const double rate = queue_->SampleRate();
   const double played = rate > 0 ? queue_->CurrentSampleTime() / rate : 0;
   return played + SeekTimeOffsetLocked();
@@ -246,8 +248,12 @@ double StreamingPlayer::BitRate() const {
 
 double StreamingPlayer::SeekTimeOffsetLocked() const {
   const double bitRate = BitRateLocked();
-  if (bitRate == 0 || streamLength_.load() <= 0) return 0;
-  return static_cast<double>(startOffset_.load()) / (bitRate * 0.125);
+  const double length = streamLength_.load();
+  if (length <= 0) return 0;
+  const auto start = static_cast<double>(startOffset_.load());
+  if (bitRate > 0) return start / (bitRate * 0.125);
+  // Before the bit rate is known: the start's share of the whole stream.
+  return start / length * Duration();
 }
 
 double StreamingPlayer::SeekTimeOffset() const {

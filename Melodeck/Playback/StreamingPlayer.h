@@ -94,8 +94,11 @@ class StreamingPlayer {
   // the queue is not touched.
   virtual void SetState(int state);
 
-  // Seconds into the song: the queue's time plus where the input started.
+  // Seconds into the song: the queue's time plus where the input started
+  // (SeekTimeOffset alone until the queue exists).
   virtual double CurrentTime() const;
+  // Where the input started, in seconds: from the bit rate, or while that is
+  // unknown the start's share of the stream's length times Duration.
   double SeekTimeOffset() const;
   // Bits per second: the parser's, else an estimate from the packets parsed;
   // 0 while unknown.

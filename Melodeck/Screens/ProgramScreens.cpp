@@ -5,9 +5,10 @@
 #include "Melodeck/Screens/ScreenFactory.h"
 #include "Melodeck/Screens/SongViewController.h"
 
+#include "Melodeck/Screens/PlayerViewController.h"
+
 namespace Melodeck {
 
-// The player screen has no views yet.
 ScreenFactory ProgramScreens() {
   return [] {
     RootScreens screens;
@@ -16,7 +17,7 @@ ScreenFactory ProgramScreens() {
     screens.Songs = std::make_shared<SongViewController>();
     screens.Genres = std::make_shared<GenreViewController>();
     screens.Playlists = std::make_shared<PlaylistViewController>();
-    screens.Player = std::make_shared<PlayerScreen>();
+    screens.Player = std::make_shared<PlayerViewController>();
     return screens;
   };
 }

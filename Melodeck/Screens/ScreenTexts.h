@@ -22,6 +22,10 @@ inline constexpr std::string_view GenresTabImage = "tab-genres.png";
 inline constexpr std::string_view AlertCancel = "Cancel";
 inline constexpr std::string_view AlertConfirm = "OK";
 
+// The album art shown for a song whose art cannot be had (the player, the
+// album cells and the song lists).
+inline constexpr std::string_view DefaultAlbumArtImage = "default-album-art.png";
+
 // The picture behind the loading screen's spinner.
 inline constexpr std::string_view LoadingImage = "loading-screen.png";
 

@@ -42,7 +42,11 @@ void UINavigationController::SyncBarItems(bool animated) {
 
 void UINavigationController::Swap(const std::shared_ptr<UIViewController>& leaving,
                                   const std::shared_ptr<UIViewController>& incoming, bool animated) {
-  if (IsViewLoaded()) TransitionChildren(leaving, incoming, *View(), ContentFrame(), bar_.get(), animated);
+  if (!IsViewLoaded()) return;
+  TransitionChildren(leaving, incoming, *View(), ContentFrame(), bar_.get(), animated);
+  // The incoming controller may show or hide the bar while it appears: its
+  // view then fits the content area as it is now.
+  if (incoming && incoming->IsViewLoaded()) incoming->View()->SetFrame(ContentFrame());
 }
 
 void UINavigationController::PushViewController(std::shared_ptr<UIViewController> controller, bool animated) {

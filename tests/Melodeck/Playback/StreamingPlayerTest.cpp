@@ -179,6 +179,16 @@ TEST_F(StreamingPlayerTest, SeekToHalfOfA128kFileStartsAt125Seconds) {
   EXPECT_NEAR(player_->CurrentTime(), 127.0, 0.5);
 }
 
+TEST_F(StreamingPlayerTest, AStreamRestartedAtASeekIsThereBeforeItsFirstBuffer) {
+  // Half of a 4000-byte stream of a 60 s song, nothing of it read yet.
+  auto stream = std::make_shared<CachedAudioStream>(host_->CacheFile(*song_), song_->ToString());
+  stream->SetTotalLength(4000);
+  host_->SetCurrentSong(song_);
+  player_->PlayStream(stream, song_, 2000);
+  EXPECT_DOUBLE_EQ(player_->CurrentTime(), 30.0);
+  EXPECT_FLOAT_EQ(player_->Progress(), 0.5f);
+}
+
 TEST_F(StreamingPlayerTest, TimesAndLevelsBeforeAndAfterTheFormat) {
   EXPECT_EQ(player_->CurrentTime(), 0);
   EXPECT_EQ(player_->Progress(), 0);

@@ -16,6 +16,7 @@
 #include "Platform/UIKit/UITabBarItem.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "tests/Melodeck/Screens/PlainScreens.h"
+#include "tests/Melodeck/Screens/WindowDelegate.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/UIKitDriver.h"
@@ -26,14 +27,6 @@ namespace {
 using UIKit::CGRect;
 
 const std::filesystem::path kReferences = std::filesystem::path(MELODECK_SOURCE_DIR) / "tests/Melodeck/Screens/reference";
-
-// The shared application's delegate: only its window matters here.
-class WindowDelegate : public UIKit::UIApplicationDelegate {
- public:
-  bool FinishedLaunching(UIKit::UIApplication&) override { return true; }
-  UIKit::UIWindow* Window() const override { return window.get(); }
-  std::shared_ptr<UIKit::UIWindow> window = std::make_shared<UIKit::UIWindow>();
-};
 
 class RootControllerTest : public MelodeckTest::MainQueueFixture {
  protected:
@@ -52,7 +45,7 @@ class RootControllerTest : public MelodeckTest::MainQueueFixture {
     return root;
   }
 
-  std::shared_ptr<WindowDelegate> delegate = std::make_shared<WindowDelegate>();
+  std::shared_ptr<MelodeckTest::WindowDelegate> delegate = std::make_shared<MelodeckTest::WindowDelegate>();
   MelodeckTest::PlainScreens screens;
   MelodeckTest::UIKitDriver ui{delegate->window.get()};
 };

@@ -42,7 +42,14 @@ std::shared_ptr<UIKit::UITableViewCell> StringElement::GetCell(DialogViewControl
   cell->SetAccessoryType(UIKit::UITableViewCellAccessoryType::None);
   cell->TextLabel()->SetText(Caption().value_or(std::string()));
   cell->TextLabel()->SetTextAlignment(alignment_);
-  if (const auto& detail = cell->DetailTextLabel()) detail->SetText(value_.value_or(std::string()));
+  if (const auto& detail = cell->DetailTextLabel()) {
+    detail->SetText(value_.value_or(std::string()));
+    // The string rows share these cells and some of them wrap the detail
+    // (MultilineElement), so every use puts back the one-line look.
+    detail->SetLineBreakMode(UIKit::UILineBreakMode::TailTruncation);
+    detail->SetLines(1);
+    detail->SetTextAlignment(UIKit::UITextAlignment::Right);
+  }
   return cell;
 }
 

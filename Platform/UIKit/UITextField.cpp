@@ -3,27 +3,12 @@
 #include <cmath>
 
 #include "Platform/UIKit/UIGraphics.h"
+#include "Platform/UIKit/Utf8Text.h"
 
 namespace UIKit {
 namespace {
 
 constexpr CGFloat kClearButtonSize = 19;
-
-// Bytes of the last UTF-8 character of `text`.
-std::size_t LastCharacterLength(const std::string& text) {
-  std::size_t length = 0;
-  for (auto it = text.rbegin(); it != text.rend(); ++it) {
-    ++length;
-    if ((static_cast<unsigned char>(*it) & 0xC0) != 0x80) break;
-  }
-  return length;
-}
-
-std::size_t CharacterCount(std::string_view text) {
-  std::size_t count = 0;
-  for (unsigned char c : text) count += (c & 0xC0) != 0x80;
-  return count;
-}
 
 }  // namespace
 

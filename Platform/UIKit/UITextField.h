@@ -84,6 +84,7 @@ class UITextField : public UIControl, public UIKeyInput {
   std::shared_ptr<UITextFieldDelegate> Delegate() const { return delegate_.lock(); }
   // Answers the return key instead of the delegate.
   void SetShouldReturn(std::function<bool(UITextField&)> shouldReturn) { shouldReturn_ = std::move(shouldReturn); }
+  const std::function<bool(UITextField&)>& ShouldReturn() const noexcept { return shouldReturn_; }
 
   // Where the text and the clear button go, in bounds coordinates.
   CGRect TextRect() const;

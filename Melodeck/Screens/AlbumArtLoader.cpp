@@ -1,0 +1,62 @@
+#include "Melodeck/Screens/AlbumArtLoader.h"
+
+#include <mutex>
+
+#include "Melodeck/Core/Service/NetworkActivityScope.h"
+#include "Melodeck/Screens/ArtFetchAddress.h"
+#include "Platform/Foundation/AppRoot.h"
+
+namespace Melodeck {
+namespace {
+
+constexpr std::string_view kFolderName = "album-art";
+
+std::mutex sharedMutex;
+std::unique_ptr<AlbumArtLoader> sharedLoader;  // guarded by sharedMutex; never destroyed once made
+
+AlbumArtLoader* SharedLoader(bool make) {
+  std::lock_guard lock(sharedMutex);
+  if (!sharedLoader && make) sharedLoader = std::make_unique<AlbumArtLoader>();
+  return sharedLoader.get();
+}
+
+TableDialog::ImageLoaderOptions Options(std::size_t entryLimit, std::size_t sizeLimit,
+                                        std::chrono::milliseconds noDataTimeout) {
+  TableDialog::ImageLoaderOptions options;
+  options.Folder = &AlbumArtLoader::CacheFolder;
+  options.EntryLimit = entryLimit;
+  options.SizeLimit = sizeLimit;
+  options.FetchAddress = &ArtFetchAddress;
+  options.AroundDownload = [](const std::function<void()>& download) {
+    NetworkActivityScope activity;
+    download();
+  };
+  options.NoDataTimeout = noDataTimeout;
+  options.LogName = "Album art";
+  return options;
+}
+
+}  // namespace
+
+AlbumArtLoader::AlbumArtLoader(std::size_t entryLimit, std::size_t sizeLimit, std::chrono::milliseconds noDataTimeout)
+    : loader_(Options(entryLimit, sizeLimit, noDataTimeout)) {}
+
+AlbumArtLoader& AlbumArtLoader::Shared() { return *SharedLoader(true); }
+
+UIKit::UIImagePtr AlbumArtLoader::GetImage(const std::string& address,
+                                           const std::shared_ptr<IAlbumArtListener>& listener) {
+  return Shared().RequestImage(address, listener);
+}
+
+void AlbumArtLoader::Purge() {
+  if (AlbumArtLoader* loader = SharedLoader(false)) loader->loader_.PurgeCache();
+}
+
+std::filesystem::path AlbumArtLoader::CacheFolder() { return Foundation::AppRootPath() / kFolderName; }
+
+UIKit::UIImagePtr AlbumArtLoader::RequestImage(const std::string& address,
+                                               const std::shared_ptr<IAlbumArtListener>& listener) {
+  return loader_.RequestImage(address, listener);
+}
+
+}  // namespace Melodeck

@@ -1,0 +1,50 @@
+#pragma once
+// Album art by address for the screens: from a memory cache, from cache
+// files under the app root ("album-art/", named by the hex MD5 of the
+// address), or fetched in the background with the listeners told later on
+// the main thread (the contract is TableDialog::ImageLoaderCore's). Which
+// addresses are fetched is ArtFetchAddress's rule; cache names and listeners
+// keep the requested address. Each download counts as network activity
+// while it runs.
+//
+// The shared loader (GetImage, Shared) is made on first use with 50 images
+// and 16 MiB of decoded pixels and lives for the whole process. Main thread
+// only.
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Melodeck/Screens/IAlbumArtListener.h"
+#include "TableDialog/ImageLoader.h"
+
+namespace Melodeck {
+
+class AlbumArtLoader {
+ public:
+  static constexpr std::size_t kDefaultEntryLimit = 50;
+  static constexpr std::size_t kDefaultSizeLimit = std::size_t{16} << 20;
+
+  explicit AlbumArtLoader(std::size_t entryLimit = kDefaultEntryLimit, std::size_t sizeLimit = kDefaultSizeLimit,
+                          std::chrono::milliseconds noDataTimeout = std::chrono::seconds(30));
+
+  // The shared loader, made on first use.
+  static AlbumArtLoader& Shared();
+  // RequestImage on the shared loader.
+  static UIKit::UIImagePtr GetImage(const std::string& address, const std::shared_ptr<IAlbumArtListener>& listener);
+  // Empties the shared loader's memory cache, when it has been made.
+  static void Purge();
+  // The folder of the cache files (under the app root as it is now).
+  static std::filesystem::path CacheFolder();
+
+  // The art now, or nullptr and `listener` told later.
+  UIKit::UIImagePtr RequestImage(const std::string& address, const std::shared_ptr<IAlbumArtListener>& listener);
+  std::size_t RunningDownloads() const { return loader_.RunningDownloads(); }
+
+ private:
+  TableDialog::ImageLoader<IAlbumArtListener> loader_;
+};
+
+}  // namespace Melodeck

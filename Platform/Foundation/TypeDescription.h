@@ -1,0 +1,316 @@
+#pragma once
+// Explicit descriptions of record types, because C++ has no reflection.
+// A toolkit that reads an object member by member (the utility helpers, the
+// form builder, the data grid, the table data source) asks the object's
+// TypeDescription for its text form and its public properties, in
+// declaration order. A record type describes itself with a static member
+//
+//   static void Describe(Foundation::TypeDescription<Song>& type) {
+//     type.Name("Song").Property("Title", &Song::Title).Property("Year", &Song::Year);
+//   }
+//
+// Texts, numbers, booleans and enumerations are described built in (their
+// text form is the value itself; enumerations as their integer). A property
+// gives none (an empty optional or a null pointer), one value, or a list of
+// objects (a std::vector of anything but text). Each property carries a bag
+// of attributes: any copyable objects a toolkit looks up by type.
+//
+// Descriptions are made once, on first use (thread-safe), and never change;
+// any thread may read them. An AnyValue is a value type; reading one from
+// several threads is safe when its object is not changed meanwhile.
+
+#include <any>
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace Foundation {
+
+class TypeInfo;
+
+// An object of any described type, shared or held by value, or none.
+class AnyValue {
+ public:
+  AnyValue() = default;
+
+  // Holds a copy of the value.
+  template <class T>
+  static AnyValue Of(T value);
+  // Shares the object (none when the pointer is null).
+  template <class T>
+  static AnyValue Of(std::shared_ptr<T> object);
+  // Refers to an object the caller keeps alive while the value is used.
+  template <class T>
+  static AnyValue Ref(T& object);
+
+  bool Empty() const noexcept { return object_ == nullptr; }
+  // The description of the object's type; null when empty.
+  const TypeInfo* Type() const noexcept { return type_; }
+  // The object's text form; empty when there is none.
+  std::string Text() const;
+  // The object when it is of type T exactly, else null.
+  template <class T>
+  const T* As() const noexcept;
+  // Mutable access for writing a property back (see PropertyDescription).
+  void* Address() const noexcept { return object_.get(); }
+
+ private:
+  AnyValue(std::shared_ptr<void> object, const TypeInfo* type) : object_(std::move(object)), type_(type) {}
+
+  std::shared_ptr<void> object_;
+  const TypeInfo* type_ = nullptr;
+};
+
+// What a property's getter gives: none, a single value or a list of objects.
+using PropertyValue = std::variant<std::monostate, AnyValue, std::vector<AnyValue>>;
+
+// A property's attributes, looked up by their type.
+class AttributeBag {
+ public:
+  AttributeBag() = default;
+  template <class... A>
+  explicit AttributeBag(A... attributes) {
+    (attributes_.emplace_back(std::move(attributes)), ...);
+  }
+
+  // The first attribute of type A (exactly), or null.
+  template <class A>
+  const A* Find() const noexcept {
+    for (const auto& attribute : attributes_)
+      if (const A* found = std::any_cast<A>(&attribute)) return found;
+    return nullptr;
+  }
+  const std::vector<std::any>& All() const noexcept { return attributes_; }
+
+ private:
+  std::vector<std::any> attributes_;
+};
+
+// One public property of a described type.
+struct PropertyDescription {
+  std::string Name;
+  // The declared type's description (of the element for an optional or a
+  // pointer); null for a list (ValueIsList). Looked up on call, so a type
+  // may have properties of its own type.
+  const TypeInfo* ValueType() const { return valueType_ ? valueType_() : nullptr; }
+  const TypeInfo* (*valueType_)() = nullptr;
+  bool ValueIsList = false;
+  AttributeBag Attributes;
+  // Reads the property of an object of the described type.
+  std::function<PropertyValue(const void* object)> Get;
+  // Writes a value of ValueType into the property; null for a read-only
+  // property and for lists, optionals and pointers. Throws
+  // std::invalid_argument when the value is not of ValueType.
+  std::function<void(void* object, const AnyValue& value)> Set;
+};
+
+// The type-independent face of a description.
+class TypeInfo {
+ public:
+  virtual ~TypeInfo() = default;
+  TypeInfo(const TypeInfo&) = delete;
+  TypeInfo& operator=(const TypeInfo&) = delete;
+
+  const std::string& TypeName() const noexcept { return name_; }
+  // The object's text form; for records without one, the type's name.
+  std::string Text(const void* object) const { return text_ ? text_(object) : name_; }
+  // The public properties in declaration order.
+  const std::vector<PropertyDescription>& Properties() const noexcept { return properties_; }
+  // The first property named exactly name, or null.
+  const PropertyDescription* FindProperty(std::string_view name) const noexcept {
+    for (const auto& property : properties_)
+      if (property.Name == name) return &property;
+    return nullptr;
+  }
+
+ protected:
+  TypeInfo() = default;
+
+  std::string name_;
+  std::function<std::string(const void*)> text_;
+  std::vector<PropertyDescription> properties_;
+};
+
+template <class T>
+class TypeDescription;
+
+namespace Detail {
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class E, class A>
+struct IsVector<std::vector<E, A>> : std::true_type {};
+
+template <class T>
+std::string NumberText(T value) {
+  if constexpr (std::is_same_v<T, bool>)
+    return value ? "True" : "False";
+  else if constexpr (std::is_floating_point_v<T>) {
+    std::string text = std::to_string(value);
+    // Shortest form: drop trailing zeros of the fixed notation.
+    while (text.size() > 1 && text.back() == '0') text.pop_back();
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+  } else
+    return std::to_string(value);
+}
+
+// A member value of declared type M as what a getter gives.
+template <class M>
+PropertyValue ToPropertyValue(const M& value) {
+  if constexpr (IsVector<M>::value) {
+    std::vector<AnyValue> list;
+    list.reserve(value.size());
+    for (const auto& element : value) {
+      PropertyValue one = ToPropertyValue(element);
+      list.push_back(std::holds_alternative<AnyValue>(one) ? std::get<AnyValue>(one) : AnyValue());
+    }
+    return list;
+  } else if constexpr (requires { typename M::element_type; value.get(); }) {
+    if (!value) return std::monostate{};
+    return AnyValue::Of(value);
+  } else if constexpr (requires { typename M::value_type; value.has_value(); }) {
+    if (!value) return std::monostate{};
+    return ToPropertyValue(*value);
+  } else {
+    return AnyValue::Of(value);
+  }
+}
+
+template <class M>
+constexpr bool IsPlainScalar() {
+  return !IsVector<M>::value && !requires(const M& m) { m.get(); } && !requires(const M& m) { m.has_value(); } &&
+         std::is_copy_assignable_v<M>;
+}
+
+template <class M>
+const TypeInfo* DeclaredType() {
+  if constexpr (IsVector<M>::value)
+    return nullptr;
+  else if constexpr (requires(const M& m) { typename M::element_type; m.get(); })
+    return &TypeDescription<typename M::element_type>::Get();
+  else if constexpr (requires(const M& m) { typename M::value_type; m.has_value(); })
+    return &TypeDescription<typename M::value_type>::Get();
+  else
+    return &TypeDescription<M>::Get();
+}
+
+}  // namespace Detail
+
+// The description of T; see the opening comment.
+template <class T>
+class TypeDescription final : public TypeInfo {
+ public:
+  static const TypeDescription& Get() {
+    static const TypeDescription description;
+    return description;
+  }
+
+  // The builder, used inside T::Describe.
+  TypeDescription& Name(std::string name) {
+    name_ = std::move(name);
+    return *this;
+  }
+  TypeDescription& TextForm(std::function<std::string(const T&)> text) {
+    text_ = [text = std::move(text)](const void* object) { return text(*static_cast<const T*>(object)); };
+    return *this;
+  }
+  // A readable and writable data member.
+  template <class M, class C>
+    requires std::is_same_v<C, T>
+  TypeDescription& Property(std::string name, M C::*member, AttributeBag attributes = {}) {
+    PropertyDescription property = Describe<M>(std::move(name), std::move(attributes));
+    property.Get = [member](const void* object) {
+      return Detail::ToPropertyValue(static_cast<const T*>(object)->*member);
+    };
+    if constexpr (Detail::IsPlainScalar<M>()) {
+      property.Set = [member](void* object, const AnyValue& value) {
+        const M* typed = value.As<M>();
+        if (!typed) throw std::invalid_argument("property value of the wrong type");
+        static_cast<T*>(object)->*member = *typed;
+      };
+    }
+    properties_.push_back(std::move(property));
+    return *this;
+  }
+  // A read-only property computed by getter (const T&) -> M.
+  template <class Getter>
+    requires std::invocable<Getter, const T&>
+  TypeDescription& Property(std::string name, Getter getter, AttributeBag attributes = {}) {
+    using M = std::remove_cvref_t<std::invoke_result_t<Getter, const T&>>;
+    PropertyDescription property = Describe<M>(std::move(name), std::move(attributes));
+    property.Get = [getter = std::move(getter)](const void* object) {
+      return Detail::ToPropertyValue(getter(*static_cast<const T*>(object)));
+    };
+    properties_.push_back(std::move(property));
+    return *this;
+  }
+
+ private:
+  TypeDescription() {
+    if constexpr (std::is_same_v<T, std::string>) {
+      name_ = "String";
+      text_ = [](const void* object) { return *static_cast<const std::string*>(object); };
+    } else if constexpr (std::is_arithmetic_v<T>) {
+      name_ = std::is_same_v<T, bool> ? "Boolean" : std::is_floating_point_v<T> ? "Number" : "Integer";
+      text_ = [](const void* object) { return Detail::NumberText(*static_cast<const T*>(object)); };
+    } else if constexpr (std::is_enum_v<T>) {
+      name_ = "Enumeration";
+      text_ = [](const void* object) {
+        return std::to_string(static_cast<std::int64_t>(*static_cast<const T*>(object)));
+      };
+    } else {
+      T::Describe(*this);
+    }
+  }
+
+  template <class M>
+  static PropertyDescription Describe(std::string name, AttributeBag attributes) {
+    PropertyDescription property;
+    property.Name = std::move(name);
+    property.valueType_ = &Detail::DeclaredType<M>;
+    property.ValueIsList = Detail::IsVector<M>::value;
+    property.Attributes = std::move(attributes);
+    return property;
+  }
+};
+
+template <class T>
+AnyValue AnyValue::Of(T value) {
+  if constexpr (std::is_same_v<T, const char*>)
+    return Of(std::string(value));
+  else
+    return AnyValue(std::make_shared<T>(std::move(value)), &TypeDescription<T>::Get());
+}
+
+template <class T>
+AnyValue AnyValue::Of(std::shared_ptr<T> object) {
+  if (!object) return {};
+  using Plain = std::remove_const_t<T>;
+  return AnyValue(std::const_pointer_cast<Plain>(std::move(object)), &TypeDescription<Plain>::Get());
+}
+
+template <class T>
+AnyValue AnyValue::Ref(T& object) {
+  void* address = const_cast<void*>(static_cast<const void*>(&object));
+  return AnyValue(std::shared_ptr<void>(std::shared_ptr<void>(), address),
+                  &TypeDescription<std::remove_const_t<T>>::Get());
+}
+
+template <class T>
+const T* AnyValue::As() const noexcept {
+  if (type_ != &TypeDescription<T>::Get()) return nullptr;
+  return static_cast<const T*>(object_.get());
+}
+
+inline std::string AnyValue::Text() const { return object_ ? type_->Text(object_.get()) : std::string(); }
+
+}  // namespace Foundation

@@ -2,21 +2,47 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "Platform/Foundation/ManualClock.h"
 #include "Platform/Net/CookieStore.h"
 #include "Platform/Net/HttpException.h"
-#include "tests/support/TestHttpServer.h"
-#include "tests/support/FreePort.h"
+#include "tests/support/RefusingLoopbackPort.h"
 #include "tests/support/TempAppRoot.h"
+#include "tests/support/TestHttpServer.h"
 
 namespace Net {
 namespace {
 
 using namespace std::chrono_literals;
+
+// A clock that moves on by `step` each time it is read. A transfer waiting for
+// data reads it once a poll slice, so its no-data time-out passes after a few
+// looks: the outcome depends on how often the client looked, not on real time.
+class SteppingClock final : public Foundation::Clock {
+ public:
+  explicit SteppingClock(Foundation::Duration step) : step_(step) {}
+  Foundation::MonoTime Now() const noexcept override {
+    clock_.Advance(step_);
+    return clock_.Now();
+  }
+  Foundation::WallTime WallNow() const noexcept override { return clock_.WallNow(); }
+  void SleepFor(Foundation::Duration duration) override { clock_.SleepFor(duration); }
+  bool WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+                 Foundation::MonoTime deadline) override {
+    return clock_.WaitUntil(cv, lock, deadline);
+  }
+
+ private:
+  mutable Foundation::ManualClock clock_;
+  const Foundation::Duration step_;
+};
 
 // Lists what the server received: the method, the headers and the body.
 std::string Describe(const httplib::Request& request) {
@@ -213,7 +239,8 @@ TEST_F(HttpClientTest, RefusesBadRequestsBeforeSendingAnything) {
 }
 
 TEST_F(HttpClientTest, ServiceDownIsAConnectError) {
-  const auto error = Failure(client_, Get("http://127.0.0.1:" + std::to_string(MelodeckTest::FreeLoopbackPort()) + "/x?q=1"));
+  const MelodeckTest::RefusingLoopbackPort down;
+  const auto error = Failure(client_, Get(down.Url() + "/x?q=1"));
   EXPECT_EQ(error.Kind(), HttpErrorKind::Connect);
   EXPECT_EQ(std::string(error.what()).find("q=1"), std::string::npos) << error.what();
 }
@@ -313,7 +340,12 @@ TEST_F(HttpClientTest, CookieModes) {
   // Sign-in pages: libcurl's engine sends and keeps.
   EXPECT_EQ(with(CookieMode::SendAndStore, "/set-cookie").Body, "Cookie: pre=1");
   EXPECT_EQ(store->Count(), 3u);
-  EXPECT_EQ(store->CookieHeaderFor(server_.Url("/")).size(), std::string("pre=1; sid=abc; theme=dark").size());
+  // The engine picks the order of the pairs; the pairs themselves are fixed.
+  std::vector<std::string> pairs;
+  std::istringstream header(store->CookieHeaderFor(server_.Url("/")));
+  for (std::string pair; std::getline(header, pair, ';');) pairs.push_back(pair.substr(pair.find_first_not_of(' ')));
+  std::sort(pairs.begin(), pairs.end());
+  EXPECT_EQ(pairs, (std::vector<std::string>{"pre=1", "sid=abc", "theme=dark"}));
   const auto again = with(CookieMode::SendOnly, "/echo");
   for (const char* cookie : {"pre=1", "sid=abc", "theme=dark"}) {
     EXPECT_NE(again.Body.find(cookie), std::string::npos) << again.Body;
@@ -342,6 +374,8 @@ TEST_F(HttpClientTest, CookiesFollowEachRedirectHop) {
 }
 
 TEST_F(HttpClientTest, StalledReplyEndsAtTheNoDataTimeOut) {
+  SteppingClock clock(100ms);
+  Foundation::SetCurrentClock(&clock);
   HttpRequest request = Get(server_.Url("/stall-head"));
   request.NoDataTimeout = 150ms;
   const auto error = Failure(client_, request);
@@ -359,6 +393,7 @@ TEST_F(HttpClientTest, StalledReplyEndsAtTheNoDataTimeOut) {
   } catch (const HttpException& timeout) {
     EXPECT_EQ(timeout.Kind(), HttpErrorKind::Timeout);
   }
+  Foundation::SetCurrentClock(nullptr);  // before `clock` goes
 }
 
 TEST_F(HttpClientTest, NoDataTimeOutRunsOnTheInjectedClock) {

@@ -18,7 +18,7 @@
 #include "Platform/Net/HttpException.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "tests/support/FileMode.h"
-#include "tests/support/FreePort.h"
+#include "tests/support/RefusingLoopbackPort.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/TempAppRoot.h"
@@ -149,7 +149,8 @@ TEST_F(MusicServiceTransportTest, StreamAddressReplies) {
   EXPECT_EQ(AlertsTitled(ServiceTexts::StreamRefusedAlertTitle), 2);
   EXPECT_EQ(AppState::NetworkActivityCount(), 0);
 
-  setenv("MELODECK_SERVICE_URL", ("http://127.0.0.1:" + std::to_string(MelodeckTest::FreeLoopbackPort())).c_str(), 1);
+  const MelodeckTest::RefusingLoopbackPort down;
+  setenv("MELODECK_SERVICE_URL", down.Url().c_str(), 1);
   TransportClient offline;
   try {
     offline.GetStreamUrl("good");

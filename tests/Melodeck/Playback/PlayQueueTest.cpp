@@ -153,10 +153,8 @@ TEST_P(PlayQueueScenarioTest, PlaysTheExpectedSongs) {
       ASSERT_NE(song, nullptr);
     }
   }
-  if (scenario.list != ListKind::Library && std::string(scenario.steps).find("playnext") == std::string::npos) {
-    for (const auto& list : {AppState::UpNext(), AppState::Pending(), AppState::History()}) {
-      for (const auto& song : list) EXPECT_TRUE(seen.insert(song->Id).second) << song->Id << " twice";
-    }
+  for (const auto& list : {AppState::UpNext(), AppState::Pending(), AppState::History()}) {
+    for (const auto& song : list) EXPECT_TRUE(seen.insert(song->Id).second) << song->Id << " twice";
   }
 }
 

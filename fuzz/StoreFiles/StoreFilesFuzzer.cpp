@@ -1,11 +1,15 @@
 // Feeds arbitrary bytes to the user-defaults and credential stores as their
-// files, then reads, changes and saves them: no crash, no hang, no leak.
+// files, then reads, changes and saves them: no crash, no hang, no leak. A file
+// that is not a JSON object is set aside (renamed NAME.damaged-<time>) and an
+// object is read in place; values set and saved read back alike after a reload.
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "Platform/Foundation/AppRoot.h"
 #include "Platform/Foundation/AtomicFile.h"
@@ -23,6 +27,24 @@ fs::path MakeRoot() {
   return pattern;
 }
 
+// Whether `bytes` can be stored as JSON text as they stand (valid UTF-8).
+bool IsValidText(std::string_view bytes) {
+  try {
+    (void)nlohmann::json(std::string(bytes)).dump();
+    return true;
+  } catch (const nlohmann::json::type_error&) {
+    return false;
+  }
+}
+
+bool SetAside(const fs::path& file) {
+  const std::string prefix = file.filename().string() + ".damaged-";
+  for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+    if (entry.path().filename().string().starts_with(prefix)) return true;
+  }
+  return false;
+}
+
 void Clear(const fs::path& folder) {
   for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
 }
@@ -35,21 +57,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Foundation::NSUserDefaults::ReloadAllDiscardingChanges();
   Foundation::NSUserDefaults& store = Foundation::NSUserDefaults::Named("fuzz");
-  Foundation::AtomicFile::Write(store.FilePath(), bytes, 0600);
+  const fs::path file = store.FilePath();
+  Foundation::AtomicFile::Write(file, bytes, 0600);
   for (const char* key : {"a", "b", "", "items"}) {
     (void)store.StringForKey(key);
     (void)store.IntegerForKey(key);
     (void)store.BoolForKey(key);
     (void)store.DoubleForKey(key);
   }
+  const bool isObject = nlohmann::json::parse(bytes, nullptr, false).is_object();
+  if (SetAside(file) == isObject) std::abort();
+  if (!isObject && fs::exists(file)) std::abort();
+
+  const bool validText = IsValidText(bytes);
   store.SetString("fuzz", bytes);
-  store.Synchronize();
+  store.SetInteger("size", static_cast<std::int64_t>(size));
+  if (!store.Synchronize()) std::abort();
+  Foundation::NSUserDefaults::ReloadAllDiscardingChanges();
+  Foundation::NSUserDefaults& reloaded = Foundation::NSUserDefaults::Named("fuzz");
+  if (reloaded.IntegerForKey("size") != static_cast<std::int64_t>(size)) std::abort();
+  if (validText && reloaded.StringForKey("fuzz") != bytes) std::abort();
 
   const fs::path credentials = Foundation::PrivateFolderPath() / "credentials.json";
   Foundation::AtomicFile::Write(credentials, bytes, 0600);
   (void)Foundation::CredentialStore::Get("svc", "a");
   Foundation::CredentialStore::Replace("svc", "a", bytes);
-  (void)Foundation::CredentialStore::Get("svc", "a");
+  if (validText && Foundation::CredentialStore::Get("svc", "a") != bytes) std::abort();
   Foundation::CredentialStore::Delete("svc", "a");
 
   Foundation::NSUserDefaults::ReloadAllDiscardingChanges();

@@ -16,6 +16,7 @@
 #include "tests/support/RefusingLoopbackPort.h"
 #include "tests/support/TempAppRoot.h"
 #include "tests/support/TestHttpServer.h"
+#include "tests/support/Eventually.h"
 
 namespace Net {
 namespace {
@@ -484,7 +485,7 @@ TEST(HttpClientTls, CertificatesAreVerified) {
   server.Get("/", [](const httplib::Request&, httplib::Response& response) { response.set_content("hi", "text/plain"); });
   const int port = server.bind_to_any_port("127.0.0.1");
   std::thread thread([&] { server.listen_after_bind(); });
-  while (!server.is_running()) std::this_thread::yield();
+  ASSERT_TRUE(MelodeckTest::Eventually([&] { return server.is_running(); }));
 
   HttpClient client;
   const auto error = Failure(client, Get("https://127.0.0.1:" + std::to_string(port) + "/"));

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "fuzz/IsValidUtf8.h"
 #include "tools/music-service/ByteRange.h"
 #include "tools/music-service/ContinuationToken.h"
 #include "tools/music-service/FaultSpec.h"
@@ -30,15 +31,6 @@ std::string SecretAbsentFrom(std::string_view input) {
   std::string secret = "k3pt0ut";
   while (input.find(secret) != std::string_view::npos || decoded.find(secret) != std::string::npos) secret += 'q';
   return secret;
-}
-
-bool IsValidText(std::string_view bytes) {
-  try {
-    (void)nlohmann::json(std::string(bytes)).dump();
-    return true;
-  } catch (const nlohmann::json::type_error&) {
-    return false;
-  }
 }
 
 }  // namespace
@@ -102,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       writer.EndObject();
       // Text that is valid UTF-8 comes back as it went in.
       const auto parsed = nlohmann::json::parse(writer.Text(), nullptr, false);
-      if (IsValidText(input)) {
+      if (MelodeckFuzz::IsValidUtf8(input)) {
         if (parsed.is_discarded() || parsed.size() != 1 || parsed.begin().key() != input ||
             parsed.begin().value() != std::string(input)) {
           __builtin_trap();

@@ -15,6 +15,7 @@
 #include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/CredentialStore.h"
 #include "Platform/Foundation/NSUserDefaults.h"
+#include "fuzz/IsValidUtf8.h"
 
 namespace {
 
@@ -25,16 +26,6 @@ fs::path MakeRoot() {
   if (!mkdtemp(pattern.data())) std::abort();
   setenv("MELODECK_HOME", pattern.c_str(), 1);
   return pattern;
-}
-
-// Whether `bytes` can be stored as JSON text as they stand (valid UTF-8).
-bool IsValidText(std::string_view bytes) {
-  try {
-    (void)nlohmann::json(std::string(bytes)).dump();
-    return true;
-  } catch (const nlohmann::json::type_error&) {
-    return false;
-  }
 }
 
 bool SetAside(const fs::path& file) {
@@ -69,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (SetAside(file) == isObject) std::abort();
   if (!isObject && fs::exists(file)) std::abort();
 
-  const bool validText = IsValidText(bytes);
+  const bool validText = MelodeckFuzz::IsValidUtf8(bytes);
   store.SetString("fuzz", bytes);
   store.SetInteger("size", static_cast<std::int64_t>(size));
   if (!store.Synchronize()) std::abort();

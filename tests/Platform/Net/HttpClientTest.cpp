@@ -23,14 +23,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A clock that moves on by `step` each time it is read. A transfer waiting for
-// data reads it once a poll slice, so its no-data time-out passes after a few
-// looks: the outcome depends on how often the client looked, not on real time.
+// A clock that, once set stepping, moves on by `step` each time it is read. A
+// transfer waiting for data reads it once a poll slice, so its no-data
+// time-out passes after a few looks: the outcome depends on how often the
+// client looked, not on real time. Until then it stands still, so no time-out
+// can pass while the data that is meant to come is on its way.
 class SteppingClock final : public Foundation::Clock {
  public:
   explicit SteppingClock(Foundation::Duration step) : step_(step) {}
+  void SetStepping(bool stepping) noexcept { stepping_ = stepping; }
   Foundation::MonoTime Now() const noexcept override {
-    clock_.Advance(step_);
+    if (stepping_) clock_.Advance(step_);
     return clock_.Now();
   }
   Foundation::WallTime WallNow() const noexcept override { return clock_.WallNow(); }
@@ -43,6 +46,7 @@ class SteppingClock final : public Foundation::Clock {
  private:
   mutable Foundation::ManualClock clock_;
   const Foundation::Duration step_;
+  std::atomic<bool> stepping_{false};
 };
 
 // Lists what the server received: the method, the headers and the body.
@@ -377,17 +381,21 @@ TEST_F(HttpClientTest, CookiesFollowEachRedirectHop) {
 TEST_F(HttpClientTest, StalledReplyEndsAtTheNoDataTimeOut) {
   SteppingClock clock(100ms);
   Foundation::SetCurrentClock(&clock);
+  clock.SetStepping(true);  // the head never comes
   HttpRequest request = Get(server_.Url("/stall-head"));
   request.NoDataTimeout = 150ms;
   const auto error = Failure(client_, request);
   EXPECT_EQ(error.Kind(), HttpErrorKind::Timeout);
   EXPECT_NE(std::string(error.what()).find("150 ms"), std::string::npos) << error.what();
 
+  // The head and the first bytes of the body come; then the body stalls.
+  clock.SetStepping(false);
   HttpRequest streamed = Get(server_.Url("/stall-body"));
   streamed.NoDataTimeout = 150ms;
   auto stream = client_.Open(streamed);
   std::array<std::byte, 1000> buffer{};
   EXPECT_EQ(stream.Read(buffer), 5u);
+  clock.SetStepping(true);
   try {
     stream.Read(buffer);
     FAIL() << "no time-out";

@@ -94,6 +94,7 @@ void PlayQueue::Reset() {
   pending_.clear();
   libraryMode_ = false;
   workerBusy_ = false;
+  workerRunning_ = false;
 }
 
 // ---- Choosing a list ----
@@ -418,11 +419,17 @@ void PlayQueue::StartQueueWorker() {
     std::lock_guard lock(mutex_);
     if (next_.Item || workerBusy_) return;
     workerBusy_ = true;
+    workerRunning_ = true;
     finished = std::move(worker_);
     try {
-      worker_ = std::thread([this] { RunWorker(); });
+      worker_ = std::thread([this] {
+        RunWorker();
+        std::lock_guard lock(mutex_);
+        workerRunning_ = false;
+      });
     } catch (const std::exception& error) {
       workerBusy_ = false;
+      workerRunning_ = false;
       Log("Play queue: cannot start the worker: ", error.what());
     }
   }
@@ -540,6 +547,11 @@ bool PlayQueue::LibraryMode() const {
 bool PlayQueue::WorkerBusy() const {
   std::lock_guard lock(mutex_);
   return workerBusy_;
+}
+
+bool PlayQueue::WorkerRunning() const {
+  std::lock_guard lock(mutex_);
+  return workerRunning_;
 }
 
 int PlayQueue::QueuePosition() const {

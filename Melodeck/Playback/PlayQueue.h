@@ -80,6 +80,10 @@ class PlayQueue {
   SongList Pending() const;
   bool LibraryMode() const;
   bool WorkerBusy() const;
+  // Whether a worker thread is between its start and its very end: busy
+  // preparing, or queueing the prepared song's download and posting its
+  // notice, which it does after it stops being busy. Tests wait on it.
+  bool WorkerRunning() const;
   int QueuePosition() const;
   int QueueLength() const;
   void DumpQueue() const;
@@ -137,6 +141,7 @@ class PlayQueue {
   SongList pending_;
   bool libraryMode_ = false;
   bool workerBusy_ = false;
+  bool workerRunning_ = false;
   std::thread worker_;
 };
 

@@ -34,13 +34,17 @@ void ManualClock::SleepFor(Duration duration) {
   const MonoTime end = Now() + duration;
   sleptNs_ += duration.count();
   ++sleepCount_;
-  advanced_.wait(lock, [&] { return Now() >= end || autoAdvance_.load(); });
+  while (Now() < end && !autoAdvance_.load()) {
+    ++blockedWaits_;
+    advanced_.wait(lock);
+  }
 }
 
 bool ManualClock::WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, MonoTime deadline) {
   if (Now() >= deadline) return false;
   // The waiter's condition variable is not ours, so we cannot be woken by
   // Advance(); a short real-time slice keeps the wait responsive to both.
+  ++blockedWaits_;
   cv.wait_for(lock, std::chrono::milliseconds(1));
   return Now() < deadline;
 }

@@ -31,6 +31,11 @@ class ManualClock final : public Clock {
   // Sum and count of every SleepFor() so far.
   Duration SleptTotal() const noexcept { return Duration(sleptNs_.load()); }
   int SleepCount() const noexcept { return sleepCount_.load(); }
+  // How many times a thread has begun to block on this clock: a sleep with
+  // auto-advance off, each time it finds its end still ahead (again after every
+  // wake-up), and each timed wait's slice. A test waits for it to grow to know
+  // that a waiter has looked at the time and is waiting (still).
+  int BlockedWaits() const noexcept { return blockedWaits_.load(); }
 
  private:
   std::atomic<MonoTime::rep> monoNs_;
@@ -38,6 +43,7 @@ class ManualClock final : public Clock {
   std::atomic<bool> autoAdvance_{true};
   std::atomic<Duration::rep> sleptNs_{0};
   std::atomic<int> sleepCount_{0};
+  std::atomic<int> blockedWaits_{0};
   mutable std::mutex mutex_;
   std::condition_variable advanced_;
 };

@@ -9,10 +9,22 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto image = CoreGraphics::CGImageSource::CreateImage(std::span(data, size));
-  if (image) {
-    // Touch the pixels: a decoded image must be whole.
-    volatile double sink = image->PixelAt(image->Width() - 1, image->Height() - 1).Alpha;
-    (void)sink;
+  if (!image) return 0;
+  // A decoded image is whole, within the size limits, and every pixel of it
+  // reads as a colour with components between 0 and 1.
+  const long pixels = static_cast<long>(image->Width()) * image->Height();
+  if (image->Width() <= 0 || image->Height() <= 0 || image->Width() > CoreGraphics::CGImageSource::kMaxSide ||
+      image->Height() > CoreGraphics::CGImageSource::kMaxSide || pixels > CoreGraphics::CGImageSource::kMaxPixels) {
+    __builtin_trap();
+  }
+  const auto inRange = [](double component) { return component >= 0 && component <= 1; };
+  for (int y = 0; y < image->Height(); ++y) {
+    for (int x = 0; x < image->Width(); ++x) {
+      const auto pixel = image->PixelAt(x, y);
+      if (!inRange(pixel.Red) || !inRange(pixel.Green) || !inRange(pixel.Blue) || !inRange(pixel.Alpha)) {
+        __builtin_trap();
+      }
+    }
   }
   return 0;
 }

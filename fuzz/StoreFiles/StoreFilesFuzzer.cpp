@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the user-defaults and credential stores as their
-// files, then reads, changes and saves them: no crash, no hang, no leak.
+// files, then reads, changes and saves them: no crash, no hang, no leak. A file
+// that is not a JSON object is set aside (renamed NAME.damaged-<time>) and an
+// object is read in place; values set and saved read back alike after a reload.
 
 #include <cstdint>
 #include <cstdlib>
@@ -7,10 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Foundation/AppRoot.h"
 #include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/CredentialStore.h"
 #include "Platform/Foundation/NSUserDefaults.h"
+#include "fuzz/IsValidUtf8.h"
 
 namespace {
 
@@ -21,6 +26,14 @@ fs::path MakeRoot() {
   if (!mkdtemp(pattern.data())) std::abort();
   setenv("MELODECK_HOME", pattern.c_str(), 1);
   return pattern;
+}
+
+bool SetAside(const fs::path& file) {
+  const std::string prefix = file.filename().string() + ".damaged-";
+  for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+    if (entry.path().filename().string().starts_with(prefix)) return true;
+  }
+  return false;
 }
 
 void Clear(const fs::path& folder) {
@@ -35,21 +48,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Foundation::NSUserDefaults::ReloadAllDiscardingChanges();
   Foundation::NSUserDefaults& store = Foundation::NSUserDefaults::Named("fuzz");
-  Foundation::AtomicFile::Write(store.FilePath(), bytes, 0600);
+  const fs::path file = store.FilePath();
+  Foundation::AtomicFile::Write(file, bytes, 0600);
   for (const char* key : {"a", "b", "", "items"}) {
     (void)store.StringForKey(key);
     (void)store.IntegerForKey(key);
     (void)store.BoolForKey(key);
     (void)store.DoubleForKey(key);
   }
+  const bool isObject = nlohmann::json::parse(bytes, nullptr, false).is_object();
+  if (SetAside(file) == isObject) std::abort();
+  if (!isObject && fs::exists(file)) std::abort();
+
+  const bool validText = MelodeckFuzz::IsValidUtf8(bytes);
   store.SetString("fuzz", bytes);
-  store.Synchronize();
+  store.SetInteger("size", static_cast<std::int64_t>(size));
+  if (!store.Synchronize()) std::abort();
+  Foundation::NSUserDefaults::ReloadAllDiscardingChanges();
+  Foundation::NSUserDefaults& reloaded = Foundation::NSUserDefaults::Named("fuzz");
+  if (reloaded.IntegerForKey("size") != static_cast<std::int64_t>(size)) std::abort();
+  if (validText && reloaded.StringForKey("fuzz") != bytes) std::abort();
 
   const fs::path credentials = Foundation::PrivateFolderPath() / "credentials.json";
   Foundation::AtomicFile::Write(credentials, bytes, 0600);
   (void)Foundation::CredentialStore::Get("svc", "a");
   Foundation::CredentialStore::Replace("svc", "a", bytes);
-  (void)Foundation::CredentialStore::Get("svc", "a");
+  if (validText && Foundation::CredentialStore::Get("svc", "a") != bytes) std::abort();
   Foundation::CredentialStore::Delete("svc", "a");
 
   Foundation::NSUserDefaults::ReloadAllDiscardingChanges();

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "tests/support/Eventually.h"
 
 namespace MelodeckTest {
 namespace {
@@ -262,6 +263,13 @@ std::vector<LoggedRequest> MusicServiceFixture::RequestLog(std::uint64_t since) 
     log.push_back(std::move(request));
   }
   return log;
+}
+
+bool MusicServiceFixture::WaitUntilHeld(std::string_view path) const {
+  return Eventually([&] {
+    const auto log = RequestLog();
+    return std::any_of(log.begin(), log.end(), [&](const LoggedRequest& r) { return r.Path == path && r.Status == 0; });
+  });
 }
 
 void MusicServiceFixture::ClearRequestLog() { Control("DELETE", "/control/log"); }

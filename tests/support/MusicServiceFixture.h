@@ -118,6 +118,9 @@ class MusicServiceFixture {
   // requests after sequence number `since`; and emptying it.
   std::vector<LoggedRequest> RequestLog(std::uint64_t since = 0) const;
   void ClearRequestLog();
+  // Waits (within Eventually's safety limit) until a request for `path` is
+  // logged and not yet answered: a fault is holding it. False on a miss.
+  bool WaitUntilHeld(std::string_view path) const;
 
   // Fault switches while running; AddFault returns the id RemoveFault takes.
   // Removing or clearing faults also releases replies stalled by a fault.

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "tests/support/Eventually.h"
+
 namespace MelodeckTest {
 
 void Gate::Wait() {
@@ -33,7 +35,7 @@ void TestHttpServer::Start() {
   if (port_ <= 0) throw std::runtime_error("test server cannot bind a loopback port");
   thread_ = std::thread([this] { server_.listen_after_bind(); });
   // stop() is only heard once the accept loop runs.
-  while (!server_.is_running()) std::this_thread::yield();
+  if (!Eventually([this] { return server_.is_running(); })) throw std::runtime_error("test server never ran");
 }
 
 std::string TestHttpServer::Url(const std::string& path) const {

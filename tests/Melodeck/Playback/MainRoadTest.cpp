@@ -25,6 +25,7 @@
 #include "Platform/AudioToolbox/WavFileSink.h"
 #include "Platform/Foundation/ManualClock.h"
 #include "Platform/Net/CookieStore.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/MusicServiceFixture.h"
@@ -82,10 +83,12 @@ class MainRoadTest : public ::testing::Test {
   // Moves the sink's clock on and runs the main queue until `done`.
   bool RunUntil(const std::function<bool()>& done) {
     const auto giveUp = std::chrono::steady_clock::now() + 45s;
+    MelodeckTest::BackOff backOff;  // leaves the decoding and download threads their cores
     while (!done()) {
       if (std::chrono::steady_clock::now() > giveUp) return false;
       sinkClock_.Advance(20ms);
       MelodeckTest::PumpUntilIdle();
+      backOff.Pause();
     }
     return true;
   }

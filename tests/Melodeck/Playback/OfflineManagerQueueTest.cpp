@@ -28,6 +28,7 @@ namespace {
 class MemorySongSource final : public Melodeck::SongSource {
  public:
   std::string StreamUrl(const Song&) override {
+    ++urlsAsked_;
     std::unique_lock lock(mutex_);
     released_.wait(lock, [&] { return !held_; });
     return "http://127.0.0.1:1/media/song.mp3?token=secret";
@@ -55,6 +56,7 @@ class MemorySongSource final : public Melodeck::SongSource {
   }
   int MaxConcurrentFetches() const { return maxFetching_; }
   int Fetches() const { return fetches_; }
+  int UrlsAsked() const { return urlsAsked_; }
 
  private:
   std::mutex mutex_;
@@ -63,6 +65,7 @@ class MemorySongSource final : public Melodeck::SongSource {
   std::atomic<int> fetching_{0};
   std::atomic<int> maxFetching_{0};
   std::atomic<int> fetches_{0};
+  std::atomic<int> urlsAsked_{0};
 };
 
 // A 200 reply that announces no length and sends 1000-byte pieces until the
@@ -127,6 +130,26 @@ class OfflineManagerQueueTest : public ::testing::Test {
   std::shared_ptr<MemorySongSource> source_ = std::make_shared<MemorySongSource>();
   std::shared_ptr<OfflineManager> manager_ = std::make_shared<OfflineManager>(source_);
 };
+
+TEST_F(OfflineManagerQueueTest, RequestStopEndsTheWorkerAfterTheCurrentSongAndTheNextEnqueueGoesOn) {
+  source_->Hold(true);
+  manager_->Enqueue(MakeSong("a"), -1);  // the worker holds "a" in StreamUrl
+  manager_->Enqueue(MakeSong("b"), -1);
+  manager_->Enqueue(MakeSong("c"), -1);
+  ASSERT_TRUE(MelodeckTest::Eventually([&] { return source_->UrlsAsked() == 1; }));
+  manager_->RequestStop();
+  EXPECT_TRUE(manager_->StopRequested());
+  source_->Hold(false);
+  ASSERT_TRUE(MelodeckTest::Eventually([&] { return !manager_->WorkerRunning(); }));
+  EXPECT_EQ(source_->Fetches(), 1) << "only the song in hand is fetched";
+  EXPECT_EQ(QueueIds(), (std::vector<std::string>{"b", "c"})) << "the rest stays queued";
+
+  // A new song starts a new worker, which no longer stops early.
+  manager_->Enqueue(MakeSong("d"), -1);
+  EXPECT_FALSE(manager_->StopRequested());
+  ASSERT_TRUE(MelodeckTest::Eventually([&] { return !manager_->WorkerRunning() && manager_->QueueCount() == 0; }));
+  EXPECT_EQ(source_->Fetches(), 4);
+}
 
 TEST_F(OfflineManagerQueueTest, EnqueueMovesSongsComparedById) {
   source_->Hold(true);

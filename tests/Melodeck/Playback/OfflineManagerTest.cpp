@@ -406,11 +406,14 @@ TEST_F(OfflineManagerTest, OfflineOptionMovesTheFileToTheOfflineFolder) {
 TEST_F(OfflineManagerTest, StreamAddressQueryIsNotLogged) {
   manager_->Enqueue(songs_.at(4), -1);
   ASSERT_TRUE(WaitIdle());
+  int mediaLines = 0;
   for (const auto& line : log_.Lines()) {
     if (line.find("/media/") != std::string::npos) {
+      ++mediaLines;
       EXPECT_EQ(line.find('?'), std::string::npos) << line;
     }
   }
+  EXPECT_GT(mediaLines, 0) << "the download names the address it reads";
 }
 
 }  // namespace

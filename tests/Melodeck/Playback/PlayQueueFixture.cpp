@@ -3,6 +3,7 @@
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/Model/PlaylistEntry.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Playback/PlayQueue.h"
 #include "tests/Melodeck/Playback/FakePlayerHost.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/TempAppRoot.h"
@@ -145,7 +146,7 @@ std::shared_ptr<Melodeck::Song> PlayQueueFixture::Fresh(const std::string& id) c
 }
 
 void PlayQueueFixture::SettleQueue() {
-  ASSERT_TRUE(Eventually([] { return !Melodeck::AppState::WorkerBusy(); }));
+  ASSERT_TRUE(Eventually([] { return !Melodeck::PlayQueue::Shared().WorkerRunning(); }));
   PumpUntilIdle();
 }
 

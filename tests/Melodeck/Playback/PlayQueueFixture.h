@@ -88,8 +88,9 @@ class PlayQueueFixture : public ::testing::Test {
   // rebuilt cache would hand out.
   std::shared_ptr<Melodeck::Song> Fresh(const std::string& id) const;
 
-  // Waits until the worker has prepared the next song (or found none) and
-  // runs what it posted to the main queue.
+  // Waits until the worker has run to its very end (prepared the next song or
+  // found none, then posted its notice) and runs what it posted to the main
+  // queue.
   void SettleQueue();
   std::string CurrentId() const;
   std::shared_ptr<FakeQueuePlayer> CurrentPlayer() const;

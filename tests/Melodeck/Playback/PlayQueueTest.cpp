@@ -153,9 +153,17 @@ TEST_P(PlayQueueScenarioTest, PlaysTheExpectedSongs) {
       ASSERT_NE(song, nullptr);
     }
   }
-  if (scenario.list != ListKind::Library && std::string(scenario.steps).find("playnext") == std::string::npos) {
-    for (const auto& list : {AppState::UpNext(), AppState::Pending(), AppState::History()}) {
-      for (const auto& song : list) EXPECT_TRUE(seen.insert(song->Id).second) << song->Id << " twice";
+  // A song asked to play next also keeps its place in its list; any other
+  // song is in the lists once at most.
+  std::set<std::string> playedNext;
+  std::istringstream named(scenario.steps);
+  for (std::string step; named >> step;) {
+    if (step.starts_with("playnext:")) playedNext.insert(step.substr(step.find(':') + 1));
+  }
+  for (const auto& list : {AppState::UpNext(), AppState::Pending(), AppState::History()}) {
+    for (const auto& song : list) {
+      if (playedNext.contains(song->Id)) continue;
+      EXPECT_TRUE(seen.insert(song->Id).second) << song->Id << " twice";
     }
   }
 }

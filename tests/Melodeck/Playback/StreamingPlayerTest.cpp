@@ -250,8 +250,13 @@ TEST_F(StreamingPlayerTest, DisposeWhileTheLoopIsBlockedEndsItPromptly) {
       EXPECT_EQ(queue->Outstanding(), 0u);
     }
     EXPECT_NO_THROW(stream->Push(std::vector<std::byte>(10))) << "the stream stays with its owner";
-    player_->PlayStream(stream, song_, 0);
-    EXPECT_EQ(stream->WaitingReaders(), 0) << "a disposed player starts nothing";
+    // A start takes the input and clears the end of input before its loop
+    // runs, so a disposed player that started anything shows it at once.
+    auto fresh = std::make_shared<CachedAudioStream>(root_.Path() / "fresh.mp3", "s");
+    player_->PlayStream(fresh, song_, 0);
+    EXPECT_NE(player_->InputStream(), fresh) << "a disposed player starts nothing";
+    EXPECT_TRUE(player_->EndOfInput()) << "a disposed player starts nothing";
+    EXPECT_EQ(fresh->WaitingReaders(), 0);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "tests/Platform/AudioToolbox/QueueTestHarness.h"
 #include "tests/support/QueueBufferRing.h"
 #include "tests/support/TempAppRoot.h"
+#include "tests/support/Eventually.h"
 
 namespace AudioToolbox {
 namespace {
@@ -90,9 +91,10 @@ TEST(PlaybackCorrectness, TenSecondToneReachesTheWavSinkAsTheDecoderAloneMakesIt
   });
   std::atomic<bool> readerDone{false};
   std::thread driver([&] {
+    MelodeckTest::BackOff backOff;
     while (!readerDone.load()) {
       clock.Advance(100ms);
-      std::this_thread::yield();
+      backOff.Pause();
     }
   });
   reader.join();

@@ -15,6 +15,7 @@
 #include "Platform/AudioToolbox/NullAudioSink.h"
 #include "Platform/AudioToolbox/OutputAudioQueue.h"
 #include "Platform/Foundation/ManualClock.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/Mp3Packets.h"
 #include "tests/support/ToneMp3.h"
 
@@ -22,17 +23,7 @@ namespace AudioToolbox {
 
 using namespace std::chrono_literals;
 
-// Spins until `condition` holds; fails the test after 20 s of real time so
-// a fault shows as a failure, not a hang.
-template <typename Condition>
-bool Eventually(Condition condition) {
-  const auto giveUp = std::chrono::steady_clock::now() + 20s;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > giveUp) return false;
-    std::this_thread::yield();
-  }
-  return true;
-}
+using MelodeckTest::Eventually;
 
 // Records every buffer handed back, and on which thread.
 struct CompletionLog {

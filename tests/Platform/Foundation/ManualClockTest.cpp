@@ -4,6 +4,8 @@
 
 #include <thread>
 
+#include "tests/support/Eventually.h"
+
 namespace Foundation {
 namespace {
 
@@ -27,9 +29,11 @@ TEST(ManualClock, BlockingSleepEndsWhenAnotherThreadAdvances) {
     clock.SleepFor(5s);
     woke = true;
   });
-  while (clock.SleepCount() == 0) std::this_thread::yield();
+  ASSERT_TRUE(MelodeckTest::Eventually([&] { return clock.BlockedWaits() >= 1; }));
+  // Short of the end the sleeper wakes, looks at the time and blocks again.
+  const int waitsBefore = clock.BlockedWaits();
   clock.Advance(3s);
-  std::this_thread::sleep_for(5ms);
+  ASSERT_TRUE(MelodeckTest::Eventually([&] { return clock.BlockedWaits() > waitsBefore; }));
   EXPECT_FALSE(woke.load());
   clock.Advance(2s);
   sleeper.join();
@@ -48,7 +52,9 @@ TEST(ManualClock, TimedWaitTimesOutOnlyOnManualTime) {
     std::unique_lock lock(mutex);
     timedOut = !clock.WaitUntil(cv, lock, deadline, [] { return false; });
   });
-  std::this_thread::sleep_for(5ms);
+  // Several real-time slices pass with the manual time standing still, and
+  // the wait goes on through each of them.
+  ASSERT_TRUE(MelodeckTest::Eventually([&] { return clock.BlockedWaits() >= 3; }));
   EXPECT_FALSE(timedOut.load());
   clock.Advance(50s);
   waiter.join();

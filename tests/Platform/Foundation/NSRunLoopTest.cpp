@@ -11,6 +11,7 @@
 
 #include "Platform/Foundation/NSTimer.h"
 #include "tests/support/MainQueue.h"
+#include "tests/support/Eventually.h"
 
 namespace Foundation {
 namespace {
@@ -78,7 +79,7 @@ TEST_F(MainQueueTest, StoppedQueueFailsWaitingPostsInsteadOfBlocking) {
     blockedResult = loop.InvokeAndWait([&] { ran = true; });
     returned = true;
   });
-  while (loop.QueuedCount() == 0) std::this_thread::yield();
+  ASSERT_TRUE(MelodeckTest::Eventually([&] { return loop.QueuedCount() > 0; }));
   EXPECT_FALSE(returned);
   loop.Stop();
   early.join();
@@ -127,7 +128,7 @@ TEST_F(MainQueueTest, RunServesAnotherThreadUntilStopped) {
     adopted = true;
     loop.Run();
   });
-  while (!adopted) std::this_thread::yield();
+  ASSERT_TRUE(MelodeckTest::Eventually([&] { return adopted.load(); }));
   // Work posted to the running loop is served by its thread.
   EXPECT_TRUE(loop.InvokeAndWait([&] { loopThreadIsMain = IsMainThread(); }));
   EXPECT_TRUE(loopThreadIsMain);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "tests/support/LogCapture.h"
+#include "tests/support/Eventually.h"
 
 namespace Foundation {
 namespace {
@@ -91,7 +92,7 @@ TEST(ThreadPool, ItemsMayQueueMoreItemsAndShutdownFromAnItemIsRefused) {
     }
     outerDone = true;
   });
-  while (!outerDone) std::this_thread::yield();
+  ASSERT_TRUE(MelodeckTest::Eventually([&] { return outerDone.load(); }));
   pool.Shutdown();
   EXPECT_EQ(ran, 2);
   EXPECT_TRUE(refused);

@@ -2,22 +2,53 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "Platform/Foundation/ManualClock.h"
 #include "Platform/Net/AbortSignal.h"
 #include "Platform/Net/CookieStore.h"
 #include "Platform/Net/HttpException.h"
-#include "tests/support/TestHttpServer.h"
-#include "tests/support/FreePort.h"
+#include "tests/support/RefusingLoopbackPort.h"
 #include "tests/support/TempAppRoot.h"
+#include "tests/support/TestHttpServer.h"
+#include "tests/support/Eventually.h"
 
 namespace Net {
 namespace {
 
 using namespace std::chrono_literals;
+
+// A clock that, once set stepping, moves on by `step` each time it is read. A
+// transfer waiting for data reads it once a poll slice, so its no-data
+// time-out passes after a few looks: the outcome depends on how often the
+// client looked, not on real time. Until then it stands still, so no time-out
+// can pass while the data that is meant to come is on its way.
+class SteppingClock final : public Foundation::Clock {
+ public:
+  explicit SteppingClock(Foundation::Duration step) : step_(step) {}
+  void SetStepping(bool stepping) noexcept { stepping_ = stepping; }
+  Foundation::MonoTime Now() const noexcept override {
+    if (stepping_) clock_.Advance(step_);
+    return clock_.Now();
+  }
+  Foundation::WallTime WallNow() const noexcept override { return clock_.WallNow(); }
+  void SleepFor(Foundation::Duration duration) override { clock_.SleepFor(duration); }
+  bool WaitUntil(std::condition_variable& cv, std::unique_lock<std::mutex>& lock,
+                 Foundation::MonoTime deadline) override {
+    return clock_.WaitUntil(cv, lock, deadline);
+  }
+
+ private:
+  mutable Foundation::ManualClock clock_;
+  const Foundation::Duration step_;
+  std::atomic<bool> stepping_{false};
+};
 
 // Lists what the server received: the method, the headers and the body.
 std::string Describe(const httplib::Request& request) {
@@ -220,7 +251,8 @@ TEST_F(HttpClientTest, RefusesBadRequestsBeforeSendingAnything) {
 }
 
 TEST_F(HttpClientTest, ServiceDownIsAConnectError) {
-  const auto error = Failure(client_, Get("http://127.0.0.1:" + std::to_string(MelodeckTest::FreeLoopbackPort()) + "/x?q=1"));
+  const MelodeckTest::RefusingLoopbackPort down;
+  const auto error = Failure(client_, Get(down.Url() + "/x?q=1"));
   EXPECT_EQ(error.Kind(), HttpErrorKind::Connect);
   EXPECT_EQ(std::string(error.what()).find("q=1"), std::string::npos) << error.what();
 }
@@ -320,7 +352,12 @@ TEST_F(HttpClientTest, CookieModes) {
   // Sign-in pages: libcurl's engine sends and keeps.
   EXPECT_EQ(with(CookieMode::SendAndStore, "/set-cookie").Body, "Cookie: pre=1");
   EXPECT_EQ(store->Count(), 3u);
-  EXPECT_EQ(store->CookieHeaderFor(server_.Url("/")).size(), std::string("pre=1; sid=abc; theme=dark").size());
+  // The engine picks the order of the pairs; the pairs themselves are fixed.
+  std::vector<std::string> pairs;
+  std::istringstream header(store->CookieHeaderFor(server_.Url("/")));
+  for (std::string pair; std::getline(header, pair, ';');) pairs.push_back(pair.substr(pair.find_first_not_of(' ')));
+  std::sort(pairs.begin(), pairs.end());
+  EXPECT_EQ(pairs, (std::vector<std::string>{"pre=1", "sid=abc", "theme=dark"}));
   const auto again = with(CookieMode::SendOnly, "/echo");
   for (const char* cookie : {"pre=1", "sid=abc", "theme=dark"}) {
     EXPECT_NE(again.Body.find(cookie), std::string::npos) << again.Body;
@@ -349,23 +386,30 @@ TEST_F(HttpClientTest, CookiesFollowEachRedirectHop) {
 }
 
 TEST_F(HttpClientTest, StalledReplyEndsAtTheNoDataTimeOut) {
+  SteppingClock clock(100ms);
+  Foundation::SetCurrentClock(&clock);
+  clock.SetStepping(true);  // the head never comes
   HttpRequest request = Get(server_.Url("/stall-head"));
   request.NoDataTimeout = 150ms;
   const auto error = Failure(client_, request);
   EXPECT_EQ(error.Kind(), HttpErrorKind::Timeout);
   EXPECT_NE(std::string(error.what()).find("150 ms"), std::string::npos) << error.what();
 
+  // The head and the first bytes of the body come; then the body stalls.
+  clock.SetStepping(false);
   HttpRequest streamed = Get(server_.Url("/stall-body"));
   streamed.NoDataTimeout = 150ms;
   auto stream = client_.Open(streamed);
   std::array<std::byte, 1000> buffer{};
   EXPECT_EQ(stream.Read(buffer), 5u);
+  clock.SetStepping(true);
   try {
     stream.Read(buffer);
     FAIL() << "no time-out";
   } catch (const HttpException& timeout) {
     EXPECT_EQ(timeout.Kind(), HttpErrorKind::Timeout);
   }
+  Foundation::SetCurrentClock(nullptr);  // before `clock` goes
 }
 
 TEST_F(HttpClientTest, NoDataTimeOutRunsOnTheInjectedClock) {
@@ -503,7 +547,7 @@ TEST(HttpClientTls, CertificatesAreVerified) {
   server.Get("/", [](const httplib::Request&, httplib::Response& response) { response.set_content("hi", "text/plain"); });
   const int port = server.bind_to_any_port("127.0.0.1");
   std::thread thread([&] { server.listen_after_bind(); });
-  while (!server.is_running()) std::this_thread::yield();
+  ASSERT_TRUE(MelodeckTest::Eventually([&] { return server.is_running(); }));
 
   HttpClient client;
   const auto error = Failure(client, Get("https://127.0.0.1:" + std::to_string(port) + "/"));

@@ -59,6 +59,9 @@ TEST_F(NetworkReachabilityTest, AScheduledObjectReportsEachChangeOnceOnTheMainTh
   const auto asked = fake.Asked().size();
   clock->Advance(NetworkReachability::kPollInterval * 3);
   MelodeckTest::PumpUntilIdle();
+  // A poll starts on the main thread when its timer fires and stays in flight
+  // until its read is back, so a poll begun would show in one or the other.
+  EXPECT_FALSE(reachability.IsPolling()) << "an unscheduled object polls no more";
   EXPECT_EQ(fake.Asked().size(), asked) << "an unscheduled object polls no more";
 }
 

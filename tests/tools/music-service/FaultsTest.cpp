@@ -28,19 +28,6 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 std::string PathOf(const std::string& address) { return address.substr(address.find('/', address.find("//") + 2)); }
 
-// Waits (bounded) until the service has logged a request for `path` that has
-// not been answered yet: the request is being held.
-bool WaitUntilHeld(const MusicServiceFixture& service, std::string_view path) {
-  const auto deadline = Clock::now() + std::chrono::seconds(20);
-  while (Clock::now() < deadline) {
-    for (const auto& request : service.RequestLog()) {
-      if (request.Path == path && request.Status == 0) return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
 struct Download {
   httplib::Error Error = httplib::Error::Success;
   int Status = 0;
@@ -111,7 +98,7 @@ TEST_F(MusicServiceFaults, IgnoreRangeSendsTheWholeFileWith200) {
 TEST_F(MusicServiceFaults, StallHoldsTheReplyUntilTheFaultIsRemoved) {
   const int id = service_.AddFault("stall:on=status");
   auto reply = std::async(std::launch::async, [&] { return client_.Library(P::StatusPath)->status; });
-  ASSERT_TRUE(WaitUntilHeld(service_, "/library/status"));
+  ASSERT_TRUE(service_.WaitUntilHeld("/library/status"));
   EXPECT_EQ(reply.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
   service_.RemoveFault(id);
   EXPECT_EQ(reply.get(), 200);
@@ -121,7 +108,7 @@ TEST_F(MusicServiceFaults, StallInTheBodyHoldsAtTheOffset) {
   service_.AddFault("stall:on=media,after=4000");
   const std::string path = MediaPath(songA_);
   auto download = std::async(std::launch::async, [&] { return Fetch(service_, path); });
-  ASSERT_TRUE(WaitUntilHeld(service_, std::string(P::MediaPathPrefix) + songA_ + ".mp3"));
+  ASSERT_TRUE(service_.WaitUntilHeld(std::string(P::MediaPathPrefix) + songA_ + ".mp3"));
   EXPECT_EQ(download.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
   service_.ClearFaults();
   const Download done = download.get();

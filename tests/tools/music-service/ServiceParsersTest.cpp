@@ -1,5 +1,5 @@
 // The service's readers of outside input: forms, ranges, continuation tokens
-// and fault switches.
+// and fault switches; and its JSON strings, which carry such input back out.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "tools/music-service/ContinuationToken.h"
 #include "tools/music-service/FaultSpec.h"
 #include "tools/music-service/FormCodec.h"
+#include "tools/music-service/JsonWriter.h"
 
 namespace LocalService {
 namespace {
@@ -18,6 +19,27 @@ TEST(MusicServiceForms, DecodesFieldsInOrder) {
   EXPECT_EQ(PercentEncode("a b/€~"), "a%20b%2F%E2%82%AC~");
   EXPECT_EQ(QueryOf("/x?sid=1&b=2#frag"), "sid=1&b=2");
   EXPECT_EQ(QueryOf("/x"), "");
+}
+
+TEST(MusicServiceJson, StringsKeepUtf8AndReplaceWhatIsNot) {
+  struct Case {
+    std::string_view text;
+    std::string_view json;
+  } const cases[] = {
+      {"plain", R"("plain")"},
+      {"q\"b\\\n\x01", R"("q\"b\\\n\u0001")"},
+      {"Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x8e\xb5", "\"Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x8e\xb5\""},  // kept as they are
+      {"a\xbc" "b", R"("a\ufffdb")"},             // a lone continuation byte
+      {"\xc3", R"("\ufffd")"},                       // cut short
+      {"\xc0\xaf", R"("\ufffd\ufffd")"},              // overlong
+      {"\xed\xa0\x80", R"("\ufffd\ufffd\ufffd")"},     // a surrogate
+      {"\xf4\x90\x80\x80", R"("\ufffd\ufffd\ufffd\ufffd")"},  // past U+10FFFF
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    LocalService::AppendJsonString(out, c.text);
+    EXPECT_EQ(out, c.json) << c.json;
+  }
 }
 
 TEST(MusicServiceRanges, ResolvesAgainstTheFileSize) {

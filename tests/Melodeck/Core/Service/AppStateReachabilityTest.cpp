@@ -42,10 +42,10 @@ TEST_F(AppStateReachability, UnreachableHostIsRememberedAndAlertedOnce) {
     const auto alerts = UIAlertView::ShownAlerts();
     ASSERT_EQ(alerts.size(), c.reachable ? 0u : 1u);
     if (!c.reachable) {
-      EXPECT_FALSE(alerts[0]->Title().empty());
+      EXPECT_EQ(alerts[0]->Title(), "No connection to the music service");
       EXPECT_EQ(alerts[0]->Message(), "");
       ASSERT_EQ(alerts[0]->NumberOfButtons(), 1);
-      EXPECT_EQ(alerts[0]->ButtonTitle(0).size(), 2u);
+      EXPECT_EQ(alerts[0]->ButtonTitle(0), "OK");
       EXPECT_EQ(alerts[0]->CancelButtonIndex(), 0);
     }
   }

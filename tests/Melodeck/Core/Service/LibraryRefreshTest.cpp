@@ -75,18 +75,11 @@ TEST_F(LibraryRefreshTest, WholeLibraryThroughSeveralPages) {
   const json library = service.Library();
   const json& songs = library.at("songs");
   ASSERT_EQ(Rows<Song>(), songs.size());
-  std::set<std::string> artistKeys;
-  std::set<std::string> genres;
-  std::set<std::pair<std::string, std::string>> albums;  // title, album artist key
-  for (std::size_t i = 0; i < songs.size(); ++i) {
+  // How songs make artists, albums and genres is counted by hand on a small
+  // library below; here every 37th song is read back.
+  for (std::size_t i = 0; i < songs.size(); i += 37) {
     const json& expected = songs[i];
     const std::string artistKey(TrimWhiteSpace(Text(expected, P::ArtistKeyMember)));
-    const std::string albumArtistKey =
-        Text(expected, P::AlbumArtistMember).empty() ? artistKey : Text(expected, P::AlbumArtistKeyMember);
-    artistKeys.insert({artistKey, albumArtistKey});
-    if (const std::string genre(TrimWhiteSpace(Text(expected, P::GenreMember))); !genre.empty()) genres.insert(genre);
-    albums.emplace(TrimWhiteSpace(Text(expected, P::AlbumMember)), albumArtistKey);
-    if (i % 37 != 0) continue;
     SCOPED_TRACE(expected.dump());
     const auto song = SongById(expected.at(P::IdMember).get<std::string>());
     ASSERT_TRUE(song);
@@ -101,9 +94,6 @@ TEST_F(LibraryRefreshTest, WholeLibraryThroughSeveralPages) {
     const auto album = LibraryDatabase::Instance()->GetByKey<Album>(song->AlbumId);
     EXPECT_EQ(album->ArtUrl, Text(expected, P::ArtUrlMember));
   }
-  EXPECT_EQ(Rows<Artist>(), artistKeys.size());
-  EXPECT_EQ(Rows<Genre>(), genres.size());
-  EXPECT_EQ(Rows<Album>(), albums.size());
   std::size_t entries = 0;
   const std::size_t playlists = library.at("user_playlists").size() + library.at("auto_playlists").size();
   for (const char* kind : {"user_playlists", "auto_playlists"}) {
@@ -123,6 +113,50 @@ TEST_F(LibraryRefreshTest, WholeLibraryThroughSeveralPages) {
   EXPECT_EQ(AppState::NetworkActivityCount(), 0);
 }
 
+// Six songs whose artists, albums and genres are counted by hand: names and
+// keys are trimmed, an album is its title and album artist, a song with no
+// album artist takes its artist as album artist, a song with no album is filed
+// under an album named after its artist, and a song with no genre makes none.
+TEST_F(LibraryRefreshTest, ArtistsAlbumsAndGenresOfAHandCountedLibrary) {
+  const json description = {
+      {"library_state", 3},
+      {"songs",
+       {{{"id", "s1"}, {"title", "One"}, {"artist", "Ada"}, {"artist_key", "ada"}, {"album", "First"},
+         {"genre", "Jazz"}},
+        {{"id", "s2"}, {"title", "Two"}, {"artist", " Ada "}, {"artist_key", " ada "}, {"album", " First "},
+         {"genre", " Jazz "}},
+        {{"id", "s3"}, {"title", "Three"}, {"artist", "Ben"}, {"artist_key", "ben"}, {"album", "First"},
+         {"album_artist", "Various"}, {"album_artist_key", "various"}, {"genre", "Rock"}},
+        {{"id", "s4"}, {"title", "Four"}, {"artist", "Cy"}, {"artist_key", "cy"}, {"album", "First"},
+         {"album_artist", "Various"}, {"album_artist_key", "various"}},
+        {{"id", "s5"}, {"title", "Five"}, {"artist", "Dee"}, {"artist_key", "dee"}, {"genre", "Rock"}},
+        {{"id", "s6"}, {"title", "Six"}, {"artist", "Ada"}, {"artist_key", "ada"}, {"album", "Second"}}}},
+  };
+  MusicServiceFixture service(MelodeckTest::MusicServiceOptions::Described(description.dump()));
+  auto client = SignedInClient(service);
+  ASSERT_TRUE(Refresh(*client));
+
+  const auto keysOf = [](const auto& rows, auto member) {
+    std::multiset<std::string> keys;
+    for (const auto& row : rows) keys.insert((*row).*member);
+    return keys;
+  };
+  auto& database = *LibraryDatabase::Instance();
+  EXPECT_EQ(Rows<Song>(), 6u);
+  // Ada, Ben, Cy and Dee sing; Various is an album artist only.
+  EXPECT_EQ(keysOf(database.Table<Artist>().ToList(), &Artist::NameKey),
+            (std::multiset<std::string>{"ada", "ben", "cy", "dee", "various"}));
+  EXPECT_EQ(keysOf(database.Table<Genre>().ToList(), &Genre::Name), (std::multiset<std::string>{"Jazz", "Rock"}));
+  // "First" twice: Ada's, and the one of Various; "Dee" holds the song with no album.
+  EXPECT_EQ(keysOf(database.Table<Album>().ToList(), &Album::Title),
+            (std::multiset<std::string>{"Dee", "First", "First", "Second"}));
+  const auto albumOf = [&](const std::string& id) { return SongById(id)->AlbumId; };
+  EXPECT_EQ(albumOf("s1"), albumOf("s2"));
+  EXPECT_EQ(albumOf("s3"), albumOf("s4"));
+  EXPECT_NE(albumOf("s1"), albumOf("s3"));
+  EXPECT_EQ(SongById("s2")->ArtistName, "Ada");
+}
+
 TEST_F(LibraryRefreshTest, OnePageFetchedAndImported) {
   MusicServiceFixture service(PagedDemo(300, 120));
   auto client = SignedInClient(service);
@@ -137,26 +171,24 @@ TEST_F(LibraryRefreshTest, OnePageFetchedAndImported) {
   EXPECT_EQ(recorder_->SongCounts(), (std::vector<std::size_t>{120}));
 }
 
-TEST_F(LibraryRefreshTest, CacheRebuildRhythm) {
-  struct Case {
-    std::uint32_t songs, pageSize;
-    std::vector<std::size_t> songCounts;  // at each song-list reload
-  };
-  const Case cases[] = {
-      {250, 1000, {101, 202, 250}},
-      // After the first page, once per page.
-      {700, 300, {101, 202, 300, 600, 700}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.songs);
-    SetUp();
-    MusicServiceFixture service(PagedDemo(c.songs, c.pageSize));
-    auto client = SignedInClient(service);
-    ASSERT_TRUE(Refresh(*client));
-    EXPECT_EQ(recorder_->SongCounts(), c.songCounts);
-    TearDown();
-  }
+struct RhythmCase {
+  std::uint32_t songs, pageSize;
+  std::vector<std::size_t> songCounts;  // at each song-list reload
+};
+
+class CacheRebuildRhythm : public MelodeckTest::LibrarySyncFixture, public testing::WithParamInterface<RhythmCase> {};
+
+TEST_P(CacheRebuildRhythm, ListsFillEvery101SongsOnTheFirstPageThenOncePerPage) {
+  MusicServiceFixture service(PagedDemo(GetParam().songs, GetParam().pageSize));
+  auto client = SignedInClient(service);
+  ASSERT_TRUE(Refresh(*client));
+  EXPECT_EQ(recorder_->SongCounts(), GetParam().songCounts);
 }
+
+INSTANTIATE_TEST_SUITE_P(LibraryRefresh, CacheRebuildRhythm,
+                         testing::Values(RhythmCase{250, 1000, {101, 202, 250}},
+                                         RhythmCase{700, 300, {101, 202, 300, 600, 700}}),
+                         [](const auto& info) { return std::to_string(info.param.songs) + "Songs"; });
 
 TEST_F(LibraryRefreshTest, IncrementalRefreshBringsOnlyTheChange) {
   MusicServiceFixture service(PagedDemo(60, 25));
@@ -215,52 +247,65 @@ TEST_F(LibraryRefreshTest, AChangeWhileThePagesAreReadIsFetchedNextTime) {
 
 // A page that fails in the middle of the first refresh: the rows of the
 // pages before it stay, nothing is stored as complete, and the next refresh
-// reads the whole library.
-TEST_F(LibraryRefreshTest, PageFailingPartWay) {
-  struct Case {
-    std::string fault;
-    bool completes;
-  };
-  const Case cases[] = {
-      {"malformed-json:on=page,page=2", false},
-      {"wrong-type:on=page,page=2", false},
-      {"http-error:on=page,page=2", false},
-      {"expire-session:on=page,skip=1", false},
-      {"null-members:on=page,page=2", true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.fault);
-    SetUp();
-    MusicServiceFixture service(PagedDemo(300, 120));
-    auto client = SignedInClient(service);
-    service.AddFault(c.fault);
-    MelodeckTest::LogCapture log;
-    Completions done;
-    ASSERT_TRUE(client->RefreshLibrary(done.Make()));
-    ASSERT_TRUE(done.WaitFor(1));
-    ASSERT_TRUE(Eventually([&] { return !client->LibraryRefreshBusy(); }));
-    EXPECT_EQ(done.calls.load(), 1);
-    EXPECT_EQ(log.Contains(ServiceTexts::LogLibraryRefreshFailed), !c.completes);
-    if (c.completes) {
-      EXPECT_EQ(Rows<Song>(), 300u);
-      EXPECT_EQ(AppSettings::LibraryVersion(), service.LibraryState());
-      TearDown();
-      continue;
-    }
-    EXPECT_EQ(Rows<Song>(), 120u) << "the first page stays";
-    EXPECT_EQ(AppSettings::UpdatePoint(), std::nullopt);
-    EXPECT_EQ(AppSettings::LibraryVersion(), 0);
-    EXPECT_EQ(AppSettings::LastUpdate(), Foundation::DateTime::MinValue());
-    EXPECT_EQ(Requests(service, P::PlaylistsPath), 0);
+// reads the whole library. One service serves every row: each row signs in
+// afresh and starts with no faults and an empty log.
+struct FailingPageCase {
+  const char* name;
+  std::string fault;
+  bool completes;
+};
 
-    service.ClearFaults();
-    client = SignedInClient(service);
-    ASSERT_TRUE(Refresh(*client));
+class PageFailingPartWay : public MelodeckTest::LibrarySyncFixture,
+                           public testing::WithParamInterface<FailingPageCase> {
+ protected:
+  static void SetUpTestSuite() { service_ = std::make_unique<MusicServiceFixture>(PagedDemo(300, 120)); }
+  static void TearDownTestSuite() { service_.reset(); }
+  void SetUp() override {
+    LibrarySyncFixture::SetUp();
+    service_->ClearFaults();
+    service_->ClearRequestLog();
+  }
+  static std::unique_ptr<MusicServiceFixture> service_;
+};
+
+std::unique_ptr<MusicServiceFixture> PageFailingPartWay::service_;
+
+TEST_P(PageFailingPartWay, KeepsThePagesBeforeAndTheNextRefreshReadsItAll) {
+  MusicServiceFixture& service = *service_;
+  auto client = SignedInClient(service);
+  service.AddFault(GetParam().fault);
+  MelodeckTest::LogCapture log;
+  Completions done;
+  ASSERT_TRUE(client->RefreshLibrary(done.Make()));
+  ASSERT_TRUE(done.WaitFor(1));
+  ASSERT_TRUE(Eventually([&] { return !client->LibraryRefreshBusy(); }));
+  EXPECT_EQ(done.calls.load(), 1);
+  EXPECT_EQ(log.Contains(ServiceTexts::LogLibraryRefreshFailed), !GetParam().completes);
+  if (GetParam().completes) {
     EXPECT_EQ(Rows<Song>(), 300u);
     EXPECT_EQ(AppSettings::LibraryVersion(), service.LibraryState());
-    TearDown();
+    return;
   }
+  EXPECT_EQ(Rows<Song>(), 120u) << "the first page stays";
+  EXPECT_EQ(AppSettings::UpdatePoint(), std::nullopt);
+  EXPECT_EQ(AppSettings::LibraryVersion(), 0);
+  EXPECT_EQ(AppSettings::LastUpdate(), Foundation::DateTime::MinValue());
+  EXPECT_EQ(Requests(service, P::PlaylistsPath), 0);
+
+  service.ClearFaults();
+  client = SignedInClient(service);
+  ASSERT_TRUE(Refresh(*client));
+  EXPECT_EQ(Rows<Song>(), 300u);
+  EXPECT_EQ(AppSettings::LibraryVersion(), service.LibraryState());
 }
+
+INSTANTIATE_TEST_SUITE_P(LibraryRefresh, PageFailingPartWay,
+                         testing::Values(FailingPageCase{"MalformedJson", "malformed-json:on=page,page=2", false},
+                                         FailingPageCase{"WrongType", "wrong-type:on=page,page=2", false},
+                                         FailingPageCase{"HttpError", "http-error:on=page,page=2", false},
+                                         FailingPageCase{"ExpiredSession", "expire-session:on=page,skip=1", false},
+                                         FailingPageCase{"NullMembers", "null-members:on=page,page=2", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LibraryRefreshTest, SecondStartWhileOneRunsCompletesAtOnce) {
   MusicServiceFixture service(PagedDemo(40, 20));

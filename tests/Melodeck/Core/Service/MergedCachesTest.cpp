@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -84,6 +85,68 @@ std::vector<std::string> FreshContents() {
   return Contents();
 }
 
+std::string SongLine(const Song& song) {
+  return "song " + song.Id + " " + song.Title + " " + song.SectionKey + " " + std::to_string(song.ArtistId) + "/" +
+         std::to_string(song.AlbumId) + "/" + std::to_string(song.GenreId);
+}
+std::string ArtistLine(const Artist& artist) {
+  return "artist " + std::to_string(artist.Id) + " " + artist.Name + " " + artist.SectionKey;
+}
+std::string AlbumLine(const Album& album) {
+  return "album " + std::to_string(album.Id) + " " + album.Title + " " + album.SectionKey + " " +
+         std::to_string(album.ArtistId) + " " + album.ArtUrl;
+}
+std::string GenreLine(const Genre& genre) {
+  return "genre " + std::to_string(genre.Id) + " " + genre.Name + " " + genre.SectionKey;
+}
+
+template <typename Record>
+void AddByRowId(std::vector<std::string>& lines, std::vector<std::shared_ptr<Record>> rows,
+                std::string (*line)(const Record&)) {
+  std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a->Id < b->Id; });
+  for (const auto& row : rows) lines.push_back(line(*row));
+}
+
+template <typename Record>
+std::vector<std::shared_ptr<Record>> Members(const GroupList<Record>& groups) {
+  std::vector<std::shared_ptr<Record>> rows;
+  for (const auto& group : groups) rows.insert(rows.end(), group.Members.begin(), group.Members.end());
+  return rows;
+}
+
+// What the tables hold, read with SQL and none of the caches' code: the songs
+// in list order (titles in byte order, equal titles by identifier), then the
+// artists and albums that have a name and every genre, by row identifier.
+std::vector<std::string> TableRows() {
+  auto database = LibraryDatabase::Instance();
+  std::vector<std::string> lines;
+  for (const auto& song : database->Query<Song>("SELECT * FROM \"Song\" ORDER BY \"Title\", \"Id\"")) {
+    lines.push_back(SongLine(*song));
+  }
+  AddByRowId(lines, database->Query<Artist>("SELECT * FROM \"Artist\" WHERE \"Name\" <> ''"), ArtistLine);
+  AddByRowId(lines, database->Query<Album>("SELECT * FROM \"Album\" WHERE \"Title\" <> ''"), AlbumLine);
+  AddByRowId(lines, database->Query<Genre>("SELECT * FROM \"Genre\""), GenreLine);
+  return lines;
+}
+
+// The same from the caches: every row each one holds, in the same order.
+std::vector<std::string> CachedRows() {
+  std::vector<std::string> lines;
+  for (const auto& song : *AppState::AllSongs()) lines.push_back(SongLine(*song));
+  AddByRowId(lines, Members(*AppState::ArtistSections()), ArtistLine);
+  AddByRowId(lines, Members(*AppState::AlbumSections()), AlbumLine);
+  AddByRowId(lines, Members(*AppState::GenreSections()), GenreLine);
+  return lines;
+}
+
+// The caches hold what the tables hold, and show it as a rebuild that reads
+// every table does. (The merged contents are taken before that rebuild.)
+void ExpectCachesShowTheTables() {
+  EXPECT_EQ(CachedRows(), TableRows());
+  const std::vector<std::string> merged = Contents();
+  EXPECT_EQ(merged, FreshContents());
+}
+
 std::shared_ptr<Song> CachedSong(const std::string& id) {
   for (const auto& song : *AppState::AllSongs()) {
     if (song->Id == id) return song;
@@ -121,6 +184,7 @@ TEST_F(MergedCachesTest, MergedRebuildsShowWhatAFreshReadShows) {
   FirstImport();
   const std::vector<std::string> afterFirst = Contents();
   EXPECT_EQ(AppState::AllSongs()->size(), 250u);
+  EXPECT_EQ(CachedRows(), TableRows());
   EXPECT_EQ(afterFirst, FreshContents());
 
   const std::shared_ptr<Song> untouched = CachedSong("s1");
@@ -139,83 +203,83 @@ TEST_F(MergedCachesTest, MergedRebuildsShowWhatAFreshReadShows) {
   EXPECT_EQ(CachedSong("s1"), untouched) << "an unchanged song keeps its object: the rebuild merged";
   EXPECT_EQ(CachedSong("s5")->Title, "Second Version");
   EXPECT_EQ(AppState::AllSongs()->size(), 252u);
-  EXPECT_EQ(Contents(), FreshContents());
+  ExpectCachesShowTheTables();
 }
 
 // What may happen between two rebuilds besides reported batches; after each,
 // the caches show the tables as a fresh read does.
-TEST_F(MergedCachesTest, OtherWritesMakeTheRebuildReadTheTables) {
-  struct Case {
-    const char* name;
-    std::function<void()> between;
-    bool songKept;  // whether song "x" is in the table afterwards
-  };
-  const Case cases[] = {
-      {"a row deleted outside a batch",
-       [] {
-         LibraryDatabase::Instance()->Execute("DELETE FROM \"Song\" WHERE \"Id\" = 's1'");
-         Import(Page(json::array({SongObject("x", "X", "Artist 1", "Greatest", "Genre 1")})));
-       },
-       true},
-      {"a batch rolled back",
-       [] {
-         ImportBatch batch;
-         auto song = NewSong("x", "X");
-         batch.Database().Insert(song);
-         batch.Writes().Songs.Add(song, true);
-       },
-       false},
-      {"a batch inside another transaction, committed by it",
-       [] {
-         auto database = LibraryDatabase::Instance();
-         database->RunInTransaction([] {
-           ImportBatch batch;
-           auto song = NewSong("x", "X");
-           batch.Database().Insert(song);
-           batch.Writes().Songs.Add(song, true);
-           batch.Commit();
-         });
-       },
-       true},
-      {"a batch inside another batch",
-       [] {
-         ImportBatch outer;
-         {
-           ImportBatch inner;
-           auto song = NewSong("x", "X");
-           inner.Database().Insert(song);
-           inner.Writes().Songs.Add(song, true);
-           inner.Commit();
-         }
-         outer.Commit();
-       },
-       true},
-      {"a batch inside another transaction that rolls back",
-       [] {
-         auto database = LibraryDatabase::Instance();
-         database->BeginTransaction();
-         {
-           ImportBatch batch;
-           auto song = NewSong("x", "X");
-           batch.Database().Insert(song);
-           batch.Writes().Songs.Add(song, true);
-           batch.Commit();
-         }
-         database->Rollback();
-       },
-       false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    SetUp();
-    FirstImport();
-    c.between();
-    AppState::RebuildCaches(false);
-    EXPECT_EQ(CachedSong("x") != nullptr, c.songKept);
-    EXPECT_EQ(Contents(), FreshContents());
-    TearDown();
-  }
+struct OtherWrite {
+  const char* name;
+  std::function<void()> between;
+  bool songKept;  // whether song "x" is in the table afterwards
+};
+
+class OtherWritesTest : public MergedCachesTest, public testing::WithParamInterface<OtherWrite> {};
+
+TEST_P(OtherWritesTest, MakeTheRebuildReadTheTables) {
+  FirstImport();
+  GetParam().between();
+  AppState::RebuildCaches(false);
+  EXPECT_EQ(CachedSong("x") != nullptr, GetParam().songKept);
+  ExpectCachesShowTheTables();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    MergedCaches, OtherWritesTest,
+    testing::Values(OtherWrite{"RowDeletedOutsideABatch",
+                               [] {
+                                 LibraryDatabase::Instance()->Execute("DELETE FROM \"Song\" WHERE \"Id\" = 's1'");
+                                 Import(Page(json::array({SongObject("x", "X", "Artist 1", "Greatest", "Genre 1")})));
+                               },
+                               true},
+                    OtherWrite{"BatchRolledBack",
+                               [] {
+                                 ImportBatch batch;
+                                 auto song = NewSong("x", "X");
+                                 batch.Database().Insert(song);
+                                 batch.Writes().Songs.Add(song, true);
+                               },
+                               false},
+                    OtherWrite{"BatchInsideATransactionThatCommits",
+                               [] {
+                                 auto database = LibraryDatabase::Instance();
+                                 database->RunInTransaction([] {
+                                   ImportBatch batch;
+                                   auto song = NewSong("x", "X");
+                                   batch.Database().Insert(song);
+                                   batch.Writes().Songs.Add(song, true);
+                                   batch.Commit();
+                                 });
+                               },
+                               true},
+                    OtherWrite{"BatchInsideABatch",
+                               [] {
+                                 ImportBatch outer;
+                                 {
+                                   ImportBatch inner;
+                                   auto song = NewSong("x", "X");
+                                   inner.Database().Insert(song);
+                                   inner.Writes().Songs.Add(song, true);
+                                   inner.Commit();
+                                 }
+                                 outer.Commit();
+                               },
+                               true},
+                    OtherWrite{"BatchInsideATransactionThatRollsBack",
+                               [] {
+                                 auto database = LibraryDatabase::Instance();
+                                 database->BeginTransaction();
+                                 {
+                                   ImportBatch batch;
+                                   auto song = NewSong("x", "X");
+                                   batch.Database().Insert(song);
+                                   batch.Writes().Songs.Add(song, true);
+                                   batch.Commit();
+                                 }
+                                 database->Rollback();
+                               },
+                               false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Import batches on one thread, rebuilds and unreported writes on others:
 // every rebuild either merges a whole chain of reports or reads the tables,
@@ -248,7 +312,7 @@ TEST_F(MergedCachesTest, RebuildsRacingImportsEndLikeAFreshRead) {
   rebuilder.join();
   writer.join();
   AppState::RebuildCaches(false);
-  EXPECT_EQ(Contents(), FreshContents());
+  ExpectCachesShowTheTables();
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -28,10 +31,10 @@
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "tests/Melodeck/Core/LibraryFixture.h"
 #include "tests/Melodeck/Core/Service/EditClient.h"
-#include "tests/support/FreePort.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/RecordingProgressDisplay.h"
+#include "tests/support/RefusingLoopbackPort.h"
 #include "tests/support/TestHttpServer.h"
 
 namespace Melodeck {
@@ -243,90 +246,117 @@ std::vector<Edit> Edits() {
   };
 }
 
-TEST_F(MusicServiceEditsTest, EachEditChangesTheDatabaseOnlyWhenConfirmed) {
-  const std::string down = "http://127.0.0.1:" + std::to_string(MelodeckTest::FreeLoopbackPort());
-  enum class Reply { Confirmed, Refused, Unconfirmed, Malformed, Down };
-  for (const Edit& edit : Edits()) {
-    for (const Reply kind : {Reply::Confirmed, Reply::Refused, Reply::Unconfirmed, Reply::Malformed, Reply::Down}) {
-      SetUp();
-      switch (kind) {
-        case Reply::Confirmed: Script(200, edit.Confirmed); break;
-        case Reply::Refused: Script(200, R"({"success": false, "error": "not allowed"})"); break;
-        case Reply::Unconfirmed: Script(200, "{}"); break;
-        case Reply::Malformed: Script(200, edit.Confirmed.substr(0, edit.Confirmed.size() / 2)); break;
-        case Reply::Down: Script(200, edit.Confirmed); break;
-      }
-      const std::string label = std::string(edit.Name) + " / reply " + std::to_string(static_cast<int>(kind));
-      const std::size_t logged = log_.Lines().size();
-      const EditResult result = Run(edit.Start, kind == Reply::Down ? down : server_->Url(""));
-      const auto lines = log_.Lines();
-      const bool failureLogged = std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(logged), lines.end(),
-                                             [&](const std::string& line) { return line.starts_with(edit.FailureLog); });
-
-      const bool expected = kind == Reply::Confirmed || (kind == Reply::Unconfirmed && edit.WithoutConfirmation);
-      EXPECT_EQ(result.Calls, 1) << label;
-      EXPECT_EQ(result.Outcome, expected) << label;
-      EXPECT_TRUE(result.OnMainThread) << label;
-      EXPECT_EQ(progress_->Titles(), std::vector<std::string>{std::string(edit.Title)}) << label;
-      EXPECT_FALSE(progress_->Misused()) << label;
-      EXPECT_EQ(Snapshot(), kind == Reply::Confirmed ? edit.AfterConfirmed : kLibrary) << label;
-      EXPECT_EQ(failureLogged, kind == Reply::Malformed || kind == Reply::Down) << label;
-      if (kind != Reply::Down) {
-        const std::lock_guard lock(scriptMutex_);
-        EXPECT_EQ(lastPath_, Route(edit.Path)) << label;
-        EXPECT_EQ(lastToken_, "edit-session") << label;
-        EXPECT_EQ(json::parse(lastValue_), edit.Request) << label;
-      }
-      TearDown();
+// "remove song" -> "RemoveSong": a test name.
+std::string CamelCase(std::string_view words) {
+  std::string name;
+  bool wordStart = true;
+  for (const char c : words) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) {
+      wordStart = true;
+      continue;
     }
+    name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    wordStart = false;
+  }
+  return name;
+}
+
+enum class Reply { Confirmed, Refused, Unconfirmed, Malformed, Down };
+constexpr const char* kReplyNames[] = {"Confirmed", "Refused", "Unconfirmed", "Malformed", "Down"};
+
+class EachEditTest : public MusicServiceEditsTest, public testing::WithParamInterface<std::tuple<Edit, Reply>> {};
+
+TEST_P(EachEditTest, ChangesTheDatabaseOnlyWhenConfirmed) {
+  const auto& [edit, kind] = GetParam();
+  const MelodeckTest::RefusingLoopbackPort down;
+  switch (kind) {
+    case Reply::Confirmed: Script(200, edit.Confirmed); break;
+    case Reply::Refused: Script(200, R"({"success": false, "error": "not allowed"})"); break;
+    case Reply::Unconfirmed: Script(200, "{}"); break;
+    case Reply::Malformed: Script(200, edit.Confirmed.substr(0, edit.Confirmed.size() / 2)); break;
+    case Reply::Down: Script(200, edit.Confirmed); break;
+  }
+  const std::size_t logged = log_.Lines().size();
+  const EditResult result = Run(edit.Start, kind == Reply::Down ? down.Url() : server_->Url(""));
+  const auto lines = log_.Lines();
+  const bool failureLogged = std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(logged), lines.end(),
+                                         [&](const std::string& line) { return line.starts_with(edit.FailureLog); });
+
+  const bool expected = kind == Reply::Confirmed || (kind == Reply::Unconfirmed && edit.WithoutConfirmation);
+  EXPECT_EQ(result.Calls, 1);
+  EXPECT_EQ(result.Outcome, expected);
+  EXPECT_TRUE(result.OnMainThread);
+  EXPECT_EQ(progress_->Titles(), std::vector<std::string>{std::string(edit.Title)});
+  EXPECT_FALSE(progress_->Misused());
+  EXPECT_EQ(Snapshot(), kind == Reply::Confirmed ? edit.AfterConfirmed : kLibrary);
+  EXPECT_EQ(failureLogged, kind == Reply::Malformed || kind == Reply::Down);
+  if (kind != Reply::Down) {
+    const std::lock_guard lock(scriptMutex_);
+    EXPECT_EQ(lastPath_, Route(edit.Path));
+    EXPECT_EQ(lastToken_, "edit-session");
+    EXPECT_EQ(json::parse(lastValue_), edit.Request);
   }
 }
 
-TEST_F(MusicServiceEditsTest, RepliesAtTheEdges) {
+INSTANTIATE_TEST_SUITE_P(MusicServiceEdits, EachEditTest,
+                         testing::Combine(testing::ValuesIn(Edits()),
+                                          testing::Values(Reply::Confirmed, Reply::Refused, Reply::Unconfirmed,
+                                                          Reply::Malformed, Reply::Down)),
+                         [](const auto& info) {
+                           return CamelCase(std::get<0>(info.param).Name) + "_" +
+                                  kReplyNames[static_cast<int>(std::get<1>(info.param))];
+                         });
+
+// Replies at the edges of what confirms an edit.
+struct EdgeReply {
+  const char* Edit;
+  int Status;
+  std::string Reply;
+  bool Outcome;
+  const char* After = kLibrary;
+};
+
+class RepliesAtTheEdgesTest : public MusicServiceEditsTest, public testing::WithParamInterface<EdgeReply> {};
+
+TEST_P(RepliesAtTheEdgesTest, ConfirmOnlyWhatTheServiceSaidYesTo) {
+  const EdgeReply& c = GetParam();
   const std::vector<Edit> edits = Edits();
-  auto edit = [&](std::string_view name) {
-    return *std::find_if(edits.begin(), edits.end(), [&](const Edit& e) { return e.Name == name; });
-  };
-  struct Case {
-    const char* Edit;
-    int Status;
-    std::string Reply;
-    bool Outcome;
-    const char* After = kLibrary;
-  } cases[] = {
-      // A removal the service lists without saying yes is confirmed.
-      {"remove song", 200, R"({"removed": ["s1"]})", true, "songs:s2 s3 artists:1 2 albums:1 2 playlists:p1 entries:p1/e1/s3@0 "},
-      {"remove artist", 200, R"({"removed": ["s1", "s2"]})", true,
-       "songs:s3 artists:2 albums:2 playlists:p1 entries:p1/e1/s3@0 "},
-      // ... but a no is a no.
-      {"remove artist", 200, R"({"success": false, "removed": []})", false},
-      {"remove song", 200, R"({"success": "yes", "removed": ["s1"]})", false},
-      {"remove song", 500, "<html>internal error</html>", false},
-      {"remove entry", 200, R"({"success": true, "removed": "-e9"})", false},
-      {"remove entry", 200, R"({"success": true, "removed": ["-e1"]})", false},
-      {"remove playlist", 200, R"({"success": true, "removed_list": "p2"})", false},
-      {"remove playlist", 200, R"({"success": true})", false},
-      {"add songs", 200, R"({"success": false, "entries": [{"song_id": "s1", "entry_id": "e8"}]})", false},
-      {"add songs", 200, R"({"success": true, "entries": [{"song_id": "s1", "entry_id": "e8"}, 1]})", false},
-      {"add songs", 200, R"({"success": true, "entries": null})", true},
-      {"add songs", 401, "<html>Sign in again</html>", false},
-      // A new playlist needs the service's yes and its identifier.
-      {"new playlist", 200, R"({"success": true, "id": "", "title": "x"})", false},
-      {"new playlist", 200, R"({"success": true, "title": "x"})", false},
-      {"new playlist", 200, R"({"id": "p9", "title": "x"})", false},
-      {"new playlist", 200, R"({"success": true, "id": 9})", false},
-  };
-  for (const Case& c : cases) {
-    SetUp();
-    Script(c.Status, c.Reply);
-    const Edit e = edit(c.Edit);
-    const EditResult result = Run(e.Start, server_->Url(""));
-    EXPECT_EQ(result.Calls, 1) << c.Edit << " " << c.Reply;
-    EXPECT_EQ(result.Outcome, c.Outcome) << c.Edit << " " << c.Reply;
-    EXPECT_EQ(Snapshot(), c.After) << c.Edit << " " << c.Reply;
-    TearDown();
-  }
+  const auto edit =
+      std::find_if(edits.begin(), edits.end(), [&](const Edit& e) { return e.Name == std::string_view(c.Edit); });
+  ASSERT_NE(edit, edits.end());
+  Script(c.Status, c.Reply);
+  const EditResult result = Run(edit->Start, server_->Url(""));
+  EXPECT_EQ(result.Calls, 1) << c.Edit << " " << c.Reply;
+  EXPECT_EQ(result.Outcome, c.Outcome) << c.Edit << " " << c.Reply;
+  EXPECT_EQ(Snapshot(), c.After) << c.Edit << " " << c.Reply;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    MusicServiceEdits, RepliesAtTheEdgesTest,
+    testing::ValuesIn(std::vector<EdgeReply>{
+        // A removal the service lists without saying yes is confirmed.
+        {"remove song", 200, R"({"removed": ["s1"]})", true,
+         "songs:s2 s3 artists:1 2 albums:1 2 playlists:p1 entries:p1/e1/s3@0 "},
+        {"remove artist", 200, R"({"removed": ["s1", "s2"]})", true,
+         "songs:s3 artists:2 albums:2 playlists:p1 entries:p1/e1/s3@0 "},
+        // ... but a no is a no.
+        {"remove artist", 200, R"({"success": false, "removed": []})", false},
+        {"remove song", 200, R"({"success": "yes", "removed": ["s1"]})", false},
+        {"remove song", 500, "<html>internal error</html>", false},
+        {"remove entry", 200, R"({"success": true, "removed": "-e9"})", false},
+        {"remove entry", 200, R"({"success": true, "removed": ["-e1"]})", false},
+        {"remove playlist", 200, R"({"success": true, "removed_list": "p2"})", false},
+        {"remove playlist", 200, R"({"success": true})", false},
+        {"add songs", 200, R"({"success": false, "entries": [{"song_id": "s1", "entry_id": "e8"}]})", false},
+        {"add songs", 200, R"({"success": true, "entries": [{"song_id": "s1", "entry_id": "e8"}, 1]})", false},
+        {"add songs", 200, R"({"success": true, "entries": null})", true},
+        {"add songs", 401, "<html>Sign in again</html>", false},
+        // A new playlist needs the service's yes and its identifier.
+        {"new playlist", 200, R"({"success": true, "id": "", "title": "x"})", false},
+        {"new playlist", 200, R"({"success": true, "title": "x"})", false},
+        {"new playlist", 200, R"({"id": "p9", "title": "x"})", false},
+        {"new playlist", 200, R"({"success": true, "id": 9})", false},
+    }));
 
 TEST_F(MusicServiceEditsTest, CachesFollowTheEdits) {
   const std::vector<Edit> edits = Edits();

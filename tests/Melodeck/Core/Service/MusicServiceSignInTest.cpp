@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -72,9 +74,14 @@ struct Outcome {
 };
 
 // Runs a sign-in on a worker thread while this (the main) thread serves the
-// main queue, as the sign-in screens do.
+// main queue, as the sign-in screens do. `meanwhile`, if given, runs once on
+// this thread after the worker has started, before the main queue is served
+// (the sign-in needs the main queue only for a challenge prompt). A sign-in
+// that has not finished within the safety limit fails the test and ends the
+// program: the worker still uses this frame, so it can be neither joined nor
+// left behind.
 Outcome SignInOnWorker(MusicService& client, const std::string& account, const std::string& password,
-                       const std::function<void()>& whileWaiting = {}) {
+                       const std::function<void()>& meanwhile = {}) {
   Outcome outcome;
   std::atomic<bool> finished{false};
   std::thread worker([&] {
@@ -88,14 +95,10 @@ Outcome SignInOnWorker(MusicService& client, const std::string& account, const s
     }
     finished = true;
   });
-  if (whileWaiting) {
-    for (int i = 0; i < 4000 && !finished; ++i) {
-      whileWaiting();
-      MelodeckTest::PumpUntilIdle();
-      std::this_thread::sleep_for(2ms);
-    }
-  } else {
-    MelodeckTest::PumpUntil([&] { return finished.load(); }, 60s);
+  if (meanwhile) meanwhile();
+  if (!MelodeckTest::PumpUntil([&] { return finished.load(); }, 60s)) {
+    ADD_FAILURE() << "the sign-in did not finish";
+    std::abort();
   }
   worker.join();
   MelodeckTest::PumpUntilIdle();
@@ -227,9 +230,12 @@ TEST_F(MusicServiceSignInTest, StalledReplyEndsWithinTheTimeOut) {
   AppState::Initialise();
   MelodeckTest::ScopedManualClock clock;
   SignInClient client;
-  // The clock runs fast while the form post waits: the no-data time-out
-  // passes in a fraction of a real second.
-  const Outcome outcome = SignInOnWorker(client, service.Account(), service.Password(), [&] { clock->Advance(1s); });
+  // Once the service holds the form post, the clock moves past the no-data
+  // time-out at once.
+  const Outcome outcome = SignInOnWorker(client, service.Account(), service.Password(), [&] {
+    EXPECT_TRUE(service.WaitUntilHeld(P::SignInFormPath));
+    clock->Advance(1h);
+  });
   ASSERT_TRUE(outcome.finished);
   EXPECT_EQ(outcome.error, Net::HttpErrorKindName(Net::HttpErrorKind::Timeout));
   EXPECT_FALSE(outcome.done);

@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Song.h"
@@ -18,9 +23,9 @@
 #include "Platform/Net/HttpException.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "tests/support/FileMode.h"
-#include "tests/support/FreePort.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainQueue.h"
+#include "tests/support/RefusingLoopbackPort.h"
 #include "tests/support/TempAppRoot.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -149,7 +154,8 @@ TEST_F(MusicServiceTransportTest, StreamAddressReplies) {
   EXPECT_EQ(AlertsTitled(ServiceTexts::StreamRefusedAlertTitle), 2);
   EXPECT_EQ(AppState::NetworkActivityCount(), 0);
 
-  setenv("MELODECK_SERVICE_URL", ("http://127.0.0.1:" + std::to_string(MelodeckTest::FreeLoopbackPort())).c_str(), 1);
+  const MelodeckTest::RefusingLoopbackPort down;
+  setenv("MELODECK_SERVICE_URL", down.Url().c_str(), 1);
   TransportClient offline;
   try {
     offline.GetStreamUrl("good");
@@ -291,6 +297,29 @@ TEST_F(MusicServiceTransportTest, EachAccountHasItsOwnCookieFile) {
   EXPECT_EQ(store->Count(), 2u);
   EXPECT_TRUE(log_.Contains(ServiceTexts::LogCookiesNotLoaded));
   EXPECT_FALSE(log_.Contains("alice-session"));
+}
+
+TEST_F(MusicServiceTransportTest, CookieFilesThatCannotBeNamedWrittenOrRead) {
+  auto store = MusicServiceBase::SharedCookies();
+  const std::vector<Net::Cookie> erin = {HostCookie("sid", "erin-session")};
+
+  // An account name too long for a file name has no cookie file.
+  EXPECT_THROW(MusicServiceBase::CookieFileFor(std::string(300, 'a')), std::invalid_argument);
+
+  // A file in a folder that is not there cannot be written: the caller hears it.
+  const auto nowhere = std::filesystem::path(AppState::DocumentsFolder()) / "gone" / "cookies_dave";
+  TransportClient dave(nowhere.string());
+  store->Replace(erin);
+  EXPECT_THROW(dave.SaveCookies(), std::system_error);
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
+
+  // A cookie file that is there but cannot be read leaves the store as it was.
+  const auto unreadable = MusicServiceBase::CookieFileFor("erin");
+  std::filesystem::create_directory(unreadable);
+  TransportClient erinClient(unreadable.string());
+  EXPECT_EQ(store->Count(), 1u);
+  EXPECT_TRUE(log_.Contains(ServiceTexts::LogCookiesNotLoaded));
+  EXPECT_FALSE(log_.Contains("erin-session"));
 }
 
 }  // namespace

@@ -100,12 +100,16 @@ TEST_F(ReachabilityHelperTest, AFlagChangeRaisesTheChangeEventOnTheMainThread) {
   clock->Advance(NetworkReachability::kPollInterval);
   EXPECT_TRUE(MelodeckTest::PumpUntil([&] { return raised > 0; }));
 
+  // A handler still installed shows that the next change has been raised.
   NetworkReachabilityHelper::RemoveReachabilityChanged(token);
+  int witnessed = 0;
+  const auto witness = NetworkReachabilityHelper::AddReachabilityChanged([&] { ++witnessed; });
   const int before = raised;
   fake.SetFlags(Flags::Reachable);
   clock->Advance(NetworkReachability::kPollInterval);
-  MelodeckTest::PumpUntil([&] { return false; }, std::chrono::milliseconds(50));
+  ASSERT_TRUE(MelodeckTest::PumpUntil([&] { return witnessed > 0; }));
   EXPECT_EQ(raised, before) << "a removed handler is not called";
+  NetworkReachabilityHelper::RemoveReachabilityChanged(witness);
 }
 
 }  // namespace

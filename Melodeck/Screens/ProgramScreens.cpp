@@ -1,11 +1,10 @@
 #include "Melodeck/Screens/AlbumViewController.h"
 #include "Melodeck/Screens/ArtistDialogViewController.h"
 #include "Melodeck/Screens/GenreViewController.h"
+#include "Melodeck/Screens/PlayerViewController.h"
 #include "Melodeck/Screens/PlaylistViewController.h"
 #include "Melodeck/Screens/ScreenFactory.h"
 #include "Melodeck/Screens/SongViewController.h"
-
-#include "Melodeck/Screens/PlayerViewController.h"
 
 namespace Melodeck {
 

@@ -105,12 +105,16 @@ std::shared_ptr<EntryElement> EntryElement::NextEntry() const {
   return nullptr;
 }
 
+std::shared_ptr<UIKit::UITextField> EntryElement::CreateTextField(const UIKit::CGRect& frame) {
+  return std::make_shared<UIKit::UITextField>(frame);
+}
+
 void EntryElement::MakeEntry(DialogViewController& dialog, UIKit::UITableView& tableView,
                              UIKit::UITableViewCell& cell) {
   const auto size = ComputeEntryPosition(tableView, cell);
   const auto content = cell.ContentView()->Bounds();
-  entry_ = std::make_shared<UIKit::UITextField>(UIKit::CGRect{
-      size.Width, (content.Height() - size.Height) / 2 - 1, kScreenWidth - size.Width - kRightMargin, size.Height});
+  entry_ = CreateTextField(UIKit::CGRect{size.Width, (content.Height() - size.Height) / 2 - 1,
+                                         kScreenWidth - size.Width - kRightMargin, size.Height});
   entry_->SetTag(kFieldTag);
   entry_->SetPlaceholder(placeholder_.value_or(std::string()));
   entry_->SetSecureTextEntry(isPassword_);
@@ -170,9 +174,9 @@ void EntryElement::FocusWhenShown() {
 
 std::shared_ptr<UIKit::UITableViewCell> EntryElement::GetCell(DialogViewController& dialog,
                                                               UIKit::UITableView& tableView) {
-  auto cell = tableView.DequeueReusableCellWithIdentifier(kCellKey);
+  auto cell = tableView.DequeueReusableCellWithIdentifier(CellKey());
   if (!cell) {
-    cell = std::make_shared<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Default, std::string(kCellKey));
+    cell = std::make_shared<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Default, std::string(CellKey()));
     cell->SetSelectionStyle(UIKit::UITableViewCellSelectionStyle::None);
   } else {
     RemoveTag(*cell, kFieldTag);

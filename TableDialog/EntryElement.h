@@ -73,6 +73,13 @@ class EntryElement : public Element {
   // Takes the field out of its cell and drops it.
   void Dispose() override;
 
+ protected:
+  // The reuse key of the row's cells: kCellKey, or a derived row's own.
+  virtual std::string_view CellKey() const { return kCellKey; }
+  // Makes the row's field, once, with its first cell, at `frame`; a row with
+  // a field of another kind answers its own.
+  virtual std::shared_ptr<UIKit::UITextField> CreateTextField(const UIKit::CGRect& frame);
+
  private:
   void MakeEntry(DialogViewController& dialog, UIKit::UITableView& tableView, UIKit::UITableViewCell& cell);
   // The first entry row after this one in its section.

@@ -57,6 +57,7 @@ ABPeoplePickerNavigationController::ABPeoplePickerNavigationController(
 }
 
 void ABPeoplePickerNavigationController::PersonTapped(const ABPersonPtr& person) {
+  const auto keep = shared_from_this();
   if (selectPerson_) {
     selectPerson_(person);
     return;
@@ -79,6 +80,8 @@ void ABPeoplePickerNavigationController::PersonTapped(const ABPersonPtr& person)
 }
 
 void ABPeoplePickerNavigationController::CancelTapped() {
+  // A handler may drop the last hold on the picker (dismissing it).
+  const auto keep = shared_from_this();
   if (cancelled_) cancelled_();
   if (const auto delegate = delegate_.lock()) delegate->DidCancel(*this);
 }

@@ -66,8 +66,7 @@ void ContactPicker::PickValue(UIKit::UIViewController& parent, ValueCallback cal
     view->SetDisplayedProperties({ABPersonProperty::FirstName, ABPersonProperty::LastName, ABPersonProperty::Phone});
     view->SetPerformDefaultAction([callback](const ABPersonPtr& chosen, ABPersonProperty property, int identifier) {
       // Only the lists hold values to hand out; a name tapped is ignored.
-      const auto* values = chosen ? chosen->MultiValue(property) : nullptr;
-      const std::string* value = values ? values->ValueForIdentifier(identifier) : nullptr;
+      const std::string* value = chosen ? chosen->ListValue(property, identifier) : nullptr;
       if (value && callback) callback(*value);
     });
     if (const auto& picker = CurrentPicker()) picker->PushViewController(view, true);

@@ -73,8 +73,7 @@ void CustomContactPicker::ShowPeoplePicker() {
 
 void CustomContactPicker::ValueChosen(const ABPersonPtr& person, ABPersonProperty property, int identifier) {
   // Only the lists hold values to take; a name tapped is ignored.
-  const auto* values = person ? person->MultiValue(property) : nullptr;
-  const std::string* value = values ? values->ValueForIdentifier(identifier) : nullptr;
+  const std::string* value = person ? person->ListValue(property, identifier) : nullptr;
   if (!value) return;
   result_.Value = *value;
   result_.Person = person;

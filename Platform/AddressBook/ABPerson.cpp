@@ -16,6 +16,11 @@ const ABMultiValue* ABPerson::MultiValue(ABPersonProperty property) const noexce
   }
 }
 
+const std::string* ABPerson::ListValue(ABPersonProperty property, int identifier) const noexcept {
+  const ABMultiValue* values = MultiValue(property);
+  return values ? values->ValueForIdentifier(identifier) : nullptr;
+}
+
 std::string ABPerson::Text(ABPersonProperty property) const {
   switch (property) {
     case ABPersonProperty::FirstName: return FirstName;

@@ -25,6 +25,9 @@ class ABPerson {
   std::string CompositeName() const;
   // The multi-value of a list property; null for the names.
   const ABMultiValue* MultiValue(ABPersonProperty property) const noexcept;
+  // The value with `identifier` of a list property; null for the names and
+  // for an identifier that is not there.
+  const std::string* ListValue(ABPersonProperty property, int identifier) const noexcept;
   // The text of a name property (empty for the lists).
   std::string Text(ABPersonProperty property) const;
 };

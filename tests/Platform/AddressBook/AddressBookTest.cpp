@@ -43,6 +43,9 @@ TEST(AddressBookTest, ThePeopleOfContactsJsonInFileOrder) {
   EXPECT_EQ(book.PersonWithRecordId(3)->FirstName, "Cara");
   EXPECT_FALSE(book.PersonWithRecordId(9));
   EXPECT_EQ(ann.MultiValue(ABPersonProperty::FirstName), nullptr);
+  EXPECT_EQ(*ann.ListValue(ABPersonProperty::Email, 0), "ann@example.org");
+  EXPECT_EQ(ann.ListValue(ABPersonProperty::LastName, 0), nullptr);
+  EXPECT_EQ(ann.ListValue(ABPersonProperty::Phone, 7), nullptr);
 
   // Added people follow with the next ids; identifiers stay with values.
   ABPerson added;

@@ -166,7 +166,8 @@ void BindingContext::Populate(const MethodFinder& callbacks, const AnyValue& o, 
         for (const auto& item : *items) texts.push_back(item.Text());
       int selected = ValueOr<std::int32_t>(GetValue(*radioIndex, o), 0);
       if (selected < 0 || selected >= static_cast<int>(texts.size())) selected = 0;
-      auto choice = std::make_shared<RootElement>(*caption, std::make_shared<MemberRadioGroup>("", selected, *radioIndex));
+      auto choice =
+          std::make_shared<RootElement>(*caption, std::make_shared<MemberRadioGroup>("", selected, *radioIndex));
       choice->Add(Choices(texts));
       element = choice;
       radioIndex = nullptr;
@@ -260,7 +261,8 @@ void BindingContext::Fetch() {
       SetValue(member, target, AnyValue::Of(image->Value()));
     } else if (const auto choice = std::dynamic_pointer_cast<RootElement>(element)) {
       if (const auto group = std::dynamic_pointer_cast<MemberRadioGroup>(choice->Group())) {
-        SetValue(group->Member(), target, AnyValue::Of(static_cast<std::int32_t>(std::max(0, choice->RadioSelected()))));
+        SetValue(group->Member(), target,
+                 AnyValue::Of(static_cast<std::int32_t>(std::max(0, choice->RadioSelected()))));
       } else if (std::dynamic_pointer_cast<RadioGroup>(choice->Group())) {
         const Foundation::TypeInfo* type = GetTypeForMember(member);
         const auto& constants = type->EnumConstants();

@@ -111,12 +111,14 @@ void CalendarMonthView::LayoutSubviews() {
       return std::make_shared<UIBarButtonItem>(std::string(title), UIKit::UIBarButtonItemStyle::Bordered,
                                                [this, days](UIBarButtonItem&) { QuickChoice(days); });
     };
-    toolbar_->SetItems({choice(DateTexts::kToday, 0), choice(DateTexts::kTomorrow, 1), choice(DateTexts::kNextWeek, 7)});
+    toolbar_->SetItems(
+        {choice(DateTexts::kToday, 0), choice(DateTexts::kTomorrow, 1), choice(DateTexts::kNextWeek, 7)});
   }
 
   previousButton_ = std::make_shared<UIKit::UIButton>(CGRect(10, 0, 44, 42));
   previousButton_->SetImage(CalendarImages::Arrow(false));
-  previousButton_->AddTarget(UIKit::UIControlEventTouchUpInside, [this](UIKit::UIControl&) { MoveToMonth(false, true); });
+  previousButton_->AddTarget(UIKit::UIControlEventTouchUpInside,
+                             [this](UIKit::UIControl&) { MoveToMonth(false, true); });
   nextButton_ = std::make_shared<UIKit::UIButton>(CGRect(264, 0, 44, 42));
   nextButton_->SetImage(CalendarImages::Arrow(true));
   nextButton_->AddTarget(UIKit::UIControlEventTouchUpInside, [this](UIKit::UIControl&) { MoveToMonth(true, true); });

@@ -85,7 +85,8 @@ bool MonthGridView::SelectDayView(const UIKit::UITouch& touch) {
   const UIKit::CGPoint point = touch.LocationInView(this);
   // Touches beside the seven columns are ignored (they would wrap to another row).
   if (point.X < 0 || point.X >= 7 * kColumnWidth || point.Y < 0) return false;
-  const auto index = static_cast<std::size_t>(std::floor(point.Y / kRowHeight) * 7 + std::floor(point.X / kColumnWidth));
+  const auto index =
+      static_cast<std::size_t>(std::floor(point.Y / kRowHeight) * 7 + std::floor(point.X / kColumnWidth));
   if (index >= tiles_.size() || tiles_[index] == selected_) return false;
   const std::shared_ptr<CalendarDayView> tile = tiles_[index];
   if (!tile->Active()) {

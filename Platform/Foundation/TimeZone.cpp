@@ -15,7 +15,8 @@ namespace {
 
 // Null when ICU does not know the name (it answers with its unknown zone).
 std::unique_ptr<icu::TimeZone> ZoneNamed(std::string_view name) {
-  const icu::UnicodeString id = icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
+  const icu::UnicodeString id =
+      icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
   std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(id));
   if (!zone || *zone == icu::TimeZone::getUnknown()) return nullptr;
   return zone;

@@ -179,10 +179,10 @@ TEST_F(BindingContextTest, MakesARowPerMemberKind) {
   const RootElement& root = *context.Root();
   EXPECT_EQ(root.Caption(), "Profile");
   EXPECT_EQ(Captions(root), (std::vector<std::string>{
-                                "[Who]", "Name", "Secret", "Notes", "Home", "Motto", "[Play]", "Volume", "Mix",
-                                "Repeat", "Birthday", "Alarm", "Meeting", "Unmatched", "Duplicate", "Nothing",
-                                "", "Genres", "Moods", "Ratings", "[Where]", "Home address", "Weight",
-                                "Nickname", "Level"}));
+                                "[Who]",        "Name",    "Secret",   "Notes",    "Home",  "Motto",   "[Play]",
+                                "Volume",       "Mix",     "Repeat",   "Birthday", "Alarm", "Meeting", "Unmatched",
+                                "Duplicate",    "Nothing", "",         "Genres",   "Moods", "Ratings", "[Where]",
+                                "Home address", "Weight",  "Nickname", "Level"}));
 
   const auto name = Row<EntryElement>(root, "Name");
   ASSERT_NE(name, nullptr);
@@ -223,7 +223,7 @@ TEST_F(BindingContextTest, MakesARowPerMemberKind) {
   EXPECT_EQ(Row<RootElement>(root, "Ratings")->RadioSelected(), 1);
   EXPECT_EQ(Captions(*Row<RootElement>(root, "Ratings")), (std::vector<std::string>{"[]", "1", "2", "3"}));
   EXPECT_EQ(Row<EntryElement>(root, "City")->Value(), "Bonn");
-  EXPECT_EQ(Row(root, "Work"), nullptr);  // a null pointer: no row
+  EXPECT_EQ(Row(root, "Work"), nullptr);                    // a null pointer: no row
   EXPECT_EQ(Row<RootElement>(root, "Weight")->Count(), 0);  // another number type: an empty screen
   EXPECT_EQ(Row<EntryElement>(root, "Nickname")->Value(), "annie");
   EXPECT_EQ(Row<SliderElement>(root, "Level")->Value(), 0.25f);
@@ -269,7 +269,7 @@ TEST_F(BindingContextTest, FetchWritesEditedAndUntouchedValuesBack) {
   EXPECT_EQ(profile_.Home_address.City, "Köln");  // into the nested object itself
   EXPECT_EQ(profile_.Nick, "annie");              // no setter: never written
   EXPECT_EQ(profile_.level, 0.75f);
-  EXPECT_EQ(profile_.Motto, "hi");                // a text row is never written
+  EXPECT_EQ(profile_.Motto, "hi");  // a text row is never written
   EXPECT_EQ(profile_.Photo, shown);
   context.Dispose();
   EXPECT_TRUE(context.Bindings().empty());
@@ -326,7 +326,8 @@ struct Tapping {
 struct EntryTap {
   std::string Entry;
   static TypeDescription<EntryTap> FormDescription() {
-    return TypeDescription<EntryTap>("EntryTap").Field("Entry", &EntryTap::Entry, {EntryAttribute{}, OnTapAttribute{"Greet"}});
+    return TypeDescription<EntryTap>("EntryTap")
+        .Field("Entry", &EntryTap::Entry, {EntryAttribute{}, OnTapAttribute{"Greet"}});
   }
 };
 struct Node {

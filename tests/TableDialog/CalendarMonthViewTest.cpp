@@ -113,15 +113,37 @@ TEST_F(CalendarMonthViewTest, LaysOutEachMonthInWeekRowsFromSunday) {
     Tiles expected;
   };
   const Case cases[] = {
-      {"Feb 2026 starts on a Sunday, ends on a Saturday", "2026-02-10 12:00:00", Utc("2026-02-14 09:00:00"), 0,
+      {"Feb 2026 starts on a Sunday, ends on a Saturday",
+       "2026-02-10 12:00:00",
+       Utc("2026-02-14 09:00:00"),
+       0,
        {BerlinDay(2026, 2, 3), Utc("2026-02-27 23:30:00")},  // the 28th, local
-       0, 3, {{}, {}, {3, 28}, 10, 14}},
-      {"Feb 2024, leap", "2024-02-29 22:59:59", Utc("2024-02-05 10:00:00"), 0,
+       0,
+       3,
+       {{}, {}, {3, 28}, 10, 14}},
+      {"Feb 2024, leap",
+       "2024-02-29 22:59:59",
+       Utc("2024-02-05 10:00:00"),
+       0,
        {BerlinDay(2024, 1, 30), BerlinDay(2024, 3, 2)},  // a leading and a trailing day, by their own dates
-       4, 4, {{28, 29, 30, 31}, {1, 2}, {30, 2}, 29, 5}},
-      {"Mar 2025 needs six rows", "2024-06-01 12:00:00", Utc("2025-03-31 12:00:00"), 0, {}, 6, 5,
+       4,
+       4,
+       {{28, 29, 30, 31}, {1, 2}, {30, 2}, 29, 5}},
+      {"Mar 2025 needs six rows",
+       "2024-06-01 12:00:00",
+       Utc("2025-03-31 12:00:00"),
+       0,
+       {},
+       6,
+       5,
        {{23, 24, 25, 26, 27, 28}, {1, 2, 3, 4, 5}, {}, 0, 31}},
-      {"Nov 2024 from Oct 31 selects nothing", "2024-11-30 23:30:00", Utc("2024-10-31 12:00:00"), 1, {}, 5, 4,
+      {"Nov 2024 from Oct 31 selects nothing",
+       "2024-11-30 23:30:00",
+       Utc("2024-10-31 12:00:00"),
+       1,
+       {},
+       5,
+       4,
        {{27, 28, 29, 30, 31}, {}, {}, 0, 0}},  // 23:30 UTC is already Dec 1 in Berlin
   };
   for (const auto& c : cases) {
@@ -169,35 +191,70 @@ TEST_F(CalendarMonthViewTest, SelectsTouchedDaysAndTurnsOnInactiveOnes) {
     int selectedTile;
   };
   const Case cases[] = {
-      {"tap on a day", Utc("2026-02-14 09:00:00"),
+      {"tap on a day",
+       Utc("2026-02-14 09:00:00"),
        [](CalendarMonthViewTest& t) { t.ui_->TapAt(t.TilePoint(t.IndexOfDay(12))); },
-       {BerlinDay(2026, 2, 12)}, {BerlinDay(2026, 2, 12)}, "2026-02", 12},
-      {"tap on the selected day", Utc("2026-02-14 09:00:00"),
+       {BerlinDay(2026, 2, 12)},
+       {BerlinDay(2026, 2, 12)},
+       "2026-02",
+       12},
+      {"tap on the selected day",
+       Utc("2026-02-14 09:00:00"),
        [](CalendarMonthViewTest& t) { t.ui_->TapAt(t.TilePoint(t.IndexOfDay(14))); },
-       {}, {BerlinDay(2026, 2, 14)}, "2026-02", 14},
-      {"drag over two days", Utc("2026-02-14 09:00:00"),
-       [](CalendarMonthViewTest& t) { t.ui_->DragInWindow(t.TilePoint(t.IndexOfDay(12)), t.TilePoint(t.IndexOfDay(13)), 2); },
-       {BerlinDay(2026, 2, 12), BerlinDay(2026, 2, 13)}, {BerlinDay(2026, 2, 13)}, "2026-02", 13},
-      {"tap on a trailing day (below 16)", Utc("2024-02-05 10:00:00"),
+       {},
+       {BerlinDay(2026, 2, 14)},
+       "2026-02",
+       14},
+      {"drag over two days",
+       Utc("2026-02-14 09:00:00"),
+       [](CalendarMonthViewTest& t) {
+         t.ui_->DragInWindow(t.TilePoint(t.IndexOfDay(12)), t.TilePoint(t.IndexOfDay(13)), 2);
+       },
+       {BerlinDay(2026, 2, 12), BerlinDay(2026, 2, 13)},
+       {BerlinDay(2026, 2, 13)},
+       "2026-02",
+       13},
+      {"tap on a trailing day (below 16)",
+       Utc("2024-02-05 10:00:00"),
        [](CalendarMonthViewTest& t) { t.ui_->TapAt(t.TilePoint(t.calendar_->Grid()->DayTiles().size() - 1)); },
-       {}, {BerlinDay(2024, 2, 5)}, "2024-03", 5},
-      {"tap on a leading day (from 16)", Utc("2024-02-05 10:00:00"),
-       [](CalendarMonthViewTest& t) { t.ui_->TapAt(t.TilePoint(0)); }, {}, {BerlinDay(2024, 2, 5)}, "2024-01", 5},
-      {"drag onto a leading day", Utc("2024-02-05 10:00:00"),
+       {},
+       {BerlinDay(2024, 2, 5)},
+       "2024-03",
+       5},
+      {"tap on a leading day (from 16)",
+       Utc("2024-02-05 10:00:00"),
+       [](CalendarMonthViewTest& t) { t.ui_->TapAt(t.TilePoint(0)); },
+       {},
+       {BerlinDay(2024, 2, 5)},
+       "2024-01",
+       5},
+      {"drag onto a leading day",
+       Utc("2024-02-05 10:00:00"),
        [](CalendarMonthViewTest& t) { t.ui_->DragInWindow(t.TilePoint(t.IndexOfDay(5)), t.TilePoint(1), 1); },
-       {}, {BerlinDay(2024, 2, 5)}, "2024-02", 5},
-      {"drag below the last row", Utc("2026-02-14 09:00:00"),
+       {},
+       {BerlinDay(2024, 2, 5)},
+       "2024-02",
+       5},
+      {"drag below the last row",
+       Utc("2026-02-14 09:00:00"),
        [](CalendarMonthViewTest& t) {
          const UIKit::CGPoint from = t.TilePoint(t.IndexOfDay(14));
          t.ui_->DragInWindow(from, {from.X, from.Y + 200}, 1);
        },
-       {}, {BerlinDay(2026, 2, 14)}, "2026-02", 14},
-      {"end with no day selected", Utc("2024-10-31 12:00:00"),
+       {},
+       {BerlinDay(2026, 2, 14)},
+       "2026-02",
+       14},
+      {"end with no day selected",
+       Utc("2024-10-31 12:00:00"),
        [](CalendarMonthViewTest& t) {
          t.calendar_->MoveToMonth(true, false);  // Nov has no 31st
          t.ui_->TapAt(t.TilePoint(0));           // Oct 27: back to October
        },
-       {}, {}, "2024-10", 31},
+       {},
+       {},
+       "2024-10",
+       31},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -234,11 +291,11 @@ TEST_F(CalendarMonthViewTest, SlidesToTheNextOrPreviousMonthAndKeepsOneGrid) {
       {"over a year's end", Utc("2024-12-15 12:00:00"), [](CalendarMonthView& c) { c.MoveToMonth(true, true); },
        "2025-01", -(4 * 44.0), 5 * 44.0, 0},
       {"to a date in the shown month", Utc("2026-02-14 09:00:00"),
-       [](CalendarMonthView& c) { c.MoveToDate(Utc("2026-02-20 09:00:00"), true); }, "2026-02", -(4 * 44.0),
-       4 * 44.0, 0},  // rebuilt at once; the grid to come starts on a Sunday
+       [](CalendarMonthView& c) { c.MoveToDate(Utc("2026-02-20 09:00:00"), true); }, "2026-02", -(4 * 44.0), 4 * 44.0,
+       0},  // rebuilt at once; the grid to come starts on a Sunday
       {"to a date months ahead", Utc("2026-02-14 09:00:00"),
-       [](CalendarMonthView& c) { c.MoveToDate(Utc("2026-05-20 09:00:00"), true); }, "2026-05", -(3 * 44.0),
-       6 * 44.0, 1},
+       [](CalendarMonthView& c) { c.MoveToDate(Utc("2026-05-20 09:00:00"), true); }, "2026-05", -(3 * 44.0), 6 * 44.0,
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

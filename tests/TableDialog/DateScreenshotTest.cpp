@@ -25,8 +25,8 @@ TEST_F(DateScreenshotTest, DateRowsWithTheCalendarUp) {
   auto root = std::make_shared<RootElement>("Event");
   auto section = std::make_shared<Section>("When");
   auto day = std::make_shared<DateElement>("Day", when);
-  section->AddAll({day, std::make_shared<TimeElement>("Starts", when),
-                   std::make_shared<DateTimeElement>("Reminder", DateTime())});
+  section->AddAll(
+      {day, std::make_shared<TimeElement>("Starts", when), std::make_shared<DateTimeElement>("Reminder", DateTime())});
   root->Add(section);
   auto dialog = std::make_shared<DialogViewController>(root);
   dialog->SetSearchBarTintColor(UIKit::UIColor::FromRGBA(0.2, 0.3, 0.45));
@@ -39,9 +39,11 @@ TEST_F(DateScreenshotTest, DateRowsWithTheCalendarUp) {
 }
 
 TEST_F(DateScreenshotTest, AMonthWithTodaySelectedAndMarkedDays) {
-  const auto berlin = [](int d) { return Foundation::TimeZone("Europe/Berlin").ToUtc(DateTime::FromParts(2026, 2, d)); };
-  auto calendar = std::make_shared<CalendarMonthView>(DateTime::Parse("2026-02-18 09:00:00"),
-                                                      std::vector<DateTime>{berlin(3), berlin(10), berlin(18), berlin(25)});
+  const auto berlin = [](int d) {
+    return Foundation::TimeZone("Europe/Berlin").ToUtc(DateTime::FromParts(2026, 2, d));
+  };
+  auto calendar = std::make_shared<CalendarMonthView>(
+      DateTime::Parse("2026-02-18 09:00:00"), std::vector<DateTime>{berlin(3), berlin(10), berlin(18), berlin(25)});
   window = std::make_shared<UIKit::UIWindow>();
   window->SetBackgroundColor(UIKit::UIColor::WhiteColor());
   window->AddSubview(calendar);

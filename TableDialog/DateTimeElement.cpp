@@ -36,10 +36,11 @@ DateTimeElement::DateTimeElement(std::optional<std::string> caption, DateTime da
   SetValue(formatter_->StringFromDate(date));
 }
 
-int DateTimeElement::LocalYear(DateTime date) const {
-  const Foundation::TimeZone zone = formatter_ ? formatter_->TimeZone() : Foundation::TimeZone::Local();
-  return zone.ToLocal(date).Year();
+Foundation::TimeZone DateTimeElement::Zone() const {
+  return formatter_ ? formatter_->TimeZone() : Foundation::TimeZone::Local();
 }
+
+int DateTimeElement::LocalYear(DateTime date) const { return Zone().ToLocal(date).Year(); }
 
 std::string DateTimeElement::ShortTime(DateTime date) const {
   Foundation::NSDateFormatter time;
@@ -203,8 +204,7 @@ void DateTimeElement::ShowPicker(DialogViewController& dialog, UIKit::UITableVie
   if (!picker_) picker_ = CreatePicker();
   if (picker_->Superview()) return;
   picker_->SetDate(LocalYear(dateValue_) < 2010 ? DateTime::UtcNow() : dateValue_);
-  const Foundation::TimeZone zone = formatter_ ? formatter_->TimeZone() : Foundation::TimeZone::Local();
-  picker_->SetMinimumDate(zone.ToUtc(DateTime::FromParts(2010, 1, 1)));
+  picker_->SetMinimumDate(Zone().ToUtc(DateTime::FromParts(2010, 1, 1)));
   SlideIn(picker_, tableView, picker_->Frame().Size.Width > 0 ? picker_->Frame().Size
                                                                 : UIKit::CGSize{320, UIKit::UIDatePicker::kHeight});
   FollowDialog(dialog);

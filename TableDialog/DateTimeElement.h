@@ -74,6 +74,8 @@ class DateTimeElement : public StringElement {
  protected:
   // The local short time of `date` in the formatter's zone and locale.
   std::string ShortTime(Foundation::DateTime date) const;
+  // The formatter's zone (the local zone after Dispose).
+  Foundation::TimeZone Zone() const;
   // The local year of `date` in the formatter's zone.
   int LocalYear(Foundation::DateTime date) const;
 

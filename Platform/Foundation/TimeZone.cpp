@@ -22,18 +22,9 @@ std::unique_ptr<icu::TimeZone> ZoneNamed(std::string_view name) {
   return zone;
 }
 
-// TZ's zone name: ":Europe/Berlin" and "/usr/share/zoneinfo/Europe/Berlin"
-// both name Europe/Berlin.
-std::string_view ZoneNameFromTz(std::string_view tz) {
-  if (!tz.empty() && tz.front() == ':') tz.remove_prefix(1);
-  constexpr std::string_view kFolder = "zoneinfo/";
-  if (const auto at = tz.rfind(kFolder); at != std::string_view::npos) tz.remove_prefix(at + kFolder.size());
-  return tz;
-}
-
 std::unique_ptr<icu::TimeZone> ZoneFromEnvironment() {
   if (const char* tz = std::getenv("TZ"); tz && *tz)
-    if (auto zone = ZoneNamed(ZoneNameFromTz(tz))) return zone;
+    if (auto zone = ZoneNamed(TimeZone::NameFromTz(tz))) return zone;
   return std::unique_ptr<icu::TimeZone>(icu::TimeZone::detectHostTimeZone());
 }
 
@@ -48,6 +39,13 @@ LocalZone& TheLocalZone() {
 }
 
 }  // namespace
+
+std::string_view TimeZone::NameFromTz(std::string_view tz) noexcept {
+  if (!tz.empty() && tz.front() == ':') tz.remove_prefix(1);
+  constexpr std::string_view kFolder = "zoneinfo/";
+  if (const auto at = tz.rfind(kFolder); at != std::string_view::npos) tz.remove_prefix(at + kFolder.size());
+  return tz;
+}
 
 TimeZone::TimeZone(std::string_view name) : zone_(ZoneNamed(name)) {
   if (!zone_) throw std::invalid_argument("unknown time zone: " + std::string(name.substr(0, 80)));

@@ -39,6 +39,9 @@ class TimeZone {
   static TimeZone Local();
   // Makes `zone` the local zone for everything asked afterwards.
   static void SetLocal(const TimeZone& zone);
+  // The zone name a TZ value gives: ":Europe/Berlin" and
+  // "/usr/share/zoneinfo/Europe/Berlin" both name Europe/Berlin.
+  static std::string_view NameFromTz(std::string_view tz) noexcept;
 
   // The zone's name, as given or as the system reports it.
   std::string Name() const;

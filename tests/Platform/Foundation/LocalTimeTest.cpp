@@ -71,6 +71,20 @@ TEST(TimeZone, FindsTheInstantOfALocalTimeMovingSkippedTimesForward) {
   EXPECT_EQ(TimeZone("America/New_York").ToLocal(DateTime::MinValue()), DateTime::MinValue());
 }
 
+TEST(TimeZone, TakesTheZoneNameOfATzValue) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Europe/Berlin", "Europe/Berlin"},
+      {":Asia/Tokyo", "Asia/Tokyo"},
+      {"/usr/share/zoneinfo/America/New_York", "America/New_York"},
+      {":/usr/share/zoneinfo/UTC", "UTC"},
+      {"", ""},
+  };
+  for (const auto& [tz, name] : cases) {
+    SCOPED_TRACE(tz);
+    EXPECT_EQ(TimeZone::NameFromTz(tz), name);
+  }
+}
+
 TEST(TimeZone, RejectsUnknownNamesAndReplacesTheLocalZone) {
   EXPECT_THROW(TimeZone("Mars/Olympus_Mons"), std::invalid_argument);
   EXPECT_THROW(TimeZone(""), std::invalid_argument);

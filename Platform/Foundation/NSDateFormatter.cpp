@@ -1,6 +1,7 @@
 #include "Platform/Foundation/NSDateFormatter.h"
 
 #include <unicode/datefmt.h>
+#include <unicode/locid.h>
 #include <unicode/dtfmtsym.h>
 #include <unicode/smpdtfmt.h>
 
@@ -28,6 +29,13 @@ std::string ToUtf8(const icu::UnicodeString& text) {
   std::string utf8;
   text.toUTF8String(utf8);
   return utf8;
+}
+
+// ICU's locale of an identifier; its root conventions for text ICU cannot
+// read as one (a bogus locale would crash its formatters).
+icu::Locale IcuLocale(const Foundation::Locale& locale) {
+  icu::Locale icu(locale.Identifier().c_str());
+  return icu.isBogus() ? icu::Locale::getRoot() : icu;
 }
 
 }  // namespace
@@ -68,7 +76,7 @@ std::string NSDateFormatter::StringFromDate(DateTime date) const {
   if (pattern_.empty() && dateStyle_ == NSDateFormatterStyle::None && timeStyle_ == NSDateFormatterStyle::None)
     return {};
   if (!format_) {
-    const icu::Locale locale(locale_.Identifier().c_str());
+    const icu::Locale locale = IcuLocale(locale_);
     if (!pattern_.empty()) {
       UErrorCode status = U_ZERO_ERROR;
       format_ = std::make_unique<icu::SimpleDateFormat>(FromUtf8(pattern_), locale, status);
@@ -89,7 +97,7 @@ std::vector<std::string> NSDateFormatter::ShortWeekdaySymbols() const { return W
 
 std::vector<std::string> NSDateFormatter::Weekdays(bool abbreviated) const {
   UErrorCode status = U_ZERO_ERROR;
-  const icu::DateFormatSymbols symbols(icu::Locale(locale_.Identifier().c_str()), status);
+  const icu::DateFormatSymbols symbols(IcuLocale(locale_), status);
   if (U_FAILURE(status)) return {};
   int32_t count = 0;
   // Indexed by ICU's day numbers: Sunday 1 to Saturday 7, index 0 unused.

@@ -133,6 +133,7 @@ TEST(NSDateFormatter, FormatsByStyleAndPatternInItsLocaleAndZone) {
       {"de_DE", "Europe/Berlin", S::Short, S::None, "", "01.01.25"},
       {"de_DE", "Europe/Berlin", S::None, S::None, "MMMM yyyy", "Januar 2025"},
       {"en_US", "Europe/Berlin", S::None, S::None, "", ""},  // nothing asked for
+      {":/usr/share/zoneinfo/Europe/Berlin", "UTC", S::Medium, S::None, "", "2024 M12 31"},  // not a locale: root
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.locale) + " " + c.zone + " " + c.pattern);

@@ -57,11 +57,41 @@ DateTime DateTime::WithMinute(int minute) const {
   return DateTime(seconds_ - seconds_ % 3600 + minute * 60);
 }
 
-DateTime DateTime::AddMinutes(std::int64_t minutes) const {
-  constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 120;
-  const std::int64_t result = seconds_ + std::clamp(minutes, -kLimit, kLimit) * 60;
+DateTime DateTime::AddSeconds(std::int64_t seconds) const {
+  // Any step beyond the whole range fails; clamping first keeps the sum from overflowing.
+  constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 2;
+  const std::int64_t result = seconds_ + std::clamp(seconds, -kLimit, kLimit);
   if (result < 0 || result > MaxValue().seconds_) throw std::out_of_range("date and time out of range");
   return DateTime(result);
+}
+
+DateTime DateTime::AddMinutes(std::int64_t minutes) const {
+  constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 120;
+  return AddSeconds(std::clamp(minutes, -kLimit, kLimit) * 60);
+}
+
+DateTime DateTime::AddDays(std::int64_t days) const {
+  constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / (2 * 86400);
+  return AddSeconds(std::clamp(days, -kLimit, kLimit) * 86400);
+}
+
+DateTime DateTime::AddMonths(int months) const {
+  const std::int64_t index = static_cast<std::int64_t>(Year()) * 12 + (Month() - 1) + months;
+  const std::int64_t targetYear = index / 12;
+  if (index < 0 || targetYear < 1 || targetYear > 9999) throw std::out_of_range("date and time out of range");
+  const int y = static_cast<int>(targetYear);
+  const int mo = static_cast<int>(index % 12) + 1;
+  return FromParts(y, mo, std::min(Day(), DaysInMonth(y, mo)), Hour(), Minute(), Second());
+}
+
+int DateTime::DayOfWeek() const noexcept {
+  return static_cast<int>(weekday(kEpoch + days(seconds_ / 86400)).c_encoding());
+}
+
+int DateTime::DaysInMonth(int y, int mo) noexcept {
+  if (mo < 1 || mo > 12) return 0;
+  const year_month_day_last last{year(y) / month(static_cast<unsigned>(mo)) / std::chrono::last};
+  return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
 DateTime DateTime::UtcNow() noexcept { return FromTimePoint(CurrentClock().WallNow()); }

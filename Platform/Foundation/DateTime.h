@@ -55,9 +55,22 @@ class DateTime {
   // The same day and hour at `minute` (0-59) and second 0; throws
   // FormatException for another minute.
   DateTime WithMinute(int minute) const;
-  // `minutes` later (earlier when negative); throws std::out_of_range past
-  // MinValue or MaxValue.
+  // Sunday 0 to Saturday 6 of this date (as it stands: a UTC value gives
+  // the UTC weekday, a local value from TimeZone::ToLocal the local one).
+  int DayOfWeek() const noexcept;
+  // The number of days of `month` (1-12) in `year`; 0 for a month out of range.
+  static int DaysInMonth(int year, int month) noexcept;
+
+  // Later by the amount (earlier when negative). Each throws
+  // std::out_of_range when the result would pass MinValue or MaxValue.
+  DateTime AddSeconds(std::int64_t seconds) const;
   DateTime AddMinutes(std::int64_t minutes) const;
+  DateTime AddDays(std::int64_t days) const;
+  // The same day number and time `months` later; a day the target month
+  // lacks becomes its last day (January 31 plus one month: February 28 or 29).
+  DateTime AddMonths(int months) const;
+  // The seconds from `earlier` to this date (negative when it is later).
+  constexpr std::int64_t SecondsSince(DateTime earlier) const noexcept { return seconds_ - earlier.seconds_; }
 
   friend constexpr auto operator<=>(const DateTime&, const DateTime&) noexcept = default;
 

@@ -1,7 +1,6 @@
 #pragma once
-// Stands in for the platform's local time zone (ICU's default zone, which
-// follows TZ as it was when the zone was first used): UTC dates expressed in
-// local time. Thread-safe.
+// UTC dates expressed in the process's local zone (TimeZone::Local, which
+// follows TZ as it was when the zone was first used). Thread-safe.
 
 #include "Platform/Foundation/DateTime.h"
 

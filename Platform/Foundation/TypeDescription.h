@@ -23,6 +23,7 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -35,6 +36,13 @@
 namespace Foundation {
 
 class TypeInfo;
+
+// The named constants of enumeration E, in declaration order:
+//   template <> struct Foundation::FormEnum<Mood> {
+//     static std::vector<std::pair<std::string, Mood>> Constants() { return {{"Calm", Mood::Calm}}; }
+//   };
+template <class E>
+struct FormEnum;
 
 // An object of any described type, shared or held by value, or none.
 class AnyValue {
@@ -61,6 +69,9 @@ class AnyValue {
   const T* As() const noexcept;
   // Mutable access for writing a property back (see PropertyDescription).
   void* Address() const noexcept { return object_.get(); }
+  // The object as shared (for writing a pointer member back); empty for a
+  // referred-to object.
+  const std::shared_ptr<void>& SharedObject() const noexcept { return object_; }
 
  private:
   AnyValue(std::shared_ptr<void> object, const TypeInfo* type) : object_(std::move(object)), type_(type) {}
@@ -76,6 +87,8 @@ using PropertyValue = std::variant<std::monostate, AnyValue, std::vector<AnyValu
 class AttributeBag {
  public:
   AttributeBag() = default;
+  // In attachment order: {SectionAttribute{"Who"}, EntryAttribute{"name"}}.
+  AttributeBag(std::initializer_list<std::any> attributes) : attributes_(attributes) {}
   template <class... A>
   explicit AttributeBag(A... attributes) {
     (attributes_.emplace_back(std::move(attributes)), ...);
@@ -106,17 +119,28 @@ struct PropertyDescription {
   AttributeBag Attributes;
   // Reads the property of an object of the described type.
   std::function<PropertyValue(const void* object)> Get;
-  // Writes a value of ValueType into the property; null for a read-only
-  // property and for lists, optionals and pointers. Throws
-  // std::invalid_argument when the value is not of ValueType.
+  // Writes a value of ValueType into the property (an empty value clears an
+  // optional or a pointer); null for a read-only property and for lists.
+  // Throws std::invalid_argument when the value is not of ValueType.
   std::function<void(void* object, const AnyValue& value)> Set;
+  // The member's object itself, never a copy: a record-typed data member in
+  // place, or the object a pointer member points to (empty when null). Null
+  // for other members.
+  std::function<AnyValue(void* object)> GetObject;
+  // A static member: the object passed to Get and Set is not used.
+  bool IsStatic = false;
+};
+
+// A named constant of an enumeration, as a 64-bit integer.
+struct EnumConstant {
+  std::string Name;
+  std::int64_t Value = 0;
 };
 
 // The type-independent face of a description.
 class TypeInfo {
  public:
   virtual ~TypeInfo() = default;
-  TypeInfo(const TypeInfo&) = delete;
   TypeInfo& operator=(const TypeInfo&) = delete;
 
   const std::string& TypeName() const noexcept { return name_; }
@@ -130,14 +154,27 @@ class TypeInfo {
       if (property.Name == name) return &property;
     return nullptr;
   }
+  // Enumerations: whether this is one, its constants (empty without a
+  // FormEnum), an object's value as an integer and a value from an integer.
+  bool IsEnum() const noexcept { return static_cast<bool>(enumValue_); }
+  const std::vector<EnumConstant>& EnumConstants() const noexcept { return enumConstants_; }
+  std::int64_t EnumInteger(const void* object) const { return enumInteger_(object); }
+  AnyValue EnumValue(std::int64_t value) const;
 
  protected:
   TypeInfo() = default;
+  // Descriptions are copied only while being built (FormDescription's answer).
+  TypeInfo(const TypeInfo&) = default;
 
   std::string name_;
   std::function<std::string(const void*)> text_;
   std::vector<PropertyDescription> properties_;
+  std::vector<EnumConstant> enumConstants_;
+  std::function<std::int64_t(const void*)> enumInteger_;
+  std::function<AnyValue(std::int64_t)> enumValue_;
 };
+
+inline AnyValue TypeInfo::EnumValue(std::int64_t value) const { return enumValue_ ? enumValue_(value) : AnyValue(); }
 
 template <class T>
 class TypeDescription;
@@ -192,11 +229,17 @@ constexpr bool IsPlainScalar() {
 }
 
 template <class M>
+constexpr bool IsRecord() {
+  return std::is_class_v<M> && !std::is_same_v<M, std::string> && !IsVector<M>::value &&
+         !requires(const M& m) { m.get(); } && !requires(const M& m) { m.has_value(); };
+}
+
+template <class M>
 const TypeInfo* DeclaredType() {
   if constexpr (IsVector<M>::value)
     return nullptr;
   else if constexpr (requires(const M& m) { typename M::element_type; m.get(); })
-    return &TypeDescription<typename M::element_type>::Get();
+    return &TypeDescription<std::remove_const_t<typename M::element_type>>::Get();
   else if constexpr (requires(const M& m) { typename M::value_type; m.has_value(); })
     return &TypeDescription<typename M::value_type>::Get();
   else
@@ -210,11 +253,15 @@ template <class T>
 class TypeDescription final : public TypeInfo {
  public:
   static const TypeDescription& Get() {
-    static const TypeDescription description;
+    static const TypeDescription description = Make();
     return description;
   }
 
-  // The builder, used inside T::Describe.
+  // The builder of a FormDescription answer.
+  explicit TypeDescription(std::string name) { name_ = std::move(name); }
+  TypeDescription(const TypeDescription&) = default;
+
+  // The builder, used inside T::Describe or T::FormDescription.
   TypeDescription& Name(std::string name) {
     name_ = std::move(name);
     return *this;
@@ -225,19 +272,49 @@ class TypeDescription final : public TypeInfo {
   }
   // A readable and writable data member.
   template <class M, class C>
-    requires std::is_same_v<C, T>
+    requires(std::is_same_v<C, T> && !std::is_function_v<M>)
   TypeDescription& Property(std::string name, M C::*member, AttributeBag attributes = {}) {
     PropertyDescription property = Describe<M>(std::move(name), std::move(attributes));
     property.Get = [member](const void* object) {
       return Detail::ToPropertyValue(static_cast<const T*>(object)->*member);
     };
-    if constexpr (Detail::IsPlainScalar<M>()) {
-      property.Set = [member](void* object, const AnyValue& value) {
-        const M* typed = value.As<M>();
-        if (!typed) throw std::invalid_argument("property value of the wrong type");
-        static_cast<T*>(object)->*member = *typed;
-      };
-    }
+    property.Set = Setter<M>([member](void* object) -> M& { return static_cast<T*>(object)->*member; });
+    if constexpr (Detail::IsRecord<M>())
+      property.GetObject = [member](void* object) { return AnyValue::Ref(static_cast<T*>(object)->*member); };
+    else if constexpr (requires(const M& m) { typename M::element_type; m.get(); })
+      property.GetObject = [member](void* object) { return AnyValue::Of(static_cast<T*>(object)->*member); };
+    properties_.push_back(std::move(property));
+    return *this;
+  }
+  // A data member, as the form builder names it.
+  template <class M, class C>
+    requires(std::is_same_v<C, T> && !std::is_function_v<M>)
+  TypeDescription& Field(std::string name, M C::*member, AttributeBag attributes = {}) {
+    return Property(std::move(name), member, std::move(attributes));
+  }
+  // A property read by `getter` (a const member function or a callable on
+  // const T&) and written by `setter` (a member function taking the value).
+  template <class Getter, class Setter>
+    requires std::invocable<Getter, const T&>
+  TypeDescription& Property(std::string name, Getter getter, Setter setter, AttributeBag attributes = {}) {
+    using M = std::remove_cvref_t<std::invoke_result_t<Getter, const T&>>;
+    Property(std::move(name), std::move(getter), std::move(attributes));
+    properties_.back().Set = [setter](void* object, const AnyValue& value) {
+      const M* typed = value.As<M>();
+      if (!typed) throw std::invalid_argument("property value of the wrong type");
+      std::invoke(setter, *static_cast<T*>(object), *typed);
+    };
+    return *this;
+  }
+  // A static member: `variable` lives as long as the program.
+  template <class M>
+  TypeDescription& Static(std::string name, M* variable, AttributeBag attributes = {}) {
+    PropertyDescription property = Describe<M>(std::move(name), std::move(attributes));
+    property.IsStatic = true;
+    property.Get = [variable](const void*) { return Detail::ToPropertyValue(*variable); };
+    property.Set = Setter<M>([variable](void*) -> M& { return *variable; });
+    if constexpr (Detail::IsRecord<M>())
+      property.GetObject = [variable](void*) { return AnyValue::Ref(*variable); };
     properties_.push_back(std::move(property));
     return *this;
   }
@@ -248,13 +325,59 @@ class TypeDescription final : public TypeInfo {
     using M = std::remove_cvref_t<std::invoke_result_t<Getter, const T&>>;
     PropertyDescription property = Describe<M>(std::move(name), std::move(attributes));
     property.Get = [getter = std::move(getter)](const void* object) {
-      return Detail::ToPropertyValue(getter(*static_cast<const T*>(object)));
+      return Detail::ToPropertyValue(std::invoke(getter, *static_cast<const T*>(object)));
     };
     properties_.push_back(std::move(property));
     return *this;
   }
 
  private:
+  static TypeDescription Make() {
+    if constexpr (requires { { T::FormDescription() } -> std::same_as<TypeDescription>; })
+      return T::FormDescription();
+    else
+      return TypeDescription();
+  }
+
+  // Writes an AnyValue into the member `place` finds: the value itself, or
+  // for an optional or a pointer also none (an empty value).
+  template <class M, class Place>
+  static std::function<void(void*, const AnyValue&)> Setter(Place place) {
+    if constexpr (Detail::IsVector<M>::value) {
+      return {};
+    } else if constexpr (requires(const M& m) { typename M::element_type; m.get(); }) {
+      using E = std::remove_const_t<typename M::element_type>;
+      return [place](void* object, const AnyValue& value) {
+        if (value.Empty()) {
+          place(object) = nullptr;
+          return;
+        }
+        if (value.Type() != &TypeDescription<E>::Get() || !value.SharedObject())
+          throw std::invalid_argument("property value of the wrong type");
+        place(object) = std::static_pointer_cast<E>(value.SharedObject());
+      };
+    } else if constexpr (requires(const M& m) { typename M::value_type; m.has_value(); }) {
+      using E = typename M::value_type;
+      return [place](void* object, const AnyValue& value) {
+        if (value.Empty()) {
+          place(object).reset();
+          return;
+        }
+        const E* typed = value.As<E>();
+        if (!typed) throw std::invalid_argument("property value of the wrong type");
+        place(object) = *typed;
+      };
+    } else if constexpr (std::is_copy_assignable_v<M>) {
+      return [place](void* object, const AnyValue& value) {
+        const M* typed = value.As<M>();
+        if (!typed) throw std::invalid_argument("property value of the wrong type");
+        place(object) = *typed;
+      };
+    } else {
+      return {};
+    }
+  }
+
   TypeDescription() {
     if constexpr (std::is_same_v<T, std::string>) {
       name_ = "String";
@@ -267,8 +390,15 @@ class TypeDescription final : public TypeInfo {
       text_ = [](const void* object) {
         return std::to_string(static_cast<std::int64_t>(*static_cast<const T*>(object)));
       };
-    } else {
+      enumInteger_ = [](const void* object) { return static_cast<std::int64_t>(*static_cast<const T*>(object)); };
+      enumValue_ = [](std::int64_t value) { return AnyValue::Of(static_cast<T>(value)); };
+      if constexpr (requires { FormEnum<T>::Constants(); })
+        for (const auto& [constant, value] : FormEnum<T>::Constants())
+          enumConstants_.push_back({constant, static_cast<std::int64_t>(value)});
+    } else if constexpr (requires { T::Describe(*this); }) {
       T::Describe(*this);
+    } else {
+      name_ = "Object";
     }
   }
 

@@ -35,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/UIKit/UIInterfaceOrientation.h"
 #include "Platform/UIKit/UILocalNotification.h"
 #include "Platform/UIKit/UIResponder.h"
 
@@ -111,6 +112,10 @@ class UIApplication : public UIResponder {
   bool IsReceivingRemoteControlEvents() const;
 
   bool NetworkActivityIndicatorVisible() const;
+  // The interface orientation the status bar is drawn for (portrait unless
+  // set). Main thread.
+  UIInterfaceOrientation StatusBarOrientation() const noexcept { return statusBarOrientation_; }
+  void SetStatusBarOrientation(UIInterfaceOrientation orientation) noexcept { statusBarOrientation_ = orientation; }
   void SetNetworkActivityIndicatorVisible(bool visible);
 
   // Background tasks: the handler runs (on the main thread) when background
@@ -145,6 +150,7 @@ class UIApplication : public UIResponder {
   mutable std::mutex mutex_;
   bool receivingRemoteControl_ = false;
   bool networkActivityVisible_ = false;
+  UIInterfaceOrientation statusBarOrientation_ = UIInterfaceOrientation::Portrait;
   bool backgroundExpired_ = false;
   bool inBackground_ = false;
   UIBackgroundTaskIdentifier nextTask_ = 1;

@@ -44,6 +44,9 @@ class ListScreenFixture : public LibraryFixture {
 
   // The service, started on first use.
   MusicServiceFixture& Service();
+  // Stops the service; the next Service() starts a new one with the fixture
+  // library as it was first.
+  void RestartService() { service_.reset(); }
   // A client signed in to Service() (a new one at each call).
   std::shared_ptr<Melodeck::MusicService> SignedInClient();
   // Runs the client's library refresh to its end with the main queue pumped;

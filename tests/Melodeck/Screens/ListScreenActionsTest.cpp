@@ -38,6 +38,7 @@
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UILabel.h"
+#include "tests/Melodeck/Screens/FiveTabs.h"
 #include "tests/Melodeck/Screens/ListScreenFixture.h"
 
 namespace Melodeck {
@@ -50,29 +51,7 @@ using MelodeckTest::Shown;
 using MelodeckTest::ShownRows;
 using Ids = std::set<std::string>;
 
-// The program's root controller as far as the list screens need it: each
-// reload member reloads its tab.
-class FiveTabs final : public MainViewController {
- public:
-  std::shared_ptr<ArtistDialogViewController> artists = std::make_shared<ArtistDialogViewController>();
-  std::shared_ptr<AlbumViewController> albums = std::make_shared<AlbumViewController>();
-  std::shared_ptr<PlaylistViewController> playlists = std::make_shared<PlaylistViewController>();
-  std::shared_ptr<GenreViewController> genres = std::make_shared<GenreViewController>();
-  std::shared_ptr<SongViewController> songs = std::make_shared<SongViewController>();
-
-  std::vector<std::shared_ptr<BaseViewController>> All() const { return {artists, albums, playlists, genres, songs}; }
-  std::shared_ptr<BaseViewController> Tab(std::int32_t index) const { return All()[index == 2 ? 2 : index]; }
-
-  void ReloadPlaylists() override { playlists->RefreshOnMainThread(); }
-  void ReloadAlbums() override { albums->RefreshOnMainThread(); }
-  void ReloadGenres() override { genres->RefreshOnMainThread(); }
-  void ReloadArtists() override { artists->RefreshOnMainThread(); }
-  void ReloadSongs() override { songs->RefreshOnMainThread(); }
-  void ShowPlayer() override {}
-  void UpdateQueuePosition() override {}
-  void UpdateTimes(std::string_view, std::string_view, float) override {}
-  void UpdatePlayState(bool) override {}
-};
+using MelodeckTest::FiveTabs;
 
 // The download queue, recording what is appended.
 class RecordingDownloads final : public DownloadQueue {

@@ -59,6 +59,14 @@ std::shared_ptr<UIKit::UIImageView> PopUpView::TakeSnapshot() const {
   return std::make_shared<UIKit::UIImageView>(std::move(picture));
 }
 
+void PopUpView::BeginFade(std::string_view animationId, UIKit::UIViewAnimationCurve curve,
+                          void (PopUpView::*didStop)(const std::string&, bool)) {
+  UIKit::UIView::BeginAnimations(std::string(animationId));
+  UIKit::UIView::SetAnimationDuration(kFadeSeconds);
+  UIKit::UIView::SetAnimationCurve(curve);
+  UIKit::UIView::SetAnimationDelegate(std::static_pointer_cast<PopUpView>(SharedView()), didStop);
+}
+
 void PopUpView::FadeIn() {
   if (phase_ != Phase::Closed) return;
   phase_ = Phase::Opening;
@@ -67,10 +75,7 @@ void PopUpView::FadeIn() {
   snapshot_->SetFrame(AnchorRect());
   snapshot_->SetTransform(UIKit::CGAffineTransform::MakeScale(kSmallScale, kSmallScale));
   snapshot_->SetAlpha(0);
-  UIKit::UIView::BeginAnimations(std::string(ScreenTexts::PopUpFadeInAnimation));
-  UIKit::UIView::SetAnimationDuration(kFadeSeconds);
-  UIKit::UIView::SetAnimationCurve(UIKit::UIViewAnimationCurve::EaseOut);
-  UIKit::UIView::SetAnimationDelegate(std::static_pointer_cast<PopUpView>(SharedView()), &PopUpView::FadeInDidFinish);
+  BeginFade(ScreenTexts::PopUpFadeInAnimation, UIKit::UIViewAnimationCurve::EaseOut, &PopUpView::FadeInDidFinish);
   snapshot_->SetAlpha(1);
   snapshot_->SetTransform(UIKit::CGAffineTransform::MakeScale(1, 1));
   snapshot_->SetFrame(BubbleFrame());
@@ -92,10 +97,7 @@ void PopUpView::FadeOut() {
   if (!snapshot_) snapshot_ = TakeSnapshot();
   AddSubview(snapshot_);
   bubble_->RemoveFromSuperview();
-  UIKit::UIView::BeginAnimations(std::string(ScreenTexts::PopUpFadeOutAnimation));
-  UIKit::UIView::SetAnimationDuration(kFadeSeconds);
-  UIKit::UIView::SetAnimationCurve(UIKit::UIViewAnimationCurve::EaseIn);
-  UIKit::UIView::SetAnimationDelegate(std::static_pointer_cast<PopUpView>(SharedView()), &PopUpView::FadeOutDidFinish);
+  BeginFade(ScreenTexts::PopUpFadeOutAnimation, UIKit::UIViewAnimationCurve::EaseIn, &PopUpView::FadeOutDidFinish);
   snapshot_->SetTransform(UIKit::CGAffineTransform::MakeScale(kSmallScale, kSmallScale));
   snapshot_->SetAlpha(0.5);
   snapshot_->SetFrame(AnchorRect());

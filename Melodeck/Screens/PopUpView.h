@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "Platform/UIKit/UIImageView.h"
@@ -86,6 +88,9 @@ class PopUpView : public QuorvelsLib::TapableView {
   void LayoutSubviews() override;
 
  private:
+  // Opens an animation block of kFadeSeconds with this overlay as delegate.
+  void BeginFade(std::string_view animationId, UIKit::UIViewAnimationCurve curve,
+                 void (PopUpView::*didStop)(const std::string&, bool));
   void FadeInDidFinish(const std::string& animationId, bool finished);
   void FadeOutDidFinish(const std::string& animationId, bool finished);
   // A picture of the bubble as it looks now, for the two animations.

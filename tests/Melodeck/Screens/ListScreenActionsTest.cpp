@@ -127,7 +127,7 @@ class ListScreenActionsTest : public MelodeckTest::ListScreenFixture {
   std::shared_ptr<BaseViewController> ShowTab(std::int32_t index) {
     auto screen = tabs_->Tab(index);
     ShowInNavigation(screen);
-    PumpUntil([&] { return !screen->LoadingScreen(); });
+    EXPECT_TRUE(PumpUntil([&] { return !screen->LoadingScreen(); }));
     screen->RefreshOnMainThread();
     ui_.Settle();
     return screen;

@@ -91,6 +91,9 @@ TEST_F(SongViewControllerTest, MatchesItsPicture) {
 // pop-up: five rows in a 310 point bubble in the middle of the window.
 TEST_F(SongViewControllerTest, ThePopUpMatchesItsPicture) {
   auto screen = ShowSongs();
+  // The first load's loading screen covers the window until the load ends.
+  ASSERT_TRUE(PumpUntil([&] { return !screen->LoadingScreen(); }));
+  ui_.Settle();
   std::shared_ptr<UIKit::UIView> accessory;
   for (const auto& cell : screen->TableView()->VisibleCells()) {
     if (cell->TextLabel()->Text() != "Zebra Crossing") continue;

@@ -3,6 +3,8 @@
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Screens/AlbumCell.h"
 #include "Melodeck/Screens/LibraryScreenFactory.h"
+#include "Melodeck/Screens/OfflineSwitchWorker.h"
+#include "Melodeck/Screens/PopUpView.h"
 #include "Melodeck/Screens/ScreenTexts.h"
 #include "Melodeck/Screens/SearchText.h"
 #include "Platform/UIKit/UILabel.h"
@@ -52,6 +54,40 @@ void AlbumViewController::Source::ConfigureCell(UIKit::UITableViewCell& cell, co
     cell.TextLabel()->SetText(album->Title);
     if (const auto& detail = cell.DetailTextLabel()) detail->SetText(album->ArtistName);
   }
+}
+
+
+void AlbumViewController::Source::ShowPopUp(UIKit::NSIndexPath path, const std::shared_ptr<Album>& album) {
+  controller_.ShowRowPopUp<AlbumViewController>(path, album, album->AvailableOffline);
+}
+
+void AlbumViewController::PopUpAction(const std::shared_ptr<Album>& album, int index) {
+  switch (index) {
+    case PopUpView::Play:
+      AppState::PlaySongs(nullptr, album->ArtistId, album->Id, false);
+      break;
+    case PopUpView::AddToPlaylist:
+      PickPlaylistFor(
+          [album](MusicServiceBase& account, const Playlist& playlist, MusicServiceBase::DoneCallback done) {
+            account.AddAlbumToPlaylist(playlist, *album, std::move(done));
+          },
+          ScreenTexts::AlbumAddFailed);
+      break;
+    case PopUpView::Remove:
+      ConfirmRemoval(
+          ScreenTexts::ConfirmRemoveAlbum,
+          [album](MusicServiceBase& account, MusicServiceBase::DoneCallback done) {
+            account.RemoveAlbumSongs(*album, std::move(done));
+          },
+          ScreenTexts::AlbumRemoveFailed, ArtistsList | AlbumsList | SongsList);
+      break;
+    default:
+      break;
+  }
+}
+
+void AlbumViewController::OfflineSwitched(const std::shared_ptr<Album>& album, bool on, UIKit::NSIndexPath) {
+  OfflineSwitchWorker::Shared().QueueGroup(SwitchBySongColumn(*album, on, "AlbumId", &Song::AlbumId));
 }
 
 }  // namespace Melodeck

@@ -24,6 +24,10 @@ class AlbumViewController : public BaseViewController {
   // Ends the search, then opens the album's songs.
   void OpenAlbum(const std::shared_ptr<Album>& album);
 
+  // The song pop-up's button `index` and its switch for `album`.
+  void PopUpAction(const std::shared_ptr<Album>& album, int index);
+  void OfflineSwitched(const std::shared_ptr<Album>& album, bool on, UIKit::NSIndexPath path);
+
   void SetupTable() override;
   void FilterSearch(const std::string& text) override;
   bool CanBecomeFirstResponder() const override { return true; }
@@ -46,6 +50,7 @@ class AlbumViewController::Source : public SectionedListSource<Album> {
   std::shared_ptr<UIKit::UITableViewCell> MakeCell() override;
   void ConfigureCell(UIKit::UITableViewCell& cell, const std::shared_ptr<Album>& album) override;
   void Open(const std::shared_ptr<Album>& album) override { controller_.OpenAlbum(album); }
+  void ShowPopUp(UIKit::NSIndexPath path, const std::shared_ptr<Album>& album) override;
 
  private:
   AlbumViewController& controller_;

@@ -1,7 +1,10 @@
 #include "Melodeck/Screens/ArtistDialogViewController.h"
 
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/SongLists.h"
 #include "Melodeck/Screens/LibraryScreenFactory.h"
+#include "Melodeck/Screens/OfflineSwitchWorker.h"
+#include "Melodeck/Screens/PopUpView.h"
 #include "Melodeck/Screens/ScreenTexts.h"
 #include "Melodeck/Screens/SearchText.h"
 #include "Melodeck/Screens/SongViewController.h"
@@ -48,6 +51,40 @@ void ArtistDialogViewController::Source::ConfigureCell(UIKit::UITableViewCell& c
                                                        const std::shared_ptr<Artist>& artist) {
   cell.TextLabel()->SetText(artist->Name);
   if (const auto& detail = cell.DetailTextLabel()) detail->SetText("");
+}
+
+
+void ArtistDialogViewController::Source::ShowPopUp(UIKit::NSIndexPath path, const std::shared_ptr<Artist>& artist) {
+  controller_.ShowRowPopUp<ArtistDialogViewController>(path, artist, artist->AvailableOffline);
+}
+
+void ArtistDialogViewController::PopUpAction(const std::shared_ptr<Artist>& artist, int index) {
+  switch (index) {
+    case PopUpView::Play:
+      AppState::PlaySongs(nullptr, artist->Id, SongLists::kAllAlbums, false);
+      break;
+    case PopUpView::AddToPlaylist:
+      PickPlaylistFor(
+          [artist](MusicServiceBase& account, const Playlist& playlist, MusicServiceBase::DoneCallback done) {
+            account.AddArtistToPlaylist(playlist, *artist, std::move(done));
+          },
+          ScreenTexts::ArtistAddFailed);
+      break;
+    case PopUpView::Remove:
+      ConfirmRemoval(
+          ScreenTexts::ConfirmRemoveArtist,
+          [artist](MusicServiceBase& account, MusicServiceBase::DoneCallback done) {
+            account.RemoveArtistSongs(*artist, std::move(done));
+          },
+          ScreenTexts::ArtistRemoveFailed, ArtistsList | AlbumsList | SongsList);
+      break;
+    default:
+      break;
+  }
+}
+
+void ArtistDialogViewController::OfflineSwitched(const std::shared_ptr<Artist>& artist, bool on, UIKit::NSIndexPath) {
+  OfflineSwitchWorker::Shared().QueueGroup(SwitchBySongColumn(*artist, on, "ArtistId", &Song::ArtistId));
 }
 
 }  // namespace Melodeck

@@ -21,6 +21,10 @@ class ArtistDialogViewController : public BaseViewController {
   // Ends the search, then opens the artist's albums.
   void OpenArtist(const std::shared_ptr<Artist>& artist);
 
+  // The song pop-up's button `index` and its switch for `artist`.
+  void PopUpAction(const std::shared_ptr<Artist>& artist, int index);
+  void OfflineSwitched(const std::shared_ptr<Artist>& artist, bool on, UIKit::NSIndexPath path);
+
   void SetupTable() override;
   void FilterSearch(const std::string& text) override;
   bool CanBecomeFirstResponder() const override { return true; }
@@ -40,6 +44,7 @@ class ArtistDialogViewController::Source : public SectionedListSource<Artist> {
  protected:
   void ConfigureCell(UIKit::UITableViewCell& cell, const std::shared_ptr<Artist>& artist) override;
   void Open(const std::shared_ptr<Artist>& artist) override { controller_.OpenArtist(artist); }
+  void ShowPopUp(UIKit::NSIndexPath path, const std::shared_ptr<Artist>& artist) override;
 
  private:
   ArtistDialogViewController& controller_;

@@ -32,9 +32,11 @@
 #include <string>
 #include <vector>
 
+#include "Melodeck/Core/Service/MusicServiceBase.h"
 #include "Melodeck/Screens/BaseViewControllerSearchDelegate.h"
 #include "Melodeck/Screens/ListScreen.h"
 #include "Melodeck/Screens/LoadingScreen.h"
+#include "Melodeck/Screens/PopUpView.h"
 #include "Melodeck/Screens/SectionedListSource.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/Foundation/ThreadPool.h"
@@ -104,6 +106,55 @@ class BaseViewController : public ListScreen {
   // Pops this screen's navigation controller, else ends this screen's modal
   // presentation.
   void PopOrDismiss(bool animated);
+
+  // --- Song pop-up ----------------------------------------------------------
+
+  // The lists a library edit rebuilds, which reload after it succeeded.
+  enum List : unsigned { ArtistsList = 1, AlbumsList = 2, PlaylistsList = 4, GenresList = 8, SongsList = 16 };
+  using Edit = std::function<void(MusicServiceBase& account, MusicServiceBase::DoneCallback done)>;
+  using PlaylistEdit =
+      std::function<void(MusicServiceBase& account, const Playlist& playlist, MusicServiceBase::DoneCallback done)>;
+
+  // The pop-up opened last (kept, never cleared).
+  const std::shared_ptr<PopUpView>& PopUp() const noexcept { return popUp_; }
+  // Opens the song pop-up over the outer navigation view, growing from
+  // `anchor` (in this screen's view), with this screen's buttons.
+  void ShowPopUp(UIKit::CGPoint anchor, bool offline, PopUpView::ActionHandler action,
+                 PopUpView::OfflineHandler offlineSwitched);
+  // Where a row's pop-up grows from: its accessory button, 50 points left of
+  // the row's right edge, at the row's middle; in this screen's view.
+  UIKit::CGPoint PopUpAnchorForRow(UIKit::NSIndexPath path);
+
+  // The pop-up of the row at `path` showing `item`: its buttons go to
+  // Screen::PopUpAction(item, index) and its switch to
+  // Screen::OfflineSwitched(item, on, path), while the screen lives.
+  template <typename Screen, typename Record>
+  void ShowRowPopUp(UIKit::NSIndexPath path, std::shared_ptr<Record> item, bool offline) {
+    std::weak_ptr<UIKit::UIResponder> weakSelf = weak_from_this();
+    ShowPopUp(
+        PopUpAnchorForRow(path), offline,
+        [weakSelf, item](int index) {
+          if (const auto self = std::static_pointer_cast<Screen>(weakSelf.lock())) self->PopUpAction(item, index);
+        },
+        [weakSelf, item, path](bool on) {
+          if (const auto self = std::static_pointer_cast<Screen>(weakSelf.lock())) self->OfflineSwitched(item, on, path);
+        });
+  }
+
+  // The shared add-to-playlist action: a playlist picker is shown; the
+  // playlist picked goes to `edit` on the current account. A failure (or no
+  // account) shows `failureText`; success shows nothing.
+  void PickPlaylistFor(PlaylistEdit edit, std::string_view failureText);
+  // The shared remove action: asks `confirmText`; confirmed, runs `remove`
+  // on the current account. Success reloads this table from the caches
+  // (filtering again while searching) and the other lists in `rebuilt`; a
+  // failure (or no account) shows `failureText` and changes nothing.
+  void ConfirmRemoval(std::string_view confirmText, Edit remove, std::string_view failureText, unsigned rebuilt);
+  // Runs `edit` on the current account; success reloads as ConfirmRemoval,
+  // failure shows `failureText`.
+  void RunEdit(Edit edit, std::string_view failureText, unsigned rebuilt);
+  // The one alert of a failed action.
+  static void ShowFailure(std::string_view text);
 
   // --- Refresh ------------------------------------------------------------
 
@@ -175,7 +226,12 @@ class BaseViewController : public ListScreen {
   void StartCacheLoad(bool withLoadingScreen);
 
   const std::int32_t tabIndex_;
+  // After a successful edit: the rebuilt lists of the other screens, then
+  // this table from the caches, filtered again while it shows results.
+  void ReloadAfterEdit(unsigned rebuilt);
+
   std::shared_ptr<Melodeck::LoadingScreen> loadingScreen_;
+  std::shared_ptr<PopUpView> popUp_;
   TableDialog::PullToRefreshCycle refresh_;
   std::shared_ptr<UIKit::UISearchBar> searchBar_;
   std::shared_ptr<UIKit::UIView> searchHeader_;

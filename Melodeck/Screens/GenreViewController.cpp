@@ -2,6 +2,8 @@
 
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Screens/LibraryScreenFactory.h"
+#include "Melodeck/Screens/OfflineSwitchWorker.h"
+#include "Melodeck/Screens/PopUpView.h"
 #include "Melodeck/Screens/ScreenTexts.h"
 #include "Melodeck/Screens/SearchText.h"
 #include "Platform/UIKit/UILabel.h"
@@ -41,6 +43,32 @@ GenreViewController::Source::Source(GenreViewController& controller)
 void GenreViewController::Source::ConfigureCell(UIKit::UITableViewCell& cell, const std::shared_ptr<Genre>& genre) {
   cell.TextLabel()->SetText(genre->Name);
   if (const auto& detail = cell.DetailTextLabel()) detail->SetText("");
+}
+
+
+void GenreViewController::Source::ShowPopUp(UIKit::NSIndexPath path, const std::shared_ptr<Genre>& genre) {
+  controller_.ShowRowPopUp<GenreViewController>(path, genre, genre->AvailableOffline);
+}
+
+void GenreViewController::PopUpAction(const std::shared_ptr<Genre>& genre, int index) {
+  switch (index) {
+    case PopUpView::Play:
+      AppState::PlayGenre(nullptr, genre->Id);
+      break;
+    case PopUpView::AddToPlaylist:
+      PickPlaylistFor(
+          [genre](MusicServiceBase& account, const Playlist& playlist, MusicServiceBase::DoneCallback done) {
+            account.AddGenreToPlaylist(playlist, *genre, std::move(done));
+          },
+          ScreenTexts::GenreAddFailed);
+      break;
+    default:
+      break;
+  }
+}
+
+void GenreViewController::OfflineSwitched(const std::shared_ptr<Genre>& genre, bool on, UIKit::NSIndexPath) {
+  OfflineSwitchWorker::Shared().QueueGroup(SwitchBySongColumn(*genre, on, "GenreId", &Song::GenreId));
 }
 
 }  // namespace Melodeck

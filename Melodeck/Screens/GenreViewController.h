@@ -23,6 +23,10 @@ class GenreViewController : public BaseViewController {
   // Ends the search, then opens the genre's songs.
   void OpenGenre(const std::shared_ptr<Genre>& genre);
 
+  // The song pop-up's button `index` and its switch for `genre`.
+  void PopUpAction(const std::shared_ptr<Genre>& genre, int index);
+  void OfflineSwitched(const std::shared_ptr<Genre>& genre, bool on, UIKit::NSIndexPath path);
+
   void SetupTable() override;
   void FilterSearch(const std::string& text) override;
   bool CanBecomeFirstResponder() const override { return true; }
@@ -42,6 +46,7 @@ class GenreViewController::Source : public SectionedListSource<Genre> {
  protected:
   void ConfigureCell(UIKit::UITableViewCell& cell, const std::shared_ptr<Genre>& genre) override;
   void Open(const std::shared_ptr<Genre>& genre) override { controller_.OpenGenre(genre); }
+  void ShowPopUp(UIKit::NSIndexPath path, const std::shared_ptr<Genre>& genre) override;
 
  private:
   GenreViewController& controller_;

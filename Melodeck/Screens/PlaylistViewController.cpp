@@ -1,7 +1,12 @@
 #include "Melodeck/Screens/PlaylistViewController.h"
 
+#include <unordered_map>
+
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/SongLists.h"
 #include "Melodeck/Screens/LibraryScreenFactory.h"
+#include "Melodeck/Screens/OfflineSwitchWorker.h"
+#include "Melodeck/Screens/PopUpView.h"
 #include "Melodeck/Screens/ScreenTexts.h"
 #include "Melodeck/Screens/SearchText.h"
 #include "Platform/UIKit/UILabel.h"
@@ -73,6 +78,58 @@ void PlaylistViewController::Source::ConfigureCell(UIKit::UITableViewCell& cell,
   cell.SetAccessoryType(controller_.PickMode() ? UIKit::UITableViewCellAccessoryType::None
                                                : UIKit::UITableViewCellAccessoryType::DetailDisclosureButton);
   cell.TextLabel()->SetText(playlist->Name);
+}
+
+
+void PlaylistViewController::Source::ShowPopUp(UIKit::NSIndexPath path, const std::shared_ptr<Playlist>& playlist) {
+  controller_.ShowRowPopUp<PlaylistViewController>(path, playlist, playlist->AvailableOffline);
+}
+
+void PlaylistViewController::PopUpAction(const std::shared_ptr<Playlist>& playlist, int index) {
+  switch (index) {
+    case PopUpView::Play:
+      AppState::PlayPlaylist(nullptr, *playlist);
+      break;
+    case PopUpView::Remove:
+      ConfirmRemoval(
+          ScreenTexts::ConfirmRemovePlaylist,
+          [playlist](MusicServiceBase& account, MusicServiceBase::DoneCallback done) {
+            account.RemovePlaylist(*playlist, std::move(done));
+          },
+          ScreenTexts::PlaylistRemoveFailed, PlaylistsList);
+      break;
+    default:
+      break;
+  }
+}
+
+// The playlist's songs are found through its entries (by both of its
+// identifiers), and then taken from AllSongs by Id, so the songs every
+// screen and the download queue share get the flags.
+void PlaylistViewController::OfflineSwitched(const std::shared_ptr<Playlist>& playlist, bool on, UIKit::NSIndexPath) {
+  playlist->AvailableOffline = on;
+  GroupOfflineSwitch change;
+  change.On = on;
+  change.WriteGroupRow = [row = *playlist](LibraryDatabase& db) { db.Update(row); };
+  change.Songs = [row = *playlist](LibraryDatabase&) {
+    const auto all = AppState::AllSongs();
+    std::unordered_map<std::string_view, std::shared_ptr<Song>> byId;
+    byId.reserve(all.size());
+    for (const auto& song : all) byId.emplace(song->Id, song);
+    SongList songs;
+    for (const auto& entrySong : SongLists::OfPlaylist(row)) {
+      const auto found = byId.find(entrySong->Id);
+      songs.push_back(found != byId.end() ? found->second : entrySong);
+    }
+    return songs;
+  };
+  const std::string entrySongs =
+      " WHERE \"Id\" IN (SELECT \"SongId\" FROM \"PlaylistEntry\" WHERE \"PlaylistId\" = ? AND "
+      "\"PlaylistRemoteId\" = ?)";
+  change.SwitchedOnStatement = "UPDATE \"Song\" SET \"AvailableOffline\" = ?" + entrySongs;
+  change.SwitchedOffStatement = "UPDATE \"Song\" SET \"AvailableOffline\" = ?, \"IsDownloaded\" = ?" + entrySongs;
+  change.Ids = {playlist->Id, playlist->RemoteId};
+  OfflineSwitchWorker::Shared().QueueGroup(std::move(change));
 }
 
 }  // namespace Melodeck

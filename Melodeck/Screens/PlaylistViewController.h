@@ -35,6 +35,10 @@ class PlaylistViewController : public BaseViewController {
   // the playlist's songs.
   void OpenPlaylist(const std::shared_ptr<Playlist>& playlist);
 
+  // The song pop-up's button `index` and its switch for `playlist`.
+  void PopUpAction(const std::shared_ptr<Playlist>& playlist, int index);
+  void OfflineSwitched(const std::shared_ptr<Playlist>& playlist, bool on, UIKit::NSIndexPath path);
+
   void SetupTable() override;
   void FilterSearch(const std::string& text) override;
   bool CanBecomeFirstResponder() const override { return true; }
@@ -61,6 +65,7 @@ class PlaylistViewController::Source : public SectionedListSource<Playlist> {
  protected:
   void ConfigureCell(UIKit::UITableViewCell& cell, const std::shared_ptr<Playlist>& playlist) override;
   void Open(const std::shared_ptr<Playlist>& playlist) override { controller_.OpenPlaylist(playlist); }
+  void ShowPopUp(UIKit::NSIndexPath path, const std::shared_ptr<Playlist>& playlist) override;
 
  private:
   PlaylistViewController& controller_;

@@ -41,8 +41,37 @@ inline constexpr std::string_view SearchPlaceholder = "Search";
 // Every failure alert of the list screens: title and its one button.
 inline constexpr std::string_view FailureTitle = "Melodeck";
 inline constexpr std::string_view FailureButton = "OK";
+// The confirmation before a removal: title and the confirming button (the
+// other is AlertCancel).
+inline constexpr std::string_view RemoveTitle = "Remove";
+inline constexpr std::string_view RemoveConfirm = "Remove";
+// What each screen asks before removing, and says when an action failed.
+inline constexpr std::string_view ConfirmRemoveArtist = "Remove all songs of this artist from your library?";
+inline constexpr std::string_view ConfirmRemoveAlbum = "Remove all songs of this album from your library?";
+inline constexpr std::string_view ConfirmRemovePlaylist = "Remove this playlist?";
+inline constexpr std::string_view ConfirmRemoveSong = "Remove this song from your library?";
+inline constexpr std::string_view ArtistAddFailed = "The artist's songs could not be added to the playlist.";
+inline constexpr std::string_view AlbumAddFailed = "The album's songs could not be added to the playlist.";
+inline constexpr std::string_view GenreAddFailed = "The genre's songs could not be added to the playlist.";
+inline constexpr std::string_view SongAddFailed = "The song could not be added to the playlist.";
+inline constexpr std::string_view NewPlaylistFailed = "The playlist could not be made.";
+inline constexpr std::string_view ArtistRemoveFailed = "The artist's songs could not be removed.";
+inline constexpr std::string_view AlbumRemoveFailed = "The album's songs could not be removed.";
+inline constexpr std::string_view PlaylistRemoveFailed = "The playlist could not be removed.";
+inline constexpr std::string_view SongRemoveFailed = "The song could not be removed.";
 // The stored-account sign-in was refused (its message is the service's).
 inline constexpr std::string_view SignInFailedTitle = "Sign-in failed";
+
+// The song pop-up: its five buttons, the available-offline label (seven
+// characters) and its two animations.
+inline constexpr std::string_view PopUpPlay = "Play";
+inline constexpr std::string_view PopUpPlayNext = "Play next";
+inline constexpr std::string_view PopUpAddToPlaylist = "Add to playlist";
+inline constexpr std::string_view PopUpNewPlaylist = "New playlist";
+inline constexpr std::string_view PopUpRemove = "Remove";
+inline constexpr std::string_view PopUpOffline = "Offline";
+inline constexpr std::string_view PopUpFadeInAnimation = "PopUpFadeIn";
+inline constexpr std::string_view PopUpFadeOutAnimation = "PopUpFadeOut";
 
 // Console lines (a fixed text, then a value).
 inline constexpr std::string_view LogScreenMissing = "Screen not available yet: ";
@@ -52,5 +81,8 @@ inline constexpr std::string_view LogRefreshFailed = "Library refresh failed: ";
 inline constexpr std::string_view LogSearchWaiting = "Search waiting, seconds since the last key: ";
 inline constexpr std::string_view LogSearchRunning = "Filtering, search text bytes: ";
 inline constexpr std::string_view LogSearchFailed = "Search failed: ";
+inline constexpr std::string_view LogPopUpAnchor = "Pop-up: ";
+inline constexpr std::string_view LogOfflineSwitchFailed = "Offline switch failed: ";
+inline constexpr std::string_view LogOfflineDeleteFailed = "Deleting an offline copy failed: ";
 
 }  // namespace Melodeck::ScreenTexts

@@ -6,8 +6,8 @@
 // results and no index.
 //
 // A screen derives it and gives the cell's content and the row tap, and may
-// make cells of its own kind (MakeCell). The accessory button opens nothing
-// yet (the song pop-up is still to come). Main thread only.
+// make cells of its own kind (MakeCell); the accessory button opens the
+// screen's song pop-up for the row's record (ShowPopUp). Main thread only.
 
 #include <functional>
 #include <memory>
@@ -100,6 +100,9 @@ class SectionedListSource : public ListSource {
   void DidSelectRowAtIndexPath(UIKit::UITableView&, UIKit::NSIndexPath path) override {
     if (const auto item = ItemAt(path)) Open(item);
   }
+  void AccessoryButtonTappedForRowWithIndexPath(UIKit::UITableView&, UIKit::NSIndexPath path) override {
+    if (const auto item = ItemAt(path)) ShowPopUp(path, item);
+  }
 
  protected:
   // A new cell for CellId(): subtitle style, detail-disclosure button.
@@ -111,6 +114,8 @@ class SectionedListSource : public ListSource {
   virtual void ConfigureCell(UIKit::UITableViewCell& cell, const RecordPtr& item) = 0;
   // The row tap.
   virtual void Open(const RecordPtr& item) = 0;
+  // The accessory tap of the row at `path`.
+  virtual void ShowPopUp(UIKit::NSIndexPath path, const RecordPtr& item) = 0;
 
  private:
   Fetch fetch_;

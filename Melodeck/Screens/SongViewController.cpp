@@ -1,6 +1,9 @@
 #include "Melodeck/Screens/SongViewController.h"
 
+#include "Melodeck/Core/Model/Playlist.h"
 #include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Screens/OfflineSwitchWorker.h"
+#include "Melodeck/Screens/PopUpView.h"
 #include "Melodeck/Screens/ScreenTexts.h"
 #include "Melodeck/Screens/SearchText.h"
 #include "Platform/UIKit/UIColor.h"
@@ -48,5 +51,53 @@ void SongViewController::Source::ConfigureCell(UIKit::UITableViewCell& cell, con
 }
 
 void SongViewController::Source::Open(const std::shared_ptr<Song>& song) { controller_.PlaySong(song); }
+
+
+void SongViewController::Source::ShowPopUp(UIKit::NSIndexPath path, const std::shared_ptr<Song>& song) {
+  controller_.ShowRowPopUp<SongViewController>(path, song, song->IsDownloaded || song->AvailableOffline);
+}
+
+void SongViewController::PopUpAction(const std::shared_ptr<Song>& song, int index) {
+  switch (index) {
+    case PopUpView::PlayNext:
+      AppState::PlayNext(song);
+      break;
+    case PopUpView::AddToPlaylist:
+      PickPlaylistFor(
+          [song](MusicServiceBase& account, const Playlist& playlist, MusicServiceBase::DoneCallback done) {
+            account.AddSongsToPlaylist(playlist, SongList{song}, std::move(done));
+          },
+          ScreenTexts::SongAddFailed);
+      break;
+    case PopUpView::NewPlaylist:
+      RunEdit([song](MusicServiceBase& account,
+                     MusicServiceBase::DoneCallback done) { account.CreatePlaylistFromSong(song, std::move(done)); },
+              ScreenTexts::NewPlaylistFailed, PlaylistsList);
+      break;
+    case PopUpView::Remove:
+      ConfirmRemoval(
+          ScreenTexts::ConfirmRemoveSong,
+          [song](MusicServiceBase& account, MusicServiceBase::DoneCallback done) {
+            account.RemoveSong(song, std::move(done));
+          },
+          ScreenTexts::SongRemoveFailed, SongsList);
+      break;
+    default:
+      break;
+  }
+}
+
+// The flags change here, so the row's colour follows at once; the worker
+// writes the row and queues the download or deletes the copy.
+void SongViewController::OfflineSwitched(const std::shared_ptr<Song>& song, bool on, UIKit::NSIndexPath path) {
+  const bool wasDownloaded = on ? song->IsDownloaded.load() : song->IsDownloaded.exchange(false);
+  song->AvailableOffline = on;
+  OfflineSwitchWorker::Shared().QueueSong(song, on, wasDownloaded);
+  if (source_->ItemAt(path) == song) {
+    TableView()->ReloadRowsAtIndexPaths({path}, UIKit::UITableViewRowAnimation::None);
+  } else {
+    TableView()->ReloadData();
+  }
+}
 
 }  // namespace Melodeck

@@ -24,6 +24,10 @@ class SongViewController : public BaseViewController {
   // Ends the search, then plays the library from `song`.
   void PlaySong(const std::shared_ptr<Song>& song);
 
+  // The song pop-up's button `index` and its switch for `song`.
+  void PopUpAction(const std::shared_ptr<Song>& song, int index);
+  void OfflineSwitched(const std::shared_ptr<Song>& song, bool on, UIKit::NSIndexPath path);
+
   void SetupTable() override;
   void FilterSearch(const std::string& text) override;
   const std::shared_ptr<Source>& TableSource() const noexcept { return source_; }
@@ -44,6 +48,7 @@ class SongViewController::Source : public SectionedListSource<Song> {
  protected:
   void ConfigureCell(UIKit::UITableViewCell& cell, const std::shared_ptr<Song>& song) override;
   void Open(const std::shared_ptr<Song>& song) override;
+  void ShowPopUp(UIKit::NSIndexPath path, const std::shared_ptr<Song>& song) override;
 
  private:
   SongViewController& controller_;

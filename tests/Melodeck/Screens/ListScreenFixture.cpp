@@ -67,8 +67,12 @@ void ListScreenFixture::TearDown() {
 }
 
 MusicServiceFixture& ListScreenFixture::Service() {
-  if (!service_) service_ = std::make_unique<MusicServiceFixture>(MusicServiceOptions::Described(FixtureLibrary()));
+  if (!service_) service_ = std::make_unique<MusicServiceFixture>(ServiceOptions());
   return *service_;
+}
+
+MusicServiceOptions ListScreenFixture::ServiceOptions() const {
+  return MusicServiceOptions::Described(FixtureLibrary());
 }
 
 std::shared_ptr<Melodeck::MusicService> ListScreenFixture::SignedInClient() {

@@ -42,8 +42,13 @@ class ListScreenFixture : public LibraryFixture {
   void SetUp() override;
   void TearDown() override;
 
-  // The service, started on first use.
+  // The service, started on first use with ServiceOptions().
   MusicServiceFixture& Service();
+  // The fixture library below, unless a test serves another.
+  virtual MusicServiceOptions ServiceOptions() const;
+  // Stops the service; the next Service() starts a new one with the fixture
+  // library as it was first.
+  void RestartService() { service_.reset(); }
   // A client signed in to Service() (a new one at each call).
   std::shared_ptr<Melodeck::MusicService> SignedInClient();
   // Runs the client's library refresh to its end with the main queue pumped;

@@ -14,8 +14,10 @@
 
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Screens/PopUpView.h"
 #include "Melodeck/Screens/SongViewController.h"
 #include "Platform/Foundation/ThreadPool.h"
+#include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UITableViewCell.h"
 #include "tests/Melodeck/Screens/ListScreenFixture.h"
@@ -83,6 +85,29 @@ TEST_F(SongViewControllerTest, MatchesItsPicture) {
   auto screen = ShowSongs();
   const auto references = std::filesystem::path(MELODECK_SOURCE_DIR) / "tests/Melodeck/Screens/reference";
   EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui_.Render(2), references / "songs-tab@2x.png"));
+}
+
+// The accessory button of "Zebra Crossing" opens the songs screen's
+// pop-up: five rows in a 310 point bubble in the middle of the window.
+TEST_F(SongViewControllerTest, ThePopUpMatchesItsPicture) {
+  auto screen = ShowSongs();
+  // The first load's loading screen covers the window until the load ends.
+  ASSERT_TRUE(PumpUntil([&] { return !screen->LoadingScreen(); }));
+  ui_.Settle();
+  std::shared_ptr<UIKit::UIView> accessory;
+  for (const auto& cell : screen->TableView()->VisibleCells()) {
+    if (cell->TextLabel()->Text() != "Zebra Crossing") continue;
+    for (const auto& view : cell->Subviews()) {
+      if (std::dynamic_pointer_cast<UIKit::UIButton>(view)) accessory = view;
+    }
+  }
+  ASSERT_TRUE(accessory);
+  ui_.Tap(*accessory);
+  ui_.Settle();
+  ASSERT_TRUE(screen->PopUp());
+  ASSERT_EQ(screen->PopUp()->CurrentPhase(), PopUpView::Phase::Open);
+  const auto references = std::filesystem::path(MELODECK_SOURCE_DIR) / "tests/Melodeck/Screens/reference";
+  EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui_.Render(2), references / "songs-pop-up@2x.png"));
 }
 
 TEST_F(SongViewControllerTest, SearchMatchesCapitalsAccentsAndDecomposedInputKeyByKey) {

@@ -62,9 +62,9 @@ inline constexpr std::string_view SignInFailedMessage = "The sign-in did not suc
 // An error text that begins with this (25 characters) is shown as this alone:
 // the rest names addresses and transport details.
 inline constexpr std::string_view ServiceUnreachableMessage = "Cannot reach the service.";
-// The service's second sign-in step.
+// The service's second sign-in step: the alert's title (it has no message:
+// the field sits right under the title).
 inline constexpr std::string_view ChallengeTitle = "Verification code";
-inline constexpr std::string_view ChallengeMessage = "Enter the code the service sent you.";
 
 // Console lines (a fixed text, then a value).
 inline constexpr std::string_view LogScreenMissing = "Screen not available yet: ";
@@ -76,5 +76,6 @@ inline constexpr std::string_view LogSearchRunning = "Filtering, search text byt
 inline constexpr std::string_view LogSearchFailed = "Search failed: ";
 inline constexpr std::string_view LogSignInFailed = "Sign-in failed: ";
 inline constexpr std::string_view LogSignInSucceeded = "Signed in as: ";
+inline constexpr std::string_view LogAccountNotRestored = "The old account's state could not be put back: ";
 
 }  // namespace Melodeck::ScreenTexts

@@ -76,7 +76,9 @@ SignInAttempt::Outcome SignInAttempt::Run(const Credentials& credentials) {
       AppState::SetCurrentAccount(client);
     } else if (client->CookieFile() != cookieFile) {
       change = std::make_unique<AccountChange>(client);
-      client = std::make_shared<MusicService>(cookieFile);
+      auto newClient = std::make_shared<MusicService>(cookieFile);
+      change->PrepareClient(*newClient);
+      client = std::move(newClient);
     }
     bool signedIn = false;
     client->SignIn(credentials.AccountName, credentials.Password, [&signedIn](bool result) { signedIn = result; });

@@ -7,18 +7,23 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <optional>
 #include <string>
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
-#include "Melodeck/Core/Service/MusicServiceBase.h"
+#include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Melodeck/Screens/AccountController.h"
 #include "Melodeck/Screens/ScreenTexts.h"
 #include "Melodeck/Screens/SettingsViewController.h"
+#include "Platform/Net/CookieStore.h"
 #include "Platform/UIKit/UINavigationItem.h"
 #include "tests/Melodeck/Screens/SignInScreensFixture.h"
 
@@ -243,6 +248,68 @@ TEST_F(SignInScreensTest, TheSettingsScreenSignsInFromItsPasswordField) {
   EXPECT_EQ(events, 1);
   EXPECT_EQ(root_->ModalViewController(), nullptr);
   EXPECT_EQ(AppSettings::Password(), service.Password());
+}
+
+// A's session and bookkeeping, as the test reads them back.
+struct AccountState {
+  std::shared_ptr<MusicServiceBase> Client;
+  std::string CookieFile;
+  std::optional<std::string> UpdatePoint;
+  int LibraryVersion = 0;
+  std::optional<std::string> UserName;
+  std::optional<std::string> Password;
+  std::size_t Songs = 0;
+
+  static AccountState Now(const std::string& account) {
+    std::ifstream file(MusicServiceBase::CookieFileFor(account), std::ios::binary);
+    return {AppState::CurrentAccount(),
+            std::string(std::istreambuf_iterator<char>(file), {}),
+            AppSettings::UpdatePoint(),
+            AppSettings::LibraryVersion(),
+            AppSettings::UserName(),
+            AppSettings::Password(),
+            AppState::AllSongs()->size()};
+  }
+  bool operator==(const AccountState&) const = default;
+};
+
+TEST_F(SignInScreensTest, AFailedChangeToAnotherAccountLeavesTheFirstOneAsItWas) {
+  auto& service = StartService();
+  auto first = std::make_shared<AccountController>();
+  Present(first);
+  Fill(*first, service.Account(), service.Password());
+  TapRightButton(*first);
+  ASSERT_TRUE(WaitForOutcome(*first));
+  const auto client = std::dynamic_pointer_cast<MusicService>(AppState::CurrentAccount());
+  ASSERT_NE(client, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return !client->LibraryRefreshBusy() && !client->PlaylistRefreshBusy(); }));
+  AppState::RebuildCaches(true);
+  const AccountState before = AccountState::Now(service.Account());
+  ASSERT_FALSE(before.CookieFile.empty());
+  ASSERT_GT(before.Songs, 0u);
+  const auto cookies = MusicServiceBase::SharedCookies()->All();
+
+  auto settings = std::make_shared<SettingsViewController>();
+  Present(settings);
+  ui_.Tap(*settings->EmailField());
+  for (std::size_t i = 0; i < service.Account().size(); ++i) ui_.Backspace();
+  ui_.Type("someone-else@example.test");
+  ui_.Tap(*settings->PasswordField());
+  ui_.Return();
+  ASSERT_TRUE(WaitForOutcome(*settings));
+  ASSERT_NE(settings->Alert(), nullptr);
+  EXPECT_EQ(settings->Alert()->Message(), ServiceTexts::SignInRefusedMessage);
+
+  EXPECT_EQ(AccountState::Now(service.Account()), before);
+  EXPECT_EQ(MusicServiceBase::SharedCookies()->All().size(), cookies.size());
+  EXPECT_FALSE(std::filesystem::exists(MusicServiceBase::CookieFileFor("someone-else@example.test")));
+  // A still works: a page as A.
+  service.ClearRequestLog();
+  std::atomic<bool> done{false};
+  client->RefreshLibrary([&] { done = true; });
+  ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+  EXPECT_FALSE(service.RequestLog().empty());
+  for (const auto& request : service.RequestLog()) EXPECT_LT(request.Status, 400) << request.Path;
 }
 
 }  // namespace

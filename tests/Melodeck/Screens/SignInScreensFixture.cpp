@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
@@ -90,6 +92,21 @@ void SignInScreensFixture::FinishFades() {
   for (int step = 0; step < 4; ++step) {
     clock_->Advance(1s);
     ui_.Settle();
+  }
+}
+
+void SignInScreensFixture::ExpectSecretKept(const std::string& secret, const std::vector<std::string>& logLines) {
+  const std::string encoded = FormEncode(secret);
+  const auto holds = [&](std::string_view text) {
+    return text.find(secret) != std::string_view::npos || text.find(encoded) != std::string_view::npos;
+  };
+  for (const auto& line : logLines) EXPECT_FALSE(holds(line)) << "log line: " << line;
+  const std::filesystem::path credentials = std::filesystem::path(Melodeck::AppState::AppRoot()) / "Private";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(Melodeck::AppState::AppRoot())) {
+    if (!entry.is_regular_file() || entry.path().parent_path() == credentials) continue;
+    std::ifstream file(entry.path(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_FALSE(holds(bytes)) << "file: " << entry.path();
   }
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Melodeck/Screens/SignInScreen.h"
 #include "Melodeck/Screens/TextFieldChallengePrompt.h"
@@ -42,6 +43,10 @@ class SignInScreensFixture : public LibraryFixture {
   bool WaitForOutcome(Melodeck::SignInScreen& screen);
   // Lets the progress box fade out.
   void FinishFades();
+  // Fails the test when `secret`, as typed or form-encoded, is in a line of
+  // `logLines` or in a file under the app root other than the credential
+  // file.
+  static void ExpectSecretKept(const std::string& secret, const std::vector<std::string>& logLines);
 
   ScopedManualClock clock_;
   ScopedMainQueue mainQueue_;

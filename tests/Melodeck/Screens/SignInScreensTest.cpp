@@ -26,6 +26,7 @@
 #include "Platform/Net/CookieStore.h"
 #include "Platform/UIKit/UINavigationItem.h"
 #include "tests/Melodeck/Screens/SignInScreensFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace Melodeck {
 namespace {
@@ -72,6 +73,7 @@ TEST_P(SignInAttemptTest, TheOutcomeReachesTheScreenTheSettingsAndTheEvent) {
   auto& service = StartService(options);
   const std::string typedName = c.TypedName(service.Account());
   const std::string typedPassword = c.TypedPassword(service.Password());
+  MelodeckTest::LogCapture log;
 
   auto screen = std::make_shared<AccountController>();
   Present(screen);
@@ -107,6 +109,7 @@ TEST_P(SignInAttemptTest, TheOutcomeReachesTheScreenTheSettingsAndTheEvent) {
   EXPECT_EQ(screen->Hud()->Superview(), nullptr);
   EXPECT_TRUE(screen->NavigationItem()->LeftBarButtonItem()->Enabled());
   EXPECT_TRUE(screen->NavigationItem()->RightBarButtonItem()->Enabled());
+  ExpectSecretKept(typedPassword, log.Lines());
   if (c.SignsIn) {
     EXPECT_EQ(events, 1);
     EXPECT_TRUE(AppState::CurrentAccount()->IsSignedIn());

@@ -50,6 +50,7 @@ enum class LaunchStep {
   DownloadQueueInstalled,
   RatingUseInstalled,
   ProgressDisplayInstalled,
+  ChallengePromptInstalled,
   AudioSessionInitialised,
   WindowMade,
   RootControllerMade,

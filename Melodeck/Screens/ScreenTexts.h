@@ -73,6 +73,28 @@ inline constexpr std::string_view PopUpOffline = "Offline";
 inline constexpr std::string_view PopUpFadeInAnimation = "PopUpFadeIn";
 inline constexpr std::string_view PopUpFadeOutAnimation = "PopUpFadeOut";
 
+// The sign-in and settings screens.
+inline constexpr std::string_view AccountTitle = "Sign in";
+inline constexpr std::string_view AccountSignInButton = "Sign in";
+inline constexpr std::string_view SettingsTitle = "Settings";
+inline constexpr std::string_view SettingsDoneButton = "Done";
+inline constexpr std::string_view AccountBackgroundImage = "account-background.png";
+inline constexpr std::string_view EmailPlaceholder = "Account (e-mail address)";
+inline constexpr std::string_view PasswordPlaceholder = "Password";
+inline constexpr std::string_view PlaybackOptionLabel = "Keep songs offline";
+inline constexpr std::string_view SigningInHud = "Signing in";
+inline constexpr std::string_view MissingFieldsTitle = "Sign in";
+inline constexpr std::string_view MissingFieldsMessage = "Please enter both your account name and your password.";
+inline constexpr std::string_view SignInErrorTitle = "Sign-in failed";
+// A sign-in that failed without a message of the service's.
+inline constexpr std::string_view SignInFailedMessage = "The sign-in did not succeed.";
+// An error text that begins with this (25 characters) is shown as this alone:
+// the rest names addresses and transport details.
+inline constexpr std::string_view ServiceUnreachableMessage = "Cannot reach the service.";
+// The service's second sign-in step: the alert's title (it has no message:
+// the field sits right under the title).
+inline constexpr std::string_view ChallengeTitle = "Verification code";
+
 // Console lines (a fixed text, then a value).
 inline constexpr std::string_view LogScreenMissing = "Screen not available yet: ";
 inline constexpr std::string_view LogStoredSignInFailed = "Sign-in with the stored account failed: ";
@@ -84,5 +106,8 @@ inline constexpr std::string_view LogSearchFailed = "Search failed: ";
 inline constexpr std::string_view LogPopUpAnchor = "Pop-up: ";
 inline constexpr std::string_view LogOfflineSwitchFailed = "Offline switch failed: ";
 inline constexpr std::string_view LogOfflineDeleteFailed = "Deleting an offline copy failed: ";
+inline constexpr std::string_view LogSignInFailed = "Sign-in failed: ";
+inline constexpr std::string_view LogSignInSucceeded = "Signed in as: ";
+inline constexpr std::string_view LogAccountNotRestored = "The old account's state could not be put back: ";
 
 }  // namespace Melodeck::ScreenTexts

@@ -87,6 +87,14 @@ void LibraryDatabase::Initialize(std::string path) {
 
 LibraryDatabase::Guard LibraryDatabase::Instance() { return Guard(CreatedInstance()); }
 
+void LibraryDatabase::EmptyLibrary() {
+  RunInTransaction([this] {
+    for (const char* table : {"Song", "Artist", "Album", "Genre", "Playlist", "PlaylistEntry"}) {
+      Execute(std::string("DELETE FROM \"") + table + "\"");
+    }
+  });
+}
+
 void LibraryDatabase::CloseInstance() noexcept {
   LibraryDatabase* database = nullptr;
   {

@@ -76,6 +76,11 @@ class LibraryDatabase final : public SQLite::SQLiteConnection {
   // library through this connection only. Call with the monitor held.
   std::int64_t WriteCount() const noexcept;
 
+  // Deletes every row of the six library tables in one transaction (all or
+  // nothing): another account's library is read into empty tables. Call
+  // with the monitor held. Throws SQLite::SQLiteException.
+  void EmptyLibrary();
+
   // Copies `source` to `target` in blocks of 8192 bytes until a read gives
   // nothing. Throws std::ios_base::failure when `target` fails.
   static void CopyStream(std::istream& source, std::ostream& target);

@@ -81,6 +81,13 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // Who asks the user for a second-step answer; without one the step counts
   // as cancelled. Any thread.
   static void SetChallengePrompt(std::shared_ptr<ChallengePrompt> prompt);
+  static std::shared_ptr<ChallengePrompt> GetChallengePrompt();
+  // Runs `action` once, on the thread that first finds the service answering
+  // the status request (the session stands), before that request starts any
+  // refresh: an account change empties the old account's library there.
+  // Set before signing in. `action` may throw: the status request then
+  // counts as failed.
+  void SetSessionConfirmedAction(std::function<void()> action);
 
   // --- Library sync: pages, playlists, refresh -----------------------------
   //
@@ -232,6 +239,8 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   EditReply PostEdit(std::string_view path, const std::string& value) const;
 
   const std::string baseAddress_;
+  std::mutex confirmedMutex_;
+  std::function<void()> sessionConfirmed_;  // guarded by confirmedMutex_
   mutable std::mutex tokenMutex_;
   std::string sessionToken_;
 

@@ -45,6 +45,12 @@ std::optional<std::int32_t> MusicService::ReadLibraryState() const {
 bool MusicService::RefreshLibrary(Completion completion) {
   try {
     if (const auto state = ReadLibraryState()) AppSettings::SetLibraryCheckValue(*state);
+    std::function<void()> confirmed;
+    {
+      const std::lock_guard lock(confirmedMutex_);
+      confirmed.swap(sessionConfirmed_);
+    }
+    if (confirmed) confirmed();
     SetIsSignedIn(true);
   } catch (const std::exception& error) {
     Foundation::Log(ServiceTexts::LogStatusFailed, error.what());
@@ -60,6 +66,11 @@ bool MusicService::RefreshLibrary(Completion completion) {
 }
 
 bool MusicService::RefreshLibrary() { return RefreshLibrary(Completion()); }
+
+void MusicService::SetSessionConfirmedAction(std::function<void()> action) {
+  const std::lock_guard lock(confirmedMutex_);
+  sessionConfirmed_ = std::move(action);
+}
 
 void MusicService::StartLibraryRefresh(Completion completion) {
   // The state the status request before this start answered: what the pages

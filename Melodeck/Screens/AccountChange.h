@@ -1,0 +1,69 @@
+#pragma once
+// A sign-in as another account than the current client's, from its start to
+// its outcome: made before the new client exists, it sets the old account's
+// state aside; Commit makes the new client current; destroyed without a
+// commit, it gives the old account back what it set aside.
+//
+// Set aside at construction: the shared cookie store's cookies (the new
+// client loads its own account's cookie file into the store) and the
+// library bookkeeping (update point, library version and check value,
+// fetched flag), which is cleared so that the new account's first refresh
+// reads its library whole.
+//
+// Once the new client's session is confirmed (its first status request
+// answers; PrepareClient installs this), and before its first refresh, the
+// library tables are emptied in one transaction and the caches rebuilt, so
+// no list shows the old account's songs; offline copies stay on disk. A
+// change that fails after that leaves the bookkeeping cleared: the old
+// account's next refresh then reads its library whole again.
+//
+// Threads: a sign-in worker thread (never the main thread); one change at a
+// time.
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/Net/Cookie.h"
+
+namespace Melodeck {
+
+class MusicService;
+class MusicServiceBase;
+
+class AccountChange {
+ public:
+  explicit AccountChange(std::shared_ptr<MusicServiceBase> oldClient);
+  ~AccountChange();
+  AccountChange(const AccountChange&) = delete;
+  AccountChange& operator=(const AccountChange&) = delete;
+
+  // Gives the new client the action that empties the library once its
+  // session stands. The client must not outlive this object unless
+  // committed.
+  void PrepareClient(MusicService& newClient);
+  // The new client has signed in: it becomes current. The old client is
+  // released with this object (on the worker thread).
+  void Commit(std::shared_ptr<MusicServiceBase> newClient);
+
+ private:
+  struct Bookkeeping {
+    std::optional<std::string> UpdatePoint;
+    int LibraryVersion = 0;
+    int LibraryCheckValue = 0;
+    bool DownloadFlag = false;
+  };
+  static Bookkeeping Read();
+  static void Write(const Bookkeeping& values);
+  void EmptyLibrary();
+
+  std::shared_ptr<MusicServiceBase> oldClient_;
+  std::vector<Net::Cookie> oldCookies_;
+  Bookkeeping oldBookkeeping_;
+  std::atomic<bool> emptied_{false};
+  bool committed_ = false;
+};
+
+}  // namespace Melodeck

@@ -10,11 +10,13 @@
 #include "Melodeck/Core/HudProgressDisplay.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Playback/AppPlayerHost.h"
 #include "Melodeck/Playback/InstallDownloadQueue.h"
 #include "Melodeck/Playback/OfflineManager.h"
 #include "Melodeck/Playback/StreamingPlayer.h"
 #include "Melodeck/Screens/BaseViewController.h"
+#include "Melodeck/Screens/TextFieldChallengePrompt.h"
 #include "Melodeck/Screens/iPhoneBaseViewController.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/NSRunLoop.h"
@@ -75,6 +77,9 @@ bool AppDelegate::FinishedLaunching(UIKit::UIApplication&) {
   Step(LaunchStep::RatingUseInstalled);
   AppState::SetProgressDisplay(std::make_shared<HudProgressDisplay>());
   Step(LaunchStep::ProgressDisplayInstalled);
+  // Before any screen can sign in: the stored-account sign-in asks too.
+  MusicService::SetChallengePrompt(std::make_shared<TextFieldChallengePrompt>());
+  Step(LaunchStep::ChallengePromptInstalled);
 
   // The platform's start-up sequence.
   session_.Initialize();

@@ -52,6 +52,7 @@ enum class LaunchStep {
   DownloadQueueInstalled,
   RatingUseInstalled,
   ProgressDisplayInstalled,
+  ChallengePromptInstalled,
   AudioSessionInitialised,
   WindowMade,
   RootControllerMade,

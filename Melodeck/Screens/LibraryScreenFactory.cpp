@@ -1,18 +1,18 @@
 #include "Melodeck/Screens/LibraryScreenFactory.h"
 
+#include "Melodeck/Screens/AccountController.h"
 #include "Melodeck/Screens/ScreenTexts.h"
+#include "Melodeck/Screens/SettingsViewController.h"
 #include "Platform/Foundation/Log.h"
 
 namespace Melodeck {
 
 std::shared_ptr<UIKit::UIViewController> LibraryScreenFactory::SignIn() {
-  Foundation::Log(ScreenTexts::LogScreenMissing, "sign-in");
-  return nullptr;
+  return std::make_shared<AccountController>();
 }
 
 std::shared_ptr<UIKit::UIViewController> LibraryScreenFactory::Settings() {
-  Foundation::Log(ScreenTexts::LogScreenMissing, "settings");
-  return nullptr;
+  return std::make_shared<SettingsViewController>();
 }
 
 std::shared_ptr<UIKit::UIViewController> LibraryScreenFactory::ArtistAlbums(const std::shared_ptr<Artist>&) {

@@ -1,8 +1,8 @@
 #pragma once
 // The screens the list screens open that are not part of them: the sign-in
 // and settings screens and the song lists of one artist, album, genre or
-// playlist. They are not built yet: each maker logs one line and answers
-// null, and the caller then opens nothing. Main thread only.
+// playlist. A maker that answers null (a screen not built yet logs one
+// line) opens nothing. Main thread only.
 
 #include <memory>
 

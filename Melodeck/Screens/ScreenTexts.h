@@ -44,6 +44,28 @@ inline constexpr std::string_view FailureButton = "OK";
 // The stored-account sign-in was refused (its message is the service's).
 inline constexpr std::string_view SignInFailedTitle = "Sign-in failed";
 
+// The sign-in and settings screens.
+inline constexpr std::string_view AccountTitle = "Sign in";
+inline constexpr std::string_view AccountSignInButton = "Sign in";
+inline constexpr std::string_view SettingsTitle = "Settings";
+inline constexpr std::string_view SettingsDoneButton = "Done";
+inline constexpr std::string_view AccountBackgroundImage = "account-background.png";
+inline constexpr std::string_view EmailPlaceholder = "Account (e-mail address)";
+inline constexpr std::string_view PasswordPlaceholder = "Password";
+inline constexpr std::string_view PlaybackOptionLabel = "Keep songs offline";
+inline constexpr std::string_view SigningInHud = "Signing in";
+inline constexpr std::string_view MissingFieldsTitle = "Sign in";
+inline constexpr std::string_view MissingFieldsMessage = "Please enter both your account name and your password.";
+inline constexpr std::string_view SignInErrorTitle = "Sign-in failed";
+// A sign-in that failed without a message of the service's.
+inline constexpr std::string_view SignInFailedMessage = "The sign-in did not succeed.";
+// An error text that begins with this (25 characters) is shown as this alone:
+// the rest names addresses and transport details.
+inline constexpr std::string_view ServiceUnreachableMessage = "Cannot reach the service.";
+// The service's second sign-in step.
+inline constexpr std::string_view ChallengeTitle = "Verification code";
+inline constexpr std::string_view ChallengeMessage = "Enter the code the service sent you.";
+
 // Console lines (a fixed text, then a value).
 inline constexpr std::string_view LogScreenMissing = "Screen not available yet: ";
 inline constexpr std::string_view LogStoredSignInFailed = "Sign-in with the stored account failed: ";
@@ -52,5 +74,7 @@ inline constexpr std::string_view LogRefreshFailed = "Library refresh failed: ";
 inline constexpr std::string_view LogSearchWaiting = "Search waiting, seconds since the last key: ";
 inline constexpr std::string_view LogSearchRunning = "Filtering, search text bytes: ";
 inline constexpr std::string_view LogSearchFailed = "Search failed: ";
+inline constexpr std::string_view LogSignInFailed = "Sign-in failed: ";
+inline constexpr std::string_view LogSignInSucceeded = "Signed in as: ";
 
 }  // namespace Melodeck::ScreenTexts

@@ -81,6 +81,7 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // Who asks the user for a second-step answer; without one the step counts
   // as cancelled. Any thread.
   static void SetChallengePrompt(std::shared_ptr<ChallengePrompt> prompt);
+  static std::shared_ptr<ChallengePrompt> GetChallengePrompt();
 
   // --- Library sync: pages, playlists, refresh -----------------------------
   //

@@ -60,6 +60,8 @@ void MusicService::SetChallengePrompt(std::shared_ptr<ChallengePrompt> prompt) {
   challengePrompt = std::move(prompt);
 }
 
+std::shared_ptr<ChallengePrompt> MusicService::GetChallengePrompt() { return CurrentPrompt(); }
+
 void MusicService::SignIn(const std::string& accountName, const std::string& password, DoneCallback done) {
   const bool result = SignInCore(accountName, password);
   if (done) done(result);

@@ -10,6 +10,8 @@
 #include "Melodeck/App/AppTexts.h"
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Core/Service/MusicService.h"
+#include "Melodeck/Screens/TextFieldChallengePrompt.h"
 #include "Melodeck/Screens/iPhoneBaseViewController.h"
 #include "Platform/AudioToolbox/AudioSession.h"
 #include "Platform/MediaPlayer/MPNowPlayingInfoCenter.h"
@@ -49,6 +51,9 @@ TEST_F(AppDelegateTest, LaunchRunsEveryStepOnceInOrder) {
       case LaunchStep::StateInitialised: EXPECT_TRUE(AppState::IsInitialised()); break;
       case LaunchStep::DownloadQueueInstalled: EXPECT_TRUE(AppState::Downloads()); break;
       case LaunchStep::ProgressDisplayInstalled: EXPECT_TRUE(AppState::Progress()); break;
+      case LaunchStep::ChallengePromptInstalled:
+        EXPECT_TRUE(std::dynamic_pointer_cast<Melodeck::TextFieldChallengePrompt>(Melodeck::MusicService::GetChallengePrompt()));
+        break;
       case LaunchStep::AudioSessionInitialised: EXPECT_TRUE(session.IsInitialized()); break;
       case LaunchStep::RootControllerMade:
         EXPECT_TRUE(AppState::RootController());
@@ -78,7 +83,8 @@ TEST_F(AppDelegateTest, LaunchRunsEveryStepOnceInOrder) {
   const std::vector<LaunchStep> expected = {
       LaunchStep::StateInitialised,        LaunchStep::DatabaseOpened,
       LaunchStep::DownloadQueueInstalled,  LaunchStep::RatingUseInstalled,
-      LaunchStep::ProgressDisplayInstalled, LaunchStep::AudioSessionInitialised,
+      LaunchStep::ProgressDisplayInstalled, LaunchStep::ChallengePromptInstalled,
+      LaunchStep::AudioSessionInitialised,
       LaunchStep::WindowMade,              LaunchStep::RootControllerMade,
       LaunchStep::WindowKeyAndVisible,     LaunchStep::TimerStarted,
       LaunchStep::RouteListenerAdded,      LaunchStep::InterruptionBeginAttached,

@@ -28,7 +28,7 @@ TEST_F(AppUnusableDatabaseTest, LaunchShowsOneAlertAndLeavesTheFileAlone) {
   std::vector<Melodeck::LaunchStep> steps;
   options.StepDone = [&](Melodeck::LaunchStep step) { steps.push_back(step); };
   Launch();
-  EXPECT_EQ(steps.size(), 16u);
+  EXPECT_EQ(steps.size(), 17u);
   const auto alerts = UIKit::UIAlertView::ShownAlerts();
   ASSERT_EQ(alerts.size(), 1u);
   EXPECT_EQ(alerts[0]->Title(), Melodeck::AppTexts::DatabaseUnusableTitle);

@@ -17,6 +17,7 @@
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Screens/AccountController.h"
 #include "Melodeck/Screens/SongViewController.h"
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/Foundation/ThreadPool.h"
@@ -106,10 +107,9 @@ TEST_F(BaseViewControllerTest, ARefreshWithoutAClientOrWithTheServiceDownFinishe
 
 TEST_F(BaseViewControllerTest, WithoutAnAccountTheSignInScreenIsAskedForAndTheLoadStillRuns) {
   AppSettings::SetUserName(std::nullopt);
-  MelodeckTest::LogCapture log;
   auto screen = std::make_shared<SongViewController>();
   ShowInNavigation(screen);
-  EXPECT_TRUE(log.Contains("sign-in"));
+  EXPECT_NE(dynamic_cast<AccountController*>(screen->ModalViewController()), nullptr);
   EXPECT_TRUE(BaseViewController::FirstLoadStarted());
   EXPECT_TRUE(screen->Reloading());
   EXPECT_EQ(screen->RefreshHeader()->Status(), static_cast<int>(PullRefreshState::ReleaseToRefresh));

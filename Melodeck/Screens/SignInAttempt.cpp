@@ -1,0 +1,97 @@
+#include "Melodeck/Screens/SignInAttempt.h"
+
+#include <exception>
+#include <memory>
+
+#include "Melodeck/Core/AppSettings.h"
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Service/MusicService.h"
+#include "Melodeck/Core/Service/MusicServiceError.h"
+#include "Melodeck/Core/Service/TrimWhiteSpace.h"
+#include "Melodeck/Screens/AccountChange.h"
+#include "Melodeck/Screens/ScreenTexts.h"
+#include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/NSRunLoop.h"
+#include "Platform/Foundation/ThreadPool.h"
+#include "Platform/Net/HttpException.h"
+
+namespace Melodeck {
+namespace {
+
+// Stores the account name and password; on a failure the values stored
+// before are put back (as far as the stores allow) and the error goes on.
+void StoreCredentials(const SignInAttempt::Credentials& credentials) {
+  const auto oldName = AppSettings::UserName();
+  const auto oldPassword = AppSettings::Password();
+  try {
+    AppSettings::SetPassword(credentials.Password);
+    AppSettings::SetUserName(credentials.AccountName);
+  } catch (...) {
+    try {
+      AppSettings::SetPassword(oldPassword);
+      AppSettings::SetUserName(oldName);
+    } catch (const std::exception& error) {
+      Foundation::Log(ScreenTexts::LogSignInFailed, error.what());
+    }
+    throw;
+  }
+}
+
+// The alert's text for an error of the exchange: the messages of the client
+// and the HTTP client name no secret (addresses without their query).
+std::string ErrorText(const std::exception& error) {
+  if (const auto* http = dynamic_cast<const Net::HttpException*>(&error)) {
+    if (http->Kind() == Net::HttpErrorKind::Connect || http->Kind() == Net::HttpErrorKind::Timeout) {
+      return std::string(ScreenTexts::ServiceUnreachableMessage) + " " + http->what();
+    }
+  }
+  return error.what();
+}
+
+}  // namespace
+
+std::optional<SignInAttempt::Credentials> SignInAttempt::Validate(std::string_view accountName,
+                                                                  std::string_view password) {
+  const std::string_view name = TrimWhiteSpace(accountName);
+  if (name.empty() || password.empty()) return std::nullopt;
+  return Credentials{std::string(name), std::string(password)};
+}
+
+bool SignInAttempt::Start(Credentials credentials, Finished finished) {
+  return Foundation::ThreadPool::Shared().QueueWorkItem(
+      [credentials = std::move(credentials), finished = std::move(finished)] {
+        Outcome outcome = Run(credentials);
+        Foundation::NSRunLoop::Main().InvokeAsync(
+            [finished, outcome = std::move(outcome)] { finished(outcome); });
+      });
+}
+
+SignInAttempt::Outcome SignInAttempt::Run(const Credentials& credentials) {
+  std::unique_ptr<AccountChange> change;
+  try {
+    const std::string cookieFile = MusicServiceBase::CookieFileFor(credentials.AccountName).string();
+    std::shared_ptr<MusicServiceBase> client = AppState::CurrentAccount();
+    if (!client) {
+      client = std::make_shared<MusicService>(cookieFile);
+      AppState::SetCurrentAccount(client);
+    } else if (client->CookieFile() != cookieFile) {
+      change = std::make_unique<AccountChange>(client);
+      client = std::make_shared<MusicService>(cookieFile);
+    }
+    bool signedIn = false;
+    client->SignIn(credentials.AccountName, credentials.Password, [&signedIn](bool result) { signedIn = result; });
+    if (!signedIn) throw MusicServiceError(MusicServiceError::Kind::NoReply, std::string(ScreenTexts::SignInFailedMessage));
+    StoreCredentials(credentials);
+    if (change) change->Commit(std::move(client));
+    Foundation::Log(ScreenTexts::LogSignInSucceeded, credentials.AccountName);
+    return {true, {}};
+  } catch (const std::exception& error) {
+    // The new client (if any) goes here, on this thread; the old account's
+    // state comes back with the change's destruction.
+    change.reset();
+    Foundation::Log(ScreenTexts::LogSignInFailed, error.what());
+    return {false, ErrorText(error)};
+  }
+}
+
+}  // namespace Melodeck

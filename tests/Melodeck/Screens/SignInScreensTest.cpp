@@ -1,0 +1,249 @@
+// The sign-in and settings screens against the music service, driven as a
+// user does: a table of attempts (success, refusal, the second step answered
+// and cancelled, the service down, a name with spaces round it, a password
+// with spaces), the validation alert without a request, a refused attempt
+// whose client the next one reuses, the settings switch stored at once and
+// the settings screen's own sign-in.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <optional>
+#include <string>
+
+#include "Melodeck/Core/AppSettings.h"
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Service/MusicServiceBase.h"
+#include "Melodeck/Core/Service/MusicServiceTexts.h"
+#include "Melodeck/Screens/AccountController.h"
+#include "Melodeck/Screens/ScreenTexts.h"
+#include "Melodeck/Screens/SettingsViewController.h"
+#include "Platform/UIKit/UINavigationItem.h"
+#include "tests/Melodeck/Screens/SignInScreensFixture.h"
+
+namespace Melodeck {
+namespace {
+
+using MelodeckTest::MusicServiceOptions;
+using MelodeckTest::PumpUntil;
+
+class SignInScreensTest : public MelodeckTest::SignInScreensFixture {
+ protected:
+  // Answers (or cancels, with nullopt) the second step once it is asked.
+  void AnswerChallenge(const std::optional<std::string>& answer) {
+    ASSERT_TRUE(PumpUntil([&] { return prompt_->Alert() && prompt_->Alert()->Visible(); }));
+    const auto alert = prompt_->Alert();
+    ui_.Settle();
+    if (answer) ui_.Type(*answer);
+    ui_.Tap(*alert->Buttons()[answer ? 1 : 0]);
+  }
+};
+
+struct AttemptCase {
+  const char* Name = "";
+  std::function<void(MusicServiceOptions&)> Service = {};
+  // What is typed, from the service's account and password.
+  std::function<std::string(const std::string&)> TypedName = {};
+  std::function<std::string(const std::string&)> TypedPassword = {};
+  // The second step: none, answered with the service's code, or cancelled.
+  enum class Challenge { None, Answer, Cancel } Step = Challenge::None;
+  bool StopServiceFirst = false;
+  bool SignsIn = true;
+  // The error alert's text on a failure ("" : any text).
+  std::string_view Error = {};
+};
+
+void PrintTo(const AttemptCase& c, std::ostream* out) { *out << c.Name; }
+
+std::string Same(const std::string& text) { return text; }
+
+class SignInAttemptTest : public SignInScreensTest, public ::testing::WithParamInterface<AttemptCase> {};
+
+TEST_P(SignInAttemptTest, TheOutcomeReachesTheScreenTheSettingsAndTheEvent) {
+  const AttemptCase& c = GetParam();
+  MusicServiceOptions options = MusicServiceOptions::Demo(3);
+  if (c.Service) c.Service(options);
+  auto& service = StartService(options);
+  const std::string typedName = c.TypedName(service.Account());
+  const std::string typedPassword = c.TypedPassword(service.Password());
+
+  auto screen = std::make_shared<AccountController>();
+  Present(screen);
+  int events = 0;
+  const auto token = AccountController::SignedIn().Add([&](AccountController& sender, const ApiEventArgs& args) {
+    ++events;
+    EXPECT_EQ(&sender, screen.get());
+    // Stored, current and closed before the event.
+    EXPECT_EQ(AppSettings::UserName(), service.Account());
+    EXPECT_EQ(AppSettings::Password(), typedPassword);
+    EXPECT_NE(args.Value(), nullptr);
+    EXPECT_EQ(args.Value(), AppState::CurrentAccount());
+    EXPECT_EQ(root_->ModalViewController(), nullptr);
+  });
+  Fill(*screen, typedName, typedPassword);
+  if (c.StopServiceFirst) service.Stop();
+
+  TapRightButton(*screen);
+  EXPECT_TRUE(screen->SigningIn());
+  EXPECT_FALSE(screen->NavigationItem()->LeftBarButtonItem()->Enabled());
+  EXPECT_FALSE(screen->NavigationItem()->RightBarButtonItem()->Enabled());
+  ASSERT_NE(screen->Hud(), nullptr);
+  EXPECT_NE(screen->Hud()->Superview(), nullptr);
+  TapRightButton(*screen);  // disabled: no second attempt
+  if (c.Step != AttemptCase::Challenge::None) {
+    AnswerChallenge(c.Step == AttemptCase::Challenge::Answer ? std::optional(options.Challenge) : std::nullopt);
+  }
+  ASSERT_TRUE(WaitForOutcome(*screen));
+  FinishFades();
+  AccountController::SignedIn().Remove(token);
+
+  EXPECT_TRUE(screen->Hud()->IsFinished());
+  EXPECT_EQ(screen->Hud()->Superview(), nullptr);
+  EXPECT_TRUE(screen->NavigationItem()->LeftBarButtonItem()->Enabled());
+  EXPECT_TRUE(screen->NavigationItem()->RightBarButtonItem()->Enabled());
+  if (c.SignsIn) {
+    EXPECT_EQ(events, 1);
+    EXPECT_TRUE(AppState::CurrentAccount()->IsSignedIn());
+    EXPECT_EQ(screen->Alert(), nullptr);
+  } else {
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(root_->ModalViewController(), screen.get());
+    EXPECT_EQ(AppSettings::UserName(), std::nullopt);
+    EXPECT_EQ(AppSettings::Password(), std::nullopt);
+    ASSERT_NE(screen->Alert(), nullptr);
+    EXPECT_TRUE(screen->Alert()->Visible());
+    EXPECT_EQ(screen->Alert()->Title(), ScreenTexts::SignInErrorTitle);
+    if (!c.Error.empty()) {
+      EXPECT_EQ(screen->Alert()->Message(), c.Error);
+    }
+    EXPECT_EQ(screen->Alert()->Message().find(typedPassword), std::string::npos);
+    // The client made for the attempt stays for the next one.
+    EXPECT_NE(AppState::CurrentAccount(), nullptr);
+    // The fields stay as typed.
+    EXPECT_EQ(screen->EmailField()->Text(), typedName);
+    EXPECT_EQ(screen->PasswordField()->Text(), typedPassword);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignInAttemptTest,
+    ::testing::Values(
+        AttemptCase{.Name = "Success", .TypedName = Same, .TypedPassword = Same},
+        AttemptCase{.Name = "Refused",
+                    .TypedName = Same,
+                    .TypedPassword = [](const std::string& password) { return password + "x"; },
+                    .SignsIn = false,
+                    .Error = ServiceTexts::SignInRefusedMessage},
+        AttemptCase{.Name = "ChallengeAnswered",
+                    .Service = [](MusicServiceOptions& o) { o.Challenge = "246810"; },
+                    .TypedName = Same,
+                    .TypedPassword = Same,
+                    .Step = AttemptCase::Challenge::Answer},
+        AttemptCase{.Name = "ChallengeCancelled",
+                    .Service = [](MusicServiceOptions& o) { o.Challenge = "246810"; },
+                    .TypedName = Same,
+                    .TypedPassword = Same,
+                    .Step = AttemptCase::Challenge::Cancel,
+                    .SignsIn = false},
+        AttemptCase{.Name = "ServiceDown",
+                    .TypedName = Same,
+                    .TypedPassword = Same,
+                    .StopServiceFirst = true,
+                    .SignsIn = false,
+                    .Error = ScreenTexts::ServiceUnreachableMessage},
+        AttemptCase{.Name = "NameWithSpacesAround",
+                    .TypedName = [](const std::string& name) { return "  " + name + "  "; },
+                    .TypedPassword = Same},
+        AttemptCase{.Name = "PasswordWithSpaces",
+                    .Service = [](MusicServiceOptions& o) { o.Password = "  open sesame "; },
+                    .TypedName = Same,
+                    .TypedPassword = Same}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(SignInScreensTest, AnEmptyValueShowsTheValidationAlertAndSendsNothing) {
+  auto& service = StartService();
+  for (const auto& [name, password] : {std::pair<std::string, std::string>{"   ", "secret"},
+                                       std::pair<std::string, std::string>{service.Account(), ""}}) {
+    auto screen = std::make_shared<AccountController>();
+    Present(screen);
+    Fill(*screen, name, password);
+    ui_.Return();  // the password field's return signs in
+    EXPECT_FALSE(screen->SigningIn());
+    ASSERT_NE(screen->Alert(), nullptr);
+    EXPECT_EQ(screen->Alert()->Message(), ScreenTexts::MissingFieldsMessage);
+    EXPECT_EQ(screen->Hud(), nullptr);
+    screen->Alert()->DismissWithClickedButtonIndex(0, false);
+    screen->CancelClicked();
+    ui_.Settle();
+  }
+  EXPECT_TRUE(service.RequestLog().empty());
+  EXPECT_EQ(AppState::CurrentAccount(), nullptr);
+}
+
+TEST_F(SignInScreensTest, ARefusedAttemptKeepsItsClientForTheNext) {
+  auto& service = StartService();
+  auto screen = std::make_shared<AccountController>();
+  Present(screen);
+  Fill(*screen, service.Account(), "wrong");
+  TapRightButton(*screen);
+  ASSERT_TRUE(WaitForOutcome(*screen));
+  const auto client = AppState::CurrentAccount();
+  ASSERT_NE(client, nullptr);
+  screen->Alert()->DismissWithClickedButtonIndex(0, false);
+
+  ui_.Tap(*screen->PasswordField());
+  for (int i = 0; i < 5; ++i) ui_.Backspace();
+  ui_.Type(service.Password());
+  TapRightButton(*screen);
+  ASSERT_TRUE(WaitForOutcome(*screen));
+  EXPECT_EQ(AppState::CurrentAccount(), client);
+  EXPECT_TRUE(client->IsSignedIn());
+  EXPECT_EQ(AppSettings::Password(), service.Password());
+}
+
+TEST_F(SignInScreensTest, TheSettingsSwitchIsStoredAtOnceAndDoneOnlyCloses) {
+  AppSettings::SetUserName(std::string("someone@example.test"));
+  AppSettings::SetPassword(std::string("kept"));
+  auto screen = std::make_shared<SettingsViewController>();
+  Present(screen);
+  EXPECT_EQ(screen->EmailField()->Text(), "someone@example.test");
+  EXPECT_EQ(screen->PasswordField()->Text(), "kept");
+  EXPECT_FALSE(screen->OptionSwitch()->On());
+  ui_.Tap(*screen->OptionSwitch());
+  EXPECT_TRUE(AppSettings::PlaybackOption());
+  ui_.Tap(*screen->OptionSwitch());
+  EXPECT_FALSE(AppSettings::PlaybackOption());
+  ui_.Tap(*screen->OptionSwitch());
+  TapRightButton(*screen);
+  ui_.Settle();
+  EXPECT_EQ(root_->ModalViewController(), nullptr);
+  EXPECT_TRUE(AppSettings::PlaybackOption());
+  EXPECT_EQ(AppSettings::UserName(), "someone@example.test");
+  EXPECT_EQ(AppState::CurrentAccount(), nullptr);
+}
+
+TEST_F(SignInScreensTest, TheSettingsScreenSignsInFromItsPasswordField) {
+  auto& service = StartService();
+  AppSettings::SetUserName(service.Account());
+  auto screen = std::make_shared<SettingsViewController>();
+  Present(screen);
+  int events = 0;
+  const auto token = SettingsViewController::AccountChanged().Add(
+      [&](SettingsViewController&, const ApiEventArgs& args) {
+        ++events;
+        EXPECT_EQ(args.Value(), AppState::CurrentAccount());
+      });
+  ui_.Tap(*screen->PasswordField());
+  ui_.Type(service.Password());
+  ui_.Return();
+  EXPECT_TRUE(screen->SigningIn());
+  ASSERT_TRUE(WaitForOutcome(*screen));
+  SettingsViewController::AccountChanged().Remove(token);
+  EXPECT_EQ(events, 1);
+  EXPECT_EQ(root_->ModalViewController(), nullptr);
+  EXPECT_EQ(AppSettings::Password(), service.Password());
+}
+
+}  // namespace
+}  // namespace Melodeck

@@ -9,6 +9,7 @@
 #include "Melodeck/Screens/LoadingScreen.h"
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "Platform/MediaPlayer/MPNowPlayingInfoCenter.h"
+#include "QuorvelsLib/LumoProgressHUD.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UITabBar.h"
 
@@ -53,9 +54,28 @@ Melodeck::BaseViewController& EndToEndApp::Albums() const { return AsBase(Root()
 Melodeck::BaseViewController& EndToEndApp::Genres() const { return AsBase(Root().Screens().Genres); }
 Melodeck::BaseViewController& EndToEndApp::Playlists() const { return AsBase(Root().Screens().Playlists); }
 
+std::shared_ptr<Melodeck::AccountController> EndToEndApp::SignInScreen() const {
+  // Whichever controller presented it: look at every one the user can see.
+  std::vector<UIKit::UIViewController*> controllers = {&Root(), Root().OuterNavigation().get(), Root().TabBar().get()};
+  for (const auto& navigation : Root().NavigationControllers()) {
+    controllers.push_back(navigation.get());
+    for (const auto& controller : navigation->ViewControllers()) controllers.push_back(controller.get());
+  }
+  for (auto* controller : controllers) {
+    if (!controller || !controller->ModalViewController()) continue;
+    if (auto* screen = dynamic_cast<Melodeck::AccountController*>(controller->ModalViewController())) {
+      return std::static_pointer_cast<Melodeck::AccountController>(screen->shared_from_this());
+    }
+  }
+  return nullptr;
+}
+
 bool EndToEndApp::ShowTab(Tab tab) {
-  // As a person does: after the loading screen over the window has gone.
-  if (!PumpUntil([this] { return !ui_.Find<Melodeck::LoadingScreen>(); })) return false;
+  // As a person does: after the loading screen and any progress box over
+  // the window have gone.
+  if (!PumpUntil([this] { return !ui_.Find<Melodeck::LoadingScreen>() && !ui_.Find<QuorvelsLib::LumoProgressHUD>(); })) {
+    return false;
+  }
   // The items share the bar's width equally, in the tab order.
   const auto& bar = *Root().TabBar()->TabBar();
   const UIKit::CGRect frame = bar.ConvertRectToView(bar.Bounds(), nullptr);

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "Melodeck/Screens/AccountController.h"
 #include "Melodeck/Screens/BaseViewController.h"
 #include "Melodeck/Screens/iPhoneBaseViewController.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -38,10 +39,12 @@ class EndToEndApp {
   Melodeck::BaseViewController& Genres() const;
   Melodeck::BaseViewController& Playlists() const;
   UIKitDriver& Ui() noexcept { return ui_; }
+  // The sign-in screen while one is presented; null otherwise.
+  std::shared_ptr<Melodeck::AccountController> SignInScreen() const;
 
   // The tab bar's order.
   enum class Tab { Playlists, Artists, Songs, Albums, Genres };
-  // Once no loading screen covers the window, taps the tab's item in the
+  // Once no loading screen or progress box covers the window, taps the tab's item in the
   // tab bar and settles; whether the tab is shown then.
   bool ShowTab(Tab tab);
   // Pumps the main queue until `condition` holds; false after `limit`.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Melodeck/App/AppTexts.h"
+#include "Melodeck/App/FirstFrameProbe.h"
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/HudProgressDisplay.h"
 #include "Melodeck/Core/Model/Song.h"
@@ -14,6 +15,7 @@
 #include "Melodeck/Playback/InstallDownloadQueue.h"
 #include "Melodeck/Playback/OfflineManager.h"
 #include "Melodeck/Playback/StreamingPlayer.h"
+#include "Melodeck/Screens/BaseViewController.h"
 #include "Melodeck/Screens/TextFieldChallengePrompt.h"
 #include "Melodeck/Screens/iPhoneBaseViewController.h"
 #include "Platform/Foundation/Log.h"
@@ -86,6 +88,7 @@ bool AppDelegate::FinishedLaunching(UIKit::UIApplication&) {
   Step(LaunchStep::WindowMade);
   rootController_ = std::make_shared<iPhoneBaseViewController>(options_.Screens);
   AppState::SetRootController(rootController_);
+  if (!options_.FirstFramePng.empty()) StartFirstFrameProbe();
   Step(LaunchStep::RootControllerMade);
   window_->MakeKeyAndVisible();
   if (!databaseOpen) ShowDatabaseUnusableAlert();
@@ -98,6 +101,13 @@ bool AppDelegate::FinishedLaunching(UIKit::UIApplication&) {
   QuorvelsLib::RatingPrompt::UsesBeforePrompt = 10;
   Step(LaunchStep::RatingPromptRegistered);
   return true;
+}
+
+void AppDelegate::StartFirstFrameProbe() {
+  constexpr int kSongsTab = 2;  // the tab bar's order: playlists, artists, songs, albums, genres
+  rootController_->TabBar()->SetSelectedIndex(kSongsTab);
+  firstFrame_ = std::make_unique<FirstFrameProbe>(
+      options_.FirstFramePng, std::dynamic_pointer_cast<BaseViewController>(rootController_->Screens().Songs));
 }
 
 bool AppDelegate::OpenDatabase() {
@@ -148,10 +158,12 @@ void AppDelegate::UpdateNowPlaying() {
   const bool lengthKnown = song->DurationMs > 0;
   const std::int64_t duration = song->DurationMs / 1000;
   const std::int64_t remaining = duration - elapsed;
-  rootController_->UpdateTimes(
-      AppState::FormatTime(std::chrono::seconds(elapsed)),
-      std::string(AppTexts::RemainingPrefix) + AppState::FormatTime(std::chrono::seconds(remaining)),
-      player->Progress());
+  // Appended rather than added with `+`: GCC 12's -Wrestrict misreads the
+  // sum at -O3.
+  std::string remainingText(AppTexts::RemainingPrefix);
+  remainingText += AppState::FormatTime(std::chrono::seconds(remaining));
+  rootController_->UpdateTimes(AppState::FormatTime(std::chrono::seconds(elapsed)), remainingText,
+                               player->Progress());
   if (AppState::IsSystemMajorVersion()) {
     PublishNowPlaying(static_cast<double>(elapsed),
                       lengthKnown ? std::optional<double>(static_cast<double>(duration)) : std::nullopt);
@@ -181,6 +193,7 @@ void AppDelegate::WillTerminate(UIKit::UIApplication&) {
   // none of the joins below can wait on this thread.
   Foundation::NSRunLoop::Main().Stop();
   if (timer_) timer_->Invalidate();
+  firstFrame_.reset();
   RemoveSessionListeners();
   // The client's destructor stops its refresh threads between pages and
   // joins them.

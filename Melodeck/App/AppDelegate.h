@@ -27,6 +27,7 @@
 // destructor ends them).
 
 #include <functional>
+#include <string>
 #include <memory>
 
 #include "Melodeck/App/PlayControls.h"
@@ -39,6 +40,7 @@
 
 namespace Melodeck {
 
+class FirstFrameProbe;
 class OfflineManager;
 class iPhoneBaseViewController;
 
@@ -74,6 +76,9 @@ struct AppDelegateOptions {
   AudioToolbox::AudioSession* Session = nullptr;
   // Told after each launch step (tests).
   std::function<void(LaunchStep)> StepDone;
+  // The start-up measurement's PNG (FirstFrameProbe); empty: off. When set,
+  // the songs tab is the one shown first.
+  std::string FirstFramePng;
 };
 
 class AppDelegate final : public UIKit::UIApplicationDelegate {
@@ -107,6 +112,7 @@ class AppDelegate final : public UIKit::UIApplicationDelegate {
   // Opens the library database; false (logged) when it cannot be opened.
   bool OpenDatabase();
   void StartAudioSession();
+  void StartFirstFrameProbe();
   void RemoveSessionListeners();
 
   AppDelegateOptions options_;
@@ -115,6 +121,7 @@ class AppDelegate final : public UIKit::UIApplicationDelegate {
   std::shared_ptr<iPhoneBaseViewController> rootController_;
   std::shared_ptr<Foundation::NSTimer> timer_;
   std::shared_ptr<OfflineManager> downloads_;
+  std::unique_ptr<FirstFrameProbe> firstFrame_;
   std::vector<AudioToolbox::AudioSession::ListenerId> listeners_;
   bool wasPlaying_ = false;
 };

@@ -1,11 +1,13 @@
 #include "Melodeck/App/AppMain.h"
 
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string_view>
 
 #include "Melodeck/App/AppDelegate.h"
 #include "Melodeck/App/AppTexts.h"
+#include "Melodeck/App/FirstFrameProbe.h"
 #include "Melodeck/App/MyUIApp.h"
 #include "Melodeck/Core/ServiceAddress.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -38,11 +40,20 @@ bool ReadCommandLine(int argc, char** argv) {
 
 void AppMain::RegisterClasses() {
   UIKit::UIApplication::RegisterClass<MyUIApp>("MyUIApp");
-  UIKit::UIApplication::RegisterDelegateClass<AppDelegate>("AppDelegate");
+  UIKit::UIApplication::RegisterDelegateClass("AppDelegate", [] {
+    AppDelegateOptions options;
+    options.FirstFramePng = FirstFrameProbe::RequestedPath().string();
+    return std::make_shared<AppDelegate>(std::move(options));
+  });
 }
 
 int AppMain::Main(int argc, char** argv) {
   if (!ReadCommandLine(argc, argv)) return 2;
+  // The start-up measurement is always headless: no window to wait for.
+  if (!FirstFrameProbe::RequestedPath().empty()) {
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+  }
   // The HTTP client has no per-host connection limit to raise.
   RegisterClasses();
   return UIKit::UIApplicationMain(argc, argv, "MyUIApp", "AppDelegate");

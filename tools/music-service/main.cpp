@@ -5,13 +5,13 @@
 #include <signal.h>
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/PasswordFile.h"
 #include "tools/music-service/DemoLibrary.h"
 #include "tools/music-service/LibraryFile.h"
 #include "tools/music-service/MusicServer.h"
@@ -21,15 +21,6 @@
 namespace {
 
 using namespace LocalService;
-
-std::string ReadPassword(const std::string& path) {
-  std::ifstream in(path);
-  std::string password;
-  if (!in || !std::getline(in, password)) throw std::runtime_error("cannot read the password file " + path);
-  if (!password.empty() && password.back() == '\r') password.pop_back();
-  if (password.empty()) throw std::runtime_error("the password file " + path + " holds no password");
-  return password;
-}
 
 LibraryData LoadLibrary(const ServiceOptions& options, SongFilePool& files) {
   if (!options.LibraryFile.empty()) return LoadLibraryFile(options.LibraryFile, files, options.SongSeconds);
@@ -45,7 +36,7 @@ int Run(const ServiceOptions& options) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
-  const std::string password = ReadPassword(options.PasswordFile);
+  const std::string password = Foundation::ReadPasswordFile(options.PasswordFile);
   SongFilePool files(options.DataFolder);
   LibraryStore library(LoadLibrary(options, files));
   SessionRegistry sessions;

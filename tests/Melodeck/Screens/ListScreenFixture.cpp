@@ -5,8 +5,6 @@
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
-#include "Platform/UIKit/UILabel.h"
-#include "Platform/UIKit/UITableViewCell.h"
 
 namespace MelodeckTest {
 
@@ -31,19 +29,6 @@ std::string FixtureLibrary() {
   "playlists": [{"id": "p1", "title": "Road trip", "songs": ["s1", "s7"]},
                 {"id": "p2", "title": "Evening", "songs": ["s2"]}]
 })";
-}
-
-ShownRows Shown(UIKit::UITableView& table) {
-  ShownRows shown;
-  const auto source = table.DataSource();
-  for (int section = 0; section < table.NumberOfSections(); ++section) {
-    std::vector<std::string> rows;
-    for (int row = 0; row < table.NumberOfRowsInSection(section); ++row) {
-      rows.push_back(source->CellForRowAtIndexPath(table, {section, row})->TextLabel()->Text());
-    }
-    shown.emplace_back(source->TitleForHeaderInSection(table, section).value_or("?"), rows);
-  }
-  return shown;
 }
 
 void ListScreenFixture::SetUp() {

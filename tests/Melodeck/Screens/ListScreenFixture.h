@@ -26,6 +26,7 @@
 #include "tests/Melodeck/Core/LibraryFixture.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/MusicServiceFixture.h"
+#include "tests/support/ShownRows.h"
 #include "tests/support/UIKitDriver.h"
 
 namespace MelodeckTest {
@@ -33,9 +34,6 @@ namespace MelodeckTest {
 // The library description (tools/music-service's format).
 std::string FixtureLibrary();
 
-// What a table shows: each section's title with its rows' texts.
-using ShownRows = std::vector<std::pair<std::string, std::vector<std::string>>>;
-ShownRows Shown(UIKit::UITableView& table);
 
 class ListScreenFixture : public LibraryFixture {
  protected:

@@ -30,6 +30,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -49,6 +50,8 @@ class LumoProgressHUD : public UIKit::UIView {
   using TaskAction = std::function<void()>;
 
   static constexpr double kFadeSeconds = 0.40;
+  // The title a loading screen gives its box (a new HUD has none).
+  static constexpr std::string_view kDefaultTitle = "Loading";
 
   // Over the key window's bounds (the main screen's when there is none).
   LumoProgressHUD();

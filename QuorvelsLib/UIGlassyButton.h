@@ -1,68 +1,30 @@
 #pragma once
-// A button painted as a rounded, glossy gradient in a tint colour: a body
-// gradient of Color(), a white gloss over its top half and, while the
-// button is highlighted, an overlay of HighlightColor() (stronger for the
-// preset blue colour object itself). The layers are made at the first
-// drawing, with frames from that drawing's rectangle, and sit below the
-// title label.
+// A button painted as a rounded, glossy gradient in a tint colour: the body
+// gradient runs from Color() at the top to a lighter Color() at the bottom,
+// under the gloss and highlight of GlossyButtonBase; the title is bold 15 in
+// TitleColor().
 //
 // Set the colours before the first drawing; the title may change at any
 // time. Main thread only.
 
-#include <memory>
-#include <string>
-
-#include "Platform/CoreGraphics/CAGradientLayer.h"
-#include "Platform/UIKit/UIButton.h"
+#include "QuorvelsLib/GlossyButtonBase.h"
 
 namespace QuorvelsLib {
 
-class UIGlassyButton : public UIKit::UIButton {
+class UIGlassyButton : public GlossyButtonBase {
  public:
-  static constexpr UIKit::CGFloat kCornerRadius = 8;
-
   explicit UIGlassyButton(const UIKit::CGRect& frame);
 
-  // The title, shown in the normal state (also when set after the first
-  // drawing). Hides the per-state title members of UIButton.
-  const std::string& Title() const noexcept { return title_; }
-  void SetTitle(std::string title);
-  // Tint of the body; default an opaque green (88, 170, 34).
-  const UIKit::UIColorPtr& Color() const noexcept { return color_; }
-  void SetColor(UIKit::UIColorPtr color) { color_ = std::move(color); }
   // Title colour; white when still unset at the first drawing.
   const UIKit::UIColorPtr& TitleColor() const noexcept { return titleColor_; }
   void SetTitleColor(UIKit::UIColorPtr color) { titleColor_ = std::move(color); }
-  // Tint of the highlight overlay; default black.
-  const UIKit::UIColorPtr& HighlightColor() const noexcept { return highlightColor_; }
-  void SetHighlightColor(UIKit::UIColorPtr color) { highlightColor_ = std::move(color); }
-  bool LayersReady() const noexcept { return layersReady_; }
-
-  // The layers (null before the first drawing).
-  const std::shared_ptr<QuartzCore::CAGradientLayer>& BodyLayer() const noexcept { return body_; }
-  const std::shared_ptr<QuartzCore::CAGradientLayer>& HighlightLayer() const noexcept { return highlight_; }
-  const std::shared_ptr<QuartzCore::CAGradientLayer>& GlossLayer() const noexcept { return gloss_; }
-
-  void DrawRect(const UIKit::CGRect& rect) override;
-  void EndTrackingWithTouch(const UIKit::UITouch* touch, const UIKit::UIEvent* event) override;
-  bool BeginTrackingWithTouch(const UIKit::UITouch& touch, const UIKit::UIEvent* event) override;
 
  protected:
-  void StateChanged() override;
+  void StyleBody(QuartzCore::CAGradientLayer& body, const CoreGraphics::CGColor& tint) override;
+  void StyleTitle() override;
 
  private:
-  void SetupLayers(const UIKit::CGRect& rect);
-  // Shows the highlight overlay, in its tint, exactly while highlighted.
-  void UpdateHighlight();
-
-  std::string title_;
-  UIKit::UIColorPtr color_;
   UIKit::UIColorPtr titleColor_;
-  UIKit::UIColorPtr highlightColor_;
-  bool layersReady_ = false;
-  std::shared_ptr<QuartzCore::CAGradientLayer> body_;
-  std::shared_ptr<QuartzCore::CAGradientLayer> highlight_;
-  std::shared_ptr<QuartzCore::CAGradientLayer> gloss_;
 };
 
 }  // namespace QuorvelsLib

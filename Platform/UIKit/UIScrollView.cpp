@@ -287,6 +287,10 @@ void UIScrollView::SetZoomScale(CGFloat scale, bool) {
   view->SetCenter({size.Width * scale / 2, size.Height * scale / 2});
   SetContentSize({size.Width * scale, size.Height * scale});
   zoomScale_ = scale;
+  // A smaller content leaves the offset inside its new range.
+  const CGPoint offset = ContentOffset(), low = MinimumContentOffset(), high = MaximumContentOffset();
+  const CGPoint kept{Clamp(offset.X, low.X, high.X), Clamp(offset.Y, low.Y, high.Y)};
+  if (kept.X != offset.X || kept.Y != offset.Y) ApplyOffset(kept);
   delegate->DidZoom(*this);
   zooming_ = false;
   delegate->DidEndZooming(*this, view.get(), scale);

@@ -31,8 +31,10 @@
 //
 // Zooming: with a delegate that names a view (ViewForZooming), SetZoomScale
 // scales that view within [MinimumZoomScale, MaximumZoomScale] about its
-// top-left corner and sizes the content to it, reporting WillBeginZooming,
-// DidZoom and DidEndZooming. There is no pinch (one pointer only).
+// top-left corner and sizes the content to it, moving the offset back into
+// the new content's range (DidScroll, while Zooming), reporting
+// WillBeginZooming, DidZoom and DidEndZooming. There is no pinch (one
+// pointer only).
 //
 // Subclasses (tables) hear about touches that did not become drags through
 // the tracking hooks. The delegate is not owned. Main thread only.

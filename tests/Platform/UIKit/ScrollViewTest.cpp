@@ -111,6 +111,20 @@ TEST_F(ScrollViewTest, ZoomScalesTheDelegatesViewWithinTheLimits) {
   EXPECT_DOUBLE_EQ(scroll->ZoomScale(), 0.4);
 }
 
+TEST_F(ScrollViewTest, AZoomOutBringsTheOffsetBackIntoRange) {
+  recorder->zoomed = std::make_shared<UIView>(CGRect(0, 0, 400, 600));
+  scroll->AddSubview(recorder->zoomed);
+  scroll->SetMinimumZoomScale(0.4);
+  scroll->SetMaximumZoomScale(1.3);
+  scroll->SetZoomScale(1.3);
+  scroll->SetContentOffset({200, 380});
+  scroll->SetZoomScale(0.8);
+  EXPECT_EQ(scroll->ContentOffset(), CGPoint(0, 80));
+  scroll->SetZoomScale(0.4);
+  EXPECT_EQ(scroll->ContentOffset(), CGPoint(0, 0));
+  recorder->zoomed = nullptr;
+}
+
 TEST_F(ScrollViewTest, InAWindowTheContentGlidesAndSpringsBackOverTime) {
   using namespace std::chrono_literals;
   MelodeckTest::ScopedManualClock clock;

@@ -1,0 +1,13 @@
+#include "QuorvelsLib/DefaultLoadingView.h"
+
+#include <string>
+
+namespace QuorvelsLib {
+
+DefaultLoadingView::DefaultLoadingView() : hud_(std::make_shared<LumoProgressHUD>()) {
+  hud_->SetTitleText(std::string(LumoProgressHUD::kDefaultTitle));
+}
+
+void DefaultLoadingView::ViewDidLoad() { hud_->Show(false); }
+
+}  // namespace QuorvelsLib

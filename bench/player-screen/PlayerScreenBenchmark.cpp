@@ -36,22 +36,17 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "tests/Melodeck/Screens/PlainScreens.h"
 #include "tests/Melodeck/Screens/WindowDelegate.h"
-#include "tests/support/ToneMp3.h"
+#include "bench/ToneSong.h"
 
 namespace {
 
 using namespace Melodeck;
+using MelodeckBench::CpuSeconds;
 
 constexpr int kRounds = 5;
 constexpr int kTicksPerMinute = 120;
 constexpr double kSeconds = 60.0;
 constexpr auto kEndPoll = std::chrono::milliseconds(10);
-
-double CpuSeconds(clockid_t clock) {
-  timespec now{};
-  clock_gettime(clock, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 // A player at a given time with fixed levels, so that every tick draws a
 // full meter without decoding anything on the side.
@@ -102,12 +97,7 @@ int main() {
     const auto folder = std::filesystem::temp_directory_path() / ("melodeck-bench-player-screen-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const auto file = folder / "song.mp3";
-    const auto mp3 = MelodeckTest::EncodeToneMp3({.Seconds = kSeconds, .BitRateKbps = 128});
-    {
-      std::FILE* out = std::fopen(file.c_str(), "wb");
-      if (!out || std::fwrite(mp3.data(), 1, mp3.size(), out) != mp3.size()) throw std::runtime_error("cannot write");
-      std::fclose(out);
-    }
+    MelodeckBench::WriteToneSong(file, kSeconds);
     AudioToolbox::AudioOutput output;
     output.UseSink(std::make_unique<AudioToolbox::NullAudioSink>(AudioToolbox::NullAudioSink::Unpaced{}));
 

@@ -5,6 +5,7 @@
 // handler may add or remove handlers (the change counts from the next
 // Raise). Main thread only: nothing here locks.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -31,6 +32,7 @@ class EventHandlers {
     std::erase_if(handlers_, [token](const auto& entry) { return entry.first == token; });
   }
   bool HasHandlers() const noexcept { return !handlers_.empty(); }
+  std::size_t Count() const noexcept { return handlers_.size(); }
   void Raise(Args... args) const {
     const auto handlers = handlers_;
     for (const auto& entry : handlers) entry.second(args...);

@@ -1,5 +1,7 @@
 #include "Platform/MediaPlayer/MPNowPlayingInfoCenter.h"
 
+#include <stdexcept>
+
 namespace MediaPlayer {
 
 MPNowPlayingInfoCenter& MPNowPlayingInfoCenter::DefaultCenter() {
@@ -14,7 +16,13 @@ std::optional<MPNowPlayingInfo> MPNowPlayingInfoCenter::NowPlayingInfo() const {
 
 void MPNowPlayingInfoCenter::SetNowPlayingInfo(std::optional<MPNowPlayingInfo> info) {
   std::lock_guard lock(mutex_);
+  if (writeFailure_) throw std::runtime_error(*writeFailure_);
   info_ = std::move(info);
+}
+
+void MPNowPlayingInfoCenter::SetWriteFailureForTests(std::optional<std::string> reason) {
+  std::lock_guard lock(mutex_);
+  writeFailure_ = std::move(reason);
 }
 
 }  // namespace MediaPlayer

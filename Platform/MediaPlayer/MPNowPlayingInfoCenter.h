@@ -31,13 +31,18 @@ class MPNowPlayingInfoCenter {
 
   // None until a record is set.
   std::optional<MPNowPlayingInfo> NowPlayingInfo() const;
+  // Throws std::runtime_error while writes are made to fail.
   void SetNowPlayingInfo(std::optional<MPNowPlayingInfo> info);
+
+  // Tests: every later write fails with `reason`; none: writes work again.
+  void SetWriteFailureForTests(std::optional<std::string> reason);
 
  private:
   MPNowPlayingInfoCenter() = default;
 
   mutable std::mutex mutex_;
   std::optional<MPNowPlayingInfo> info_;
+  std::optional<std::string> writeFailure_;
 };
 
 }  // namespace MediaPlayer

@@ -34,7 +34,7 @@
 #include "Platform/AudioToolbox/AudioOutput.h"
 #include "Platform/AudioToolbox/NullAudioSink.h"
 #include "Platform/AudioToolbox/OutputAudioQueue.h"
-#include "tests/support/ToneMp3.h"
+#include "bench/ToneSong.h"
 
 namespace {
 
@@ -51,11 +51,7 @@ constexpr double kSeconds = 60.0;
 // so that its own wake-ups do not count as the player's CPU time.
 constexpr auto kEndPoll = std::chrono::milliseconds(10);
 
-double ProcessCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
+double ProcessCpuSeconds() { return MelodeckBench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
 
 // Forwards to the platform queue and notes when the first buffer arrives.
 class TimedQueue final : public OutputQueue {
@@ -250,12 +246,7 @@ int main() {
     const auto folder = std::filesystem::temp_directory_path() / ("melodeck-bench-player-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const auto file = folder / "song.mp3";
-    const auto mp3 = MelodeckTest::EncodeToneMp3({.Seconds = kSeconds, .BitRateKbps = 128});
-    {
-      std::FILE* out = std::fopen(file.c_str(), "wb");
-      if (!out || std::fwrite(mp3.data(), 1, mp3.size(), out) != mp3.size()) throw std::runtime_error("cannot write");
-      std::fclose(out);
-    }
+    const auto mp3 = MelodeckBench::WriteToneSong(file, kSeconds);
 
     AudioToolbox::AudioOutput output;
     output.UseSink(std::make_unique<AudioToolbox::NullAudioSink>(AudioToolbox::NullAudioSink::Unpaced{}));

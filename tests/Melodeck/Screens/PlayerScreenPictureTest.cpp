@@ -1,5 +1,5 @@
-// The player screen's pictures at scale 2 against references made by this
-// code, with fixed art, times and levels: playing, paused, shuffle on and
+// The player screen's pictures at scales 1 and 2 against references made by
+// this code, with fixed art, times and levels: playing, paused, shuffle on and
 // repeat one. Set MELODECK_UPDATE_REFERENCES=1 to write new references.
 
 #include <gtest/gtest.h>
@@ -91,6 +91,7 @@ TEST_P(PlayerScreenPictureTest, MatchesItsReference) {
   player->Meter()->SetNeedsDisplay();
   ui.Settle();
 
+  EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui.Render(1), kReferences / (std::string(picture.Name) + ".png")));
   EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui.Render(2), kReferences / (std::string(picture.Name) + "@2x.png")));
   AppState::SetRootController(nullptr);
 }

@@ -65,6 +65,7 @@ class PlayerScreenTest : public MelodeckTest::PlayQueueFixture {
   }
   void TearDown() override {
     PlayerScreen::SetIsSeeking(false);
+    MPNowPlayingInfoCenter::DefaultCenter().SetWriteFailureForTests(std::nullopt);
     UIKit::UIDevice::CurrentDevice().SetSystemVersion(UIKit::UIDevice::DefaultSystemVersion);
     AlbumArtLoader::Purge();
     std::filesystem::remove_all(AlbumArtLoader::CacheFolder());
@@ -259,6 +260,28 @@ TEST_F(PlayerScreenTest, QueueLabelReadsPositionSeparatorAndLength) {
   EXPECT_EQ(player->Detail()->QueueLabel()->Text(), QueueText(3, 12));
   EXPECT_EQ(Record().PlaybackQueueIndex, 3);
   EXPECT_EQ(Record().PlaybackQueueCount, 12);
+}
+
+TEST_F(PlayerScreenTest, AFailedQueueWriteIsLoggedAndTheLabelStillChanges) {
+  Show();
+  Play(kTwoSongs);
+  ui.Tap(*player->TransportBar()->ViewForItem(*player->NextButton()));
+  SettleQueue();
+  ASSERT_EQ(AppState::QueuePosition(), 2);
+  MediaPlayer::MPNowPlayingInfo stale = Record();
+  stale.PlaybackQueueIndex = 99;
+  MPNowPlayingInfoCenter::DefaultCenter().SetNowPlayingInfo(stale);
+  MPNowPlayingInfoCenter::DefaultCenter().SetWriteFailureForTests("record refused");
+  root->UpdateQueuePosition();
+  MPNowPlayingInfoCenter::DefaultCenter().SetWriteFailureForTests(std::nullopt);
+
+  EXPECT_EQ(player->Detail()->QueueLabel()->Text(), QueueText(2, 2));
+  EXPECT_EQ(Record().PlaybackQueueIndex, 99) << "the record is as it was";
+  std::size_t logged = 0;
+  for (const auto& line : log_.Lines()) {
+    logged += line.starts_with(PlayerTexts::QueueInfoFailed) && line.find("record refused") != std::string::npos;
+  }
+  EXPECT_EQ(logged, 1u);
 }
 
 TEST_F(PlayerScreenTest, TransportItemsReachTheQueue) {

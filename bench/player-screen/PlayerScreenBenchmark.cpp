@@ -1,0 +1,139 @@
+// bench player-screen: what the half-second now-playing tick costs while the
+// player screen is up, against the player's own decoding of the same minute.
+//  - tick_cpu_per_min: main-thread CPU time of 120 ticks (one minute of
+//    playback), each the tick's work (the two time texts, UpdateTimes with
+//    the slider and the meter's levels) and one render of the window at
+//    scale 2;
+//  - the baseline: process CPU time of the streaming player playing a cached
+//    one-minute song into the unpaced null sink (read loop, parser,
+//    decoding, sink).
+// Best of several rounds each, the two taking turns (a shared machine).
+// Goal: tick_vs_decode under 0.05.
+
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Playback/AppPlayerHost.h"
+#include "Melodeck/Playback/CachedAudioStream.h"
+#include "Melodeck/Playback/StreamingPlayer.h"
+#include "Melodeck/Screens/PlayerViewController.h"
+#include "Melodeck/Screens/iPhoneBaseViewController.h"
+#include "Platform/AudioToolbox/AudioOutput.h"
+#include "Platform/AudioToolbox/NullAudioSink.h"
+#include "Platform/Foundation/NSRunLoop.h"
+#include "Platform/UIKit/Backends/WindowRenderer.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "tests/Melodeck/Screens/PlainScreens.h"
+#include "tests/Melodeck/Screens/WindowDelegate.h"
+#include "bench/ToneSong.h"
+
+namespace {
+
+using namespace Melodeck;
+using MelodeckBench::CpuSeconds;
+
+constexpr int kRounds = 5;
+constexpr int kTicksPerMinute = 120;
+constexpr double kSeconds = 60.0;
+constexpr auto kEndPoll = std::chrono::milliseconds(10);
+
+// A player at a given time with fixed levels, so that every tick draws a
+// full meter without decoding anything on the side.
+class TickedPlayer final : public StreamingPlayer {
+ public:
+  explicit TickedPlayer(std::shared_ptr<PlayerHost> host) : StreamingPlayer(std::move(host)) {}
+  int State() const noexcept override { return Playing; }
+  double CurrentTime() const override { return time; }
+  float Progress() const override { return static_cast<float>(time / kSeconds); }
+  std::vector<AudioToolbox::AudioQueueLevelMeterState> GetLevels() const override {
+    return {{0.6f, 0.8f}, {0.4f, 0.7f}};
+  }
+  double time = 0;
+};
+
+double DecodeCpuSeconds(const std::filesystem::path& file, AudioToolbox::AudioOutput& output) {
+  StreamingPlayer player(std::make_shared<AppPlayerHost>(output));
+  auto stream = std::make_shared<CachedAudioStream>(file, "bench song");
+  stream->MarkComplete();
+  const double start = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  player.PlayStream(stream, nullptr, 0);
+  while (!player.PlayedOut()) std::this_thread::sleep_for(kEndPoll);
+  const double spent = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - start;
+  player.Dispose();
+  return spent;
+}
+
+double TickCpuSeconds(iPhoneBaseViewController& root, UIKit::UIWindow& window, TickedPlayer& player) {
+  UIKit::Backends::WindowRenderer renderer;
+  const double start = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+  for (int tick = 1; tick <= kTicksPerMinute; ++tick) {
+    player.time = tick * 0.5;
+    const auto elapsed = std::chrono::seconds(static_cast<long>(player.time));
+    const auto remaining = std::chrono::seconds(static_cast<long>(kSeconds)) - elapsed;
+    std::string remainingText = "-";
+    remainingText += AppState::FormatTime(remaining);
+    root.UpdateTimes(AppState::FormatTime(elapsed), remainingText, player.Progress());
+    renderer.Render(window, 2);
+  }
+  return CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - start;
+}
+
+}  // namespace
+
+int main() {
+  try {
+    Foundation::NSRunLoop::Main().AdoptCurrentThread();
+    const auto folder = std::filesystem::temp_directory_path() / ("melodeck-bench-player-screen-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "song.mp3";
+    MelodeckBench::WriteToneSong(file, kSeconds);
+    AudioToolbox::AudioOutput output;
+    output.UseSink(std::make_unique<AudioToolbox::NullAudioSink>(AudioToolbox::NullAudioSink::Unpaced{}));
+
+    // The root controller with the player screen pushed, as while playing.
+    const auto delegate = std::make_shared<MelodeckTest::WindowDelegate>();
+    UIKit::UIApplication::SharedApplication().SetDelegate(delegate);
+    MelodeckTest::PlainScreens plain;
+    const auto screen = std::make_shared<PlayerViewController>();
+    const auto root = std::make_shared<iPhoneBaseViewController>([&] {
+      return RootScreens{plain.Artists, plain.Albums, plain.Songs, plain.Genres, plain.Playlists, screen};
+    });
+    AppState::SetRootController(root);
+    delegate->window->MakeKeyAndVisible();
+    root->ShowPlayer();
+    Foundation::NSRunLoop::Main().RunUntilIdle();
+    root->UpdatePlayState(true);
+    const auto ticked = std::make_shared<TickedPlayer>(std::make_shared<AppPlayerHost>(output));
+
+    double decodeCpu = 1e30;
+    double tickCpu = 1e30;
+    for (int round = 0; round < kRounds; ++round) {
+      AppState::SetPlayer(nullptr);
+      decodeCpu = std::min(decodeCpu, DecodeCpuSeconds(file, output));
+      Foundation::NSRunLoop::Main().RunUntilIdle();  // the play states the player posted
+      AppState::SetPlayer(ticked);
+      tickCpu = std::min(tickCpu, TickCpuSeconds(*root, *delegate->window, *ticked));
+    }
+    AppState::SetPlayer(nullptr);
+    AppState::SetRootController(nullptr);
+    std::printf("bench player-screen tick_cpu_per_min %.2f ms\n", tickCpu * 1000);
+    std::printf("bench player-screen decode_cpu_per_min %.2f ms\n", decodeCpu * 1000);
+    std::printf("ratio player-screen tick_vs_decode %.3f\n", tickCpu / decodeCpu);
+    std::filesystem::remove_all(folder);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "bench player-screen: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}

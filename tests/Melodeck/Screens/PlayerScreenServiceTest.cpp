@@ -1,0 +1,330 @@
+// The player screen against the local music service: the program's own
+// delegate, tick and play controls, a real client, download queue and
+// player, playing into a WAV recording paced by the test's manual clock (one
+// tick is half a second of it). Shown: the ticks count elapsed and remaining
+// time; Next and Previous change the texts, the queue label and the whole
+// now-playing record; a slowly served song shows its listed length from the
+// first tick and a release of the slider at 0.9 while a third of it is
+// downloaded plays on from within the downloaded bytes; a seek before the
+// service has answered does nothing.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "Melodeck/App/AppDelegate.h"
+#include "Melodeck/App/AppTexts.h"
+#include "Melodeck/App/MyUIApp.h"
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Core/Service/MusicService.h"
+#include "Melodeck/Core/ServiceAddress.h"
+#include "Melodeck/Playback/AppPlayerHost.h"
+#include "Melodeck/Playback/CachedAudioStream.h"
+#include "Melodeck/Playback/StreamingPlayer.h"
+#include "Melodeck/Screens/PlayerTexts.h"
+#include "Melodeck/Screens/PlayerViewController.h"
+#include "Melodeck/Screens/iPhoneBaseViewController.h"
+#include "Platform/AudioToolbox/AudioOutput.h"
+#include "Platform/AudioToolbox/AudioSession.h"
+#include "Platform/AudioToolbox/WavFileSink.h"
+#include "Platform/MediaPlayer/MPNowPlayingInfoCenter.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UISlider.h"
+#include "tests/Melodeck/Screens/PlainScreens.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/MainQueue.h"
+#include "tests/support/MusicServiceFixture.h"
+#include "tests/support/TempAppRoot.h"
+#include "tests/support/UIKitDriver.h"
+
+namespace Melodeck {
+namespace {
+
+using namespace std::chrono_literals;
+using MediaPlayer::MPNowPlayingInfoCenter;
+using MelodeckTest::Eventually;
+
+constexpr int kSongSeconds = 6;
+
+// Three songs on three albums by three artists, each listed as long as its
+// tone, and a playlist of all three in order.
+nlohmann::json SongEntry(const std::string& id, const std::string& title, const std::string& artist,
+                         const std::string& album, int track) {
+  return {{"id", id},       {"title", title},   {"artist", artist},
+          {"album", album}, {"genre", "Test"},  {"duration_ms", kSongSeconds * 1000},
+          {"track", track}, {"art", "none"},    {"seconds", kSongSeconds}};
+}
+
+std::string LibraryDescription() {
+  const nlohmann::json library = {
+      {"library_state", 1},
+      {"songs",
+       {SongEntry("s1", "Harbour Lights", "Ada Marsh", "Low Tide", 1),
+        SongEntry("s2", "Copper Field", "Ben Ortiz", "Dry Season", 2),
+        SongEntry("s3", "Glass River", "Cleo Vance", "Northbound", 3)}},
+      {"playlists", {{{"id", "p1"}, {"title", "Evening"}, {"songs", {"s1", "s2", "s3"}}}}}};
+  return library.dump();
+}
+
+class PlayerScreenServiceTest : public MelodeckTest::MainQueueFixture {
+ protected:
+  // One service and one app root for the program: the library database's
+  // path is fixed once per process.
+  static void SetUpTestSuite() {
+    root_ = new MelodeckTest::TempAppRoot();
+    service_ = new MelodeckTest::MusicServiceFixture(MelodeckTest::MusicServiceOptions::Described(LibraryDescription()));
+  }
+  static void TearDownTestSuite() {
+    delete service_;
+    delete root_;
+    service_ = nullptr;
+    root_ = nullptr;
+  }
+
+  void SetUp() override {
+    ServiceAddress::SetBaseUrl(service_->BaseUrl());
+    auto sink = std::make_unique<AudioToolbox::WavFileSink>(root_->Path() / "played.wav", *clock_);
+    sink_ = sink.get();
+    output_.UseSink(std::move(sink));
+
+    AppDelegateOptions options;
+    options.State.AppRoot = root_->Path().string();
+    const auto host = std::make_shared<AppPlayerHost>(output_);
+    options.State.MakePlayer = [host] { return std::make_shared<StreamingPlayer>(host); };
+    options.Screens = [this] {
+      return RootScreens{plain_.Artists, plain_.Albums, plain_.Songs, plain_.Genres, plain_.Playlists, player_};
+    };
+    options.Session = &session_;
+    UIKit::UIApplication::RegisterClass("MyUIApp", [] { return std::make_shared<MyUIApp>(PlayControls::Queue()); });
+    UIKit::UIApplication::RegisterDelegateClass("AppDelegate",
+                                                [options] { return std::make_shared<AppDelegate>(options); });
+    application_ = UIKit::UIApplication::Launch("MyUIApp", "AppDelegate");
+
+    auto client = std::make_shared<MusicService>((root_->Path() / "cookies").string());
+    ASSERT_TRUE(client->SignInCore(service_->Account(), service_->Password()));
+    AppState::SetCurrentAccount(client);
+    // The first test's sign-in imports the library; later ones find nothing
+    // new, so their caches are rebuilt from the database.
+    ASSERT_TRUE(MelodeckTest::PumpUntil(
+        [&] { return !client->LibraryRefreshBusy() && !client->PlaylistRefreshBusy(); }, 30s));
+    AppState::RebuildCaches(true);
+    ASSERT_TRUE(MelodeckTest::PumpUntil([] { return AppState::AllSongs().size() == 3 && !AppState::Playlists().empty(); }))
+        << "the library was imported";
+    Delegate().RootController()->ShowPlayer();
+    ui_.Settle();
+  }
+
+  // Stops what the launch started, as the program's exit does, but keeps the
+  // thread pool and the database for the next test.
+  void TearDown() override {
+    service_->ClearFaults();
+    AppState::SetCurrentAccount(nullptr);
+    AppState::SetDownloadQueue(nullptr);
+    application_.reset();
+    UIKit::UIAlertView::ResetShownAlerts();
+    UIKit::UIApplication::ResetShared();  // the delegate and its download queue, joined
+    AppState::StopQueueWorker();
+    AppState::ResetPlayQueueForTests();
+    if (const auto player = AppState::Player()) player->Dispose();
+    AppState::ResetForTests();
+    output_.UseSink(nullptr);
+    MPNowPlayingInfoCenter::DefaultCenter().SetNowPlayingInfo(std::nullopt);
+    ServiceAddress::SetBaseUrl(std::nullopt);
+  }
+
+  AppDelegate& Delegate() const {
+    return dynamic_cast<AppDelegate&>(*UIKit::UIApplication::SharedApplication().Delegate());
+  }
+
+  static std::shared_ptr<Song> LibrarySong(const std::string& id) {
+    for (const auto& song : AppState::AllSongs()) {
+      if (song->Id == id) return song;
+    }
+    return nullptr;
+  }
+
+  // Plays the playlist from `id` and waits until its player plays and, with
+  // `untilSound`, has queued its first buffer (for a song shorter than a
+  // buffer: once it is all downloaded).
+  void PlayFrom(const std::string& id, bool untilSound = true) {
+    AppState::PlayPlaylist(LibrarySong(id), *AppState::Playlists()[0]);
+    ASSERT_TRUE(MelodeckTest::PumpUntil(
+        [&] {
+          const auto player = AppState::Player();
+          const auto song = AppState::CurrentSong();
+          return player && song && song->Id == id && player->State() == StreamingPlayer::Playing &&
+                 (!untilSound || player->BuffersInUse() > 0);
+        },
+        30s))
+        << id << " plays";
+    ui_.Settle();
+  }
+
+  // Half a second of playback: the sink renders it (waiting for frames still
+  // being decoded), then the tick runs on the main queue.
+  void Tick() {
+    clock_->Advance(500ms);
+    const auto due = static_cast<std::uint64_t>(
+        std::llround(std::chrono::duration<double>(clock_->Now().time_since_epoch() - start_).count() *
+                     AudioToolbox::AudioOutput::SampleRate));
+    ASSERT_TRUE(Eventually([&] { return sink_->RenderedFrames() >= due; })) << "the sink caught up";
+    MelodeckTest::PumpUntilIdle();
+  }
+
+  // Waits, pumping the main queue, until the current song is `id` and the
+  // screen shows its texts.
+  void WaitForSong(const std::string& id) {
+    const auto song = LibrarySong(id);
+    ASSERT_TRUE(MelodeckTest::PumpUntil([&] {
+      const auto current = AppState::CurrentSong();
+      return current && current->Id == id && player_->TitleBar()->TitleLabel()->Text() == song->Title;
+    })) << id;
+    ui_.Settle();
+  }
+
+  // The screen and the now-playing record name `id` at `position` of 3.
+  void ExpectShowing(const std::string& id, int position) const {
+    const auto song = LibrarySong(id);
+    EXPECT_EQ(player_->TitleBar()->TitleLabel()->Text(), song->Title);
+    EXPECT_EQ(player_->TitleBar()->ArtistLabel()->Text(), song->ArtistName);
+    EXPECT_EQ(player_->Detail()->QueueLabel()->Text(), std::string(PlayerTexts::Placeholder) +
+                                                           std::to_string(position) +
+                                                           std::string(PlayerTexts::QueueSeparator) + "3");
+    const auto record = MPNowPlayingInfoCenter::DefaultCenter().NowPlayingInfo().value_or(MediaPlayer::MPNowPlayingInfo{});
+    EXPECT_EQ(record.Title, song->Title);
+    EXPECT_EQ(record.Artist, song->ArtistName);
+    EXPECT_EQ(record.AlbumTitle, song->AlbumName);
+    EXPECT_EQ(record.PlaybackQueueIndex, position);
+    EXPECT_EQ(record.PlaybackQueueCount, 3);
+    ASSERT_TRUE(record.Artwork);
+    EXPECT_EQ(record.Artwork->Image(), player_->ArtView()->Image()) << "the artwork is the art shown";
+  }
+
+  // The tick's texts for the player's present time against the listed length.
+  void ExpectTimesOfThePlayer() const {
+    const auto elapsed = static_cast<std::int64_t>(std::nearbyint(AppState::Player()->CurrentTime()));
+    EXPECT_EQ(player_->Detail()->ElapsedLabel()->Text(), AppState::FormatTime(std::chrono::seconds(elapsed)));
+    EXPECT_EQ(player_->Detail()->RemainingLabel()->Text(),
+              std::string(AppTexts::RemainingPrefix) + AppState::FormatTime(std::chrono::seconds(kSongSeconds - elapsed)));
+  }
+
+  // Drags the slider's thumb from `from` to `to` (fractions) and lifts inside.
+  void DragSlider(float from, float to) {
+    const auto& slider = *player_->Slider();
+    const UIKit::CGRect bounds = slider.Bounds();
+    const auto at = [&](float fraction) {
+      return UIKit::CGPoint{UIKit::UISlider::kThumbSize / 2 + (bounds.Width() - UIKit::UISlider::kThumbSize) * fraction,
+                            bounds.MidY()};
+    };
+    ui_.Drag(slider, at(from), at(to));
+  }
+
+  static MelodeckTest::TempAppRoot* root_;
+  static MelodeckTest::MusicServiceFixture* service_;
+
+  MelodeckTest::LogCapture log_;
+  MelodeckTest::ScopedManualClock clock_;
+  Foundation::MonoTime::duration start_ = clock_->Now().time_since_epoch();
+  AudioToolbox::AudioOutput output_;
+  AudioToolbox::WavFileSink* sink_ = nullptr;
+  AudioToolbox::AudioSession session_;
+  MelodeckTest::PlainScreens plain_;
+  std::shared_ptr<PlayerViewController> player_ = std::make_shared<PlayerViewController>();
+  std::shared_ptr<UIKit::UIApplication> application_;
+  MelodeckTest::UIKitDriver ui_;  // drives the key window
+};
+
+MelodeckTest::TempAppRoot* PlayerScreenServiceTest::root_ = nullptr;
+MelodeckTest::MusicServiceFixture* PlayerScreenServiceTest::service_ = nullptr;
+
+TEST_F(PlayerScreenServiceTest, TicksCountTheTimeAndNextAndPreviousChangeTextsQueueAndRecord) {
+  PlayFrom("s1");
+  ExpectShowing("s1", 1);
+  for (int tick = 1; tick <= 4; ++tick) {
+    Tick();
+    SCOPED_TRACE(tick);
+    EXPECT_NEAR(AppState::Player()->CurrentTime(), tick * 0.5, 0.05) << "the player heard half a second per tick";
+    ExpectTimesOfThePlayer();
+    const auto record = MPNowPlayingInfoCenter::DefaultCenter().NowPlayingInfo().value_or(MediaPlayer::MPNowPlayingInfo{});
+    EXPECT_EQ(record.PlaybackDuration, kSongSeconds);
+    EXPECT_EQ(record.ElapsedPlaybackTime, std::nearbyint(AppState::Player()->CurrentTime()));
+  }
+  EXPECT_EQ(player_->Detail()->ElapsedLabel()->Text(), "0:02");
+  EXPECT_EQ(player_->Detail()->RemainingLabel()->Text(), "-0:04");
+
+  ui_.Tap(*player_->TransportBar()->ViewForItem(*player_->NextButton()));
+  WaitForSong("s2");
+  ExpectShowing("s2", 2);
+  ui_.Tap(*player_->TransportBar()->ViewForItem(*player_->PreviousButton()));
+  WaitForSong("s1");
+  ExpectShowing("s1", 1);
+}
+
+TEST_F(PlayerScreenServiceTest, ASlowSongShowsItsLengthAtOnceAndASeekStaysWithinTheDownloadedBytes) {
+  service_->AddFault("slow:rate=12000,song=s2");
+  PlayFrom("s2", false);
+  Tick();
+  ExpectTimesOfThePlayer();
+  EXPECT_EQ(player_->Detail()->RemainingLabel()->Text(), "-0:06") << "the listed length from the first tick";
+
+  std::shared_ptr<CachedAudioStream> stream;
+  ASSERT_TRUE(MelodeckTest::PumpUntil(
+      [&] {
+        stream = std::dynamic_pointer_cast<CachedAudioStream>(AppState::Player()->InputStream());
+        return stream && stream->Length() > 0 && stream->DownloadedLength() * 3 >= stream->Length();
+      },
+      30s))
+      << "a third arrived";
+  const double downloaded = static_cast<double>(stream->DownloadedLength()) / static_cast<double>(stream->Length());
+  ASSERT_LT(downloaded, 0.8) << "still downloading when the finger lifts";
+  const auto before = AppState::Player();
+  DragSlider(0.5f, 0.9f);
+  ASSERT_TRUE(MelodeckTest::PumpUntil([&] { return AppState::Player() != before; }, 30s))
+      << "a new player plays from the seek";
+
+  // Before the restarted player's first buffer: the position reached.
+  Tick();
+  const float shown = player_->Slider()->Value();
+  EXPECT_GE(shown, downloaded - 0.02) << "at the bytes downloaded, never at the start";
+  EXPECT_LT(shown, 0.9f) << "not past the bytes downloaded";
+  const double reached = AppState::Player()->CurrentTime();
+  EXPECT_GT(reached, 0);
+
+  // Once the rest has arrived it plays on from there.
+  ASSERT_TRUE(MelodeckTest::PumpUntil([] { return AppState::Player()->BuffersInUse() > 0; }, 30s));
+  Tick();
+  Tick();
+  // Up to the second of the two ticks (the restarted queue may start within
+  // the first one).
+  EXPECT_GT(AppState::Player()->CurrentTime(), reached + 0.4) << "it plays on";
+  EXPECT_LE(AppState::Player()->CurrentTime(), reached + 1.05);
+  EXPECT_GT(player_->Slider()->Value(), shown);
+  ExpectTimesOfThePlayer();
+}
+
+TEST_F(PlayerScreenServiceTest, ASeekBeforeAnyReplyDoesNothing) {
+  service_->AddFault("stall:on=media,song=s3");
+  AppState::PlayPlaylist(LibrarySong("s3"), *AppState::Playlists()[0]);
+  ASSERT_TRUE(Eventually([&] {
+    for (const auto& request : service_->RequestLog()) {
+      if (request.Path.starts_with("/media/") && request.Status == 0) return true;
+    }
+    return false;
+  })) << "the song's bytes are held back";
+  WaitForSong("s3");
+  const auto before = AppState::Player();
+  DragSlider(0.2f, 0.5f);
+  MelodeckTest::PumpUntilIdle();
+  EXPECT_EQ(AppState::Player(), before) << "no player was made for a seek";
+  Tick();
+  EXPECT_EQ(player_->Slider()->Value(), 0.0f);
+  EXPECT_EQ(player_->Detail()->ElapsedLabel()->Text(), "0:00");
+}
+
+}  // namespace
+}  // namespace Melodeck

@@ -151,12 +151,15 @@ void ImageLoaderCore::State::Work(Job job) {
     const Job current = std::move(*next);
     next.reset();
     UIKit::UIImagePtr image = Fetch(current);
-    bool post = false;
+    // Every arrival posts: the first call to run tells all that are ready,
+    // later ones find nothing. Posting only for the first would strand every
+    // later image behind a call that never ran (tests reset the main queue
+    // while a loader lives on).
+    const bool post = image != nullptr;
     {
       std::lock_guard lock(queueMutex);
       if (image) {
         ready.emplace_back(current.address, std::move(image));
-        post = ready.size() == 1;  // otherwise a notification is already on its way
       } else {
         pending.erase(current.address);
       }

@@ -10,11 +10,13 @@
 // newest first (the rows scrolled to last get their images first). Every
 // listener that asks while an address is pending is told once, when it
 // arrives; listeners are held weakly, so one destroyed meanwhile is skipped.
-// However many downloads finish before the main thread runs, one posted call
-// tells all their listeners, putting each image into the memory cache just
-// before. A failed download (network, over the size cap, not an image) is
-// logged without the address's query, caches nothing and forgets its
-// listeners; the next request fetches again. A listener that throws is logged
+// Each finished download posts a call; however many finish before the main
+// thread runs, the first call tells all their listeners (putting each image
+// into the memory cache just before) and the others find nothing to do. So
+// no image waits on an earlier call that was dropped unrun. A failed
+// download (network, over the size cap, not an image) is logged without the
+// address's query, caches nothing and forgets its listeners; the next request
+// fetches again. A listener that throws is logged
 // and the rest are still told.
 //
 // Threads: RequestImage and PurgeCache are called on the main thread. The

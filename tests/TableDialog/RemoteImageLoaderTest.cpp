@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Foundation/NSRunLoop.h"
 #include "TableDialog/ImageFileStore.h"
 #include "TableDialog/RemoteImageLoader.h"
 #include "tests/TableDialog/ImageLoaderTestSupport.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/TempAppRoot.h"
@@ -183,6 +185,26 @@ TEST_F(RemoteImageLoaderTest, AFailedDownloadCachesNothingAndForgetsItsListeners
     ASSERT_TRUE(MelodeckTest::PumpUntil([&] { return loader->RunningDownloads() == 0; }));
     EXPECT_EQ(Requests(path), 2u);
   }
+}
+
+// A loader outlives a reset of the main queue (the shared loaders live for
+// the whole process, tests reset the queue between cases): a notification
+// dropped unrun must not hold up the images that arrive after it.
+TEST_F(RemoteImageLoaderTest, ImagesStillArriveAfterANotificationWasDroppedUnrun) {
+  auto& mainQueue = Foundation::NSRunLoop::Main();
+  const std::string first = server.Url("/png/first");
+  auto stranded = std::make_shared<Listener>();
+  EXPECT_FALSE(loader->RequestImage(first, stranded));
+  ASSERT_TRUE(MelodeckTest::Eventually([&] { return loader->RunningDownloads() == 0 && mainQueue.QueuedCount() == 1; }));
+  mainQueue.Reset();
+
+  const std::string second = server.Url("/png/second");
+  auto listener = std::make_shared<Listener>();
+  EXPECT_FALSE(loader->RequestImage(second, listener));
+  ASSERT_TRUE(MelodeckTest::PumpUntil([&] { return !listener->told.empty(); }));
+  EXPECT_EQ(listener->told, std::vector<std::string>{second});
+  EXPECT_EQ(stranded->told, std::vector<std::string>{first});  // told with the next arrival
+  EXPECT_TRUE(loader->RequestImage(first, stranded));
 }
 
 TEST_F(RemoteImageLoaderTest, FileAddressesAreReadAndNeverFetched) {

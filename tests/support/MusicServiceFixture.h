@@ -119,7 +119,8 @@ class MusicServiceFixture {
   std::vector<LoggedRequest> RequestLog(std::uint64_t since = 0) const;
   void ClearRequestLog();
   // Waits (within Eventually's safety limit) until a request for `path` is
-  // logged and not yet answered: a fault is holding it. False on a miss.
+  // logged and not yet answered: a fault is holding it, or (a body stall) is
+  // about to. Removing the fault then releases it either way. False on a miss.
   bool WaitUntilHeld(std::string_view path) const;
 
   // Fault switches while running; AddFault returns the id RemoveFault takes.

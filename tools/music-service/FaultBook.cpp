@@ -38,6 +38,7 @@ std::vector<FaultStatus> FaultBook::List() const {
 FaultPlan FaultBook::Take(RequestKind kind, std::string_view song, std::uint32_t page) {
   std::lock_guard lock(mutex_);
   FaultPlan plan;
+  plan.Generation = generation_;
   for (auto& entry : faults_) {
     const FaultSpec& spec = entry.Spec;
     if ((spec.Targets & KindBit(kind)) == 0) continue;
@@ -72,10 +73,9 @@ FaultPlan FaultBook::Take(RequestKind kind, std::string_view song, std::uint32_t
   return plan;
 }
 
-bool FaultBook::Stall(double seconds) {
+bool FaultBook::Stall(double seconds, std::uint64_t since) {
   std::unique_lock lock(mutex_);
-  const std::uint64_t startGeneration = generation_;
-  const auto released = [&] { return shutdown_ || generation_ != startGeneration; };
+  const auto released = [&] { return shutdown_ || generation_ != since; };
   if (seconds <= 0) {
     changed_.wait(lock, released);
   } else {

@@ -36,6 +36,9 @@ struct FaultPlan {
   bool IgnoreRange = false;
   JsonFault Json = JsonFault::None;
   std::uint64_t Rate = 0;                  // bytes per second; 0: full speed
+  // The book's removal count when the plan was taken: a stall it plans ends
+  // on any removal after that, also one that came before the stall began.
+  std::uint64_t Generation = 0;
 };
 
 struct FaultStatus {
@@ -57,9 +60,11 @@ class FaultBook {
   // for listings, page `page` (1-based; 0 when not a listing).
   FaultPlan Take(RequestKind kind, std::string_view song, std::uint32_t page);
 
-  // Blocks for `seconds` (0: without end) or until a fault is removed, the
-  // faults are cleared or Shutdown() is called. Returns false after Shutdown().
-  bool Stall(double seconds);
+  // Blocks for `seconds` (0: without end) or until a fault has been removed
+  // or the faults cleared since removal count `since` (a plan's Generation;
+  // then it returns at once), or Shutdown() is called. Returns false after
+  // Shutdown().
+  bool Stall(double seconds, std::uint64_t since);
   // Blocks for `duration` unless Shutdown() is called first; false after Shutdown().
   bool Pause(std::chrono::steady_clock::duration duration);
   // Releases every wait, now and later.

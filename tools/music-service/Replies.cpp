@@ -66,7 +66,7 @@ void SendBody(ServiceContext& context, httplib::Response& response, std::string 
 
 bool ApplyFaultsBeforeReply(ServiceContext& context, const FaultPlan& plan, httplib::Response& response) {
   if (plan.ExpireSessions) context.Sessions.ExpireAll();
-  if (plan.StallSeconds && !context.Faults.Stall(*plan.StallSeconds)) {
+  if (plan.StallSeconds && !context.Faults.Stall(*plan.StallSeconds, plan.Generation)) {
     SendErrorPage(response, 503, "The service is stopping.");
     return false;
   }

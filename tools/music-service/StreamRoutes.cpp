@@ -55,7 +55,7 @@ class MediaBody {
     if (plan_.CutAt && position >= *plan_.CutAt) return false;  // ends the body: the connection closes
     if (plan_.StallAt && !stalled_ && position >= *plan_.StallAt) {
       stalled_ = true;
-      if (!faults_.Stall(plan_.StallAtSeconds)) return false;
+      if (!faults_.Stall(plan_.StallAtSeconds, plan_.Generation)) return false;
     }
     std::size_t chunk = std::min(length, MediaChunk);
     if (plan_.CutAt) chunk = static_cast<std::size_t>(std::min<std::uint64_t>(chunk, *plan_.CutAt - position));

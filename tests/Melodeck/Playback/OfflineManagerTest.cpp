@@ -9,6 +9,7 @@
 #include <iterator>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
@@ -20,6 +21,7 @@
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Playback/InstallDownloadQueue.h"
 #include "Melodeck/Playback/OfflineManager.h"
+#include "Platform/UIKit/UIApplication.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/FakeReachability.h"
 #include "tests/support/LogCapture.h"
@@ -94,6 +96,7 @@ class OfflineManagerTest : public ::testing::Test {
 
   void TearDown() override {
     manager_.reset();
+    UIKit::UIApplication::ResetShared();  // the worker that used it is joined
     Melodeck::AppSettings::SetPlaybackOption(false);
     Melodeck::AppSettings::SetDownloadLengthCap(0);
     Melodeck::ServiceAddress::SetBaseUrl(std::nullopt);
@@ -293,6 +296,51 @@ TEST_F(OfflineManagerTest, DestroyingTheManagerAbortsAStalledTransfer) {
   destroyer.join();
   EXPECT_FALSE(song->IsCached);
   EXPECT_EQ(AppState::NetworkActivityCount(), 0);
+}
+
+// A second install takes the first queue's place; the first one's stalled
+// download ends once its last reference goes, and the new queue downloads.
+TEST_F(OfflineManagerTest, ASecondInstallReplacesTheFirstQueue) {
+  const auto& stalled = songs_.at(0);
+  const auto& next = songs_.at(1);
+  service_->AddFault("stall:after=20000,on=media,song=" + stalled->Id);
+  manager_->Enqueue(stalled, -1);
+  ASSERT_TRUE(WaitForCachedBytes(*stalled, 20'000));
+  auto first = std::exchange(manager_, Melodeck::InstallDownloadQueue());
+  EXPECT_EQ(AppState::Downloads(), manager_);
+  EXPECT_NE(manager_, first);
+  std::atomic<bool> released{false};
+  std::thread releaser([&] {
+    first.reset();
+    released = true;
+  });
+  EXPECT_TRUE(MelodeckTest::Eventually([&] { return released.load(); })) << "the old queue waited for the stall";
+  service_->ClearFaults();
+  releaser.join();
+  EXPECT_FALSE(stalled->IsCached);
+  manager_->Enqueue(next, -1);
+  EXPECT_TRUE(MelodeckTest::Eventually([&] { return next->IsCached.load(); }));
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(AppState::NetworkActivityCount(), 0);
+}
+
+// The worker runs under background time; when that runs out the user is
+// told that downloading stopped.
+TEST_F(OfflineManagerTest, RunningOutOfBackgroundTimeTellsTheUser) {
+  auto& application = UIKit::UIApplication::SharedApplication();
+  const auto& song = songs_.at(0);
+  service_->AddFault("stall:after=20000,on=media,song=" + song->Id);
+  manager_->Enqueue(song, -1);
+  ASSERT_TRUE(WaitForCachedBytes(*song, 20'000));
+  ASSERT_EQ(application.ActiveBackgroundTasks().size(), 1u);
+  EXPECT_TRUE(application.PresentedLocalNotifications().empty());
+  application.ExpireBackgroundTasks();
+  const auto presented = application.PresentedLocalNotifications();
+  ASSERT_EQ(presented.size(), 1u);
+  EXPECT_EQ(presented[0].AlertBody, OfflineManager::kExpiryNotificationText);
+  EXPECT_TRUE(log_.Contains("Download background time expired"));
+  service_->ClearFaults();
+  ASSERT_TRUE(WaitIdle());
 }
 
 TEST_F(OfflineManagerTest, ADisposedStreamEndsItsDownloadWithoutAnotherRequest) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 #include "Melodeck/Playback/CachedAudioStream.h"
@@ -291,6 +292,33 @@ TEST_F(StreamingPlayerTest, SeekInStreamRestartsWithinTheDownloadedPart) {
   player_->SeekInStream(0.0);
   EXPECT_EQ(player_->StartOffset(), 0);
   ASSERT_TRUE(Eventually([&] { return host_->Queues().size() == 2; }));
+  player_->Dispose();
+}
+
+// A local file is not clamped by a download: the seek lands at its share of
+// the whole file, and the restarted loop reads the rest of it.
+TEST_F(StreamingPlayerTest, SeekInStreamOnALocalFileStartsAtItsShareOfTheFile) {
+  song_->IsCached = true;
+  const auto mp3 = EncodeToneMp3({.Seconds = 1.0});
+  Foundation::FileStream::OpenAppend(host_->CacheFile(*song_)).Write(mp3);
+  player_->PlaySong(song_, false);
+  ASSERT_TRUE(Eventually([&] { return player_->EndOfInput(); }));
+
+  player_->SeekInStream(0.5);
+  const auto half = static_cast<std::int64_t>(static_cast<double>(mp3.size()) * 0.5);
+  EXPECT_EQ(player_->StartOffset(), half);
+  ASSERT_TRUE(Eventually([&] {
+    return host_->Queues().size() == 2 && player_->EndOfInput() && host_->Queues()[1]->EnqueuedCount() > 0;
+  }));
+  EXPECT_TRUE(host_->Queues()[0]->IsDisposed());
+  // A tone is one packet size throughout: the second half of the file is the
+  // last half of its packets (give or take the one the seek cut).
+  const auto whole = MelodeckTest::ParseMp3Packets(mp3).Packets;
+  const auto rest = PacketsOf(host_->Queues()[1]->Enqueued());
+  ASSERT_FALSE(rest.empty());
+  EXPECT_LE(rest.size(), whole.size() / 2 + 1);
+  EXPECT_GE(rest.size() + 2, whole.size() / 2);
+  EXPECT_TRUE(std::equal(rest.rbegin(), rest.rend(), whole.rbegin())) << "the file's last packets, in order";
   player_->Dispose();
 }
 

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <string_view>
+
 #include "tools/music-service/ByteRange.h"
 #include "tools/music-service/ContinuationToken.h"
+#include "tools/music-service/FaultBook.h"
 #include "tools/music-service/FaultSpec.h"
 #include "tools/music-service/FormCodec.h"
 #include "tools/music-service/JsonWriter.h"
@@ -115,6 +120,26 @@ TEST(MusicServiceFaults, ParsesSwitchesAndRefusesBadOnes) {
                           "null-members:page=0", "stall:seconds=abc", "stall:colour=red", "stall:on=nowhere",
                           "http-error:code"}) {
     EXPECT_THROW(ParseFaultSpec(bad), FaultSpecError) << bad;
+  }
+}
+
+// A stall is planned when the request starts and begins later (a body stall
+// at its offset): removing the fault in between must still release it, or
+// the reply holds for ever.
+TEST(MusicServiceFaults, AStallEndsOnARemovalBetweenItsPlanAndItsStart) {
+  FaultBook faults;
+  for (const char* text : {"stall:on=media,after=4000", "stall:on=status"}) {
+    SCOPED_TRACE(text);
+    const int id = faults.Add(ParseFaultSpec(text));
+    const RequestKind kind = std::string_view(text).ends_with("status") ? RequestKind::Status : RequestKind::Media;
+    const FaultPlan plan = faults.Take(kind, "T1", 0);
+    ASSERT_TRUE(plan.StallAt || plan.StallSeconds);
+    ASSERT_TRUE(faults.Remove(id));
+    auto stall = std::async(std::launch::async, [&] { return faults.Stall(0, plan.Generation); });
+    const bool ended = stall.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!ended) faults.Shutdown();  // so the failure does not hang
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(stall.get());
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -397,6 +398,32 @@ TEST_F(LibraryRefreshTest, FreshTokensForEverFailTheRefreshAtThePageLimit) {
   EXPECT_EQ(Rows<Song>(), 5u) << "the pages read stay";
   EXPECT_EQ(AppSettings::UpdatePoint(), std::nullopt);
   EXPECT_EQ(AppSettings::LibraryVersion(), 0);
+}
+
+// The playlists reply names a next token that nothing follows: the fetch
+// hands it back, imports both lists, and sends the token it was given.
+TEST_F(LibraryRefreshTest, PlaylistFetchImportsBothListsAndReturnsTheContinuation) {
+  MelodeckTest::TestHttpServer server;
+  std::promise<std::string> requested;  // the form value of the one request
+  server.Server().Post(std::string(P::PlaylistsPath.substr(0, P::PlaylistsPath.size() - 1)),
+                       [&requested](const httplib::Request& request, httplib::Response& response) {
+                         requested.set_value(request.get_param_value(std::string(P::FormValueField)));
+                         const json entries = json::array({json{{P::IdMember, "s1"}, {P::EntryIdMember, "e1"}}});
+                         json reply{{P::ContinuationMember, "after-lists"},
+                                    {P::UserPlaylistsMember,
+                                     json::array({json{{P::ListIdMember, "u1"}, {P::TitleMember, "Mine"}, {P::ItemsMember, entries}}})},
+                                    {P::AutoPlaylistsMember,
+                                     json::array({json{{P::ListIdMember, "a1"}, {P::TitleMember, "Made"}, {P::ItemsMember, entries}}})}};
+                         response.set_content(reply.dump(), "application/json");
+                       });
+  server.Start();
+  auto client = SignedInClient(server.Url(""), "sid=1");
+  EXPECT_EQ(client->FetchPlaylistPage("sid=1", "before-lists"), "after-lists");
+  EXPECT_EQ(json::parse(requested.get_future().get()).at(P::ContinuationMember), "before-lists");
+  std::map<std::string, bool> made;
+  for (const auto& playlist : LibraryDatabase::Instance()->Table<Playlist>().ToList()) made[playlist->Name] = playlist->SourceFlag;
+  EXPECT_EQ(made, (std::map<std::string, bool>{{"Made", true}, {"Mine", false}}));
+  EXPECT_EQ(Rows<PlaylistEntry>(), 2u);
 }
 
 // The list screens' reload: it waits until the main thread has drawn.

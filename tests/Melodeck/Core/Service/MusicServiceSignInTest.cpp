@@ -146,6 +146,7 @@ TEST_F(MusicServiceSignInTest, Scenarios) {
     int formPosts = 0;
     int challengePosts = 0;
     bool cookieFile = false;
+    bool noPrompt = false;  // no challenge prompt installed
   };
   const Scenario scenarios[] = {
       {"fresh sign-in", "", {}, false, false, false, false, "", 1, 0, true},
@@ -154,6 +155,9 @@ TEST_F(MusicServiceSignInTest, Scenarios) {
       {"challenge answered", "424242", "424242", false, false, false, false, "", 2, 1, true},
       // Goes on without a session, so the status request fails.
       {"challenge cancelled", "424242", std::nullopt, false, false, false, false, "error status", 1, 0, false},
+      // Nobody to ask counts as cancelled, with a log line.
+      {"challenge without a prompt", "424242", "424242", false, false, false, false, "error status", 1, 0, false,
+       true},
       {"stored cookies", "", {}, false, true, false, false, "", 0, 0, true},
       {"expired session", "", {}, false, true, true, false, "", 1, 0, true},
       {"service down", "", {}, false, false, false, true, Net::HttpErrorKindName(Net::HttpErrorKind::Connect), 0, 0,
@@ -168,7 +172,7 @@ TEST_F(MusicServiceSignInTest, Scenarios) {
     setenv("MELODECK_SERVICE_URL", service.BaseUrl().c_str(), 1);
     AppState::Initialise();
     auto prompt = std::make_shared<ScriptedPrompt>(s.userAnswer);
-    MusicService::SetChallengePrompt(prompt);
+    if (!s.noPrompt) MusicService::SetChallengePrompt(prompt);
     const auto cookieFile = MusicServiceBase::CookieFileFor(service.Account());
 
     std::string staleToken;
@@ -183,6 +187,7 @@ TEST_F(MusicServiceSignInTest, Scenarios) {
     if (s.serviceDown) service.Stop();
 
     SignInClient client(cookieFile.string());
+    MelodeckTest::LogCapture logged;
     const Outcome outcome = SignInOnWorker(client, service.Account(),
                                            s.wrongPassword ? service.Password() + "x" : service.Password());
     ASSERT_TRUE(outcome.finished);
@@ -191,7 +196,8 @@ TEST_F(MusicServiceSignInTest, Scenarios) {
     EXPECT_EQ(client.IsSignedIn(), s.error.empty());
     EXPECT_EQ(AppState::NetworkActivityCount(), 0);
     EXPECT_EQ(AlertsTitled(ServiceTexts::ConnectionAlertTitle), s.serviceDown ? 1 : 0);
-    EXPECT_EQ(prompt->asked.load(), s.challenge.empty() ? 0 : 1);
+    EXPECT_EQ(prompt->asked.load(), s.challenge.empty() || s.noPrompt ? 0 : 1);
+    EXPECT_EQ(logged.Contains(ServiceTexts::LogNoChallengePrompt), s.noPrompt);
 
     if (!s.serviceDown) {
       const auto log = service.RequestLog();

@@ -123,6 +123,16 @@ Net::HttpRequest MusicService::CreateWebRequest(const std::string& address, std:
   return request;
 }
 
+Net::HttpRequest MusicService::CreateKeepAliveRequest(const std::string& address) const {
+  Net::HttpRequest request = CreateWebRequest(address, Address(Protocol::TokenPagePath));
+  request.Headers.Add("Connection", "keep-alive");
+  return request;
+}
+
+std::string MusicService::GetPage(const std::string& address, std::string_view referer) const {
+  return ReadResponse(CreateWebRequest(address, referer));
+}
+
 std::string MusicService::PostFormWithClient(const std::string& address,
                                              std::span<const Net::FormField> fields) const {
   return PostFormWithClient(address, {}, fields);

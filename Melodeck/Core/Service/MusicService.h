@@ -152,6 +152,12 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // compressed replies decoded, the shared cookie store's cookies sent and
   // the reply's kept; the Referer header when `referer` is not empty.
   Net::HttpRequest CreateWebRequest(const std::string& address, std::string_view referer) const;
+  // CreateWebRequest with the session-token page as Referer and the
+  // connection asked to stay open for the next page.
+  Net::HttpRequest CreateKeepAliveRequest(const std::string& address) const;
+  // The page at `address`, asked with CreateWebRequest (`referer` as there).
+  // Throws Net::HttpException.
+  std::string GetPage(const std::string& address, std::string_view referer) const;
   // Posts the form-encoded fields with CreateWebRequest and returns the page.
   std::string PostFormWithClient(const std::string& address, std::span<const Net::FormField> fields) const;
   std::string PostFormWithClient(const std::string& address, std::string_view referer,

@@ -58,12 +58,12 @@ Net::HttpRequest MusicService::CreateSongRequest(const std::string& streamAddres
   return request;
 }
 
-std::string MusicService::GetStreamUrl(const std::string& songId) {
+std::string MusicService::GetStreamUrl(const std::string& songId, std::shared_ptr<Net::AbortSignal> abort) {
   const std::string address = baseAddress_ + std::string(Protocol::StreamAddressPath) + Net::EscapeDataString(songId) +
                               std::string(Protocol::StreamAddressTail);
   std::string reply;
   try {
-    reply = Get(address);
+    reply = Get(address, std::move(abort));
   } catch (const Net::HttpException& error) {
     switch (error.Kind()) {
       case Net::HttpErrorKind::Status:

@@ -58,7 +58,7 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   void SetSessionToken(std::string token);
 
   Net::HttpRequest CreateSongRequest(const std::string& streamAddress, std::int64_t offset) override;
-  std::string GetStreamUrl(const std::string& songId) override;
+  std::string GetStreamUrl(const std::string& songId, std::shared_ptr<Net::AbortSignal> abort = {}) override;
   void NotSupported1() override;
   void NotSupported2() override;
   void NotSupported3() override;

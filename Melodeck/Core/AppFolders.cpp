@@ -1,6 +1,7 @@
 #include "Melodeck/Core/AppFolders.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <system_error>
 
 #include "Platform/Foundation/AppRoot.h"
@@ -15,12 +16,17 @@ constexpr const char* kDatabaseRelativePath = "/melodeck-lib.db";
 constexpr const char* kCacheFolderName = "song-cache";
 constexpr const char* kOfflineFolderName = "offline-copies";
 constexpr const char* kDocumentsFolderName = "Documents";
+// The credential store's folder (Foundation::PrivateFolderPath).
+constexpr const char* kPrivateFolderName = "Private";
+constexpr fs::perms kPrivateFolderMode = fs::perms::owner_all;
+constexpr fs::perms kPrivateFileMode = fs::perms::owner_read | fs::perms::owner_write;
 
 std::string FolderText(const std::string& root, const char* name) { return root + '/' + name + '/'; }
 
-// The stream cache is emptied at every start, so it must be a real folder of
-// ours: a link there could lead the clean-up to another folder's files, and is
-// replaced (as is a stray file) by a new, empty folder.
+// The stream cache is emptied at every start, and the cookie and credential
+// folders hold secrets, so each must be a real folder of ours: a link there
+// could lead the clean-up to another folder's files or our secrets into
+// another folder, and is replaced (as is a stray file) by a new, empty folder.
 void MakeRealFolder(const std::string& folderText) {
   // Without its trailing separator, so the link itself is looked at.
   const fs::path folder = fs::path(folderText).parent_path();
@@ -30,6 +36,34 @@ void MakeRealFolder(const std::string& folderText) {
     fs::remove(folder);
   }
   Foundation::MakeFolder(folder);
+}
+
+// Sets `mode` on `path` when it is a real file or folder (never through a
+// link); a failure is logged.
+void Tighten(const fs::path& path, fs::perms mode) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  if (error || fs::is_symlink(status) || (status.permissions() & fs::perms::all) == mode) return;
+  fs::permissions(path, mode, fs::perm_options::replace, error);
+  if (error) Foundation::Log("Cannot make private: ", path.string(), ": ", error.message());
+}
+
+// Folders and files an older build or the user left open (0777, 0666) are
+// closed to other users: the root and every folder directly under it 0700,
+// the files directly in `secretFolders` 0600.
+void TightenModes(const fs::path& root, std::initializer_list<fs::path> secretFolders) {
+  Tighten(root, kPrivateFolderMode);
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(root, error)) {
+    std::error_code entryError;
+    if (fs::is_directory(entry.symlink_status(entryError))) Tighten(entry.path(), kPrivateFolderMode);
+  }
+  for (const fs::path& folder : secretFolders) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+      std::error_code entryError;
+      if (fs::is_regular_file(entry.symlink_status(entryError))) Tighten(entry.path(), kPrivateFileMode);
+    }
+  }
 }
 
 void EmptyCacheFolder(const fs::path& folder) {
@@ -63,10 +97,13 @@ AppFolders AppFolders::Under(std::string appRoot) {
 
 void AppFolders::PrepareForStartUp() const {
   Foundation::MakeFolder(AppRoot);
-  Foundation::MakeFolder(DocumentsFolder);
+  const std::string privateFolder = FolderText(AppRoot, kPrivateFolderName);
+  MakeRealFolder(DocumentsFolder);
+  MakeRealFolder(privateFolder);
   MakeRealFolder(CacheFolder);
   EmptyCacheFolder(CacheFolder);
   Foundation::MakeFolder(OfflineFolder);
+  TightenModes(AppRoot, {fs::path(DocumentsFolder), fs::path(privateFolder)});
 }
 
 }  // namespace Melodeck

@@ -23,13 +23,17 @@ struct AppFolders {
   static AppFolders Under(std::string appRoot);
 
   // Prepares the folders for a new run: makes the app root (with its parents),
-  // the documents and offline folders when they are missing (mode 0700), and
-  // empties the cache folder (or makes it), so no download of an earlier run
-  // is taken for this run's. The cache folder must be a real folder (a link or
-  // file at its name is replaced); only entries directly in it are removed, a
-  // symbolic link as a link, never followed, and sub-folders are left alone.
-  // An entry that cannot be removed is logged and skipped. Throws
-  // std::system_error when a folder cannot be made.
+  // the documents, private (credentials) and offline folders when they are
+  // missing (mode 0700), and empties the cache folder (or makes it), so no
+  // download of an earlier run is taken for this run's. The cache, documents
+  // and private folders must be real folders (a link or file at their name is
+  // replaced, logged, never followed); only entries directly in the cache are
+  // removed, a symbolic link as a link, and sub-folders are left alone. Then
+  // looser modes left from before are tightened: the root and the folders
+  // directly under it to 0700, the files in the documents and private folders
+  // to 0600 (links are left as they are). An entry that cannot be removed or
+  // tightened is logged and skipped. Throws std::system_error when a folder
+  // cannot be made.
   void PrepareForStartUp() const;
 };
 

@@ -17,6 +17,7 @@
 #include "Platform/Foundation/AppRoot.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/NSUserDefaults.h"
 #include "Platform/UIKit/UIDevice.h"
 
 namespace Melodeck {
@@ -53,9 +54,18 @@ std::uint64_t ClockSeed() {
 
 // Runs the start-up unless it has run; the caller holds lifeMutex.
 void InitialiseLocked(AppStateConfiguration configuration) {
-  std::string root = configuration.AppRoot.empty() ? Foundation::AppRootPath().string() : configuration.AppRoot;
-  AppFolders folders = AppFolders::Under(std::move(root));
+  const bool configured = !configuration.AppRoot.empty();
+  std::string root = configured ? configuration.AppRoot : Foundation::AppRootPath().string();
+  AppFolders folders = AppFolders::Under(root);
   folders.PrepareForStartUp();
+  if (configured && Foundation::AppRootLocation() != root) {
+    // One root serves all: settings, credentials and the image caches move
+    // with the database. A store read from the old root writes what it holds
+    // there first, then reads afresh from the new one.
+    Foundation::NSUserDefaults::SynchronizeAll();
+    Foundation::SetAppRoot(root);
+    Foundation::NSUserDefaults::ReloadAllDiscardingChanges();
+  }
   LibraryDatabase::Initialize(folders.DatabasePath);
 
   startUp.folders = std::move(folders);
@@ -89,6 +99,9 @@ void AppState::ResetForTests() {
   std::lock_guard lock(lifeMutex);
   initialised.store(false, std::memory_order_release);
   startUp = StartUpState{};
+  const auto configuredRoot = Foundation::AppRootLocation();
+  Foundation::SetAppRoot({});
+  if (Foundation::AppRootLocation() != configuredRoot) Foundation::NSUserDefaults::ReloadAllDiscardingChanges();
   ResetSharedObjectsForTests();
   ResetNetworkActivityForTests();
   ResetCachesForTests();

@@ -16,7 +16,9 @@ using PlayerFactory = std::function<std::shared_ptr<StreamingPlayer>()>;
 
 struct AppStateConfiguration {
   // The app root; empty means the one the environment names (MELODECK_HOME,
-  // else $XDG_DATA_HOME/melodeck, else ~/.local/share/melodeck).
+  // else $XDG_DATA_HOME/melodeck, else ~/.local/share/melodeck). A root given
+  // here becomes Foundation's app root, so everything kept on disk (the
+  // database, cookies, settings, credentials, image caches) is under it.
   std::string AppRoot;
   // Seed of AppState::Random; none seeds it from the clock.
   std::optional<std::uint64_t> RandomSeed;

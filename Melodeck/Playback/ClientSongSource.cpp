@@ -42,13 +42,13 @@ std::shared_ptr<MusicServiceBase> SignedInClient() {
 
 }  // namespace
 
-std::string ClientSongSource::StreamUrl(const Song& song) {
+std::string ClientSongSource::StreamUrl(const Song& song, const std::shared_ptr<Net::AbortSignal>& abort) {
   const auto account = AppState::CurrentAccount();
   if (!account) {
     Foundation::Log("Download without a signed-in client: ", song.ToString());
     return {};
   }
-  std::string address = account->GetStreamUrl(song.Id);
+  std::string address = account->GetStreamUrl(song.Id, abort);
   if (address == ServiceTexts::StreamFailure) return {};
   return address;
 }

@@ -16,9 +16,10 @@ namespace Melodeck {
 
 class ClientSongSource final : public SongSource {
  public:
-  // MusicServiceBase::GetStreamUrl of the signed-in client; "" for its
-  // failure text or when nobody is signed in. Throws what the client throws.
-  std::string StreamUrl(const Song& song) override;
+  // MusicServiceBase::GetStreamUrl of the signed-in client, stopped by
+  // `abort`; "" for its failure text or when nobody is signed in. Throws what
+  // the client throws.
+  std::string StreamUrl(const Song& song, const std::shared_ptr<Net::AbortSignal>& abort) override;
 
   // MusicServiceBase::CreateSongRequest, opened with MusicServiceBase::Http()
   // and read in chunks of OfflineManager::kChunkBytes. A 416 reply reaches

@@ -375,7 +375,14 @@ OfflineManager::Attempt OfflineManager::DownloadSong(CachedAudioStream& stream,
                                                      const std::shared_ptr<Song>& song, bool& handedToPlayer) {
   NetworkActivityScope activity;
   try {
-    const std::string url = source_->StreamUrl(*song);
+    // One abort for the address request and the transfer: a tap on another
+    // song stops whichever is waiting.
+    const auto abort = BeginTransfer(song);
+    struct TransferEnd {
+      OfflineManager& manager;
+      ~TransferEnd() { manager.EndTransfer(); }
+    } transferEnd{*this};
+    const std::string url = source_->StreamUrl(*song, abort);
     if (url.empty()) {
       Foundation::Log("Download refused by the service: ", song->ToString());
       return Attempt::Refused;
@@ -434,11 +441,6 @@ OfflineManager::Attempt OfflineManager::DownloadSong(CachedAudioStream& stream,
       }
       return true;
     };
-    const auto abort = BeginTransfer(song);
-    struct TransferEnd {
-      OfflineManager& manager;
-      ~TransferEnd() { manager.EndTransfer(); }
-    } transferEnd{*this};
     source_->FetchRange(url, offset, kNoDataTimeout, abort, onHead, onBody);
 
     if (preempted) {

@@ -24,8 +24,8 @@
 // guards the queue and the worker's state; it is never held while calling
 // out (the song source, the playback hooks, the database, the application).
 // Lifetime: the destructor requests a stop, aborts the transfer in progress
-// and joins the worker, which then ends at once (at most a stream-address
-// request in flight is waited for). Playback hooks and the song source must
+// and joins the worker, which then ends at once (the abort stops the
+// stream-address request too). Playback hooks and the song source must
 // outlive the manager.
 
 #include <chrono>

@@ -49,6 +49,10 @@ class OutputQueue {
   virtual void Pause() = 0;
   virtual void Stop(bool immediate) = 0;
   virtual void Flush() = 0;
+  // Waits until the queue is not running: never started, stopped, or (after
+  // Stop(false)) everything enqueued has been heard; or disposed. A paused
+  // queue is still running, so the caller must make sure it is not paused.
+  virtual void WaitUntilStopped() = 0;
   virtual void Dispose() = 0;
 
   // Frames played since the queue started, at SampleRate().

@@ -25,6 +25,7 @@ class PlatformOutputQueue final : public OutputQueue {
   void Pause() override { queue_.Pause(); }
   void Stop(bool immediate) override { queue_.Stop(immediate); }
   void Flush() override { queue_.Flush(); }
+  void WaitUntilStopped() override { queue_.WaitUntilStopped(); }
   void Dispose() override { queue_.Dispose(); }
   double CurrentSampleTime() const override { return queue_.CurrentTime().SampleTime; }
   double SampleRate() const override { return queue_.SampleRate(); }

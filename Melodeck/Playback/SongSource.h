@@ -34,8 +34,9 @@ class SongSource {
   virtual ~SongSource() = default;
 
   // The song's stream address; "" when the service refuses to give one (the
-  // worker then stops). Throws on a transport failure (a failed attempt).
-  virtual std::string StreamUrl(const Song& song) = 0;
+  // worker then stops). Throws on a transport failure (a failed attempt), and
+  // when `abort` fires: at once, as FetchRange.
+  virtual std::string StreamUrl(const Song& song, const std::shared_ptr<Net::AbortSignal>& abort) = 0;
 
   // GETs `url` with "Range: bytes=OFFSET-" (also for offset 0) and a
   // no-data time-out of `timeout`. Calls `head` once with the reply's status

@@ -185,7 +185,7 @@ void StreamingPlayer::SeekInStream(double fraction) {
 void StreamingPlayer::Pause() {
   std::lock_guard lock(mutex_);
   state_ = Paused;
-  if (queue_) queue_->Pause();
+  if (queue_ && !playingOut_) queue_->Pause();
   isStarted_ = false;
   host_->PostPlayState(false);
 }
@@ -194,7 +194,7 @@ bool StreamingPlayer::Resume() {
   std::lock_guard lock(mutex_);
   host_->PostPlayState(true);
   state_ = Playing;
-  if (queue_) queue_->Start();
+  if (queue_ && !playingOut_) queue_->Start();
   isStarted_ = true;
   return true;
 }
@@ -206,6 +206,39 @@ void StreamingPlayer::SetState(int state) {
 
 void StreamingPlayer::Dispose() {
   std::lock_guard control(controlMutex_);
+  DisposeLocked();
+}
+
+void StreamingPlayer::FlushAndDispose() {
+  std::lock_guard control(controlMutex_);
+  if (disposed_) return;
+  StopReadLoop();
+  PlayOutQueue();
+  DisposeLocked();
+}
+
+void StreamingPlayer::PlayOutQueue() {
+  OutputQueue* queue;
+  {
+    std::lock_guard lock(mutex_);
+    if (state_ != Playing || !queue_) return;
+    playingOut_ = true;
+    queue = queue_.get();
+  }
+  // The loop has gone, so this thread owns the current buffer and may use
+  // the queue unlocked, as the loop did: only the control lock's holder
+  // replaces the queue.
+  try {
+    EnqueueCurrentBuffer();
+    queue->Flush();
+    queue->Stop(false);
+    queue->WaitUntilStopped();
+  } catch (const std::exception& error) {
+    Log("Player: playing out the queue failed: ", error.what());
+  }
+}
+
+void StreamingPlayer::DisposeLocked() {
   if (disposed_) return;
   disposed_ = true;
   StopReadLoop();

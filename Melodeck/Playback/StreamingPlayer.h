@@ -120,6 +120,13 @@ class StreamingPlayer {
   // Stops the read loop, silences and disposes the queue and closes the
   // parser. Idempotent. The input stream stays open for its owner.
   virtual void Dispose();
+  // Ends the player the way a song ends: the read loop stops reading, the
+  // part-filled buffer is queued too, and every queued sample is heard before
+  // the queue goes; then Dispose(). Blocks for as long as that audio lasts
+  // (up to the four buffers' length); other control calls wait for it, and a
+  // Pause or Resume meanwhile leaves the tail playing. A player that is not
+  // playing (paused, stopped) has nothing to play out and is disposed at once.
+  void FlushAndDispose();
 
   // What the read loop reads; null before the first input.
   virtual std::shared_ptr<Foundation::Stream> InputStream() const;
@@ -142,6 +149,10 @@ class StreamingPlayer {
   // Starting and ending inputs; called with controlMutex_ held.
   void StopReadLoop();
   void CloseQueue();
+  void DisposeLocked();
+  // Queues the part-filled buffer and waits until the queue has played it
+  // all; the read loop has stopped.
+  void PlayOutQueue();
   void ResetParser();
   void ReleaseOwnedInput();
   void StartReadLoop(std::shared_ptr<Foundation::Stream> input, std::optional<std::filesystem::path> localFile);
@@ -183,6 +194,7 @@ class StreamingPlayer {
   std::shared_ptr<Foundation::Stream> input_;
   bool ownsInput_ = false;  // input_ is a local file this player opened
   bool isStarted_ = false;
+  bool playingOut_ = false;  // FlushAndDispose owns the queue's transport
   std::atomic<int> state_{Stopped};  // changed under mutex_, read anywhere
 
   mutable std::mutex buffersMutex_;

@@ -117,6 +117,12 @@ void OutputAudioQueue::Flush() {
   wake_.notify_all();
 }
 
+void OutputAudioQueue::WaitUntilStopped() {
+  std::unique_lock lock(mutex_);
+  if (OnQueueThread()) throw std::logic_error("OutputAudioQueue: waiting for its stop in its own callback");
+  stopped_.wait(lock, [&] { return (!running_ && stopsDone_ >= stopsRequested_) || disposed_; });
+}
+
 void OutputAudioQueue::Dispose() {
   {
     std::lock_guard lock(mutex_);

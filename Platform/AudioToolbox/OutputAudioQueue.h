@@ -76,6 +76,10 @@ class OutputAudioQueue {
   void Stop(bool immediate);
   // After the buffers enqueued so far, the decoder starts afresh.
   void Flush();
+  // Waits until the queue is not running: never started, stopped, or (after
+  // Stop(false)) everything enqueued has been heard; or disposed. A paused
+  // queue is still running. Not from the output callback.
+  void WaitUntilStopped();
   // Stops at once, hands back every outstanding buffer and joins the
   // queue's thread; idempotent. Not from the output callback.
   void Dispose();

@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace Foundation {
 namespace {
@@ -26,7 +28,14 @@ fs::path HomeFolder() {
   throw std::runtime_error("no home folder: set MELODECK_HOME");
 }
 
+std::mutex setRootMutex;
+fs::path setRoot;  // guarded by setRootMutex
+
 fs::path ConfiguredRoot() {
+  {
+    const std::lock_guard lock(setRootMutex);
+    if (!setRoot.empty()) return setRoot;
+  }
   if (const char* home = NonEmptyEnv("MELODECK_HOME")) return home;
   if (const char* data = NonEmptyEnv("XDG_DATA_HOME"); data && fs::path(data).is_absolute()) {
     return fs::path(data) / "melodeck";
@@ -50,6 +59,11 @@ void MakeFolder(const fs::path& folder) {
     throw std::system_error(error == EEXIST ? ENOTDIR : error, std::generic_category(),
                             "cannot make folder " + built.string());
   }
+}
+
+void SetAppRoot(fs::path root) {
+  const std::lock_guard lock(setRootMutex);
+  setRoot = std::move(root);
 }
 
 fs::path AppRootLocation() { return ConfiguredRoot(); }

@@ -2,13 +2,20 @@
 // The app root: the folder that holds everything Melodeck keeps on disk (the
 // platform's application folder).
 //
-// $MELODECK_HOME, else $XDG_DATA_HOME/melodeck (when that is an absolute
-// path), else ~/.local/share/melodeck. Read afresh on every call, so a test can
-// point it elsewhere. Folders Melodeck makes are private to the user (0700).
+// The root set with SetAppRoot, else $MELODECK_HOME, else
+// $XDG_DATA_HOME/melodeck (when that is an absolute path), else
+// ~/.local/share/melodeck. The environment is read afresh on every call, so a
+// test can point it elsewhere. Folders Melodeck makes are private to the user
+// (0700). Every member may be called from any thread.
 
 #include <filesystem>
 
 namespace Foundation {
+
+// Makes `root` the app root of every later call, whatever the environment
+// says (the start-up's configured root); an empty path goes back to the
+// environment's.
+void SetAppRoot(std::filesystem::path root);
 
 // Where the app root is, without making it: for paths looked up often (a
 // cache file per image) whose folders are made only when written to.

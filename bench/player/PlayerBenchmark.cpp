@@ -73,6 +73,7 @@ class TimedQueue final : public OutputQueue {
   void Pause() override { inner_->Pause(); }
   void Stop(bool immediate) override { inner_->Stop(immediate); }
   void Flush() override { inner_->Flush(); }
+  void WaitUntilStopped() override { inner_->WaitUntilStopped(); }
   void Dispose() override { inner_->Dispose(); }
   double CurrentSampleTime() const override { return inner_->CurrentSampleTime(); }
   double SampleRate() const override { return inner_->SampleRate(); }

@@ -10,6 +10,13 @@ namespace LocalService {
 namespace {
 
 constexpr std::size_t WorkerThreads = 48;
+// The largest request body read, form bodies included; a body announced
+// longer gets 413 unread, and one without a length (chunked, or read to the
+// connection's end) gets 411 unread, since it could not be capped before
+// being held whole.
+constexpr std::size_t MaxRequestBodyBytes = std::size_t{1} << 20;
+static_assert(CPPHTTPLIB_FORM_URL_ENCODED_PAYLOAD_MAX_LENGTH == MaxRequestBodyBytes,
+              "form bodies are read up to the same limit (third_party/cpp-httplib/CMakeLists.txt)");
 constexpr std::string_view ControlPrefix = "/control/";
 
 // The log entry of the request this worker thread is serving (0: none).
@@ -17,6 +24,12 @@ constexpr std::string_view ControlPrefix = "/control/";
 thread_local std::uint64_t CurrentEntry = 0;
 
 bool IsControl(const httplib::Request& request) { return request.path.starts_with(ControlPrefix); }
+
+bool HasBodyWithoutLength(const httplib::Request& request) {
+  if (request.has_header("Transfer-Encoding")) return true;
+  return (request.method == "POST" || request.method == "PUT" || request.method == "PATCH") &&
+         !request.has_header("Content-Length");
+}
 
 }  // namespace
 
@@ -30,10 +43,12 @@ MusicServer::MusicServer(ServiceContext& context) : context_(context) {
   server_.set_tcp_nodelay(true);
   server_.set_read_timeout(10);
   server_.set_write_timeout(10);
-  server_.set_payload_max_length(16 * 1024 * 1024);
-  server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+  server_.set_payload_max_length(MaxRequestBodyBytes);
+  server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
     RecordArrival(request);
-    return httplib::Server::HandlerResponse::Unhandled;
+    if (!HasBodyWithoutLength(request)) return httplib::Server::HandlerResponse::Unhandled;
+    SendErrorPage(response, 411, "A request body needs a Content-Length.");
+    return httplib::Server::HandlerResponse::Handled;
   });
   server_.set_logger(
       [this](const httplib::Request& request, const httplib::Response& response) { RecordReply(request, response); });

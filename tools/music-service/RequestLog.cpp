@@ -43,6 +43,17 @@ std::string MaskCookieHeader(std::string_view value) {
   return masked;
 }
 
+std::size_t TextBytes(const FormFields& fields) {
+  std::size_t bytes = 0;
+  for (const auto& [name, value] : fields) bytes += name.size() + value.size();
+  return bytes;
+}
+
+std::size_t TextBytes(const LoggedRequest& entry) {
+  return entry.Method.size() + entry.Path.size() + TextBytes(entry.Query) + TextBytes(entry.Headers) +
+         TextBytes(entry.Form);
+}
+
 void WriteFields(JsonWriter& json, std::string_view name, const FormFields& fields) {
   json.Key(name);
   json.BeginArray();
@@ -90,10 +101,11 @@ std::uint64_t RequestLog::Record(std::string_view method, std::string_view path,
     }
   }
   std::lock_guard lock(mutex_);
-  entry.Seq = nextSeq_++;
+  const std::uint64_t seq = entry.Seq = nextSeq_++;
+  bytes_ += TextBytes(entry);
   entries_.push_back(std::move(entry));
-  if (entries_.size() > capacity_) entries_.pop_front();
-  return entries_.back().Seq;
+  TrimLocked();
+  return seq;
 }
 
 void RequestLog::Complete(std::uint64_t seq, std::string_view contentType, std::string_view body, int status) {
@@ -108,13 +120,23 @@ void RequestLog::Complete(std::uint64_t seq, std::string_view contentType, std::
   const auto found = std::lower_bound(entries_.begin(), entries_.end(), seq,
                                       [](const LoggedRequest& entry, std::uint64_t wanted) { return entry.Seq < wanted; });
   if (found == entries_.end() || found->Seq != seq) return;
+  bytes_ += TextBytes(form);
   found->Form = std::move(form);
   found->Status = status;
+  TrimLocked();
+}
+
+void RequestLog::TrimLocked() {
+  while (!entries_.empty() && (entries_.size() > capacity_ || bytes_ > maxBytes_)) {
+    bytes_ -= TextBytes(entries_.front());
+    entries_.pop_front();
+  }
 }
 
 void RequestLog::Clear() {
   std::lock_guard lock(mutex_);
   entries_.clear();
+  bytes_ = 0;
 }
 
 std::string RequestLog::ToJson(std::uint64_t since) const {

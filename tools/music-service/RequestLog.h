@@ -3,7 +3,9 @@
 // the control endpoint: method, path, query, headers and the decoded form
 // body, in arrival order, with every secret masked (the password, the
 // challenge answer, the session token, cookie values, the song-bytes token
-// and the control token). The stand-in keeps the newest `capacity` requests.
+// and the control token). The stand-in keeps the newest `capacity` requests,
+// and of those only as many of the newest as fit in `maxBytes` (their texts'
+// lengths), so large form bodies cannot make it hold without bound.
 //
 // A request is recorded when it arrives; its form body and status are filled
 // in once its reply has been sent (status 0 until then).
@@ -33,7 +35,8 @@ struct LoggedRequest {
 
 class RequestLog {
  public:
-  explicit RequestLog(std::size_t capacity = 20000) : capacity_(capacity) {}
+  explicit RequestLog(std::size_t capacity = 20000, std::size_t maxBytes = std::size_t{64} << 20)
+      : capacity_(capacity), maxBytes_(maxBytes) {}
 
   // Records an arriving request and returns its sequence number (from 1).
   std::uint64_t Record(std::string_view method, std::string_view path, std::string_view target,
@@ -50,9 +53,14 @@ class RequestLog {
   static std::string MaskedQueryText(std::string_view query);
 
  private:
+  // Drops the oldest entries beyond the count and byte limits; mutex_ held.
+  void TrimLocked();
+
   std::size_t capacity_;
+  std::size_t maxBytes_;
   mutable std::mutex mutex_;
   std::deque<LoggedRequest> entries_;
+  std::size_t bytes_ = 0;  // the entries' text bytes
   std::uint64_t nextSeq_ = 1;
 };
 

@@ -50,9 +50,13 @@ class SQLiteCommand {
   // Runs a statement that returns no rows; the number of changed rows.
   // Throws SQLiteException, with Result::Row for a statement that gave a row.
   int ExecuteNonQuery();
-  // The rows read into new records of T, at most `maxRows` of them.
+  // The rows read into new records of T, at most `maxRows` of them, through
+  // the connection's mapping of T or through `mapping`, which must map T.
   template <Record T>
   std::vector<std::shared_ptr<T>> ExecuteQuery(std::size_t maxRows = std::numeric_limits<std::size_t>::max());
+  template <Record T>
+  std::vector<std::shared_ptr<T>> ExecuteQuery(const TableMapping& mapping,
+                                               std::size_t maxRows = std::numeric_limits<std::size_t>::max());
   // The first column of the first row as V; V{} when there is no row or
   // the column is NULL.
   template <ColumnType V>

@@ -237,9 +237,14 @@ void SQLiteConnection::RunInTransaction(F&& action) {
 
 template <Record T>
 std::vector<std::shared_ptr<T>> SQLiteCommand::ExecuteQuery(std::size_t maxRows) {
+  return ExecuteQuery<T>(connection_->GetMapping<T>(), maxRows);
+}
+
+template <Record T>
+std::vector<std::shared_ptr<T>> SQLiteCommand::ExecuteQuery(const TableMapping& mapping, std::size_t maxRows) {
   std::vector<std::shared_ptr<T>> rows;
   ExecuteRows(
-      connection_->GetMapping<T>(), maxRows,
+      mapping, maxRows,
       [](void* context) -> void* {
         auto& list = *static_cast<std::vector<std::shared_ptr<T>>*>(context);
         return list.emplace_back(std::make_shared<T>()).get();

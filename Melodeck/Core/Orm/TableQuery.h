@@ -13,6 +13,9 @@
 // it returns are new objects, free to use after the lock is released.
 
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "Melodeck/Core/Orm/Expression.h"
@@ -26,7 +29,10 @@ template <Record T>
 class TableQuery : public TableQueryBase {
  public:
   explicit TableQuery(SQLiteConnection& connection) : TableQuery(connection, connection.GetMapping<T>()) {}
-  TableQuery(SQLiteConnection& connection, TableMapping& table) : TableQueryBase(connection, table) {}
+  // A query through `table`, which must map T (std::invalid_argument
+  // otherwise: its columns would be read into the wrong type) and must
+  // outlive the query and its copies.
+  TableQuery(SQLiteConnection& connection, TableMapping& table) : TableQueryBase(connection, CheckedMapping(table)) {}
 
   // Adds a condition; a second Where is and-ed with the first.
   TableQuery Where(const Condition<T>& predicate) const {
@@ -55,10 +61,10 @@ class TableQuery : public TableQueryBase {
     return Ordered(ColumnNameOf(member), false);
   }
 
-  std::vector<std::shared_ptr<T>> ToList() const { return BuildCommand("*").template ExecuteQuery<T>(); }
+  std::vector<std::shared_ptr<T>> ToList() const { return BuildCommand("*").template ExecuteQuery<T>(Table()); }
   // The first record, or null when the query yields none.
   std::shared_ptr<T> FirstOrDefault() const {
-    auto rows = BuildCommand("*").template ExecuteQuery<T>(1);
+    auto rows = BuildCommand("*").template ExecuteQuery<T>(Table(), 1);
     return rows.empty() ? nullptr : std::move(rows.front());
   }
   // The first record; throws InvalidOperationException when there is none.
@@ -69,6 +75,13 @@ class TableQuery : public TableQueryBase {
   }
 
  private:
+  static TableMapping& CheckedMapping(TableMapping& table) {
+    if (table.MappedType() != typeid(T)) {
+      throw std::invalid_argument("a query on " + std::string(T::SQLiteTableName) + " was given the mapping of " +
+                                  table.TableName());
+    }
+    return table;
+  }
   TableQuery Ordered(std::string_view column, bool ascending) const {
     TableQuery copy = *this;
     copy.AddOrdering(column, ascending);

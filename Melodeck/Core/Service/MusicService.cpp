@@ -58,12 +58,12 @@ Net::HttpRequest MusicService::CreateSongRequest(const std::string& streamAddres
   return request;
 }
 
-std::string MusicService::GetStreamUrl(const std::string& songId) {
+std::string MusicService::GetStreamUrl(const std::string& songId, std::shared_ptr<Net::AbortSignal> abort) {
   const std::string address = baseAddress_ + std::string(Protocol::StreamAddressPath) + Net::EscapeDataString(songId) +
                               std::string(Protocol::StreamAddressTail);
   std::string reply;
   try {
-    reply = Get(address);
+    reply = Get(address, std::move(abort));
   } catch (const Net::HttpException& error) {
     switch (error.Kind()) {
       case Net::HttpErrorKind::Status:
@@ -121,6 +121,16 @@ Net::HttpRequest MusicService::CreateWebRequest(const std::string& address, std:
   request.CookieJar = SharedCookies();
   request.Abort = TransferStop();
   return request;
+}
+
+Net::HttpRequest MusicService::CreateKeepAliveRequest(const std::string& address) const {
+  Net::HttpRequest request = CreateWebRequest(address, Address(Protocol::TokenPagePath));
+  request.Headers.Add("Connection", "keep-alive");
+  return request;
+}
+
+std::string MusicService::GetPage(const std::string& address, std::string_view referer) const {
+  return ReadResponse(CreateWebRequest(address, referer));
 }
 
 std::string MusicService::PostFormWithClient(const std::string& address,

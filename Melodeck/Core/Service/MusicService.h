@@ -58,7 +58,7 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   void SetSessionToken(std::string token);
 
   Net::HttpRequest CreateSongRequest(const std::string& streamAddress, std::int64_t offset) override;
-  std::string GetStreamUrl(const std::string& songId) override;
+  std::string GetStreamUrl(const std::string& songId, std::shared_ptr<Net::AbortSignal> abort = {}) override;
   void NotSupported1() override;
   void NotSupported2() override;
   void NotSupported3() override;
@@ -159,6 +159,12 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // compressed replies decoded, the shared cookie store's cookies sent and
   // the reply's kept; the Referer header when `referer` is not empty.
   Net::HttpRequest CreateWebRequest(const std::string& address, std::string_view referer) const;
+  // CreateWebRequest with the session-token page as Referer and the
+  // connection asked to stay open for the next page.
+  Net::HttpRequest CreateKeepAliveRequest(const std::string& address) const;
+  // The page at `address`, asked with CreateWebRequest (`referer` as there).
+  // Throws Net::HttpException.
+  std::string GetPage(const std::string& address, std::string_view referer) const;
   // Posts the form-encoded fields with CreateWebRequest and returns the page.
   std::string PostFormWithClient(const std::string& address, std::span<const Net::FormField> fields) const;
   std::string PostFormWithClient(const std::string& address, std::string_view referer,

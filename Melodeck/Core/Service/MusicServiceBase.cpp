@@ -110,7 +110,8 @@ Net::HttpHeaders MusicServiceBase::BuildHeaders() {
 }
 
 std::string MusicServiceBase::SendRequest(const std::string& address, Net::HttpMethod method, std::string_view body,
-                                          const Net::HttpHeaders& headers) const {
+                                          const Net::HttpHeaders& headers,
+                                          std::shared_ptr<Net::AbortSignal> abort) const {
   const NetworkActivityScope activity;
   Foundation::Log(ServiceTexts::LogLibraryRequest, Net::RedactUrl(address));
   Net::HttpRequest request;
@@ -121,7 +122,7 @@ std::string MusicServiceBase::SendRequest(const std::string& address, Net::HttpM
   request.NoDataTimeout = 30s;
   request.Cookies = Net::CookieMode::SendOnly;
   request.CookieJar = SharedCookies();
-  request.Abort = stopTransfers_;
+  request.Abort = abort ? std::move(abort) : stopTransfers_;
   return Http().Send(request).Body;
 }
 
@@ -129,8 +130,8 @@ std::string MusicServiceBase::Post(const std::string& address, std::string_view 
   return SendRequest(address, Net::HttpMethod::Post, body, BuildHeaders());
 }
 
-std::string MusicServiceBase::Get(const std::string& address) const {
-  return SendRequest(address, Net::HttpMethod::Get, {}, BuildHeaders());
+std::string MusicServiceBase::Get(const std::string& address, std::shared_ptr<Net::AbortSignal> abort) const {
+  return SendRequest(address, Net::HttpMethod::Get, {}, BuildHeaders(), std::move(abort));
 }
 
 std::string MusicServiceBase::ExtractFormValue(std::string_view fieldName, std::string_view page) {

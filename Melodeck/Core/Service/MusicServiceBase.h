@@ -54,8 +54,11 @@ class MusicServiceBase {
   virtual Net::HttpRequest CreateSongRequest(const std::string& streamAddress, std::int64_t offset) = 0;
   // 2. The song's stream address, or ServiceTexts::StreamFailure when the
   // service refuses the stream. Throws MusicServiceError (NoReply) when the
-  // service sends nothing, and other errors for a bad reply.
-  virtual std::string GetStreamUrl(const std::string& songId) = 0;
+  // service sends nothing, Net::HttpException (Aborted) once `abort` fires,
+  // and other errors for a bad reply. Without `abort` the request carries the
+  // client's own (TransferStop); a caller that gives one holds the client, so
+  // the client's cannot fire meanwhile.
+  virtual std::string GetStreamUrl(const std::string& songId, std::shared_ptr<Net::AbortSignal> abort = {}) = 0;
   // 3, 4. The status request, then a library or playlists refresh; true
   // when one was started or is already running.
   virtual bool RefreshLibrary(Completion completion) = 0;
@@ -123,10 +126,11 @@ class MusicServiceBase {
   // One exchange, counted by the network-activity indicator: the body is sent
   // as ASCII (any other character as '?'), the reply body is returned whole.
   // Throws Net::HttpException (a status of 400 or above included).
+  // `abort` null: the client's own (TransferStop).
   std::string SendRequest(const std::string& address, Net::HttpMethod method, std::string_view body,
-                          const Net::HttpHeaders& headers) const;
+                          const Net::HttpHeaders& headers, std::shared_ptr<Net::AbortSignal> abort = {}) const;
   std::string Post(const std::string& address, std::string_view body) const;
-  std::string Get(const std::string& address) const;
+  std::string Get(const std::string& address, std::shared_ptr<Net::AbortSignal> abort = {}) const;
   // The value of the first form field `fieldName` in `page` written as
   // name="FIELD" value="VALUE" (blanks between, at least one); "" when the
   // page has none. A linear scan: no page can make it recurse or backtrack.

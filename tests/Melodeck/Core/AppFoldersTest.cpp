@@ -137,6 +137,53 @@ class UndeletableFile {
   bool readOnlyFolder_ = false;
 };
 
+// The cookie and credential folders are never followed into another folder,
+// and what an older build left open to other users is closed at the start.
+TEST(AppFolders, SecretFoldersAreRealAndEverythingIsPrivate) {
+  MelodeckTest::TempAppRoot root;
+  const AppFolders folders = AppFolders::Under((root.Path() / "home").string());
+  const fs::path home = folders.AppRoot;
+  for (const char* secret : {"Documents", "Private"}) {
+    SCOPED_TRACE(secret);
+    fs::remove_all(home);
+    const fs::path elsewhere = root.Path() / "elsewhere";
+    fs::remove_all(elsewhere);
+    fs::create_directories(elsewhere);
+    WriteFile(elsewhere / "theirs.txt");
+    fs::permissions(elsewhere / "theirs.txt", fs::perms(0644), fs::perm_options::replace);
+    fs::create_directories(home);
+    fs::create_directory_symlink(elsewhere, home / secret);
+
+    folders.PrepareForStartUp();
+
+    EXPECT_FALSE(fs::is_symlink(home / secret));
+    EXPECT_TRUE(fs::is_directory(home / secret));
+    EXPECT_TRUE(fs::is_empty(home / secret));
+    EXPECT_EQ(ModeOf(elsewhere / "theirs.txt"), fs::perms(0644)) << "the link's target is not touched";
+  }
+
+  fs::permissions(home, fs::perms(0777), fs::perm_options::replace);
+  fs::create_directories(home / "Preferences");
+  fs::permissions(home / "Preferences", fs::perms(0755), fs::perm_options::replace);
+  fs::permissions(home / "Documents", fs::perms(0777), fs::perm_options::replace);
+  WriteFile(home / "Documents" / "cookies_a");
+  WriteFile(home / "Private" / "credentials.json");
+  WriteFile(home / "outside-secrets.txt");
+  for (const fs::path& file : {home / "Documents" / "cookies_a", home / "Private" / "credentials.json",
+                               home / "outside-secrets.txt"}) {
+    fs::permissions(file, fs::perms(0666), fs::perm_options::replace);
+  }
+  folders.PrepareForStartUp();
+
+  for (const fs::path& folder : {home, home / "Preferences", home / "Documents", home / "Private",
+                                 home / "song-cache", home / "offline-copies"}) {
+    EXPECT_EQ(ModeOf(folder), fs::perms(0700)) << folder;
+  }
+  EXPECT_EQ(ModeOf(home / "Documents" / "cookies_a"), fs::perms(0600));
+  EXPECT_EQ(ModeOf(home / "Private" / "credentials.json"), fs::perms(0600));
+  EXPECT_EQ(ModeOf(home / "outside-secrets.txt"), fs::perms(0666)) << "only the secret folders' files";
+}
+
 TEST(AppFolders, UndeletableCacheFileIsLoggedAndStartUpGoesOn) {
   MelodeckTest::TempAppRoot root;
   const AppFolders folders = AppFolders::Under(root.Path().string());

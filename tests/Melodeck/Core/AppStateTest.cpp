@@ -11,6 +11,8 @@
 
 #include "Melodeck/Core/DownloadQueue.h"
 #include "Melodeck/Core/MainViewController.h"
+#include "Platform/Foundation/AppRoot.h"
+#include "Platform/Foundation/NSUserDefaults.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "tests/support/LogCapture.h"
@@ -95,6 +97,30 @@ TEST_F(AppStateTest, InitialiseFromAConfigurationOnce) {
   configuration.AppRoot = (root_.Path() / "second").string();
   AppState::Initialise(configuration);
   EXPECT_EQ(AppState::AppRoot(), configuration.AppRoot);
+}
+
+// The configured root is the one root: settings and credentials kept after
+// the start-up land beside the database, not under the environment's root;
+// what was set before the start-up is written where it was read from.
+TEST_F(AppStateTest, AConfiguredRootServesEverythingKeptOnDisk) {
+  auto& settings = Foundation::NSUserDefaults::StandardUserDefaults();
+  settings.SetString("before", "start-up");
+  Melodeck::AppStateConfiguration configuration;
+  configuration.AppRoot = (root_.Path() / "configured").string();
+  AppState::Initialise(configuration);
+  const fs::path configured = configuration.AppRoot;
+
+  settings.SetString("after", "start-up");
+  ASSERT_TRUE(settings.Synchronize());
+  EXPECT_EQ(settings.FilePath(), configured / "Preferences" / "standard.json");
+  EXPECT_TRUE(fs::exists(settings.FilePath()));
+  EXPECT_EQ(Foundation::PrivateFolderPath(), configured / "Private");
+  EXPECT_EQ(Foundation::AppRootLocation(), configured);
+
+  AppState::ResetForTests();
+  EXPECT_EQ(Foundation::AppRootLocation(), root_.Path());
+  EXPECT_EQ(settings.StringForKey("after"), std::nullopt) << "the environment's root has its own settings";
+  EXPECT_EQ(settings.StringForKey("before"), "start-up");
 }
 
 TEST_F(AppStateTest, FailedStartUpLeavesItUninitialised) {

@@ -70,6 +70,8 @@ class FakeOutputQueue final : public Melodeck::OutputQueue {
   void Pause() override;
   void Stop(bool immediate) override;
   void Flush() override {}
+  // Stop(false) ends the fake's run at once, so there is nothing to wait for.
+  void WaitUntilStopped() override {}
   void Dispose() override;
   double CurrentSampleTime() const override;
   double SampleRate() const override { return record_->Format.SampleRate; }

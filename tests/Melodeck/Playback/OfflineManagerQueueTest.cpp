@@ -27,7 +27,7 @@ namespace {
 // Serves 2000-byte songs; while held, the worker waits in StreamUrl.
 class MemorySongSource final : public Melodeck::SongSource {
  public:
-  std::string StreamUrl(const Song&) override {
+  std::string StreamUrl(const Song&, const std::shared_ptr<Net::AbortSignal>&) override {
     ++urlsAsked_;
     std::unique_lock lock(mutex_);
     released_.wait(lock, [&] { return !held_; });
@@ -74,7 +74,9 @@ class EndlessSongSource final : public Melodeck::SongSource {
  public:
   static constexpr int kMaxPieces = 10'000;
 
-  std::string StreamUrl(const Song&) override { return "http://127.0.0.1:1/media/endless.mp3"; }
+  std::string StreamUrl(const Song&, const std::shared_ptr<Net::AbortSignal>&) override {
+    return "http://127.0.0.1:1/media/endless.mp3";
+  }
   void FetchRange(const std::string&, std::int64_t, std::chrono::milliseconds,
                   const std::shared_ptr<Net::AbortSignal>&, const std::function<bool(const Melodeck::SongReplyHead&)>& head,
                   const std::function<bool(std::span<const std::byte>)>& body) override {

@@ -280,6 +280,38 @@ TEST_F(OfflineManagerTest, PlayNowAbortsAStalledTransfer) {
   EXPECT_EQ(AppState::NetworkActivityCount(), 0);
 }
 
+// The stream-address request is aborted as the transfer is: neither a tap on
+// another song nor the manager's end waits for its time-out.
+TEST_F(OfflineManagerTest, PlayNowAndDestructionAbortAStalledAddressRequest) {
+  const auto& first = songs_.at(0);
+  const auto& second = songs_.at(1);
+  const std::string streamPath = "/library/stream";
+  // The request's no-data time-out is 30 s of wall time (libcurl's timer).
+  constexpr auto kWellBeforeTheTimeOut = std::chrono::seconds(10);
+  service_->AddFault("stall:on=stream,song=" + first->Id);
+  manager_->Enqueue(first, -1);
+  ASSERT_TRUE(service_->WaitUntilHeld(streamPath));
+  manager_->PlayNow(second);
+  EXPECT_TRUE(MelodeckTest::Eventually([&] { return second->IsCached.load(); }, kWellBeforeTheTimeOut))
+      << "the stalled address request held the song the user asked for";
+  EXPECT_FALSE(first->IsCached);
+
+  service_->AddFault("stall:on=stream,song=" + songs_.at(2)->Id);
+  manager_->Enqueue(songs_.at(2), -1);
+  ASSERT_TRUE(service_->WaitUntilHeld(streamPath));
+  std::atomic<bool> destroyed{false};
+  AppState::SetDownloadQueue(nullptr);
+  std::thread destroyer([&] {
+    manager_.reset();
+    destroyed = true;
+  });
+  EXPECT_TRUE(MelodeckTest::Eventually([&] { return destroyed.load(); }, kWellBeforeTheTimeOut))
+      << "the destructor waited for the stall";
+  service_->ClearFaults();
+  destroyer.join();
+  EXPECT_EQ(AppState::NetworkActivityCount(), 0);
+}
+
 TEST_F(OfflineManagerTest, DestroyingTheManagerAbortsAStalledTransfer) {
   const auto& song = songs_.at(0);
   service_->AddFault("stall:after=20000,on=media,song=" + song->Id);

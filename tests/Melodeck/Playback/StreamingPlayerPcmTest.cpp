@@ -154,5 +154,44 @@ TEST_F(StreamingPlayerPcmTest, SeekHandOverLosesNothingAfterTheSeekPoint) {
   EXPECT_TRUE(played == expected) << "the PCM after the seek differs from decoding the file from there";
 }
 
+// A flush while the download is still going: the loop has read all there is
+// and waits for more, the last buffer only part filled. Every packet the
+// parser has handed over is heard, the part-filled buffer's too, before the
+// queue goes. (The parser keeps the last few frames it has seen until it
+// sees what follows them: those are not queued audio.)
+TEST_F(StreamingPlayerPcmTest, FlushAndDisposePlaysTheQueuedTailSampleExact) {
+  constexpr std::size_t kFramesPerPacket = 1152;  // MPEG-1 layer III
+  const auto mp3 = MelodeckTest::EncodeToneMp3(kTone);
+  // The reader takes 36 whole blocks and waits (a read wants more bytes than
+  // it asks for while the download goes on): two full buffers and a part of
+  // the third.
+  const std::size_t readable = 36 * StreamingPlayer::ReadSize;
+  const std::size_t pushed = readable + 1;
+  auto expected = MelodeckTest::DecodeMp3Directly({mp3.begin(), mp3.begin() + pushed});
+  const auto wav = root_.Path() / "flushed.wav";
+  {
+    RecordedPlayer recorded(root_.Path() / "a", wav, clock_);
+    auto stream = std::make_shared<CachedAudioStream>(root_.Path() / "tone.mp3", song_->ToString());
+    PushSlowly(*stream, mp3, 0, pushed, [&] { recorded.player->PlayStream(stream, song_, 0); });
+    ASSERT_TRUE(Eventually([&] {
+      return stream->Position() == static_cast<std::int64_t>(readable) && stream->WaitingReaders() == 1;
+    }));
+    const auto queuedPackets = static_cast<std::size_t>(recorded.player->PacketsParsed());
+    ASSERT_GT(recorded.player->ParsedBytes(), 2 * StreamingPlayer::BufferSize);
+    ASSERT_LT(recorded.player->ParsedBytes(), 3 * StreamingPlayer::BufferSize);
+    expected.resize(queuedPackets * kFramesPerPacket * AudioToolbox::AudioOutput::Channels);
+    std::atomic<bool> flushed{false};
+    std::jthread flush([&] {
+      recorded.player->FlushAndDispose();
+      flushed = true;
+    });
+    PlayUntil([&] { return flushed.load(); });
+    EXPECT_EQ(stream->WaitingReaders(), 0);
+  }
+  const auto played = MelodeckTest::ReadFloatWav(wav);
+  ASSERT_EQ(played.size(), expected.size());
+  EXPECT_TRUE(played == expected) << "the flushed PCM differs from decoding the packets queued";
+}
+
 }  // namespace
 }  // namespace Melodeck

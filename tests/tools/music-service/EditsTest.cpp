@@ -85,6 +85,35 @@ TEST(MusicServiceEdits, ConfirmedEditsChangeTheLibraryAndItsState) {
   EXPECT_EQ(page.at(P::ItemsMember).at(0).at(P::IdMember), "s2");
 }
 
+// An edit of many songs is one large form: read up to the service's 1 MiB
+// body limit. A longer body, or one whose length is not announced, is refused
+// before it is read.
+TEST(MusicServiceEdits, BodiesUpToTheLimitAreReadAndNoneBeyond) {
+  MusicServiceFixture service(MusicServiceOptions::Described(std::string(Library)));
+  ServiceTestClient client(service);
+  json many = json::array();
+  for (int i = 0; i < 2000; ++i) many.push_back("unknown-song-" + std::to_string(i));
+  const json reply = client.LibraryJson(P::RemovePath, {{P::SongIdsMember, many}});
+  EXPECT_EQ(reply.at(P::SuccessMember), false);  // read and refused: the songs are not there
+
+  const std::string path = std::string(P::RemovePath) + client.Session().SessionToken;
+  const auto tooLong = client.Http().Post(path, std::string((std::size_t{1} << 20) + 1, 'a'),
+                                          "application/x-www-form-urlencoded");
+  ASSERT_TRUE(tooLong);
+  EXPECT_EQ(tooLong->status, 413);
+  httplib::Client chunked("127.0.0.1", service.Port());
+  const auto unannounced = chunked.Post(
+      path,
+      [](std::size_t, httplib::DataSink& sink) {
+        sink.write("a=1", 3);
+        sink.done();
+        return true;
+      },
+      "application/x-www-form-urlencoded");
+  ASSERT_TRUE(unannounced);
+  EXPECT_EQ(unannounced->status, 411);
+}
+
 TEST(MusicServiceEdits, RefusedEditsChangeNothing) {
   MusicServiceFixture service(MusicServiceOptions::Described(std::string(Library)));
   ServiceTestClient client(service);

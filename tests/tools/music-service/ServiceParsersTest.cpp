@@ -7,15 +7,33 @@
 #include <future>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "tools/music-service/ByteRange.h"
 #include "tools/music-service/ContinuationToken.h"
 #include "tools/music-service/FaultBook.h"
 #include "tools/music-service/FaultSpec.h"
 #include "tools/music-service/FormCodec.h"
 #include "tools/music-service/JsonWriter.h"
+#include "tools/music-service/RequestLog.h"
 
 namespace LocalService {
 namespace {
+
+// The log keeps what fits in its byte budget, newest first: large form
+// bodies push the oldest requests out.
+TEST(MusicServiceRequestLog, KeepsTheNewestThatFitItsBytes) {
+  RequestLog log(100, 1000);
+  const std::string body = "value=" + std::string(400, 'x');
+  for (int i = 0; i < 3; ++i) {
+    const std::uint64_t seq = log.Record("POST", "/library/remove", "/library/remove?n=" + std::to_string(i), {});
+    log.Complete(seq, "application/x-www-form-urlencoded", body, 200);
+  }
+  const auto entries = nlohmann::json::parse(log.ToJson(0));
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].at("seq"), 2);
+  EXPECT_EQ(entries[1].at("seq"), 3);
+}
 
 TEST(MusicServiceForms, DecodesFieldsInOrder) {
   const FormFields fields = DecodeForm("a=1&b=x+y%21&&c&d=%zz%4&e=%E2%82%AC");

@@ -174,4 +174,20 @@ TEST_F(TableQueryTest, NullComparisonsInListsLikeAndCounts) {
   EXPECT_EQ(db_.Table<E>().Skip(1).Take(5).ToList().size(), 2u);
 }
 
+TEST_F(TableQueryTest, AnExplicitMappingServesTheQueryAndItsCopies) {
+  Add(1, "one");
+  Add(2, "two");
+  const auto own = SQLite::TableMapping::Create<E>();
+  const TableQuery<E> query(db_, *own);
+  const auto twos = query.Where(Col(&E::Int32) == 2);
+  EXPECT_EQ(&twos.OrderBy(&E::Text).Take(1).Table(), own.get());
+  EXPECT_EQ(Texts(twos), std::vector<std::string>{"two"});
+  EXPECT_EQ(query.Count(), 2);
+  EXPECT_EQ(query.Where(Col(&E::Int32) == 1).First()->Text, "one");
+
+  // Another type's mapping would read its columns into the wrong records.
+  const auto other = SQLite::TableMapping::Create<Keyless>();
+  EXPECT_THROW(TableQuery<E>(db_, *other), std::invalid_argument);
+}
+
 }  // namespace

@@ -281,5 +281,40 @@ TEST_F(MusicServiceSignInTest, PasswordAndTokenStayWhereTheyBelong) {
   EXPECT_FALSE(log.Contains(token));
 }
 
+// The page requests of the sign-in transport, as the service sees them: the
+// shared store's cookies go out, the Referer is the one asked for (the token
+// page for the keep-alive request).
+TEST_F(MusicServiceSignInTest, PageRequestsCarryTheirRefererAndCookies) {
+  MelodeckTest::TempAppRoot root;
+  MelodeckTest::MusicServiceFixture service(MelodeckTest::MusicServiceOptions::Demo(1));
+  setenv("MELODECK_SERVICE_URL", service.BaseUrl().c_str(), 1);
+  AppState::Initialise();
+  SignInClient client;
+  ASSERT_EQ(SignInOnWorker(client, service.Account(), service.Password()).done, true);
+  const std::string cookies = MusicServiceBase::SharedCookies()->CookieHeaderFor(service.BaseUrl() + "/");
+  ASSERT_FALSE(cookies.empty());
+  service.ClearRequestLog();
+
+  const std::string signInPage = service.BaseUrl() + std::string(P::SignInPagePath);
+  const std::string referer = service.BaseUrl() + "/somewhere";
+  EXPECT_NE(client.GetPage(signInPage, referer).find(P::HiddenValueField), std::string::npos);
+  EXPECT_EQ(client.GetPage(signInPage, "").find(P::SignInRefusedMark), std::string::npos);
+  const auto keepAlive = client.CreateKeepAliveRequest(service.BaseUrl() + std::string(P::TokenPagePath));
+  EXPECT_EQ(MusicServiceBase::Http().Send(keepAlive).Status, 200);
+
+  const auto log = service.RequestLog();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0].Header("Referer"), referer);
+  EXPECT_FALSE(log[1].HasHeader("Referer"));
+  EXPECT_EQ(log[2].Path, P::TokenPagePath);
+  EXPECT_EQ(log[2].Header("Referer"), service.BaseUrl() + std::string(P::TokenPagePath));
+  EXPECT_EQ(log[2].Header("Connection"), "keep-alive");
+  for (const auto& request : log) {
+    EXPECT_EQ(request.Method, "GET");
+    EXPECT_EQ(request.Header("User-Agent"), ServiceTexts::UserAgent);
+    EXPECT_NE(request.Header("Cookie"), "") << request.Path;
+  }
+}
+
 }  // namespace
 }  // namespace Melodeck

@@ -4,13 +4,37 @@
 
 #include <gtest/gtest.h>
 
+#include "TableDialog/ActivityIndicatorElement.h"
+#include "TableDialog/GraphicsUtil.h"
 #include "TableDialog/LoadMoreElement.h"
+#include "TableDialog/OwnerDrawnElement.h"
 #include "tests/TableDialog/ScreenshotFixture.h"
 
 namespace TableDialog {
 namespace {
 
 using RowKindsScreenshotTest = ScreenshotFixture;
+
+// A test row drawn by hand: a blue rounded bar with an orange dot.
+class BarElement : public OwnerDrawnElement {
+ public:
+  BarElement() : OwnerDrawnElement(UIKit::UITableViewCellStyle::Default, "bar") {}
+  float Height(const UIKit::CGRect&) override { return 60; }
+  void Draw(const UIKit::CGRect& bounds, CoreGraphics::CGContext& context, UIKit::UIView&) override {
+    context.SetRGBFillColor(0.2, 0.45, 0.85, 1);
+    GraphicsUtil::FillRoundedRect(context, bounds.Inset(12, 12), 8);
+    context.SetRGBFillColor(1, 0.6, 0.1, 1);
+    context.FillEllipseInRect({bounds.MaxX() - 44, bounds.MidY() - 10, 20, 20});
+  }
+};
+
+std::shared_ptr<RootElement> OneSection(const std::string& caption, const Section::ElementList& rows) {
+  auto root = std::make_shared<RootElement>("Rows");
+  auto section = std::make_shared<Section>(caption);
+  section->AddAll(rows);
+  root->Add(section);
+  return root;
+}
 
 TEST_F(RowKindsScreenshotTest, LoadMoreNormalAndLoading) {
   auto normal = std::make_shared<LoadMoreElement>("Load more songs", "Loading songs", [](LoadMoreElement&) {});
@@ -22,6 +46,13 @@ TEST_F(RowKindsScreenshotTest, LoadMoreNormalAndLoading) {
   root->Add(section);
   Show(std::make_shared<DialogViewController>(UIKit::UITableViewStyle::Grouped, root));
   ExpectLooksLike("row_kinds_load_more");
+}
+
+TEST_F(RowKindsScreenshotTest, OwnerDrawnAndActivity) {
+  Show(std::make_shared<DialogViewController>(
+      UIKit::UITableViewStyle::Grouped,
+      OneSection("Drawn", {std::make_shared<BarElement>(), std::make_shared<ActivityIndicatorElement>()})));
+  ExpectLooksLike("row_kinds_owner_drawn_activity");
 }
 
 }  // namespace

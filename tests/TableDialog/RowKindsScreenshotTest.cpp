@@ -6,9 +6,13 @@
 
 #include "TableDialog/ActivityIndicatorElement.h"
 #include "TableDialog/GraphicsUtil.h"
+#include "TableDialog/ImageCaptionElement.h"
+#include "TableDialog/ImageRadioElement.h"
 #include "TableDialog/LoadMoreElement.h"
 #include "TableDialog/OwnerDrawnElement.h"
+#include "TableDialog/RadioGroup.h"
 #include "tests/TableDialog/ScreenshotFixture.h"
+#include "tests/TableDialog/TestImages.h"
 
 namespace TableDialog {
 namespace {
@@ -53,6 +57,28 @@ TEST_F(RowKindsScreenshotTest, OwnerDrawnAndActivity) {
       UIKit::UITableViewStyle::Grouped,
       OneSection("Drawn", {std::make_shared<BarElement>(), std::make_shared<ActivityIndicatorElement>()})));
   ExpectLooksLike("row_kinds_owner_drawn_activity");
+}
+
+}  // namespace
+}  // namespace TableDialog
+
+namespace TableDialog {
+namespace {
+
+TEST_F(RowKindsScreenshotTest, ImageCaptionAndImageRadio) {
+  auto root = std::make_shared<RootElement>("Rows", std::make_shared<RadioGroup>("blue"));
+  auto captions = std::make_shared<Section>("Image caption");
+  captions->Add(std::make_shared<ImageCaptionElement>(SolidImage(UIKit::UIColor::FromRGBA(0.9, 0.5, 0.1), {40, 40}),
+                                                      "Evening concert", "Recorded live", [] {}));
+  auto radios = std::make_shared<Section>("Image radio");
+  radios->AddAll({std::make_shared<ImageRadioElement>(SolidImage(UIKit::UIColor::BlueColor(), {40, 40}), "Blue cover",
+                                                      "covers", "blue"),
+                  std::make_shared<ImageRadioElement>(SolidImage(UIKit::UIColor::RedColor(), {40, 40}), "Red cover",
+                                                      "covers", "red")});
+  root->Add(captions);
+  root->Add(radios);
+  Show(std::make_shared<DialogViewController>(UIKit::UITableViewStyle::Grouped, root));
+  ExpectLooksLike("row_kinds_image_caption_radio");
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 #include "TableDialog/ImageCaptionElement.h"
 #include "TableDialog/ImageRadioElement.h"
 #include "TableDialog/LoadMoreElement.h"
+#include "TableDialog/MessageElement.h"
 #include "TableDialog/OwnerDrawnElement.h"
 #include "TableDialog/RadioGroup.h"
 #include "tests/TableDialog/ScreenshotFixture.h"
+#include "tests/TableDialog/KnownTime.h"
 #include "tests/TableDialog/TestImages.h"
 
 namespace TableDialog {
@@ -79,6 +81,31 @@ TEST_F(RowKindsScreenshotTest, ImageCaptionAndImageRadio) {
   root->Add(radios);
   Show(std::make_shared<DialogViewController>(UIKit::UITableViewStyle::Grouped, root));
   ExpectLooksLike("row_kinds_image_caption_radio");
+}
+
+}  // namespace
+}  // namespace TableDialog
+
+namespace TableDialog {
+namespace {
+
+TEST_F(RowKindsScreenshotTest, MessagesWithAndWithoutBadgeAndNewDot) {
+  KnownTime time{"Europe/Berlin", "2026-03-12 07:00:00"};
+  auto plain = std::make_shared<MessageElement>();
+  plain->Sender = "Ada Lovelace";
+  plain->Subject = "Notes on the engine";
+  plain->Body = "The analytical engine weaves algebraic patterns just as the loom weaves flowers and leaves, "
+                "and more besides that runs on past two lines.";
+  plain->Date = Foundation::DateTime::Parse("2026-03-12 06:30:00");
+  auto badged = std::make_shared<MessageElement>();
+  badged->Sender = "Charles Babbage with a name too long for the row";
+  badged->Subject = "Re: Difference engine, part two of many parts";
+  badged->Body = "Short body.";
+  badged->Date = Foundation::DateTime::Parse("2026-03-08 12:00:00");
+  badged->NewFlag = true;
+  badged->MessageCount = 7;
+  Show(std::make_shared<DialogViewController>(UIKit::UITableViewStyle::Plain, OneSection("Inbox", {plain, badged})));
+  ExpectLooksLike("row_kinds_messages");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UIGraphics.h"
 #include "Platform/UIKit/UIScreen.h"
+#include "TableDialog/GraphicsUtil.h"
 
 namespace QuorvelsLib {
 namespace {
@@ -46,15 +47,7 @@ bool IconGraphics::IsHighResolution() {
 }
 
 CoreGraphics::CGPath IconGraphics::MakeRoundedIconPath(CGFloat size) {
-  const CGFloat half = size / 2;
-  CoreGraphics::CGPath path;
-  path.MoveToPoint(size, half);
-  path.AddArcToPoint(size, size, half, size, kCornerRadius);
-  path.AddArcToPoint(0, size, 0, half, kCornerRadius);
-  path.AddArcToPoint(0, 0, half, 0, kCornerRadius);
-  path.AddArcToPoint(size, 0, size, half, kCornerRadius);
-  path.CloseSubpath();
-  return path;
+  return TableDialog::GraphicsUtil::MakeRoundedRectPath(size, kCornerRadius);
 }
 
 UIImagePtr IconGraphics::ScaleImage(CGSize target, const UIImagePtr& image, bool keepProportions) {

@@ -2,8 +2,10 @@
 // tab shows the player screen with its title and artist, and times that
 // advance with the half-second tick; the song plays into a WAV recording on
 // the manual clock, and at its end the next song of the list follows, on
-// screen and next in the recording. Expected names come from the service's
-// control endpoint, expected samples from a direct decode of its files.
+// screen and next in the recording. Back on the list, a row's pop-up adds
+// its song to a playlist: the progress box, then the service holds it.
+// Expected names come from the service's control endpoint, expected samples
+// from a direct decode of its files.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Melodeck/Core/AppSettings.h"
@@ -19,14 +22,20 @@
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Playback/StreamingPlayer.h"
 #include "Melodeck/Screens/PlayerTitleView.h"
+#include "Melodeck/Screens/PlaylistViewController.h"
+#include "Melodeck/Screens/ScreenTexts.h"
 #include "Melodeck/Screens/PlayerViewController.h"
 #include "Platform/AudioToolbox/AudioOutput.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UINavigationBar.h"
+#include "QuorvelsLib/LumoProgressHUD.h"
 #include "tests/Melodeck/App/EndToEndApp.h"
 #include "tests/Melodeck/App/RoadLibrary.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/Pcm.h"
+#include "tests/support/RowAccessory.h"
 #include "tests/support/SecretsScan.h"
 #include "tests/support/ShownRows.h"
 #include "tests/support/TempAppRoot.h"
@@ -60,12 +69,22 @@ struct PlayerShows {
   bool operator==(const PlayerShows&) const = default;
 };
 
+constexpr const char* kQuietPlaylist = "Ruhige Abende";
+
+// The visible cell whose main text is `text`, or null.
+std::shared_ptr<UIKit::UITableViewCell> CellShowing(UIKit::UITableView& table, const std::string& text) {
+  for (const auto& cell : table.VisibleCells()) {
+    if (cell->TextLabel()->Text() == text) return cell;
+  }
+  return nullptr;
+}
+
 PlayerShows Shown(const Melodeck::PlayerViewController& player) {
   return {player.TitleBar()->TitleLabel()->Text(), player.TitleBar()->ArtistLabel()->Text(),
           player.ElapsedLabel()->Text()};
 }
 
-TEST(PlaybackTest, TapASongPlaysItThenTheNextOfTheList) {
+TEST(PlaybackTest, PlayASongThenTheNextThenAddOneToAPlaylist) {
   // Before anything reads the clock: the sink, the tick and the timers all
   // run on it.
   ScopedManualClock clock;
@@ -97,10 +116,7 @@ TEST(PlaybackTest, TapASongPlaysItThenTheNextOfTheList) {
     expected = firstPcm;
     expected.insert(expected.end(), secondPcm.begin(), secondPcm.end());
 
-    std::shared_ptr<UIKit::UITableViewCell> firstCell;
-    for (const auto& cell : table.VisibleCells()) {
-      if (cell->TextLabel()->Text() == rows[0]) firstCell = cell;
-    }
+    const auto firstCell = CellShowing(table, rows[0]);
     ASSERT_TRUE(firstCell);
     app.Ui().Tap(*firstCell);
     app.Ui().Settle();
@@ -148,6 +164,44 @@ TEST(PlaybackTest, TapASongPlaysItThenTheNextOfTheList) {
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back().Title, (*second)["title"]);
     EXPECT_EQ(seen.back().Artist, (*second)["artist"]);
+
+    // Back to the list; the third row's pop-up adds its song to a playlist.
+    const std::string& picked = rows[2];
+    const nlohmann::json* song = ServiceSong(library, picked);
+    ASSERT_TRUE(song);
+    ASSERT_NE((*song)["id"], "road-5") << "the song must not be on the playlist yet";
+    app.Ui().Tap(*app.Root().OuterNavigation()->NavigationBar()->BackButton());
+    app.Ui().Settle();
+    ASSERT_TRUE(TapRowAccessory(app.Ui(), table, picked));
+    const auto add = app.Ui().FindByText(Melodeck::ScreenTexts::PopUpAddToPlaylist);
+    ASSERT_TRUE(add);
+    app.Ui().Tap(*add);
+    app.Ui().Settle();
+    const auto picker = std::dynamic_pointer_cast<Melodeck::PlaylistViewController>(
+        app.Songs().NavigationController()->TopViewController()->shared_from_this());
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(app.PumpUntil([&] { return CellShowing(*picker->TableView(), kQuietPlaylist) != nullptr; }, 30s));
+    // The service holds the edit back until the progress box has been seen.
+    const int stall = service.AddFault("stall");
+    app.Ui().Tap(*CellShowing(*picker->TableView(), kQuietPlaylist));
+    EXPECT_TRUE(app.PumpUntil([&] { return app.Ui().Find<QuorvelsLib::LumoProgressHUD>() != nullptr; }, 30s))
+        << "the progress box while the edit runs";
+    service.RemoveFault(stall);
+    const auto onPlaylist = [&] {
+      const nlohmann::json now = service.Library();
+      for (const auto& list : now["user_playlists"]) {
+        if (list.value("title", "") != kQuietPlaylist) continue;
+        for (const auto& entry : list.value("items", nlohmann::json::array())) {
+          if (entry.value("id", "") == (*song)["id"]) return true;
+        }
+      }
+      return false;
+    };
+    EXPECT_TRUE(app.PumpUntil([&] {
+      std::this_thread::sleep_for(20ms);  // the other program's pace: each look asks it for the whole library
+      return onPlaylist();
+    }, 60s)) << "the service's library holds the song on the playlist";
+    EXPECT_TRUE(UIKit::UIAlertView::ShownAlerts().empty());
   }
   AudioToolbox::AudioOutput::Shared().UseSink(nullptr);  // closes the recording
 

@@ -79,6 +79,15 @@ std::shared_ptr<UIKit::UITableViewCell> CellShowing(UIKit::UITableView& table, c
   return nullptr;
 }
 
+// Taps the visible cell showing `text`; false when there is none.
+bool TapCellShowing(UIKitDriver& ui, UIKit::UITableView& table, const std::string& text) {
+  const auto cell = CellShowing(table, text);
+  if (!cell) return false;
+  ui.Tap(*cell);
+  ui.Settle();
+  return true;
+}
+
 PlayerShows Shown(const Melodeck::PlayerViewController& player) {
   return {player.TitleBar()->TitleLabel()->Text(), player.TitleBar()->ArtistLabel()->Text(),
           player.ElapsedLabel()->Text()};
@@ -88,6 +97,10 @@ TEST(PlaybackTest, PlayASongThenTheNextThenAddOneToAPlaylist) {
   // Before anything reads the clock: the sink, the tick and the timers all
   // run on it.
   ScopedManualClock clock;
+  // Stops the sink before the clock goes, whichever way the test ends.
+  struct RecordingCloser {
+    ~RecordingCloser() { AudioToolbox::AudioOutput::Shared().UseSink(nullptr); }
+  } closer;
   MusicServiceFixture service(RoadService());
   TempAppRoot root;
   const std::filesystem::path recording = root.Path() / "played.wav";
@@ -116,10 +129,7 @@ TEST(PlaybackTest, PlayASongThenTheNextThenAddOneToAPlaylist) {
     expected = firstPcm;
     expected.insert(expected.end(), secondPcm.begin(), secondPcm.end());
 
-    const auto firstCell = CellShowing(table, rows[0]);
-    ASSERT_TRUE(firstCell);
-    app.Ui().Tap(*firstCell);
-    app.Ui().Settle();
+    ASSERT_TRUE(TapCellShowing(app.Ui(), table, rows[0]));
     const auto player = std::dynamic_pointer_cast<Melodeck::PlayerViewController>(app.Root().Screens().Player);
     ASSERT_TRUE(player);
     ASSERT_TRUE(app.Root().OuterNavigation()->TopViewController() == player.get()) << "the player screen is shown";
@@ -183,7 +193,7 @@ TEST(PlaybackTest, PlayASongThenTheNextThenAddOneToAPlaylist) {
     ASSERT_TRUE(app.PumpUntil([&] { return CellShowing(*picker->TableView(), kQuietPlaylist) != nullptr; }, 30s));
     // The service holds the edit back until the progress box has been seen.
     const int stall = service.AddFault("stall");
-    app.Ui().Tap(*CellShowing(*picker->TableView(), kQuietPlaylist));
+    ASSERT_TRUE(TapCellShowing(app.Ui(), *picker->TableView(), kQuietPlaylist));
     EXPECT_TRUE(app.PumpUntil([&] { return app.Ui().Find<QuorvelsLib::LumoProgressHUD>() != nullptr; }, 30s))
         << "the progress box while the edit runs";
     service.RemoveFault(stall);
@@ -203,7 +213,7 @@ TEST(PlaybackTest, PlayASongThenTheNextThenAddOneToAPlaylist) {
     }, 60s)) << "the service's library holds the song on the playlist";
     EXPECT_TRUE(UIKit::UIAlertView::ShownAlerts().empty());
   }
-  AudioToolbox::AudioOutput::Shared().UseSink(nullptr);  // closes the recording
+  AudioToolbox::AudioOutput::Shared().UseSink(nullptr);  // closes the recording before it is read
 
   // What was heard: the first song whole, then the second.
   const auto played = ReadFloatWav(recording);

@@ -11,8 +11,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +30,7 @@
 #include "tests/Melodeck/App/EndToEndApp.h"
 #include "tests/Melodeck/App/RoadLibrary.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/Pcm.h"
@@ -44,15 +43,6 @@ namespace MelodeckTest {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::vector<std::byte> ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::byte> bytes;
-  for (auto it = std::istreambuf_iterator<char>(in); it != std::istreambuf_iterator<char>(); ++it) {
-    bytes.push_back(static_cast<std::byte>(*it));
-  }
-  return bytes;
-}
 
 const nlohmann::json* ServiceSong(const nlohmann::json& library, const std::string& title) {
   for (const auto& song : library["songs"]) {
@@ -123,8 +113,8 @@ TEST(PlaybackTest, PlayASongThenTheNextThenAddOneToAPlaylist) {
     const nlohmann::json* first = ServiceSong(library, rows[0]);
     const nlohmann::json* second = ServiceSong(library, rows[1]);
     ASSERT_TRUE(first && second) << rows[0] << ", " << rows[1];
-    const auto firstPcm = DecodeMp3Directly(ReadBytes(service.SongFile((*first)["id"])));
-    const auto secondPcm = DecodeMp3Directly(ReadBytes(service.SongFile((*second)["id"])));
+    const auto firstPcm = DecodeMp3Directly(ReadFileBytes(service.SongFile((*first)["id"])));
+    const auto secondPcm = DecodeMp3Directly(ReadFileBytes(service.SongFile((*second)["id"])));
     firstFrames = firstPcm.size() / 2;
     expected = firstPcm;
     expected.insert(expected.end(), secondPcm.begin(), secondPcm.end());

@@ -6,7 +6,8 @@
 //
 // Contracts every implementation keeps (they are the platform queue's):
 //  - The completion runs on the queue's own thread, exactly once for every
-//    enqueued buffer: when it has played, or unplayed when Stop(true) or
+//    enqueued buffer: once its frames are taken for playing (they may still
+//    be ahead of the ear, see PlayedEverythingHandedBack), or unplayed when Stop(true) or
 //    Dispose() hands back what is outstanding. None runs after Dispose()
 //    returns. Stop(true) and Dispose() wait for those hand-backs, so their
 //    caller must not hold a lock the completion takes.
@@ -58,6 +59,9 @@ class OutputQueue {
   // Frames played since the queue started, at SampleRate().
   virtual double CurrentSampleTime() const = 0;
   virtual double SampleRate() const = 0;
+  // Every handed-back buffer has been heard: a queue that hands buffers
+  // back before their sound has left the output says so here.
+  virtual bool PlayedEverythingHandedBack() const = 0;
 
   virtual void SetMeteringEnabled(bool enabled) = 0;
   // One record per channel; empty while metering is off.

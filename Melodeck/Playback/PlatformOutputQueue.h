@@ -29,6 +29,8 @@ class PlatformOutputQueue final : public OutputQueue {
   void Dispose() override { queue_.Dispose(); }
   double CurrentSampleTime() const override { return queue_.CurrentTime().SampleTime; }
   double SampleRate() const override { return queue_.SampleRate(); }
+  // The platform queue hands a buffer back once decoded, ahead of the ear.
+  bool PlayedEverythingHandedBack() const override { return queue_.UnplayedFrames() == 0; }
   void SetMeteringEnabled(bool enabled) override { queue_.SetMeteringEnabled(enabled); }
   std::vector<AudioToolbox::AudioQueueLevelMeterState> CurrentLevelMeter() const override {
     return queue_.CurrentLevelMeter();

@@ -348,8 +348,14 @@ bool StreamingPlayer::EndOfInput() const {
 }
 
 bool StreamingPlayer::PlayedOut() const {
-  std::lock_guard lock(buffersMutex_);
-  return finishReported_;
+  {
+    std::lock_guard lock(buffersMutex_);
+    if (!finishReported_) return false;
+  }
+  // Every buffer is back, but the queue may still be playing the last ones'
+  // frames: moving on now would cut the song's end.
+  std::lock_guard lock(mutex_);
+  return !queue_ || queue_->PlayedEverythingHandedBack();
 }
 
 bool StreamingPlayer::IsStarted() const {

@@ -135,7 +135,8 @@ class StreamingPlayer {
   int BuffersInUse() const;
   bool EndOfInput() const;
   // The whole input has been read and played: the read loop reached its end
-  // (not stopped) and every buffer came back from the queue.
+  // (not stopped), every buffer came back from the queue and the queue has
+  // played all their frames.
   virtual bool PlayedOut() const;
   bool IsStarted() const;
   std::int64_t ParsedBytes() const noexcept { return parsedBytes_.load(); }

@@ -165,6 +165,11 @@ std::uint64_t AudioOutput::PlayedFrames(const PlaybackStream& stream) const {
   return stream.PlayedFrames;
 }
 
+std::size_t AudioOutput::UnplayedFrames(const PlaybackStream& stream) const {
+  std::lock_guard lock(mutex_);
+  return stream.Frames;
+}
+
 std::vector<AudioQueueLevelMeterState> AudioOutput::Levels(const PlaybackStream& stream) const {
   std::lock_guard lock(mutex_);
   return stream.Meter.Levels();

@@ -85,6 +85,8 @@ class AudioOutput {
   // Turning metering on starts an empty window.
   void SetMetering(PlaybackStream& stream, bool on);
   std::uint64_t PlayedFrames(const PlaybackStream& stream) const;
+  // Frames written and not yet played.
+  std::size_t UnplayedFrames(const PlaybackStream& stream) const;
   std::vector<AudioQueueLevelMeterState> Levels(const PlaybackStream& stream) const;
 
   // --- The sink side. ---

@@ -88,6 +88,9 @@ class OutputAudioQueue {
   double SampleRate() const noexcept { return format_.SampleRate; }
   const AudioStreamBasicDescription& Format() const noexcept { return format_; }
   bool IsRunning() const;
+  // Decoded frames the sink has not played yet (a handed-back buffer's
+  // frames may still be among them).
+  std::size_t UnplayedFrames() const { return output_.UnplayedFrames(*stream_); }
 
   // Level metering: off until enabled; CurrentLevelMeter() is empty while off.
   void SetMeteringEnabled(bool enabled);

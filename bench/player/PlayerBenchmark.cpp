@@ -77,6 +77,7 @@ class TimedQueue final : public OutputQueue {
   void Dispose() override { inner_->Dispose(); }
   double CurrentSampleTime() const override { return inner_->CurrentSampleTime(); }
   double SampleRate() const override { return inner_->SampleRate(); }
+  bool PlayedEverythingHandedBack() const override { return inner_->PlayedEverythingHandedBack(); }
   void SetMeteringEnabled(bool enabled) override { inner_->SetMeteringEnabled(enabled); }
   std::vector<AudioToolbox::AudioQueueLevelMeterState> CurrentLevelMeter() const override {
     return inner_->CurrentLevelMeter();

@@ -75,6 +75,8 @@ class FakeOutputQueue final : public Melodeck::OutputQueue {
   void Dispose() override;
   double CurrentSampleTime() const override;
   double SampleRate() const override { return record_->Format.SampleRate; }
+  // The fake hands a buffer back when the test says it was heard.
+  bool PlayedEverythingHandedBack() const override { return true; }
   void SetMeteringEnabled(bool enabled) override;
   std::vector<AudioToolbox::AudioQueueLevelMeterState> CurrentLevelMeter() const override;
   void SetVolume(float volume) override;

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,6 +24,7 @@
 #include "Platform/Foundation/ManualClock.h"
 #include "Platform/Net/CookieStore.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/MusicServiceFixture.h"
@@ -38,15 +37,6 @@ using namespace std::chrono_literals;
 using Melodeck::AppState;
 
 constexpr std::uint32_t kSongs = 20;
-
-std::vector<std::byte> ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::byte> bytes;
-  for (auto it = std::istreambuf_iterator<char>(in); it != std::istreambuf_iterator<char>(); ++it) {
-    bytes.push_back(static_cast<std::byte>(*it));
-  }
-  return bytes;
-}
 
 class MainRoadTest : public ::testing::Test {
  protected:
@@ -120,8 +110,8 @@ TEST_F(MainRoadTest, SignInRefreshPlayAndMoveOn) {
   ASSERT_GE(album.size(), 4u);
   const auto third = album[2];
   const auto fourth = album[3];
-  const auto thirdPcm = MelodeckTest::DecodeMp3Directly(ReadBytes(service_.SongFile(third->Id)));
-  const auto fourthPcm = MelodeckTest::DecodeMp3Directly(ReadBytes(service_.SongFile(fourth->Id)));
+  const auto thirdPcm = MelodeckTest::DecodeMp3Directly(MelodeckTest::ReadFileBytes(service_.SongFile(third->Id)));
+  const auto fourthPcm = MelodeckTest::DecodeMp3Directly(MelodeckTest::ReadFileBytes(service_.SongFile(fourth->Id)));
   const std::size_t thirdFrames = thirdPcm.size() / 2;
   const std::size_t fourthFrames = fourthPcm.size() / 2;
 
@@ -150,7 +140,7 @@ TEST_F(MainRoadTest, SignInRefreshPlayAndMoveOn) {
 
   // What was cached: both files as the service sends them.
   for (const auto& song : {third, fourth}) {
-    EXPECT_EQ(ReadBytes(Melodeck::SongFilePath(cacheFolder, *song)), ReadBytes(service_.SongFile(song->Id)))
+    EXPECT_EQ(MelodeckTest::ReadFileBytes(Melodeck::SongFilePath(cacheFolder, *song)), MelodeckTest::ReadFileBytes(service_.SongFile(song->Id)))
         << song->Id;
   }
 

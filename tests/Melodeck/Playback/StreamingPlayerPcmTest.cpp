@@ -193,5 +193,24 @@ TEST_F(StreamingPlayerPcmTest, FlushAndDisposePlaysTheQueuedTailSampleExact) {
   EXPECT_TRUE(played == expected) << "the flushed PCM differs from decoding the packets queued";
 }
 
+// The platform queue hands a buffer back once the output has taken its
+// frames, about a second before the sink plays them: the player counts as
+// played out only once they are heard, so the next song does not cut the
+// end off this one.
+TEST_F(StreamingPlayerPcmTest, PlayedOutWaitsUntilTheLastFramesAreHeard) {
+  const auto mp3 = MelodeckTest::EncodeToneMp3({.Seconds = 3.0, .Frequency = 440.0, .BitRateKbps = 128});
+  const std::size_t frames = MelodeckTest::DecodeMp3Directly(mp3).size() / 2;
+  RecordedPlayer recorded(root_.Path() / "a", root_.Path() / "played.wav", clock_);
+  auto stream = std::make_shared<CachedAudioStream>(root_.Path() / "tone.mp3", song_->ToString());
+  stream->Push(mp3);
+  stream->MarkComplete();
+  recorded.player->PlayStream(stream, song_, 0);
+  PlayUntil([&] { return recorded.player->EndOfInput() && recorded.player->BuffersInUse() == 0; });
+  EXPECT_FALSE(recorded.PlayedOut(frames)) << "the output's ring should still hold the song's end";
+  EXPECT_FALSE(recorded.player->PlayedOut());
+  PlayUntil([&] { return recorded.player->PlayedOut(); });
+  EXPECT_TRUE(recorded.PlayedOut(frames));
+}
+
 }  // namespace
 }  // namespace Melodeck

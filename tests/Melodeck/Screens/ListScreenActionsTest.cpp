@@ -40,6 +40,7 @@
 #include "Platform/UIKit/UILabel.h"
 #include "tests/Melodeck/Screens/FiveTabs.h"
 #include "tests/Melodeck/Screens/ListScreenFixture.h"
+#include "tests/support/RowAccessory.h"
 
 namespace Melodeck {
 namespace {
@@ -142,27 +143,7 @@ class ListScreenActionsTest : public MelodeckTest::ListScreenFixture {
   // Scrolls the row showing `text` into view, as a person would, and taps
   // its accessory button.
   void TapAccessory(BaseViewController& screen, const std::string& text) {
-    const auto& table = screen.TableView();
-    const ShownRows shown = Shown(*table);
-    for (int section = 0; section < static_cast<int>(shown.size()); ++section) {
-      const auto& rows = shown[section].second;
-      const auto found = std::find(rows.begin(), rows.end(), text);
-      if (found == rows.end()) continue;
-      table->ScrollToRowAtIndexPath({section, static_cast<int>(found - rows.begin())},
-                                    UIKit::UITableViewScrollPosition::Middle, false);
-      ui_.Settle();
-    }
-    for (const auto& cell : table->VisibleCells()) {
-      if (cell->TextLabel()->Text() != text) continue;
-      for (const auto& view : cell->Subviews()) {
-        if (std::dynamic_pointer_cast<UIKit::UIButton>(view)) {
-          ui_.Tap(*view);
-          ui_.Settle();
-          return;
-        }
-      }
-    }
-    ADD_FAILURE() << "no accessory button on a row \"" << text << "\"";
+    if (!TapRowAccessory(ui_, *screen.TableView(), text)) ADD_FAILURE() << "no accessory button on a row \"" << text << "\"";
   }
 
   // Opens the row's pop-up and taps the button titled `button`.

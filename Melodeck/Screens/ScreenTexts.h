@@ -104,6 +104,7 @@ inline constexpr std::string_view LogSearchWaiting = "Search waiting, seconds si
 inline constexpr std::string_view LogSearchRunning = "Filtering, search text bytes: ";
 inline constexpr std::string_view LogSearchFailed = "Search failed: ";
 inline constexpr std::string_view LogPopUpAnchor = "Pop-up: ";
+inline constexpr std::string_view LogRemoteEvent = "Remote control event, subtype: ";
 inline constexpr std::string_view LogOfflineSwitchFailed = "Offline switch failed: ";
 inline constexpr std::string_view LogOfflineDeleteFailed = "Deleting an offline copy failed: ";
 inline constexpr std::string_view LogSignInFailed = "Sign-in failed: ";

@@ -1,0 +1,191 @@
+// The song lists opened from the albums, genres and playlists tabs, driven
+// with taps: their rows and order, the cells, a tap that plays the list from
+// that song in row order, the player button while a song is current, the
+// remote-control stop, and the album list against its reference picture.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Screens/SonglistViewController.h"
+#include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UIEvent.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UINavigationItem.h"
+#include "tests/Melodeck/Screens/FiveTabs.h"
+#include "tests/Melodeck/Screens/ListScreenFixture.h"
+#include "tests/support/ReferenceImage.h"
+
+namespace Melodeck {
+namespace {
+
+using MelodeckTest::PumpUntil;
+using MelodeckTest::ShownTexts;
+using Titles = std::vector<std::string>;
+
+const std::filesystem::path kReferences = std::filesystem::path(MELODECK_SOURCE_DIR) / "tests/Melodeck/Screens/reference";
+
+// Ada's album "Tens" has tracks 1, 2 and 10 (listed 1, 10, 2), and she has
+// another album; the playlist lists its songs out of title order.
+constexpr const char* kLibrary = R"({
+  "library_state": 1,
+  "songs": [
+    {"id": "t1", "title": "Morning", "artist": "Ada", "artist_key": "ada", "album": "Tens", "genre": "Folk", "track": 1},
+    {"id": "t2", "title": "Afternoon", "artist": "Ada", "artist_key": "ada", "album": "Tens", "genre": "Folk", "track": 2},
+    {"id": "t10", "title": "Night", "artist": "Ada", "artist_key": "ada", "album": "Tens", "genre": "Folk", "track": 10},
+    {"id": "o1", "title": "Borrowed", "artist": "Ada", "artist_key": "ada", "album": "Others", "genre": "Rock", "track": 1},
+    {"id": "b1", "title": "Coda", "artist": "Ben", "artist_key": "ben", "album": "Elsewhere", "genre": "Folk", "track": 1}
+  ],
+  "playlists": [{"id": "p1", "title": "Mix", "songs": ["t10", "b1", "t1"]}]
+})";
+
+class SonglistViewControllerTest : public MelodeckTest::ListScreenFixture {
+ protected:
+  MelodeckTest::MusicServiceOptions ServiceOptions() const override {
+    return MelodeckTest::MusicServiceOptions::Described(kLibrary);
+  }
+  void SetUp() override {
+    ListScreenFixture::SetUp();
+    ASSERT_TRUE(ImportLibrary());
+    // The import does not keep track numbers yet: they are written here.
+    // Night is downloaded.
+    LibraryDatabase::Instance()->Execute(
+        "UPDATE \"Song\" SET \"Track\" = CASE \"Id\" WHEN 't2' THEN 2 WHEN 't10' THEN 10 ELSE 1 END, "
+        "\"IsDownloaded\" = (\"Id\" = 't10')");
+    AppState::SetRootController(tabs_);
+    AppState::RebuildCaches(true);
+  }
+  void TearDown() override {
+    if (navigation_) navigation_->View()->RemoveFromSuperview();
+    AppState::SetRootController(nullptr);
+    AppState::ResetPlayQueueForTests();
+    AppState::SetCurrentSong(nullptr);
+    ListScreenFixture::TearDown();
+  }
+
+  // Shows tab `index`, loaded, in the window.
+  std::shared_ptr<BaseViewController> ShowTab(std::int32_t index) {
+    auto screen = tabs_->Tab(index);
+    ShowInNavigation(screen);
+    EXPECT_TRUE(PumpUntil([&] { return !screen->LoadingScreen(); }));
+    screen->RefreshOnMainThread();
+    ui_.Settle();
+    return screen;
+  }
+
+  // Taps the row that shows `text` (the first found) and answers the song
+  // list it opened.
+  SonglistViewController* Open(const std::string& text) {
+    const auto label = ui_.FindByText(text);
+    if (!label) return nullptr;
+    ui_.Tap(*label);
+    ui_.Settle();
+    return dynamic_cast<SonglistViewController*>(navigation_->TopViewController());
+  }
+
+  // The queue from its start: the songs played before, the current one, the
+  // prepared next one and the rest of the list.
+  static Titles QueueInOrder() {
+    Titles titles;
+    for (const auto& song : AppState::History()) titles.push_back(song->Title);
+    if (const auto current = AppState::CurrentSong()) titles.push_back(current->Title);
+    if (const auto next = AppState::NextSong()) titles.push_back(next->Title);
+    for (const auto& song : AppState::Pending()) titles.push_back(song->Title);
+    return titles;
+  }
+
+  std::shared_ptr<MelodeckTest::FiveTabs> tabs_ = std::make_shared<MelodeckTest::FiveTabs>();
+};
+
+TEST_F(SonglistViewControllerTest, ATappedRowOpensItsSongsAndATappedSongQueuesTheListInRowOrder) {
+  const struct {
+    std::int32_t tab;
+    std::string row;
+    Titles songs;
+    int tapped;
+  } cases[] = {
+      // Track order as text: 1, 10, 2; Ada's other album stays out.
+      {BaseViewController::Albums, "Tens", {"Morning", "Night", "Afternoon"}, 1},
+      {BaseViewController::Genres, "Folk", {"Afternoon", "Coda", "Morning", "Night"}, 2},
+      {BaseViewController::Playlists, "Mix", {"Night", "Coda", "Morning"}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    ShowTab(c.tab);
+    auto* list = Open(c.row);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->TabIndex(), c.tab);
+    EXPECT_EQ(list->Root()->Caption(), c.row);
+    ASSERT_EQ(ShownTexts(*list->TableView()), c.songs);
+
+    ui_.Tap(*list->TableView()->CellForRowAtIndexPath({0, c.tapped}));
+    ASSERT_TRUE(PumpUntil([&] {
+      return AppState::CurrentSong() && AppState::CurrentSong()->Title == c.songs[c.tapped] && !AppState::WorkerBusy();
+    }));
+    EXPECT_EQ(QueueInOrder(), c.songs);
+    AppState::ResetPlayQueueForTests();
+    AppState::SetCurrentSong(nullptr);
+    navigation_->View()->RemoveFromSuperview();
+  }
+}
+
+TEST_F(SonglistViewControllerTest, ASongRowShowsTitleArtistAndDownloadStateWithoutAccessory) {
+  ShowTab(BaseViewController::Albums);
+  auto* list = Open("Tens");
+  ASSERT_NE(list, nullptr);
+  const struct {
+    int row;
+    std::string title;
+    UIKit::UIColorPtr colour;
+  } rows[] = {{0, "Morning", UIKit::UIColor::DarkGrayColor()}, {1, "Night", UIKit::UIColor::BlackColor()}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.title);
+    const auto cell = list->TableView()->CellForRowAtIndexPath({0, row.row});
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->TextLabel()->Text(), row.title);
+    ASSERT_NE(cell->DetailTextLabel(), nullptr);
+    EXPECT_EQ(cell->DetailTextLabel()->Text(), "Ada");
+    EXPECT_EQ(cell->TextLabel()->TextColor(), row.colour);
+    EXPECT_EQ(cell->AccessoryType(), UIKit::UITableViewCellAccessoryType::None);
+  }
+}
+
+TEST_F(SonglistViewControllerTest, ThePlayerButtonShowsOnlyWhileASongIsCurrentAndStopChangesNothing) {
+  ShowTab(BaseViewController::Albums);
+  auto* list = Open("Tens");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->NavigationItem()->RightBarButtonItem(), nullptr);
+
+  ui_.Tap(*list->TableView()->CellForRowAtIndexPath({0, 0}));
+  ASSERT_TRUE(PumpUntil([] { return AppState::CurrentSong() && !AppState::WorkerBusy(); }));
+  const Titles queued = QueueInOrder();
+  list->RemoteControlReceivedWithEvent(
+      UIKit::UIEvent(UIKit::UIEventType::RemoteControl, UIKit::UIEventSubtype::RemoteControlStop, 0));
+  ui_.Settle();
+  EXPECT_EQ(AppState::CurrentSong()->Title, "Morning");
+  EXPECT_EQ(QueueInOrder(), queued);
+
+  // Back to the albums and in again: now the list offers the player.
+  navigation_->PopViewControllerAnimated(false);
+  ui_.Settle();
+  list = Open("Tens");
+  ASSERT_NE(list, nullptr);
+  EXPECT_NE(list->NavigationItem()->RightBarButtonItem(), nullptr);
+}
+
+TEST_F(SonglistViewControllerTest, AnAlbumListMatchesItsPicture) {
+  ShowTab(BaseViewController::Albums);
+  ASSERT_NE(Open("Tens"), nullptr);
+  ui_.Settle();
+  EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui_.Render(2), kReferences / "album-songs@2x.png"));
+  EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui_.Render(1), kReferences / "album-songs.png"));
+}
+
+}  // namespace
+}  // namespace Melodeck

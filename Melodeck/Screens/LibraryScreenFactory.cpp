@@ -4,10 +4,9 @@
 #include "Melodeck/Core/Model/Genre.h"
 #include "Melodeck/Core/Model/Playlist.h"
 #include "Melodeck/Screens/AccountController.h"
-#include "Melodeck/Screens/ScreenTexts.h"
+#include "Melodeck/Screens/ArtistAlbumViewController.h"
 #include "Melodeck/Screens/SettingsViewController.h"
 #include "Melodeck/Screens/SonglistViewController.h"
-#include "Platform/Foundation/Log.h"
 
 namespace Melodeck {
 
@@ -19,9 +18,8 @@ std::shared_ptr<UIKit::UIViewController> LibraryScreenFactory::Settings() {
   return std::make_shared<SettingsViewController>();
 }
 
-std::shared_ptr<UIKit::UIViewController> LibraryScreenFactory::ArtistAlbums(const std::shared_ptr<Artist>&) {
-  Foundation::Log(ScreenTexts::LogScreenMissing, "artist albums");
-  return nullptr;
+std::shared_ptr<UIKit::UIViewController> LibraryScreenFactory::ArtistAlbums(const std::shared_ptr<Artist>& artist) {
+  return ArtistAlbumViewController::ForArtist(artist);
 }
 
 std::shared_ptr<UIKit::UIViewController> LibraryScreenFactory::AlbumSongs(int tabIndex,

@@ -12,6 +12,8 @@ inline constexpr std::string_view ArtistsTitle = "Artists";
 inline constexpr std::string_view SongsTitle = "Songs";
 inline constexpr std::string_view AlbumsTitle = "Albums";
 inline constexpr std::string_view GenresTitle = "Genres";
+// The artist-albums row that opens every song of the artist.
+inline constexpr std::string_view AllSongsTitle = "All songs";
 inline constexpr std::string_view PlaylistsTabImage = "tab-playlists.png";
 inline constexpr std::string_view ArtistsTabImage = "tab-artists.png";
 inline constexpr std::string_view SongsTabImage = "tab-songs.png";
@@ -96,7 +98,6 @@ inline constexpr std::string_view ServiceUnreachableMessage = "Cannot reach the 
 inline constexpr std::string_view ChallengeTitle = "Verification code";
 
 // Console lines (a fixed text, then a value).
-inline constexpr std::string_view LogScreenMissing = "Screen not available yet: ";
 inline constexpr std::string_view LogStoredSignInFailed = "Sign-in with the stored account failed: ";
 inline constexpr std::string_view LogCacheLoadFailed = "Loading the library caches failed: ";
 inline constexpr std::string_view LogRefreshFailed = "Library refresh failed: ";

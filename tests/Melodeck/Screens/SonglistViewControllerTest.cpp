@@ -1,10 +1,12 @@
 // The song lists opened from the albums, genres and playlists tabs, driven
 // with taps: their rows and order, the cells, a tap that plays the list from
 // that song in row order, the player button while a song is current, the
-// remote-control stop, and the album list against its reference picture.
+// remote-control stop, and the album list against its reference picture;
+// an artist's albums with and without the all-songs row, opening their lists.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +15,8 @@
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Screens/ArtistAlbumViewController.h"
+#include "Melodeck/Screens/MusicSectionView.h"
 #include "Melodeck/Screens/SonglistViewController.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIEvent.h"
@@ -79,14 +83,25 @@ class SonglistViewControllerTest : public MelodeckTest::ListScreenFixture {
     return screen;
   }
 
-  // Taps the row that shows `text` (the first found) and answers the song
-  // list it opened.
-  SonglistViewController* Open(const std::string& text) {
+  // Taps the row that shows `text` (the first found) and answers the
+  // screen it opened.
+  template <typename Screen = SonglistViewController>
+  Screen* Open(const std::string& text) {
     const auto label = ui_.FindByText(text);
     if (!label) return nullptr;
     ui_.Tap(*label);
     ui_.Settle();
-    return dynamic_cast<SonglistViewController*>(navigation_->TopViewController());
+    return dynamic_cast<Screen*>(navigation_->TopViewController());
+  }
+
+  // The titles of the album rows in the window, top to bottom.
+  Titles AlbumRows() const {
+    auto rows = ui_.FindAll<MusicSectionView>();
+    const auto top = [](const auto& row) { return row->ConvertPointToView({0, 0}, nullptr).Y; };
+    std::sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) { return top(a) < top(b); });
+    Titles titles;
+    for (const auto& row : rows) titles.push_back(row->TitleLabel()->Text());
+    return titles;
   }
 
   // The queue from its start: the songs played before, the current one, the
@@ -185,6 +200,44 @@ TEST_F(SonglistViewControllerTest, AnAlbumListMatchesItsPicture) {
   ui_.Settle();
   EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui_.Render(2), kReferences / "album-songs@2x.png"));
   EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui_.Render(1), kReferences / "album-songs.png"));
+}
+
+TEST_F(SonglistViewControllerTest, AnArtistsAlbumsHaveTheAllSongsRowUnlessThereIsExactlyOneAndOpenTheirLists) {
+  const struct {
+    std::string artist;
+    Titles rows;
+    std::string tapped;
+    Titles songs;
+  } cases[] = {
+      {"Ada", {"All songs", "Others", "Tens"}, "All songs", {"Afternoon", "Borrowed", "Morning", "Night"}},
+      {"Ada", {"All songs", "Others", "Tens"}, "Tens", {"Morning", "Night", "Afternoon"}},
+      {"Ben", {"Elsewhere"}, "Elsewhere", {"Coda"}},
+  };
+  ShowTab(BaseViewController::Artists);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.artist + " " + c.tapped);
+    auto* albums = Open<ArtistAlbumViewController>(c.artist);
+    ASSERT_NE(albums, nullptr);
+    EXPECT_EQ(albums->Root()->Caption(), c.artist);
+    EXPECT_EQ(AlbumRows(), c.rows);
+    auto* list = Open(c.tapped);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Root()->Caption(), c.tapped);
+    EXPECT_EQ(ShownTexts(*list->TableView()), c.songs);
+    navigation_->PopToRootViewControllerAnimated(false);
+    ui_.Settle();
+  }
+}
+
+TEST_F(SonglistViewControllerTest, AnArtistWithoutAlbumsHasOnlyTheAllSongsRow) {
+  auto nobody = std::make_shared<Artist>();
+  nobody->Id = 9999;
+  nobody->Name = "Nobody";
+  auto screen = ArtistAlbumViewController::ForArtist(nobody);
+  navigation_ = std::make_shared<UIKit::UINavigationController>(screen);
+  delegate_->window->AddSubview(navigation_->View());
+  ui_.Settle();
+  EXPECT_EQ(AlbumRows(), Titles{"All songs"});
 }
 
 }  // namespace

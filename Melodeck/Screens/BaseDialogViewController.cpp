@@ -3,6 +3,7 @@
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Screens/NowPlayingButton.h"
 #include "Melodeck/Screens/ScreenTexts.h"
+#include "Melodeck/Screens/SongPopUpActions.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UINavigationItem.h"
@@ -41,6 +42,14 @@ void BaseDialogViewController::RemoteControlReceivedWithEvent(const UIKit::UIEve
       break;
     default:
       break;
+  }
+}
+
+void BaseDialogViewController::ShowSongPopUp(UIKit::CGPoint anchor, std::int32_t tabIndex, bool offline,
+                                             PopUpView::ActionHandler action,
+                                             PopUpView::OfflineHandler offlineSwitched) {
+  if (auto popUp = OpenSongPopUp(*View(), anchor, tabIndex, offline, std::move(action), std::move(offlineSwitched))) {
+    popUp_ = std::move(popUp);
   }
 }
 

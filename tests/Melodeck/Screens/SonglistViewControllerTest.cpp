@@ -18,6 +18,8 @@
 #include "Melodeck/Screens/ArtistAlbumViewController.h"
 #include "Melodeck/Screens/MusicSectionView.h"
 #include "Melodeck/Screens/SonglistViewController.h"
+#include "Melodeck/Screens/ScreenTexts.h"
+#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIEvent.h"
 #include "Platform/UIKit/UILabel.h"
@@ -113,6 +115,20 @@ class SonglistViewControllerTest : public MelodeckTest::ListScreenFixture {
     if (const auto next = AppState::NextSong()) titles.push_back(next->Title);
     for (const auto& song : AppState::Pending()) titles.push_back(song->Title);
     return titles;
+  }
+
+  // Opens the pop-up of the album row titled `row` and taps `button`.
+  void Act(ArtistAlbumViewController& screen, const std::string& row, std::string_view button) {
+    for (const auto& view : ui_.FindAll<MusicSectionView>()) {
+      if (view->TitleLabel()->Text() == row) ui_.Tap(*view->DisclosureButton());
+    }
+    ui_.Settle();
+    ASSERT_TRUE(screen.PopUp());
+    ASSERT_EQ(screen.PopUp()->CurrentPhase(), PopUpView::Phase::Open);
+    const auto target = ui_.FindByText(button);
+    ASSERT_TRUE(target) << button;
+    ui_.Tap(*target);
+    ui_.Settle();
   }
 
   std::shared_ptr<MelodeckTest::FiveTabs> tabs_ = std::make_shared<MelodeckTest::FiveTabs>();
@@ -227,6 +243,37 @@ TEST_F(SonglistViewControllerTest, AnArtistsAlbumsHaveTheAllSongsRowUnlessThereI
     navigation_->PopToRootViewControllerAnimated(false);
     ui_.Settle();
   }
+}
+
+TEST_F(SonglistViewControllerTest, AnAlbumRowsPopUpPlaysTheAlbumAndRemovesItAfterTheQuestion) {
+  ShowTab(BaseViewController::Artists);
+  auto* albums = Open<ArtistAlbumViewController>("Ada");
+  ASSERT_NE(albums, nullptr);
+  Act(*albums, "Tens", ScreenTexts::PopUpPlay);
+  ASSERT_TRUE(PumpUntil([] { return AppState::CurrentSong() && !AppState::WorkerBusy(); }));
+  EXPECT_EQ(QueueInOrder(), (Titles{"Morning", "Night", "Afternoon"}));
+
+  for (const bool refused : {true, false}) {
+    SCOPED_TRACE(refused ? "refused" : "removed");
+    UIKit::UIAlertView::ResetShownAlerts();
+    if (refused) Service().AddFault("http-error:on=edit");
+    Act(*albums, "Others", ScreenTexts::PopUpRemove);
+    auto shown = UIKit::UIAlertView::ShownAlerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->Message(), ScreenTexts::ConfirmRemoveAlbum);
+    shown[0]->TapButton(1);
+    if (refused) {
+      ASSERT_TRUE(PumpUntil([] { return UIKit::UIAlertView::ShownAlerts().size() == 2; }));
+      EXPECT_EQ(UIKit::UIAlertView::ShownAlerts()[1]->Message(), ScreenTexts::AlbumRemoveFailed);
+      ui_.Settle();
+      EXPECT_EQ(AlbumRows(), (Titles{"All songs", "Others", "Tens"}));
+      Service().ClearFaults();
+    } else {
+      ASSERT_TRUE(PumpUntil([&] { ui_.Settle(); return AlbumRows().size() == 2; }));
+      EXPECT_EQ(AlbumRows(), (Titles{"All songs", "Tens"}));
+    }
+  }
+  UIKit::UIAlertView::ResetShownAlerts();
 }
 
 TEST_F(SonglistViewControllerTest, AnArtistWithoutAlbumsHasOnlyTheAllSongsRow) {

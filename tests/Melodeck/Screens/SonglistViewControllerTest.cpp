@@ -77,12 +77,7 @@ class SonglistViewControllerTest : public MelodeckTest::ListScreenFixture {
 
   // Shows tab `index`, loaded, in the window.
   std::shared_ptr<BaseViewController> ShowTab(std::int32_t index) {
-    auto screen = tabs_->Tab(index);
-    ShowInNavigation(screen);
-    EXPECT_TRUE(PumpUntil([&] { return !screen->LoadingScreen(); }));
-    screen->RefreshOnMainThread();
-    ui_.Settle();
-    return screen;
+    return ShowLoadedTab(tabs_->Tab(index));
   }
 
   // Taps the row that shows `text` (the first found) and answers the

@@ -16,6 +16,7 @@
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Screens/ArtistAlbumViewController.h"
+#include "Melodeck/Screens/DefaultAlbumImage.h"
 #include "Melodeck/Screens/MusicSectionView.h"
 #include "Melodeck/Screens/SonglistViewController.h"
 #include "Melodeck/Screens/ScreenTexts.h"
@@ -42,7 +43,8 @@ const std::filesystem::path kReferences = std::filesystem::path(MELODECK_SOURCE_
 constexpr const char* kLibrary = R"({
   "library_state": 1,
   "songs": [
-    {"id": "t1", "title": "Morning", "artist": "Ada", "artist_key": "ada", "album": "Tens", "genre": "Folk", "track": 1},
+    {"id": "t1", "title": "Morning", "artist": "Ada", "artist_key": "ada", "album": "Tens", "genre": "Folk", "track": 1,
+     "art": "absolute"},
     {"id": "t2", "title": "Afternoon", "artist": "Ada", "artist_key": "ada", "album": "Tens", "genre": "Folk", "track": 2},
     {"id": "t10", "title": "Night", "artist": "Ada", "artist_key": "ada", "album": "Tens", "genre": "Folk", "track": 10},
     {"id": "o1", "title": "Borrowed", "artist": "Ada", "artist_key": "ada", "album": "Others", "genre": "Rock", "track": 1},
@@ -269,6 +271,21 @@ TEST_F(SonglistViewControllerTest, AnAlbumRowsPopUpPlaysTheAlbumAndRemovesItAfte
     }
   }
   UIKit::UIAlertView::ResetShownAlerts();
+}
+
+TEST_F(SonglistViewControllerTest, AnArtistsAlbumsMatchTheirPicture) {
+  ShowTab(BaseViewController::Artists);
+  ASSERT_NE(Open<ArtistAlbumViewController>("Ada"), nullptr);
+  // The albums' art arrives from the service.
+  EXPECT_TRUE(PumpUntil([&] {
+    ui_.Settle();
+    for (const auto& row : ui_.FindAll<MusicSectionView>()) {
+      if (!row->ArtUrl().empty() && row->ArtView()->Image() == DefaultAlbumImage()) return false;
+    }
+    return true;
+  }));
+  ui_.Settle();
+  EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui_.Render(2), kReferences / "artist-albums@2x.png"));
 }
 
 TEST_F(SonglistViewControllerTest, AnArtistWithoutAlbumsHasOnlyTheAllSongsRow) {

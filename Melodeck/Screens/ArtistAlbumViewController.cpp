@@ -10,6 +10,7 @@
 #include "Melodeck/Core/SongLists.h"
 #include "Melodeck/Screens/AlbumCell.h"
 #include "Melodeck/Screens/BaseViewController.h"
+#include "Melodeck/Screens/OfflineSwitchWorker.h"
 #include "Melodeck/Screens/ScreenTexts.h"
 #include "Melodeck/Screens/SongPopUpActions.h"
 #include "Melodeck/Screens/SonglistViewController.h"
@@ -69,12 +70,22 @@ void ArtistAlbumViewController::ShowRowPopUp(MusicSectionView& row, const std::s
       row.ConvertPointToView(UIKit::CGPoint(bounds.Size.Width - 50, bounds.Size.Height / 2), View().get());
   std::weak_ptr<UIKit::UIResponder> weakSelf = weak_from_this();
   std::weak_ptr<UIKit::UIView> weakRow = std::static_pointer_cast<UIKit::UIView>(row.shared_from_this());
-  ShowSongPopUp(anchor, BaseViewController::Albums, album && album->AvailableOffline,
-                [weakSelf, artist, album, weakRow](int index) {
-                  const auto self = std::static_pointer_cast<ArtistAlbumViewController>(weakSelf.lock());
-                  if (self) self->PopUpAction(index, artist, album, weakRow);
-                },
-                nullptr);
+  // The switch drives the list screens' offline worker: for the album, or
+  // for the artist on the all-songs row.
+  const bool offline = album ? album->AvailableOffline : artist->AvailableOffline;
+  ShowSongPopUp(
+      anchor, BaseViewController::Albums, offline,
+      [weakSelf, artist, album, weakRow](int index) {
+        const auto self = std::static_pointer_cast<ArtistAlbumViewController>(weakSelf.lock());
+        if (self) self->PopUpAction(index, artist, album, weakRow);
+      },
+      [artist, album](bool on) {
+        if (album) {
+          OfflineSwitchWorker::Shared().QueueGroup(SwitchBySongColumn(*album, on, "AlbumId", &Song::AlbumId));
+        } else {
+          OfflineSwitchWorker::Shared().QueueGroup(SwitchBySongColumn(*artist, on, "ArtistId", &Song::ArtistId));
+        }
+      });
 }
 
 void ArtistAlbumViewController::PopUpAction(int index, const std::shared_ptr<Artist>& artist,

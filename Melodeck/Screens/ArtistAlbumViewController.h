@@ -3,7 +3,8 @@
 // row per album (art, title) and, when the artist has no album or more than
 // one, a first row for all the artist's songs. A tap on a row opens its
 // song list (SonglistViewController, tab index 0); its disclosure button
-// opens the song pop-up (Play, Add to playlist, Remove; the all-songs row's
+// opens the song pop-up (Play, Add to playlist, the offline switch of the
+// album or, on the all-songs row, the artist, and Remove; the all-songs row's
 // Remove does nothing, an album's asks first and removes the row once the
 // service has removed the songs). The albums are read once,
 // when the screen is made, under the library database's monitor.

@@ -18,6 +18,9 @@
 #include "Melodeck/Screens/ArtistAlbumViewController.h"
 #include "Melodeck/Screens/DefaultAlbumImage.h"
 #include "Melodeck/Screens/MusicSectionView.h"
+#include "Melodeck/Screens/OfflineSwitchWorker.h"
+#include "Melodeck/Screens/PopUpAvailableOfflineView.h"
+#include "Melodeck/Screens/PopUpMiniPopUp.h"
 #include "Melodeck/Screens/SonglistViewController.h"
 #include "Melodeck/Screens/ScreenTexts.h"
 #include "Platform/UIKit/UIAlertView.h"
@@ -286,6 +289,28 @@ TEST_F(SonglistViewControllerTest, AnArtistsAlbumsMatchTheirPicture) {
   }));
   ui_.Settle();
   EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui_.Render(2), kReferences / "artist-albums@2x.png"));
+}
+
+TEST_F(SonglistViewControllerTest, AnAlbumRowsOfflineSwitchMarksTheAlbumsSongs) {
+  ShowTab(BaseViewController::Artists);
+  auto* albums = Open<ArtistAlbumViewController>("Ada");
+  ASSERT_NE(albums, nullptr);
+  for (const auto& view : ui_.FindAll<MusicSectionView>()) {
+    if (view->TitleLabel()->Text() == "Tens") ui_.Tap(*view->DisclosureButton());
+  }
+  ui_.Settle();
+  ASSERT_TRUE(albums->PopUp());
+  ui_.Tap(*albums->PopUp()->Bubble()->OfflineRow()->Switch());
+  ASSERT_TRUE(PumpUntil([] { return OfflineSwitchWorker::Shared().Idle(); }));
+  std::vector<std::string> marked;
+  {
+    auto database = LibraryDatabase::Instance();
+    for (const auto& song : database->Table<Song>().ToList()) {
+      if (song->AvailableOffline) marked.push_back(song->Id);
+    }
+  }
+  std::sort(marked.begin(), marked.end());
+  EXPECT_EQ(marked, (std::vector<std::string>{"t1", "t10", "t2"}));
 }
 
 TEST_F(SonglistViewControllerTest, AnArtistWithoutAlbumsHasOnlyTheAllSongsRow) {

@@ -9,6 +9,7 @@
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Melodeck/Screens/LibraryScreenFactory.h"
+#include "Melodeck/Screens/NowPlayingButton.h"
 #include "Melodeck/Screens/ScreenTexts.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/UIKit/UIAlertView.h"
@@ -245,13 +246,7 @@ void BaseViewController::ViewWillAppear(bool animated) {
 
 void BaseViewController::UpdateBarButtons() {
   const auto& item = NavigationItem();
-  if (AppState::CurrentSong()) {
-    item->SetRightBarButtonItem(std::make_shared<UIKit::UIBarButtonItem>(
-        UIKit::UIImage::FromBundle(ScreenTexts::NowPlayingButtonImage), UIKit::UIBarButtonItemStyle::Bordered,
-        [](UIKit::UIBarButtonItem&) { AppState::ShowPlayer(); }));
-  } else {
-    item->SetRightBarButtonItem(nullptr);
-  }
+  item->SetRightBarButtonItem(NowPlayingButton());
   std::weak_ptr<UIKit::UIResponder> weakSelf = weak_from_this();
   item->SetLeftBarButtonItem(std::make_shared<UIKit::UIBarButtonItem>(
       UIKit::UIImage::FromBundle(ScreenTexts::SettingsButtonImage), UIKit::UIBarButtonItemStyle::Bordered,

@@ -1,9 +1,12 @@
 #include "Melodeck/Screens/LibraryScreenFactory.h"
 
+#include "Melodeck/Core/Model/Album.h"
+#include "Melodeck/Core/Model/Genre.h"
+#include "Melodeck/Core/Model/Playlist.h"
 #include "Melodeck/Screens/AccountController.h"
-#include "Melodeck/Screens/ScreenTexts.h"
+#include "Melodeck/Screens/ArtistAlbumViewController.h"
 #include "Melodeck/Screens/SettingsViewController.h"
-#include "Platform/Foundation/Log.h"
+#include "Melodeck/Screens/SonglistViewController.h"
 
 namespace Melodeck {
 
@@ -15,24 +18,23 @@ std::shared_ptr<UIKit::UIViewController> LibraryScreenFactory::Settings() {
   return std::make_shared<SettingsViewController>();
 }
 
-std::shared_ptr<UIKit::UIViewController> LibraryScreenFactory::ArtistAlbums(const std::shared_ptr<Artist>&) {
-  Foundation::Log(ScreenTexts::LogScreenMissing, "artist albums");
-  return nullptr;
+std::shared_ptr<UIKit::UIViewController> LibraryScreenFactory::ArtistAlbums(const std::shared_ptr<Artist>& artist) {
+  return ArtistAlbumViewController::ForArtist(artist);
 }
 
-std::shared_ptr<UIKit::UIViewController> LibraryScreenFactory::AlbumSongs(int, const std::shared_ptr<Album>&) {
-  Foundation::Log(ScreenTexts::LogScreenMissing, "album songs");
-  return nullptr;
+std::shared_ptr<UIKit::UIViewController> LibraryScreenFactory::AlbumSongs(int tabIndex,
+                                                                        const std::shared_ptr<Album>& album) {
+  return SonglistViewController::ForAlbum(tabIndex, album->Title, album->ArtistId, album->Id);
 }
 
-std::shared_ptr<UIKit::UIViewController> LibraryScreenFactory::GenreSongs(int, const std::shared_ptr<Genre>&) {
-  Foundation::Log(ScreenTexts::LogScreenMissing, "genre songs");
-  return nullptr;
+std::shared_ptr<UIKit::UIViewController> LibraryScreenFactory::GenreSongs(int tabIndex,
+                                                                        const std::shared_ptr<Genre>& genre) {
+  return SonglistViewController::ForGenre(tabIndex, genre->Name, genre->Id);
 }
 
-std::shared_ptr<UIKit::UIViewController> LibraryScreenFactory::PlaylistSongs(int, const std::shared_ptr<Playlist>&) {
-  Foundation::Log(ScreenTexts::LogScreenMissing, "playlist songs");
-  return nullptr;
+std::shared_ptr<UIKit::UIViewController> LibraryScreenFactory::PlaylistSongs(int tabIndex,
+                                                                           const std::shared_ptr<Playlist>& playlist) {
+  return SonglistViewController::ForPlaylist(tabIndex, playlist);
 }
 
 }  // namespace Melodeck

@@ -1,8 +1,7 @@
 #pragma once
 // The screens the list screens open that are not part of them: the sign-in
 // and settings screens and the song lists of one artist, album, genre or
-// playlist. A maker that answers null (a screen not built yet logs one
-// line) opens nothing. Main thread only.
+// playlist. A caller opens nothing for a null screen. Main thread only.
 
 #include <memory>
 

@@ -12,6 +12,8 @@ inline constexpr std::string_view ArtistsTitle = "Artists";
 inline constexpr std::string_view SongsTitle = "Songs";
 inline constexpr std::string_view AlbumsTitle = "Albums";
 inline constexpr std::string_view GenresTitle = "Genres";
+// The artist-albums row that opens every song of the artist.
+inline constexpr std::string_view AllSongsTitle = "All songs";
 inline constexpr std::string_view PlaylistsTabImage = "tab-playlists.png";
 inline constexpr std::string_view ArtistsTabImage = "tab-artists.png";
 inline constexpr std::string_view SongsTabImage = "tab-songs.png";
@@ -96,7 +98,6 @@ inline constexpr std::string_view ServiceUnreachableMessage = "Cannot reach the 
 inline constexpr std::string_view ChallengeTitle = "Verification code";
 
 // Console lines (a fixed text, then a value).
-inline constexpr std::string_view LogScreenMissing = "Screen not available yet: ";
 inline constexpr std::string_view LogStoredSignInFailed = "Sign-in with the stored account failed: ";
 inline constexpr std::string_view LogCacheLoadFailed = "Loading the library caches failed: ";
 inline constexpr std::string_view LogRefreshFailed = "Library refresh failed: ";
@@ -104,6 +105,7 @@ inline constexpr std::string_view LogSearchWaiting = "Search waiting, seconds si
 inline constexpr std::string_view LogSearchRunning = "Filtering, search text bytes: ";
 inline constexpr std::string_view LogSearchFailed = "Search failed: ";
 inline constexpr std::string_view LogPopUpAnchor = "Pop-up: ";
+inline constexpr std::string_view LogRemoteEvent = "Remote control event, subtype: ";
 inline constexpr std::string_view LogOfflineSwitchFailed = "Offline switch failed: ";
 inline constexpr std::string_view LogOfflineDeleteFailed = "Deleting an offline copy failed: ";
 inline constexpr std::string_view LogSignInFailed = "Sign-in failed: ";

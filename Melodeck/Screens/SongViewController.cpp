@@ -6,8 +6,7 @@
 #include "Melodeck/Screens/PopUpView.h"
 #include "Melodeck/Screens/ScreenTexts.h"
 #include "Melodeck/Screens/SearchText.h"
-#include "Platform/UIKit/UIColor.h"
-#include "Platform/UIKit/UILabel.h"
+#include "Melodeck/Screens/SongCellContent.h"
 
 namespace Melodeck {
 
@@ -45,9 +44,7 @@ SongViewController::Source::Source(SongViewController& controller)
       controller_(controller) {}
 
 void SongViewController::Source::ConfigureCell(UIKit::UITableViewCell& cell, const std::shared_ptr<Song>& song) {
-  cell.TextLabel()->SetText(song->Title);
-  cell.TextLabel()->SetTextColor(song->IsDownloaded ? UIKit::UIColor::BlackColor() : UIKit::UIColor::DarkGrayColor());
-  if (const auto& detail = cell.DetailTextLabel()) detail->SetText(song->ArtistName);
+  ShowSongInCell(cell, *song);
 }
 
 void SongViewController::Source::Open(const std::shared_ptr<Song>& song) { controller_.PlaySong(song); }

@@ -126,12 +126,7 @@ class ListScreenActionsTest : public MelodeckTest::ListScreenFixture {
 
   // Shows tab `index` in the window, loaded.
   std::shared_ptr<BaseViewController> ShowTab(std::int32_t index) {
-    auto screen = tabs_->Tab(index);
-    ShowInNavigation(screen);
-    EXPECT_TRUE(PumpUntil([&] { return !screen->LoadingScreen(); }));
-    screen->RefreshOnMainThread();
-    ui_.Settle();
-    return screen;
+    return ShowLoadedTab(tabs_->Tab(index));
   }
 
   AllShown EveryTab() const {

@@ -75,6 +75,15 @@ bool ListScreenFixture::ImportLibrary() {
   return PumpUntil([&] { return done.load(); }, std::chrono::seconds(30));
 }
 
+std::shared_ptr<Melodeck::BaseViewController> ListScreenFixture::ShowLoadedTab(
+    std::shared_ptr<Melodeck::BaseViewController> screen) {
+  ShowInNavigation(screen);
+  EXPECT_TRUE(PumpUntil([&] { return !screen->LoadingScreen(); }));
+  screen->RefreshOnMainThread();
+  ui_.Settle();
+  return screen;
+}
+
 void ListScreenFixture::ShowInNavigation(const std::shared_ptr<Melodeck::BaseViewController>& screen) {
   navigation_ = std::make_shared<UIKit::UINavigationController>(screen);
   delegate_->window->AddSubview(navigation_->View());

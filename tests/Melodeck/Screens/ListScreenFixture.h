@@ -54,6 +54,9 @@ class ListScreenFixture : public LibraryFixture {
   bool ImportLibrary();
   // Puts `screen` into a navigation controller in the window and shows it.
   void ShowInNavigation(const std::shared_ptr<Melodeck::BaseViewController>& screen);
+  // Shows `screen` as ShowInNavigation, waits for its first load, reloads it
+  // from the caches and settles; answers the screen.
+  std::shared_ptr<Melodeck::BaseViewController> ShowLoadedTab(std::shared_ptr<Melodeck::BaseViewController> screen);
   // Taps the screen's search field (unless it is editing) and types `text`
   // one character at a time.
   void TypeSearch(Melodeck::BaseViewController& screen, std::string_view text);

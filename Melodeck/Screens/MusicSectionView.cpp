@@ -1,0 +1,52 @@
+#include "Melodeck/Screens/MusicSectionView.h"
+
+#include "Melodeck/Screens/AlbumArtLoader.h"
+#include "Melodeck/Screens/DefaultAlbumImage.h"
+#include "Platform/UIKit/UIControl.h"
+
+namespace Melodeck {
+
+MusicSectionView::MusicSectionView(const UIKit::CGRect& frame, std::string title, std::string artUrl, bool noArt,
+                                   DisclosureCallback disclosure)
+    : TapableView(frame), artUrl_(std::move(artUrl)), noArt_(noArt) {
+  artView_ = std::make_shared<UIKit::UIImageView>(UIKit::CGRect(0, 0, kArtSize, kArtSize));
+  artView_->SetImage(DefaultAlbumImage());
+  titleLabel_ = std::make_shared<UIKit::UILabel>(UIKit::CGRect(0, 0, 100, 20));
+  titleLabel_->SetText(std::move(title));
+  disclosureButton_ = UIKit::UIButton::FromType(UIKit::UIButtonType::DetailDisclosure);
+  if (disclosure) {
+    disclosureButton_->AddTarget(UIKit::UIControlEventTouchDown, [this, disclosure](UIKit::UIControl&) { disclosure(*this); });
+  }
+  AddSubview(artView_);
+  AddSubview(titleLabel_);
+  AddSubview(disclosureButton_);
+}
+
+std::shared_ptr<IAlbumArtListener> MusicSectionView::AsListener() {
+  return std::shared_ptr<IAlbumArtListener>(shared_from_this(), static_cast<IAlbumArtListener*>(this));
+}
+
+void MusicSectionView::LayoutSubviews() {
+  TapableView::LayoutSubviews();
+  if (!artLoaded_ && !noArt_ && !artUrl_.empty()) {
+    artLoaded_ = true;
+    auto art = AlbumArtLoader::GetImage(artUrl_, AsListener());
+    artView_->SetImage(art ? std::move(art) : DefaultAlbumImage());
+  }
+  const UIKit::CGFloat width = Bounds().Size.Width;
+  const UIKit::CGFloat height = Bounds().Size.Height;
+  const UIKit::CGSize art = artView_->Frame().Size;
+  artView_->SetFrame(UIKit::CGRect(5, (height - art.Height) / 2, art.Width, art.Height));
+  const UIKit::CGSize button = disclosureButton_->Frame().Size;
+  const UIKit::CGFloat buttonX = width - 30 - button.Width;
+  disclosureButton_->SetFrame(UIKit::CGRect(buttonX, (height - button.Height) / 2, button.Width, button.Height));
+  const UIKit::CGFloat labelX = 5 + art.Width + 5;
+  const UIKit::CGFloat labelHeight = titleLabel_->Frame().Size.Height;
+  titleLabel_->SetFrame(UIKit::CGRect(labelX, (height - labelHeight) / 2, buttonX - 5 - labelX, labelHeight));
+}
+
+void MusicSectionView::UpdatedImage(const std::string& address) {
+  if (auto art = AlbumArtLoader::GetImage(address, AsListener())) artView_->SetImage(std::move(art));
+}
+
+}  // namespace Melodeck

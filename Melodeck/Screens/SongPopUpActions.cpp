@@ -1,0 +1,69 @@
+#include "Melodeck/Screens/SongPopUpActions.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Model/Playlist.h"
+#include "Melodeck/Screens/ScreenTexts.h"
+#include "Melodeck/Screens/iPhoneBaseViewController.h"
+#include "Platform/Foundation/Log.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UIWindow.h"
+
+namespace Melodeck {
+namespace {
+
+// The view the pop-up covers: the root controller's outer navigation view,
+// or this screen's window when the program runs without one.
+UIKit::UIView* PopUpHost(const UIKit::UIView& screenView) {
+  if (const auto root = std::dynamic_pointer_cast<iPhoneBaseViewController>(AppState::RootController())) {
+    if (const auto& outer = root->OuterNavigation()) return outer->View().get();
+  }
+  return screenView.Window();
+}
+
+}  // namespace
+
+std::shared_ptr<PopUpView> OpenSongPopUp(const UIKit::UIView& screenView, UIKit::CGPoint anchor, std::int32_t tabIndex,
+                                         bool offline, PopUpView::ActionHandler action,
+                                         PopUpView::OfflineHandler offlineSwitched) {
+  UIKit::UIView* host = PopUpHost(screenView);
+  if (!host) return nullptr;
+  const UIKit::CGPoint at = screenView.ConvertPointToView(anchor, host);
+  Foundation::Log(ScreenTexts::LogPopUpAnchor, at.X, ", ", at.Y);
+  auto popUp = std::make_shared<PopUpView>(host->Frame(), at.X, at.Y, tabIndex, offline);
+  popUp->SetActionCallback(std::move(action));
+  popUp->SetOfflineCallback(std::move(offlineSwitched));
+  UIKit::UIView* window = host->Superview() ? host->Superview() : host;
+  window->AddSubview(popUp);
+  popUp->FadeIn();
+  return popUp;
+}
+
+std::shared_ptr<PlaylistViewController> PlaylistPickerFor(BaseViewController::PlaylistEdit edit,
+                                                          std::string_view failureText) {
+  auto picker = std::make_shared<PlaylistViewController>(true);
+  picker->SetPlaylistPicked([edit = std::move(edit), failureText](const std::shared_ptr<Playlist>& playlist) {
+    const auto account = AppState::CurrentAccount();
+    const auto done = [failureText](bool succeeded) {
+      if (!succeeded) BaseViewController::ShowFailure(failureText);
+    };
+    if (!account || !playlist) return done(false);
+    edit(*account, *playlist, done);
+  });
+  return picker;
+}
+
+std::shared_ptr<UIKit::UIAlertView> RemovalConfirmation(std::string_view confirmText, std::function<void()> confirmed) {
+  auto alert = std::make_shared<UIKit::UIAlertView>(std::string(ScreenTexts::RemoveTitle), std::string(confirmText),
+                                                    std::string(ScreenTexts::AlertCancel),
+                                                    std::vector<std::string>{std::string(ScreenTexts::RemoveConfirm)});
+  alert->AddClickedHandler([confirmed = std::move(confirmed)](UIKit::UIAlertView&, int index) {
+    if (index == 1) confirmed();
+  });
+  return alert;
+}
+
+}  // namespace Melodeck

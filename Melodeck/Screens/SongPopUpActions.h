@@ -1,0 +1,37 @@
+#pragma once
+// The pieces of the song pop-up that the list screens and the song-list
+// screens share: opening the pop-up over the outer navigation view, the
+// playlist picker of "Add to playlist" and the removal confirmation.
+// Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "Melodeck/Screens/BaseViewController.h"
+#include "Melodeck/Screens/PlaylistViewController.h"
+#include "Melodeck/Screens/PopUpView.h"
+#include "Platform/UIKit/UIAlertView.h"
+
+namespace Melodeck {
+
+// Opens the pop-up with `tabIndex`'s buttons over the root controller's outer
+// navigation view (or `screenView`'s window without one), growing from
+// `anchor` in `screenView`; null (nothing opened) when `screenView` is in no
+// window. The anchor is logged.
+std::shared_ptr<PopUpView> OpenSongPopUp(const UIKit::UIView& screenView, UIKit::CGPoint anchor, std::int32_t tabIndex,
+                                         bool offline, PopUpView::ActionHandler action,
+                                         PopUpView::OfflineHandler offlineSwitched);
+
+// A playlist picker (for the caller to push) whose picked playlist goes to
+// `edit` on the current account; a failure (or no account) shows
+// `failureText`, success shows nothing.
+std::shared_ptr<PlaylistViewController> PlaylistPickerFor(BaseViewController::PlaylistEdit edit,
+                                                          std::string_view failureText);
+
+// The removal question `confirmText` (cancel first); `confirmed` runs on the
+// confirming button. Shown by the caller.
+std::shared_ptr<UIKit::UIAlertView> RemovalConfirmation(std::string_view confirmText, std::function<void()> confirmed);
+
+}  // namespace Melodeck

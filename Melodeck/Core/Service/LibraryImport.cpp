@@ -78,6 +78,7 @@ void LibraryImport::ImportSong(ImportBatch& batch, const PageSong& page) {
       if (song.Title.empty()) song.Title = std::string(ServiceTexts::PlaceholderTitle);
       song.SectionKey = AppState::SectionKeyOf(song.Title);
     }
+    if (page.Track) song.Track = *page.Track;
     if (page.DurationMs) song.DurationMs = *page.DurationMs;
     if (page.PlayCount) song.ExtraInt1 = *page.PlayCount;
     if (page.Rating) song.ExtraInt3 = *page.Rating;

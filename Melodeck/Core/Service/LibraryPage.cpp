@@ -30,6 +30,7 @@ PageSong PageSong::Read(const nlohmann::json& object) {
   song.ArtUrl = TextMember(object, P::ArtUrlMember);
   song.AlbumArtistName = TextMember(object, P::AlbumArtistMember);
   song.AlbumArtistKey = TextMember(object, P::AlbumArtistKeyMember);
+  song.Track = IntMember(object, P::TrackMember);
   song.DurationMs = IntMember(object, P::DurationMember);
   song.PlayCount = IntMember(object, P::PlayCountMember);
   song.Rating = IntMember(object, P::RatingMember);

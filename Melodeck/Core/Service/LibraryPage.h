@@ -26,6 +26,7 @@ struct PageSong {
   std::string ArtUrl;
   std::string AlbumArtistName;       // the artist's when the page has none
   std::string AlbumArtistKey;
+  std::optional<std::int32_t> Track;  // the place on its album
   std::optional<std::int32_t> DurationMs;
   std::optional<std::int32_t> PlayCount;
   std::optional<std::int32_t> Rating;

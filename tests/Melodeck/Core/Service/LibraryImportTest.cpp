@@ -63,12 +63,14 @@ TEST_F(LibraryImportTest, SongObjectRules) {
     // The album artist's row, when it is another than the one named: found by
     // its key, it keeps the name it was made with.
     std::string albumArtistRow = albumArtistName;
+    std::int32_t track = 0;
   };
   const Case cases[] = {
       {"trimmed texts, untrimmed album artist",
        {{"id", "a"}, {"title", "  night\u00a0"}, {"artist", " Zoë "}, {"artist_key", " zoe "}, {"album", " Home "},
-        {"album_artist", " Zoë"}, {"album_artist_key", "zoe"}, {"genre", " Pop "}, {"duration_ms", 215000}},
-       "night", "N", "Zoë", "Home", " Zoë", "Pop", 215000, "Zoë"},
+        {"album_artist", " Zoë"}, {"album_artist_key", "zoe"}, {"genre", " Pop "}, {"duration_ms", 215000},
+        {"track", 7}},
+       "night", "N", "Zoë", "Home", " Zoë", "Pop", 215000, "Zoë", 7},
       {"no album artist: the artist's", {{"id", "b"}, {"title", "t"}, {"artist", "Ann"}, {"artist_key", "ann"}, {"album", "X"}},
        "t", "T", "Ann", "X", "Ann", "", 0},
       {"no album title: the artist name",
@@ -81,7 +83,7 @@ TEST_F(LibraryImportTest, SongObjectRules) {
        AppState::SectionKeyOf(ServiceTexts::PlaceholderTitle), "", "", "", "", 0},
       {"null members read as absent",
        {{"id", "f"}, {"title", nullptr}, {"artist", "Ann"}, {"genre", nullptr}, {"duration_ms", nullptr},
-        {"album_artist", nullptr}},
+        {"track", nullptr}, {"album_artist", nullptr}},
        std::string(ServiceTexts::PlaceholderTitle), AppState::SectionKeyOf(ServiceTexts::PlaceholderTitle), "Ann",
        "Ann", "Ann", "", 0},
       {"digit title", {{"id", "g"}, {"title", "99 Luftballons"}}, "99 Luftballons",
@@ -99,6 +101,7 @@ TEST_F(LibraryImportTest, SongObjectRules) {
     EXPECT_EQ(song->ArtistName, c.artistName);
     EXPECT_EQ(song->AlbumName, c.albumTitle);
     EXPECT_EQ(song->DurationMs, c.durationMs);
+    EXPECT_EQ(song->Track, c.track);
     EXPECT_EQ(ArtistById(song->ArtistId)->Name, c.artistName);
     const auto album = AlbumById(song->AlbumId);
     EXPECT_EQ(album->Title, c.albumTitle);

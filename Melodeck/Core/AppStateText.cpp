@@ -1,7 +1,6 @@
 // AppState's text helpers: section keys and time texts.
 
 #include <unicode/locid.h>
-#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
@@ -9,6 +8,7 @@
 #include <cstdio>
 
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/ComposedText.h"
 
 namespace Melodeck {
 namespace {
@@ -23,16 +23,6 @@ icu::UnicodeString Trimmed(const icu::UnicodeString& text) {
     end = last;
   }
   return icu::UnicodeString(text, start, end - start);
-}
-
-// Composed form, so a letter written as base plus accent keys as the accented
-// capital, as its composed spelling does.
-icu::UnicodeString Composed(const icu::UnicodeString& text) {
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-  if (U_FAILURE(status)) return text;
-  icu::UnicodeString composed = nfc->normalize(text, status);
-  return U_FAILURE(status) ? text : composed;
 }
 
 }  // namespace

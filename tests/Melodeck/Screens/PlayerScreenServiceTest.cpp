@@ -149,8 +149,9 @@ class PlayerScreenServiceTest : public MelodeckTest::MainQueueFixture {
   }
 
   // Plays the playlist from `id` and waits until its player plays and, with
-  // `untilSound`, has queued its first buffer (for a song shorter than a
-  // buffer: once it is all downloaded).
+  // `untilSound`, has queued its first buffer and started its output queue
+  // (for a song shorter than a buffer: once it is all downloaded); the
+  // queue's start may come after the first buffer on a loaded machine.
   void PlayFrom(const std::string& id, bool untilSound = true) {
     AppState::PlayPlaylist(LibrarySong(id), *AppState::Playlists()[0]);
     ASSERT_TRUE(MelodeckTest::PumpUntil(
@@ -158,7 +159,7 @@ class PlayerScreenServiceTest : public MelodeckTest::MainQueueFixture {
           const auto player = AppState::Player();
           const auto song = AppState::CurrentSong();
           return player && song && song->Id == id && player->State() == StreamingPlayer::Playing &&
-                 (!untilSound || player->BuffersInUse() > 0);
+                 (!untilSound || (player->BuffersInUse() > 0 && player->IsStarted()));
         },
         30s))
         << id << " plays";

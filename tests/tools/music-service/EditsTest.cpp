@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "tests/support/MusicServiceFixture.h"
 #include "tests/tools/music-service/ServiceTestClient.h"
@@ -96,11 +98,19 @@ TEST(MusicServiceEdits, BodiesUpToTheLimitAreReadAndNoneBeyond) {
   const json reply = client.LibraryJson(P::RemovePath, {{P::SongIdsMember, many}});
   EXPECT_EQ(reply.at(P::SuccessMember), false);  // read and refused: the songs are not there
 
+  // The service answers 413 before reading the body and closes: the client
+  // may still be writing it then, so a connection closed under the write (an
+  // error, not a SIGPIPE) is the same refusal as the 413 it did not get to read.
+  std::signal(SIGPIPE, SIG_IGN);
   const std::string path = std::string(P::RemovePath) + client.Session().SessionToken;
   const auto tooLong = client.Http().Post(path, std::string((std::size_t{1} << 20) + 1, 'a'),
                                           "application/x-www-form-urlencoded");
-  ASSERT_TRUE(tooLong);
-  EXPECT_EQ(tooLong->status, 413);
+  if (tooLong) {
+    EXPECT_EQ(tooLong->status, 413);
+  } else {
+    EXPECT_TRUE(tooLong.error() == httplib::Error::Write || tooLong.error() == httplib::Error::Read)
+        << httplib::to_string(tooLong.error());
+  }
   httplib::Client chunked("127.0.0.1", service.Port());
   const auto unannounced = chunked.Post(
       path,

@@ -161,9 +161,9 @@ void BindingContext::Populate(const MethodFinder& callbacks, const AnyValue& o, 
     if (member.ValueIsList) {
       if (!radioIndex) throw FormError("no radio-selection member before the collection " + member.Name);
       const auto* items = std::get_if<std::vector<AnyValue>>(&value);
+      if (!items) throw FormError("the collection " + member.Name + " is null");
       std::vector<std::string> texts;
-      if (items)
-        for (const auto& item : *items) texts.push_back(item.Text());
+      for (const auto& item : *items) texts.push_back(item.Text());
       int selected = ValueOr<std::int32_t>(GetValue(*radioIndex, o), 0);
       if (selected < 0 || selected >= static_cast<int>(texts.size())) selected = 0;
       auto choice =

@@ -5,10 +5,11 @@
 // Each member that carries a form attribute (FormAttributes.h) becomes a
 // row chosen by its declared type: text, float, bool, date-time, an
 // enumeration with FormEnum constants, an image, a collection (a radio
-// choice whose index lives in the integer member marked with
-// RadioSelectionAttribute before it), or another object (a nested screen of
-// its own members, bound to that object itself). Plain integers are not
-// shown. Fetch writes every row's value back through the member's field or
+// choice of the items' text forms, see TypeDescription.h, whose index lives
+// in the integer member marked with RadioSelectionAttribute before it), or
+// another object (a nested screen of its own members, bound to that object
+// itself; a FormBindable shows the members of its own type, also when held
+// through a base). Plain integers are not shown. Fetch writes every row's value back through the member's field or
 // setter; text, multi-line and web rows and members without a setter are
 // never written.
 //

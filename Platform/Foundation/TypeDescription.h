@@ -10,10 +10,15 @@
 //   }
 //
 // Texts, numbers, booleans and enumerations are described built in (their
-// text form is the value itself; enumerations as their integer). A property
-// gives none (an empty optional or a null pointer), one value, or a list of
-// objects (a std::vector of anything but text). Each property carries a bag
-// of attributes: any copyable objects a toolkit looks up by type.
+// text form is the value itself; enumerations as their integer). Any type's
+// text form can come from a function `std::string ToFormText(const T&)`
+// declared beside it (found through T's namespace); a TextForm given in
+// the description wins over it. A property gives none (an empty optional or
+// a null pointer), one value, or a list of objects (any range but text, also
+// behind a pointer or an optional). Each property carries a bag of
+// attributes: any copyable objects a toolkit looks up by type. An object of
+// a class derived from FormBindable is read through its own type's
+// description wherever it is held through a base.
 //
 // Descriptions are made once, on first use (thread-safe), and never change;
 // any thread may read them. An AnyValue is a value type; reading one from
@@ -26,12 +31,15 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <ranges>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
+
+#include "Platform/Foundation/FormBindable.h"
 
 namespace Foundation {
 
@@ -64,7 +72,8 @@ class AnyValue {
   const TypeInfo* Type() const noexcept { return type_; }
   // The object's text form; empty when there is none.
   std::string Text() const;
-  // The object when it is of type T exactly, else null.
+  // The object when its description is T's exactly, else null (a
+  // FormBindable held through a base has its own type's description).
   template <class T>
   const T* As() const noexcept;
   // Mutable access for writing a property back (see PropertyDescription).
@@ -160,6 +169,11 @@ class TypeInfo {
   const std::vector<EnumConstant>& EnumConstants() const noexcept { return enumConstants_; }
   std::int64_t EnumInteger(const void* object) const { return enumInteger_(object); }
   AnyValue EnumValue(std::int64_t value) const;
+  // Classes derived from FormBindable: the object of this type that
+  // `bindable` is (null when it is none), and an object of this type as
+  // FormBindable; both null for other types.
+  void* FromBindable(FormBindable& bindable) const { return fromBindable_ ? fromBindable_(bindable) : nullptr; }
+  FormBindable* ToBindable(void* object) const { return toBindable_ ? toBindable_(object) : nullptr; }
 
  protected:
   TypeInfo() = default;
@@ -172,6 +186,8 @@ class TypeInfo {
   std::vector<EnumConstant> enumConstants_;
   std::function<std::int64_t(const void*)> enumInteger_;
   std::function<AnyValue(std::int64_t)> enumValue_;
+  void* (*fromBindable_)(FormBindable&) = nullptr;
+  FormBindable* (*toBindable_)(void*) = nullptr;
 };
 
 inline AnyValue TypeInfo::EnumValue(std::int64_t value) const { return enumValue_ ? enumValue_(value) : AnyValue(); }
@@ -181,10 +197,41 @@ class TypeDescription;
 
 namespace Detail {
 
+// A list: anything that can be walked but text.
 template <class T>
-struct IsVector : std::false_type {};
-template <class E, class A>
-struct IsVector<std::vector<E, A>> : std::true_type {};
+concept List = std::ranges::input_range<const T> && !std::is_convertible_v<const T&, std::string_view>;
+
+template <class T>
+concept Pointer = requires(const T& pointer) {
+  typename T::element_type;
+  pointer.get();
+};
+template <class T>
+concept Optional = requires(const T& optional) {
+  typename T::value_type;
+  optional.has_value();
+};
+
+// A list, or a pointer or optional holding one.
+template <class T>
+constexpr bool ListBehind() {
+  if constexpr (List<T>)
+    return true;
+  else if constexpr (Pointer<T>)
+    return List<std::remove_const_t<typename T::element_type>>;
+  else if constexpr (Optional<T>)
+    return List<typename T::value_type>;
+  else
+    return false;
+}
+
+// Only a ToFormText declared beside a type counts, found through its
+// namespace (this unusable one hides any other of the same name).
+void ToFormText() = delete;
+template <class T>
+concept HasFormText = requires(const T& value) {
+  { ToFormText(value) } -> std::convertible_to<std::string>;
+};
 
 template <class T>
 std::string NumberText(T value) {
@@ -203,18 +250,20 @@ std::string NumberText(T value) {
 // A member value of declared type M as what a getter gives.
 template <class M>
 PropertyValue ToPropertyValue(const M& value) {
-  if constexpr (IsVector<M>::value) {
+  if constexpr (List<M>) {
     std::vector<AnyValue> list;
-    list.reserve(value.size());
     for (const auto& element : value) {
-      PropertyValue one = ToPropertyValue(element);
+      PropertyValue one = ToPropertyValue<std::ranges::range_value_t<const M>>(element);
       list.push_back(std::holds_alternative<AnyValue>(one) ? std::get<AnyValue>(one) : AnyValue());
     }
     return list;
-  } else if constexpr (requires { typename M::element_type; value.get(); }) {
+  } else if constexpr (Pointer<M>) {
     if (!value) return std::monostate{};
-    return AnyValue::Of(value);
-  } else if constexpr (requires { typename M::value_type; value.has_value(); }) {
+    if constexpr (List<std::remove_const_t<typename M::element_type>>)
+      return ToPropertyValue(*value);
+    else
+      return AnyValue::Of(value);
+  } else if constexpr (Optional<M>) {
     if (!value) return std::monostate{};
     return ToPropertyValue(*value);
   } else {
@@ -223,27 +272,33 @@ PropertyValue ToPropertyValue(const M& value) {
 }
 
 template <class M>
-constexpr bool IsPlainScalar() {
-  return !IsVector<M>::value && !requires(const M& m) { m.get(); } && !requires(const M& m) { m.has_value(); } &&
-         std::is_copy_assignable_v<M>;
-}
-
-template <class M>
 constexpr bool IsRecord() {
-  return std::is_class_v<M> && !std::is_same_v<M, std::string> && !IsVector<M>::value &&
-         !requires(const M& m) { m.get(); } && !requires(const M& m) { m.has_value(); };
+  return std::is_class_v<M> && !std::is_same_v<M, std::string> && !List<M> && !Pointer<M> && !Optional<M>;
 }
 
 template <class M>
 const TypeInfo* DeclaredType() {
-  if constexpr (IsVector<M>::value)
+  if constexpr (ListBehind<M>())
     return nullptr;
-  else if constexpr (requires(const M& m) { typename M::element_type; m.get(); })
+  else if constexpr (Pointer<M>)
     return &TypeDescription<std::remove_const_t<typename M::element_type>>::Get();
-  else if constexpr (requires(const M& m) { typename M::value_type; m.has_value(); })
+  else if constexpr (Optional<M>)
     return &TypeDescription<typename M::value_type>::Get();
   else
     return &TypeDescription<M>::Get();
+}
+
+// The object's own description and the address of the object it
+// describes: a FormBindable's own type, else T.
+template <class T>
+std::pair<void*, const TypeInfo*> DynamicView(T& object) {
+  using Plain = std::remove_const_t<T>;
+  Plain& plain = const_cast<Plain&>(object);
+  if constexpr (std::is_base_of_v<FormBindable, Plain>) {
+    const TypeInfo& type = plain.FormType();
+    if (void* address = type.FromBindable(plain)) return {address, &type};
+  }
+  return {static_cast<void*>(&plain), &TypeDescription<Plain>::Get()};
 }
 
 }  // namespace Detail
@@ -258,7 +313,10 @@ class TypeDescription final : public TypeInfo {
   }
 
   // The builder of a FormDescription answer.
-  explicit TypeDescription(std::string name) { name_ = std::move(name); }
+  explicit TypeDescription(std::string name) {
+    name_ = std::move(name);
+    DescribeCommon();
+  }
   TypeDescription(const TypeDescription&) = default;
 
   // The builder, used inside T::Describe or T::FormDescription.
@@ -270,10 +328,11 @@ class TypeDescription final : public TypeInfo {
     text_ = [text = std::move(text)](const void* object) { return text(*static_cast<const T*>(object)); };
     return *this;
   }
-  // A readable and writable data member.
+  // A readable and writable data member (of T or of a base of T).
   template <class M, class C>
-    requires(std::is_same_v<C, T> && !std::is_function_v<M>)
-  TypeDescription& Property(std::string name, M C::*member, AttributeBag attributes = {}) {
+    requires(std::is_base_of_v<C, T> && !std::is_function_v<M>)
+  TypeDescription& Property(std::string name, M C::*inherited, AttributeBag attributes = {}) {
+    M T::*member = inherited;
     PropertyDescription property = Describe<M>(std::move(name), std::move(attributes));
     property.Get = [member](const void* object) {
       return Detail::ToPropertyValue(static_cast<const T*>(object)->*member);
@@ -281,14 +340,14 @@ class TypeDescription final : public TypeInfo {
     property.Set = Setter<M>([member](void* object) -> M& { return static_cast<T*>(object)->*member; });
     if constexpr (Detail::IsRecord<M>())
       property.GetObject = [member](void* object) { return AnyValue::Ref(static_cast<T*>(object)->*member); };
-    else if constexpr (requires(const M& m) { typename M::element_type; m.get(); })
+    else if constexpr (Detail::Pointer<M> && !Detail::ListBehind<M>())
       property.GetObject = [member](void* object) { return AnyValue::Of(static_cast<T*>(object)->*member); };
     properties_.push_back(std::move(property));
     return *this;
   }
   // A data member, as the form builder names it.
   template <class M, class C>
-    requires(std::is_same_v<C, T> && !std::is_function_v<M>)
+    requires(std::is_base_of_v<C, T> && !std::is_function_v<M>)
   TypeDescription& Field(std::string name, M C::*member, AttributeBag attributes = {}) {
     return Property(std::move(name), member, std::move(attributes));
   }
@@ -343,20 +402,27 @@ class TypeDescription final : public TypeInfo {
   // for an optional or a pointer also none (an empty value).
   template <class M, class Place>
   static std::function<void(void*, const AnyValue&)> Setter(Place place) {
-    if constexpr (Detail::IsVector<M>::value) {
+    if constexpr (Detail::ListBehind<M>()) {
       return {};
-    } else if constexpr (requires(const M& m) { typename M::element_type; m.get(); }) {
+    } else if constexpr (Detail::Pointer<M>) {
       using E = std::remove_const_t<typename M::element_type>;
       return [place](void* object, const AnyValue& value) {
         if (value.Empty()) {
           place(object) = nullptr;
           return;
         }
-        if (value.Type() != &TypeDescription<E>::Get() || !value.SharedObject())
-          throw std::invalid_argument("property value of the wrong type");
-        place(object) = std::static_pointer_cast<E>(value.SharedObject());
+        std::shared_ptr<E> typed;
+        if (value.Type() == &TypeDescription<E>::Get()) {
+          typed = std::static_pointer_cast<E>(value.SharedObject());
+        } else if constexpr (std::is_base_of_v<FormBindable, E>) {
+          // An object of a class derived from E, held as its own type.
+          if (E* base = dynamic_cast<E*>(value.Type()->ToBindable(value.Address())))
+            typed = std::shared_ptr<E>(value.SharedObject(), base);
+        }
+        if (!typed) throw std::invalid_argument("property value of the wrong type");
+        place(object) = std::move(typed);
       };
-    } else if constexpr (requires(const M& m) { typename M::value_type; m.has_value(); }) {
+    } else if constexpr (Detail::Optional<M>) {
       using E = typename M::value_type;
       return [place](void* object, const AnyValue& value) {
         if (value.Empty()) {
@@ -378,6 +444,16 @@ class TypeDescription final : public TypeInfo {
     }
   }
 
+  // The text form from a ToFormText beside T, and FormBindable's casts.
+  void DescribeCommon() {
+    if constexpr (Detail::HasFormText<T>)
+      text_ = [](const void* object) -> std::string { return ToFormText(*static_cast<const T*>(object)); };
+    if constexpr (std::is_base_of_v<FormBindable, T>) {
+      fromBindable_ = [](FormBindable& bindable) -> void* { return dynamic_cast<T*>(&bindable); };
+      toBindable_ = [](void* object) -> FormBindable* { return static_cast<T*>(object); };
+    }
+  }
+
   TypeDescription() {
     if constexpr (std::is_same_v<T, std::string>) {
       name_ = "String";
@@ -396,10 +472,13 @@ class TypeDescription final : public TypeInfo {
         for (const auto& [constant, value] : FormEnum<T>::Constants())
           enumConstants_.push_back({constant, static_cast<std::int64_t>(value)});
     } else if constexpr (requires { T::Describe(*this); }) {
+      DescribeCommon();
       T::Describe(*this);
+      return;
     } else {
       name_ = "Object";
     }
+    DescribeCommon();
   }
 
   template <class M>
@@ -407,7 +486,7 @@ class TypeDescription final : public TypeInfo {
     PropertyDescription property;
     property.Name = std::move(name);
     property.valueType_ = &Detail::DeclaredType<M>;
-    property.ValueIsList = Detail::IsVector<M>::value;
+    property.ValueIsList = Detail::ListBehind<M>();
     property.Attributes = std::move(attributes);
     return property;
   }
@@ -424,15 +503,14 @@ AnyValue AnyValue::Of(T value) {
 template <class T>
 AnyValue AnyValue::Of(std::shared_ptr<T> object) {
   if (!object) return {};
-  using Plain = std::remove_const_t<T>;
-  return AnyValue(std::const_pointer_cast<Plain>(std::move(object)), &TypeDescription<Plain>::Get());
+  const auto [address, type] = Detail::DynamicView(*object);
+  return AnyValue(std::shared_ptr<void>(std::move(object), address), type);
 }
 
 template <class T>
 AnyValue AnyValue::Ref(T& object) {
-  void* address = const_cast<void*>(static_cast<const void*>(&object));
-  return AnyValue(std::shared_ptr<void>(std::shared_ptr<void>(), address),
-                  &TypeDescription<std::remove_const_t<T>>::Get());
+  const auto [address, type] = Detail::DynamicView(object);
+  return AnyValue(std::shared_ptr<void>(std::shared_ptr<void>(), address), type);
 }
 
 template <class T>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -330,6 +331,15 @@ struct EntryTap {
         .Field("Entry", &EntryTap::Entry, {EntryAttribute{}, OnTapAttribute{"Greet"}});
   }
 };
+struct NullList {
+  int32_t Index = 0;
+  std::shared_ptr<std::vector<std::string>> Items;
+  static TypeDescription<NullList> FormDescription() {
+    return TypeDescription<NullList>("NullList")
+        .Field("Index", &NullList::Index, {RadioSelectionAttribute{"Items"}})
+        .Field("Items", &NullList::Items, {CaptionAttribute{"Items"}});
+  }
+};
 struct Node {
   std::string Name;
   std::shared_ptr<Node> Next;
@@ -364,12 +374,14 @@ TEST_F(BindingContextTest, BuildsSectionsAndRefusesFormsThatCannotBeBuilt) {
   TwoLists lists;
   Tapping tapping;
   EntryTap entryTap;
+  NullList nullList;
   const Failure failures[] = {
       {"a second collection after one marker", [&] { BindingContext(nullptr, &lists, "T"); }, "Two"},
       {"a tap without callbacks", [&] { BindingContext(nullptr, &tapping, "T"); }, "callbacks"},
       {"a tap on a missing method", [&] { BindingContext(&screen_, &tapping, "T"); }, "Missing"},
       {"a tap on an entry row", [&] { BindingContext(&screen_, &entryTap, "T"); }, "Entry"},
       {"a member leading back", [&] { BindingContext(nullptr, cycle.get(), "T"); }, "Next"},
+      {"a null collection pointer", [&] { BindingContext(nullptr, &nullList, "T"); }, "Items"},
   };
   for (const auto& failure : failures) {
     SCOPED_TRACE(failure.name);
@@ -383,6 +395,69 @@ TEST_F(BindingContextTest, BuildsSectionsAndRefusesFormsThatCannotBeBuilt) {
   cycle->Next->Next.reset();
   Profile* none = nullptr;
   EXPECT_THROW(BindingContext(&screen_, none, "T"), std::invalid_argument);
+}
+
+struct Pet : Foundation::FormBindable {
+  std::string Name = "Rex";
+  const Foundation::TypeInfo& FormType() const override { return TypeDescription<Pet>::Get(); }
+  static TypeDescription<Pet> FormDescription() {
+    return TypeDescription<Pet>("Pet").Field("Name", &Pet::Name, {EntryAttribute{}});
+  }
+};
+struct Dog : Pet {
+  bool Barks = false;
+  const Foundation::TypeInfo& FormType() const override { return TypeDescription<Dog>::Get(); }
+  static TypeDescription<Dog> FormDescription() {
+    return TypeDescription<Dog>("Dog")
+        .Field("Name", &Dog::Name, {EntryAttribute{}})
+        .Field("Barks", &Dog::Barks, {CaptionAttribute{"Barks"}});
+  }
+};
+struct Song {
+  std::string Title, Artist;
+};
+std::string ToFormText(const Song& song) { return song.Title + " by " + song.Artist; }
+struct Owner {
+  std::shared_ptr<Pet> Companion = std::make_shared<Dog>();
+  int32_t Favourite = 1;
+  std::list<Song> Songs{{"Blue", "Ann"}, {"Red", "Bo"}};
+  static TypeDescription<Owner> FormDescription() {
+    return TypeDescription<Owner>("Owner")
+        .Field("Companion", &Owner::Companion, {CaptionAttribute{"Companion"}})
+        .Field("Favourite", &Owner::Favourite, {RadioSelectionAttribute{"Songs"}})
+        .Field("Songs", &Owner::Songs, {CaptionAttribute{"Songs"}});
+  }
+};
+
+TEST_F(BindingContextTest, AnObjectHeldThroughABaseShowsItsOwnMembers) {
+  Dog dog;
+  Pet* pet = &dog;
+  BindingContext direct(nullptr, pet, "Pet");
+  EXPECT_EQ(Captions(*direct.Root()), (std::vector<std::string>{"[]", "Name", "Barks"}));
+  Row<SwitchElement>(*direct.Root(), "Barks")->SetValue(true);
+  direct.Fetch();
+  EXPECT_TRUE(dog.Barks);
+
+  Owner owner;
+  BindingContext nested(nullptr, &owner, "Owner");
+  const auto companion = Row<RootElement>(*nested.Root(), "Companion");
+  ASSERT_NE(companion, nullptr);
+  EXPECT_EQ(Captions(*companion), (std::vector<std::string>{"[]", "Name", "Barks"}));
+  Row<EntryElement>(*companion, "Name")->SetValue("Fido");
+  Row<SwitchElement>(*companion, "Barks")->SetValue(true);
+  nested.Fetch();
+  const auto& shown = static_cast<const Dog&>(*owner.Companion);
+  EXPECT_EQ(shown.Name, "Fido");  // into the object itself
+  EXPECT_TRUE(shown.Barks);
+}
+
+TEST_F(BindingContextTest, CollectionRowsShowTheItemsTextForms) {
+  Owner owner;
+  BindingContext context(nullptr, &owner, "Owner");
+  const auto songs = Row<RootElement>(*context.Root(), "Songs");
+  ASSERT_NE(songs, nullptr);
+  EXPECT_EQ(Captions(*songs), (std::vector<std::string>{"[]", "Blue by Ann", "Red by Bo"}));
+  EXPECT_EQ(songs->RadioSelected(), 1);
 }
 
 }  // namespace

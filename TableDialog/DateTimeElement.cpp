@@ -94,14 +94,24 @@ void DateTimeElement::Dispose() {
   calendar_.reset();
 }
 
-void DateTimeElement::SlideIn(const std::shared_ptr<UIKit::UIView>& view, UIKit::UITableView& tableView,
-                              UIKit::CGSize size) {
+void DateTimeElement::AnimateForDialog(std::string_view id, DialogViewController& dialog,
+                                       const std::function<void()>& change) {
+  UIKit::UIView::BeginAnimations(std::string(id));
+  UIKit::UIView::SetAnimationDuration(kSlideSeconds);
+  if (const auto delegate = std::static_pointer_cast<DialogViewController>(dialog.weak_from_this().lock()))
+    UIKit::UIView::SetAnimationDelegate(delegate, &DialogViewController::AnimationDidStop);
+  change();
+  UIKit::UIView::CommitAnimations();
+}
+
+void DateTimeElement::SlideIn(const std::shared_ptr<UIKit::UIView>& view, DialogViewController& dialog,
+                              UIKit::UITableView& tableView, UIKit::CGSize size) {
   UIKit::UIWindow* window = tableView.Window();
   if (!window) return;
   window->AddSubview(view);
   const CGRect frame = window->Frame();
   view->SetFrame({0, frame.Y() + frame.Height(), size.Width, size.Height});
-  UIKit::UIView::Animate(kSlideSeconds, [&view, frame, size] {
+  AnimateForDialog(kSlideUpAnimation, dialog, [&view, frame, size] {
     view->SetFrame({0, frame.Y() + frame.Height() - size.Height, size.Width, size.Height});
   });
 }
@@ -205,7 +215,7 @@ void DateTimeElement::ShowPicker(DialogViewController& dialog, UIKit::UITableVie
   if (picker_->Superview()) return;
   picker_->SetDate(LocalYear(dateValue_) < 2010 ? DateTime::UtcNow() : dateValue_);
   picker_->SetMinimumDate(Zone().ToUtc(DateTime::FromParts(2010, 1, 1)));
-  SlideIn(picker_, tableView, picker_->Frame().Size.Width > 0 ? picker_->Frame().Size
+  SlideIn(picker_, dialog, tableView, picker_->Frame().Size.Width > 0 ? picker_->Frame().Size
                                                                 : UIKit::CGSize{320, UIKit::UIDatePicker::kHeight});
   FollowDialog(dialog);
   ShowEditingBar(
@@ -242,7 +252,7 @@ void DateTimeElement::ShowCalendar(DialogViewController& dialog, UIKit::UITableV
   }
   if (calendar_->Superview()) return;
   if (LocalYear(dateValue_) < 2010) dateValue_ = DateTime::UtcNow();
-  SlideIn(calendar_, tableView, calendar_->TotalSize());
+  SlideIn(calendar_, dialog, tableView, calendar_->TotalSize());
   FollowDialog(dialog);
   ShowEditingBar(
       dialog, true, &DateTimeElement::HideCalendar,
@@ -268,12 +278,13 @@ void DateTimeElement::OnCalendarDateSelected(DateTime date) {
 }
 
 void DateTimeElement::OnCalendarHeightChanged() {
-  if (!calendar_ || !calendar_->Window()) return;
+  const auto dialog = std::static_pointer_cast<DialogViewController>(editingDialog_.lock());
+  if (!calendar_ || !calendar_->Window() || !dialog) return;
   const CGRect window = calendar_->Window()->Frame();
   const UIKit::CGSize size = calendar_->TotalSize();
-  const std::shared_ptr<CalendarMonthView> calendar = calendar_;
-  UIKit::UIView::Animate(kSlideSeconds, [calendar, window, size] {
-    calendar->SetFrame({0, window.Y() + window.Height() - size.Height, size.Width, size.Height});
+  CalendarMonthView& calendar = *calendar_;
+  AnimateForDialog(kHeightAnimation, *dialog, [&calendar, window, size] {
+    calendar.SetFrame({0, window.Y() + window.Height() - size.Height, size.Width, size.Height});
   });
 }
 

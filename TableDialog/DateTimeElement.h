@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/Foundation/NSDateFormatter.h"
@@ -30,6 +31,11 @@ class DateTimeElement : public StringElement {
   DateTimeElement(std::optional<std::string> caption, Foundation::DateTime date);
   // `mode` 1 edits with the calendar, any other with the picker.
   DateTimeElement(std::optional<std::string> caption, Foundation::DateTime date, int mode);
+
+  // The ids of the animations whose did-stop method is the dialog's
+  // AnimationDidStop: an editor sliding up, the calendar taking a new height.
+  static constexpr std::string_view kSlideUpAnimation = "date editor slide up";
+  static constexpr std::string_view kHeightAnimation = "date calendar height";
 
   // The editor on screen, or null.
   const std::shared_ptr<UIKit::UIDatePicker>& Picker() const noexcept { return picker_; }
@@ -82,7 +88,10 @@ class DateTimeElement : public StringElement {
  private:
   using Hide = void (DateTimeElement::*)(DialogViewController&, UIKit::UITableView&, UIKit::NSIndexPath);
 
-  void SlideIn(const std::shared_ptr<UIKit::UIView>& view, UIKit::UITableView& tableView, UIKit::CGSize size);
+  void SlideIn(const std::shared_ptr<UIKit::UIView>& view, DialogViewController& dialog, UIKit::UITableView& tableView,
+               UIKit::CGSize size);
+  // Runs `change` in a slide animation named `id`, the dialog its delegate.
+  static void AnimateForDialog(std::string_view id, DialogViewController& dialog, const std::function<void()>& change);
   // Steps 2 to 7 of hiding either editor; `view` is the editor leaving.
   void SlideOut(std::shared_ptr<UIKit::UIView> view, DialogViewController& dialog, UIKit::UITableView& tableView,
                 UIKit::NSIndexPath path);

@@ -165,6 +165,8 @@ void DialogViewController::ViewWillDisappear(bool animated) {
   if (viewDisappearing_.HasHandlers()) viewDisappearing_.Raise(*this);
 }
 
+void DialogViewController::AnimationDidStop(const std::string&, bool) {}
+
 bool DialogViewController::ShouldAutorotateToInterfaceOrientation(UIKit::UIInterfaceOrientation orientation) {
   return autorotate_ || orientation == UIKit::UIInterfaceOrientation::Portrait;
 }

@@ -152,6 +152,11 @@ class DialogViewController : public UIKit::UITableViewController {
   virtual void OnSearchTextChanged(const std::string& text);
   // Puts the saved sections back; nothing while no search runs.
   virtual void FinishSearch();
+  // The did-stop method of the animations this dialog is the delegate of (a
+  // date row's editor sliding up, its calendar changing height); nothing
+  // here, for subclasses that follow them. Runs on the main thread when the
+  // animation ends.
+  virtual void AnimationDidStop(const std::string& animationId, bool finished);
 
  private:
   std::shared_ptr<Element> ElementAt(UIKit::NSIndexPath path) const;

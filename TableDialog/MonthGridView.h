@@ -36,6 +36,10 @@ class MonthGridView : public UIKit::UIView {
   const std::vector<std::shared_ptr<CalendarDayView>>& DayTiles() const noexcept { return tiles_; }
   const std::shared_ptr<CalendarDayView>& SelectedDayView() const noexcept { return selected_; }
   void SetSelectedDayView(std::shared_ptr<CalendarDayView> tile) { selected_ = std::move(tile); }
+  // A second tile an owner may keep with the grid; the grid itself never
+  // sets or reads it.
+  const std::shared_ptr<CalendarDayView>& OtherDayView() const noexcept { return other_; }
+  void SetOtherDayView(std::shared_ptr<CalendarDayView> tile) { other_ = std::move(tile); }
   // The time the grid was made, which decides the day drawn as today.
   Foundation::DateTime Today() const noexcept { return today_; }
   Foundation::DateTime SelectedDate() const noexcept { return selectedDate_; }
@@ -62,6 +66,7 @@ class MonthGridView : public UIKit::UIView {
   CalendarMonthView& owner_;
   std::vector<std::shared_ptr<CalendarDayView>> tiles_;
   std::shared_ptr<CalendarDayView> selected_;
+  std::shared_ptr<CalendarDayView> other_;
   Foundation::DateTime today_;
   Foundation::DateTime selectedDate_;
   Foundation::DateTime currentMonth_;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -283,6 +284,58 @@ TEST_F(DateTimeElementTest, EditsWithTheCalendarOrThePickerAndRestoresTheBarOnEv
       EXPECT_EQ(element->Calendar(), nullptr);
     }
   }
+}
+
+// A dialog that records the did-stop calls of the animations it is the delegate of.
+class WatchingDialog : public DialogViewController {
+ public:
+  using DialogViewController::DialogViewController;
+  void AnimationDidStop(const std::string& animationId, bool finished) override {
+    stopped.push_back(animationId + (finished ? "" : " (cut short)"));
+  }
+  std::vector<std::string> stopped;
+};
+
+TEST_F(DateTimeElementTest, TheDialogHearsWhenAnEditorHasSlidUpAndWhenTheCalendarHasResized) {
+  using namespace std::chrono_literals;
+  UIKit::UIView::SetAnimationsInterpolate(true);
+  struct StopInterpolating {
+    ~StopInterpolating() { UIKit::UIView::SetAnimationsInterpolate(false); }
+  } stopInterpolating;
+  // February 2026 needs four week rows, March five.
+  element = std::make_shared<DateTimeElement>("When", Utc("2026-02-14 09:00:00"));
+  auto root = std::make_shared<RootElement>("Rows");
+  root->Add(std::make_shared<Section>("Section"));
+  (*root)[0]->Add(element);
+  const auto watching = std::make_shared<WatchingDialog>(root);
+  Show(watching);
+  const auto elapse = [&](Foundation::Duration span) {
+    time.Advance(span);
+    MelodeckTest::PumpUntilIdle();
+  };
+  const std::string up(DateTimeElement::kSlideUpAnimation);
+  const std::string resized(DateTimeElement::kHeightAnimation);
+
+  ui->Tap(*watching->TableView()->CellForRowAtIndexPath({0, 0}));
+  elapse(299ms);
+  EXPECT_TRUE(watching->stopped.empty());  // still sliding
+  elapse(1ms);
+  EXPECT_EQ(watching->stopped, std::vector<std::string>{up});
+
+  const auto calendar = element->Calendar();
+  ASSERT_NE(calendar, nullptr);
+  const double fourRows = calendar->Frame().Height();
+  ui->TapAt(calendar->ConvertPointToView({286, 21}, nullptr));  // the next-month arrow
+  elapse(299ms);
+  EXPECT_EQ(watching->stopped, std::vector<std::string>{up});
+  elapse(1ms);
+  EXPECT_EQ(watching->stopped, (std::vector<std::string>{up, resized}));
+  EXPECT_EQ(calendar->Frame().Height(), fourRows + MonthGridView::kRowHeight);
+
+  TapButton("Done");  // sliding away is not the dialog's animation
+  elapse(300ms);
+  EXPECT_EQ(watching->stopped, (std::vector<std::string>{up, resized}));
+  EXPECT_EQ(calendar->Window(), nullptr);
 }
 
 TEST_F(DateTimeElementTest, CentresADateFrameForTheStatusBarsOrientation) {

@@ -31,6 +31,8 @@ class KnownTime {
     Foundation::SetCurrentClock(clock.get());
     clock_ = std::move(clock);
   }
+  // Moves "now" (and the main queue's timers) on by `time`.
+  void Advance(Foundation::Duration time) { clock_->Advance(time); }
 
  private:
   std::unique_ptr<Foundation::ManualClock> clock_;

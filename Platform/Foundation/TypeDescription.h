@@ -78,8 +78,8 @@ class AnyValue {
   const T* As() const noexcept;
   // Mutable access for writing a property back (see PropertyDescription).
   void* Address() const noexcept { return object_.get(); }
-  // The object as shared (for writing a pointer member back); empty for a
-  // referred-to object.
+  // The object as shared (for writing a pointer member back); for a
+  // referred-to object a pointer that owns nothing (use_count 0).
   const std::shared_ptr<void>& SharedObject() const noexcept { return object_; }
 
  private:
@@ -419,7 +419,9 @@ class TypeDescription final : public TypeInfo {
           if (E* base = dynamic_cast<E*>(value.Type()->ToBindable(value.Address())))
             typed = std::shared_ptr<E>(value.SharedObject(), base);
         }
-        if (!typed) throw std::invalid_argument("property value of the wrong type");
+        // A referred-to object is not the pointer's to keep: it could go first.
+        if (!typed || typed.use_count() == 0)
+          throw std::invalid_argument("property value of the wrong type or not shared");
         place(object) = std::move(typed);
       };
     } else if constexpr (Detail::Optional<M>) {

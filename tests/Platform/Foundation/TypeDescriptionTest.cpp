@@ -237,6 +237,7 @@ TEST(TypeDescriptionTest, AFormBindableIsReadAsItsOwnTypeThroughABase) {
   EXPECT_EQ(drawing.Main, shape);
   EXPECT_EQ(main.GetObject(&drawing).Address(), circle.get());
   EXPECT_THROW(main.Set(&drawing, AnyValue::Of(Studio::Genre{"Jazz"})), std::invalid_argument);
+  EXPECT_THROW(main.Set(&drawing, referred), std::invalid_argument) << "a referred-to object is not shared";
   EXPECT_EQ(drawing.Main, shape);
   main.Set(&drawing, AnyValue());
   EXPECT_EQ(drawing.Main, nullptr);

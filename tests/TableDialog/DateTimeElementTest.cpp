@@ -286,6 +286,27 @@ TEST_F(DateTimeElementTest, EditsWithTheCalendarOrThePickerAndRestoresTheBarOnEv
   }
 }
 
+TEST_F(DateTimeElementTest, PoppingTheDialogHidesTheEditorAsDoneDoes) {
+  Show(std::make_shared<DialogViewController>(std::make_shared<RootElement>("First")));
+  element = std::make_shared<DateTimeElement>("When", Utc("2024-06-15 10:00:00"));
+  element->Closed = [this] { ++closed; };
+  auto root = std::make_shared<RootElement>("Second");
+  root->Add(std::make_shared<Section>("Section"));
+  (*root)[0]->Add(element);
+  dialog = std::make_shared<DialogViewController>(root, true);
+  navigation->PushViewController(dialog, false);
+  dialog->NavigationItem()->SetLeftBarButtonItem(savedLeft);
+  dialog->NavigationItem()->SetRightBarButtonItem(savedRight);
+  TapRow(0);
+  ASSERT_EQ(Editor(), "calendar");
+  navigation->PopViewControllerAnimated(false);
+  EXPECT_EQ(Editor(), "none");
+  EXPECT_EQ(element->Calendar(), nullptr);
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(BarRestored());
+  EXPECT_EQ(element->DateValue(), Utc("2024-06-15 10:00:00"));
+}
+
 // A dialog that records the did-stop calls of the animations it is the delegate of.
 class WatchingDialog : public DialogViewController {
  public:

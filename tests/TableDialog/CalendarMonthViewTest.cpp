@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "TableDialog/CalendarMonthView.h"
+#include "TableDialog/CalendarMonthViewController.h"
 #include "tests/TableDialog/KnownTime.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/UIKitDriver.h"
@@ -340,6 +342,41 @@ TEST_F(CalendarMonthViewTest, QuickChoicesReportADateOrShowItsMonth) {
   Choose("Today");
   ui_->Settle();
   EXPECT_EQ(Month(), "2026-02");
+}
+
+TEST_F(CalendarMonthViewTest, TheStandAloneScreenWritesThePickedDayIntoItsRowWhenLeft) {
+  const DateTime opened = Utc("2026-02-14 09:00:00");
+  const auto row = std::make_shared<DateTimeElement>("When", opened);
+  const auto navigation = std::make_shared<UIKit::UINavigationController>(std::make_shared<UIKit::UIViewController>());
+  window_ = std::make_shared<UIKit::UIWindow>();
+  window_->AddSubview(navigation->View());
+  window_->MakeKeyAndVisible();
+  ui_.emplace(window_.get());
+  for (const bool withRow : {true, false}) {
+    SCOPED_TRACE(withRow ? "with a row" : "without a row");
+    const auto screen = withRow ? std::make_shared<CalendarMonthViewController>(row)
+                                : std::make_shared<CalendarMonthViewController>();
+    navigation->PushViewController(screen, false);
+    ui_->Settle();
+    calendar_ = screen->MonthView();
+    ASSERT_NE(calendar_, nullptr);
+    ui_->TapAt(TilePoint(IndexOfDay(20)));
+    EXPECT_EQ(screen->WorkingDate(), BerlinDay(2026, 2, 20));
+    if (withRow) {
+      EXPECT_EQ(row->DateValue(), opened);  // not before the screen goes
+    }
+    ui_->TapAt(calendar_->ConvertPointToView({286, 21}, nullptr));  // the next month marks its even days
+    ui_->Settle();
+    for (const auto& tile : calendar_->Grid()->DayTiles()) {
+      if (tile->Active()) {
+        EXPECT_EQ(tile->Marked(), tile->Tag() % 2 == 0) << tile->Tag();
+      }
+    }
+    navigation->PopViewControllerAnimated(false);
+    ui_->Settle();
+  }
+  EXPECT_EQ(row->DateValue(), BerlinDay(2026, 2, 20));  // the second screen had no row to write
+  EXPECT_EQ(row->Value(), "2026-02-20");
 }
 
 }  // namespace

@@ -94,12 +94,11 @@ void DateTimeElement::Dispose() {
   calendar_.reset();
 }
 
-void DateTimeElement::AnimateForDialog(std::string_view id, DialogViewController& dialog,
+void DateTimeElement::AnimateForDialog(std::string_view id, const std::shared_ptr<DialogViewController>& dialog,
                                        const std::function<void()>& change) {
   UIKit::UIView::BeginAnimations(std::string(id));
   UIKit::UIView::SetAnimationDuration(kSlideSeconds);
-  if (const auto delegate = std::static_pointer_cast<DialogViewController>(dialog.weak_from_this().lock()))
-    UIKit::UIView::SetAnimationDelegate(delegate, &DialogViewController::AnimationDidStop);
+  if (dialog) UIKit::UIView::SetAnimationDelegate(dialog, &DialogViewController::AnimationDidStop);
   change();
   UIKit::UIView::CommitAnimations();
 }
@@ -111,7 +110,8 @@ void DateTimeElement::SlideIn(const std::shared_ptr<UIKit::UIView>& view, Dialog
   window->AddSubview(view);
   const CGRect frame = window->Frame();
   view->SetFrame({0, frame.Y() + frame.Height(), size.Width, size.Height});
-  AnimateForDialog(kSlideUpAnimation, dialog, [&view, frame, size] {
+  const auto delegate = std::static_pointer_cast<DialogViewController>(dialog.weak_from_this().lock());
+  AnimateForDialog(kSlideUpAnimation, delegate, [&view, frame, size] {
     view->SetFrame({0, frame.Y() + frame.Height() - size.Height, size.Width, size.Height});
   });
 }
@@ -278,12 +278,12 @@ void DateTimeElement::OnCalendarDateSelected(DateTime date) {
 }
 
 void DateTimeElement::OnCalendarHeightChanged() {
-  const auto dialog = std::static_pointer_cast<DialogViewController>(editingDialog_.lock());
-  if (!calendar_ || !calendar_->Window() || !dialog) return;
+  if (!calendar_ || !calendar_->Window()) return;
   const CGRect window = calendar_->Window()->Frame();
   const UIKit::CGSize size = calendar_->TotalSize();
   CalendarMonthView& calendar = *calendar_;
-  AnimateForDialog(kHeightAnimation, *dialog, [&calendar, window, size] {
+  const auto delegate = std::static_pointer_cast<DialogViewController>(editingDialog_.lock());
+  AnimateForDialog(kHeightAnimation, delegate, [&calendar, window, size] {
     calendar.SetFrame({0, window.Y() + window.Height() - size.Height, size.Width, size.Height});
   });
 }

@@ -90,8 +90,10 @@ class DateTimeElement : public StringElement {
 
   void SlideIn(const std::shared_ptr<UIKit::UIView>& view, DialogViewController& dialog, UIKit::UITableView& tableView,
                UIKit::CGSize size);
-  // Runs `change` in a slide animation named `id`, the dialog its delegate.
-  static void AnimateForDialog(std::string_view id, DialogViewController& dialog, const std::function<void()>& change);
+  // Runs `change` in a slide animation named `id`, the dialog (may be null)
+  // its delegate.
+  static void AnimateForDialog(std::string_view id, const std::shared_ptr<DialogViewController>& dialog,
+                               const std::function<void()>& change);
   // Steps 2 to 7 of hiding either editor; `view` is the editor leaving.
   void SlideOut(std::shared_ptr<UIKit::UIView> view, DialogViewController& dialog, UIKit::UITableView& tableView,
                 UIKit::NSIndexPath path);

@@ -3,7 +3,7 @@
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Screens/AlbumArtLoader.h"
-#include "Melodeck/Screens/ScreenTexts.h"
+#include "Melodeck/Screens/DefaultAlbumImage.h"
 #include "Platform/MediaPlayer/MPNowPlayingInfoCenter.h"
 #include "Platform/UIKit/UIColor.h"
 
@@ -17,11 +17,6 @@ std::shared_ptr<UIKit::UIImageView> MakeImageView(const UIKit::CGRect& frame) {
 }
 
 }  // namespace
-
-UIKit::UIImagePtr PlayerAlbumImageView::DefaultAlbumImage() {
-  static const UIKit::UIImagePtr image = UIKit::UIImage::FromBundle(ScreenTexts::DefaultAlbumArtImage);
-  return image;
-}
 
 PlayerAlbumImageView::PlayerAlbumImageView()
     : TapableView({{0, 0}, {320, 480}}),

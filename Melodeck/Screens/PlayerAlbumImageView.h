@@ -7,7 +7,8 @@
 // now-playing record, so the record's artwork always belongs to the song
 // the screen names. Art not loaded yet shows the default picture; when it
 // arrives the loader (which holds this view weakly) calls UpdatedImage and
-// the current song's art is asked for again. Main thread only; made only in
+// the current song's art is asked for again. The default picture is the one
+// the album cells and song lists show (DefaultAlbumImage). Main thread only; made only in
 // a std::shared_ptr (it hands itself to the loader).
 
 #include <memory>
@@ -23,10 +24,6 @@ namespace Melodeck {
 class PlayerAlbumImageView : public QuorvelsLib::TapableView, public IAlbumArtListener {
  public:
   PlayerAlbumImageView();
-
-  // The picture shown when a song's art cannot be had (shared with the list
-  // screens). Loaded once.
-  static UIKit::UIImagePtr DefaultAlbumImage();
 
   const UIKit::UIImagePtr& Image() const noexcept { return image_; }
   const std::shared_ptr<UIKit::UIImageView>& ArtImageView() const noexcept { return art_; }

@@ -5,6 +5,7 @@
 
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Screens/DefaultAlbumImage.h"
 #include "Melodeck/Screens/PlayerTexts.h"
 #include "Melodeck/Screens/iPhoneBaseViewController.h"
 #include "Platform/Foundation/Log.h"
@@ -55,7 +56,7 @@ PlayerViewController::PlayerViewController()
   volume_ = std::make_shared<PlayerVolumeView>();
   title_ = std::make_shared<PlayerTitleView>();
   art_ = std::make_shared<PlayerAlbumImageView>();
-  art_->SetImage(PlayerAlbumImageView::DefaultAlbumImage());
+  art_->SetImage(DefaultAlbumImage());
   art_->AddTappedHandler([this](QuorvelsLib::TapableView&) { ToggleDetail(); });
   detail_ = std::make_shared<PlayerDetailView>();
 

@@ -24,10 +24,6 @@ inline constexpr std::string_view GenresTabImage = "tab-genres.png";
 inline constexpr std::string_view AlertCancel = "Cancel";
 inline constexpr std::string_view AlertConfirm = "OK";
 
-// The album art shown for a song whose art cannot be had (the player, the
-// album cells and the song lists).
-inline constexpr std::string_view DefaultAlbumArtImage = "default-album-art.png";
-
 // The picture behind the loading screen's spinner.
 inline constexpr std::string_view LoadingImage = "loading-screen.png";
 
@@ -35,7 +31,8 @@ inline constexpr std::string_view LoadingImage = "loading-screen.png";
 // settings screen.
 inline constexpr std::string_view NowPlayingButtonImage = "bar-now-playing.png";
 inline constexpr std::string_view SettingsButtonImage = "bar-settings.png";
-// An album's picture while it has no art of its own.
+// An album's picture while it has no art of its own (the album cells, the
+// song lists and the player).
 inline constexpr std::string_view DefaultAlbumImage = "album-default.png";
 // The search bar's placeholder.
 inline constexpr std::string_view SearchPlaceholder = "Search";

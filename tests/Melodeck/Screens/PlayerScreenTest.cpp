@@ -16,6 +16,7 @@
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Screens/AlbumArtLoader.h"
+#include "Melodeck/Screens/DefaultAlbumImage.h"
 #include "Melodeck/Screens/PlayerTexts.h"
 #include "Melodeck/Screens/PlayerViewController.h"
 #include "Melodeck/Screens/iPhoneBaseViewController.h"
@@ -164,8 +165,8 @@ TEST_F(PlayerScreenTest, BuildsItsViewsAtTheirFramesAndShowsTheOuterBarWhileUp) 
   EXPECT_EQ(player->Volume()->Frame(), UIKit::CGRect(0, 370, 320, 50));
   EXPECT_EQ(player->Detail()->Frame(), UIKit::CGRect(0, 0, 320, 75));
   EXPECT_EQ(player->Detail()->Superview(), player->ArtView().get());
-  EXPECT_EQ(player->ArtView()->Image(), PlayerAlbumImageView::DefaultAlbumImage());
-  ASSERT_TRUE(PlayerAlbumImageView::DefaultAlbumImage()) << "the default art is in the bundle";
+  EXPECT_EQ(player->ArtView()->Image(), DefaultAlbumImage());
+  ASSERT_TRUE(DefaultAlbumImage()) << "the default art is in the bundle";
   EXPECT_EQ(player->ElapsedLabel(), player->Detail()->ElapsedLabel());
   EXPECT_EQ(player->Slider(), player->Detail()->Slider());
 
@@ -215,7 +216,7 @@ TEST_P(PlayerScreenPlayStateTest, SetsLayoutLabelsQueueAndRecord) {
   EXPECT_EQ(record.PlaybackQueueIndex, AppState::QueuePosition());
   EXPECT_EQ(record.PlaybackQueueCount, AppState::QueueLength());
   ASSERT_TRUE(record.Artwork);
-  EXPECT_EQ(record.Artwork->Image(), PlayerAlbumImageView::DefaultAlbumImage()) << "a song without art";
+  EXPECT_EQ(record.Artwork->Image(), DefaultAlbumImage()) << "a song without art";
 }
 
 INSTANTIATE_TEST_SUITE_P(States, PlayerScreenPlayStateTest, ::testing::ValuesIn(kPlayStates),
@@ -227,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(States, PlayerScreenPlayStateTest, ::testing::ValuesIn(
 
 TEST_F(PlayerScreenTest, WithNoCurrentSongShowsThePlaceholderAndKeepsTheArt) {
   Show();
-  const auto art = std::make_shared<UIKit::UIImage>(*PlayerAlbumImageView::DefaultAlbumImage());
+  const auto art = std::make_shared<UIKit::UIImage>(*DefaultAlbumImage());
   player->ArtView()->SetImage(art);
   root->UpdatePlayState(true);
   EXPECT_EQ(player->TitleBar()->TitleLabel()->Text(), PlayerTexts::Placeholder);
@@ -523,8 +524,8 @@ class PlayerScreenArtTest : public PlayerScreenTest {
   bool ShowsDefaultArt() {
     ui.Settle();
     const auto record = Record();
-    return player->ArtView()->Image() == PlayerAlbumImageView::DefaultAlbumImage() && record.Artwork &&
-           record.Artwork->Image() == PlayerAlbumImageView::DefaultAlbumImage();
+    return player->ArtView()->Image() == DefaultAlbumImage() && record.Artwork &&
+           record.Artwork->Image() == DefaultAlbumImage();
   }
 
   MelodeckTest::TestHttpServer server;

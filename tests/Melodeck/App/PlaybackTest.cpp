@@ -101,10 +101,7 @@ TEST(PlaybackTest, PlayASongThenTheNextThenAddOneToAPlaylist) {
   // Before anything reads the clock: the sink, the tick and the timers all
   // run on it.
   ScopedManualClock clock;
-  // Stops the sink before the clock goes, whichever way the test ends.
-  struct RecordingCloser {
-    ~RecordingCloser() { AudioToolbox::AudioOutput::Shared().UseSink(nullptr); }
-  } closer;
+  SinkStopper stopper;
   MusicServiceFixture service(RoadService());
   TempAppRoot root;
   const std::filesystem::path recording = root.Path() / "played.wav";

@@ -7,6 +7,7 @@
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/ServiceAddress.h"
 #include "Melodeck/Screens/LoadingScreen.h"
+#include "Platform/AudioToolbox/AudioOutput.h"
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "Platform/MediaPlayer/MPNowPlayingInfoCenter.h"
 #include "QuorvelsLib/LumoProgressHUD.h"
@@ -70,6 +71,14 @@ std::shared_ptr<Melodeck::AccountController> EndToEndApp::SignInScreen() const {
   return nullptr;
 }
 
+std::shared_ptr<Melodeck::AccountController> EndToEndApp::ShownSignInScreen() {
+  std::shared_ptr<Melodeck::AccountController> screen;
+  const bool shown = PumpUntil(
+      [&] { return (screen = SignInScreen()) != nullptr && !ui_.Find<Melodeck::LoadingScreen>(); },
+      std::chrono::seconds(30));
+  return shown ? screen : nullptr;
+}
+
 bool EndToEndApp::ShowTab(Tab tab) {
   // As a person does: after the loading screen and any progress box over
   // the window have gone.
@@ -87,6 +96,17 @@ bool EndToEndApp::ShowTab(Tab tab) {
 
 bool EndToEndApp::PumpUntil(const std::function<bool()>& condition, std::chrono::seconds limit) {
   return MelodeckTest::PumpUntil(condition, limit);
+}
+
+SinkStopper::~SinkStopper() { AudioToolbox::AudioOutput::Shared().UseSink(nullptr); }
+
+std::shared_ptr<Melodeck::MusicService> CurrentClient() {
+  return std::dynamic_pointer_cast<Melodeck::MusicService>(Melodeck::AppState::CurrentAccount());
+}
+
+bool ClientIdle() {
+  const auto client = CurrentClient();
+  return client && client->IsSignedIn() && !client->LibraryRefreshBusy() && !client->PlaylistRefreshBusy();
 }
 
 int RowCount(UIKit::UITableView& table) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Screens/AccountController.h"
 #include "Melodeck/Screens/BaseViewController.h"
 #include "Melodeck/Screens/iPhoneBaseViewController.h"
@@ -41,6 +42,9 @@ class EndToEndApp {
   UIKitDriver& Ui() noexcept { return ui_; }
   // The sign-in screen while one is presented; null otherwise.
   std::shared_ptr<Melodeck::AccountController> SignInScreen() const;
+  // Pumps until the sign-in screen is presented and no loading screen covers
+  // it (a person waits for that); null when that does not happen in 30 s.
+  std::shared_ptr<Melodeck::AccountController> ShownSignInScreen();
 
   // The tab bar's order.
   enum class Tab { Playlists, Artists, Songs, Albums, Genres };
@@ -55,6 +59,21 @@ class EndToEndApp {
   std::shared_ptr<UIKit::UIApplication> application_;
   UIKitDriver ui_;
 };
+
+// Stops the process's audio sink when it goes. Declared right after a
+// ScopedManualClock, it stops the sink's thread before the clock goes,
+// whichever way the test ends.
+struct SinkStopper {
+  SinkStopper() = default;
+  SinkStopper(const SinkStopper&) = delete;
+  SinkStopper& operator=(const SinkStopper&) = delete;
+  ~SinkStopper();
+};
+
+// The program's current client; null before one is made.
+std::shared_ptr<Melodeck::MusicService> CurrentClient();
+// Signed in and no refresh running: a start has done what it set out to do.
+bool ClientIdle();
 
 // The number of rows in all of a table's sections.
 int RowCount(UIKit::UITableView& table);

@@ -44,16 +44,6 @@ constexpr const char* kChildService = "FAILURE_CHILD_SERVICE";
 constexpr const char* kChildAlert = "FAILURE_CHILD_ALERT";  // an alert title it must show; empty: none
 constexpr const char* kChildDone = "next start done";
 
-std::shared_ptr<Melodeck::MusicService> Client() {
-  return std::dynamic_pointer_cast<Melodeck::MusicService>(Melodeck::AppState::CurrentAccount());
-}
-
-// Signed in and no refresh running: a start has done what it set out to do.
-bool ClientIdle() {
-  const auto client = Client();
-  return client && client->IsSignedIn() && !client->LibraryRefreshBusy() && !client->PlaylistRefreshBusy();
-}
-
 bool AlertShown(std::string_view title) {
   const auto alerts = UIKit::UIAlertView::ShownAlerts();
   return std::any_of(alerts.begin(), alerts.end(), [&](const auto& alert) { return alert->Title() == title; });
@@ -114,7 +104,7 @@ void RefreshFailsAtPageThree(const std::string& fault) {
     EndToEndApp app(root.Path(), service.BaseUrl());
     ASSERT_TRUE(app.ShowTab(EndToEndApp::Tab::Songs));
     ASSERT_TRUE(app.PumpUntil([&] {
-      const auto client = Client();
+      const auto client = CurrentClient();
       return logs.Contains(Melodeck::ServiceTexts::LogLibraryRefreshFailed) && client &&
              !client->LibraryRefreshBusy() && !app.Songs().Reloading();
     })) << "the refresh ends and the header is back to idle";

@@ -36,11 +36,6 @@ using namespace std::chrono_literals;
 
 constexpr std::size_t kLibrarySongs = 20000;
 
-bool ClientIdle() {
-  const auto client = std::dynamic_pointer_cast<Melodeck::MusicService>(Melodeck::AppState::CurrentAccount());
-  return client && client->IsSignedIn() && !client->LibraryRefreshBusy() && !client->PlaylistRefreshBusy();
-}
-
 void KillOnceTheDatabaseHolds(std::size_t songs) {
   auto options = MusicServiceOptions::Demo(kLibrarySongs);
   options.Faults = {"slow:on=page,rate=300000"};

@@ -3,12 +3,14 @@
 // advance with the half-second tick; the song plays into a WAV recording on
 // the manual clock, and at its end the next song of the list follows, on
 // screen and next in the recording. Back on the list, a row's pop-up adds
-// its song to a playlist: the progress box, then the service holds it.
+// its song to a playlist: the progress box, then the service holds it and
+// the playlist's song list in the playlists tab shows it.
 // Expected names come from the service's control endpoint, expected samples
 // from a direct decode of its files.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -22,6 +24,7 @@
 #include "Melodeck/Screens/PlayerTitleView.h"
 #include "Melodeck/Screens/PlaylistViewController.h"
 #include "Melodeck/Screens/ScreenTexts.h"
+#include "Melodeck/Screens/SonglistViewController.h"
 #include "Melodeck/Screens/PlayerViewController.h"
 #include "Platform/AudioToolbox/AudioOutput.h"
 #include "Platform/UIKit/UIAlertView.h"
@@ -49,6 +52,17 @@ const nlohmann::json* ServiceSong(const nlohmann::json& library, const std::stri
     if (song.value("title", "") == title) return &song;
   }
   return nullptr;
+}
+
+// The song identifiers of the service's user playlist named `title`, in
+// its order.
+std::vector<std::string> PlaylistSongIds(const nlohmann::json& library, const std::string& title) {
+  std::vector<std::string> ids;
+  for (const auto& list : library["user_playlists"]) {
+    if (list.value("title", "") != title) continue;
+    for (const auto& entry : list.value("items", nlohmann::json::array())) ids.push_back(entry.value("id", ""));
+  }
+  return ids;
 }
 
 // What the player screen shows of the song: its title bar and time labels.
@@ -87,10 +101,7 @@ TEST(PlaybackTest, PlayASongThenTheNextThenAddOneToAPlaylist) {
   // Before anything reads the clock: the sink, the tick and the timers all
   // run on it.
   ScopedManualClock clock;
-  // Stops the sink before the clock goes, whichever way the test ends.
-  struct RecordingCloser {
-    ~RecordingCloser() { AudioToolbox::AudioOutput::Shared().UseSink(nullptr); }
-  } closer;
+  SinkStopper stopper;
   MusicServiceFixture service(RoadService());
   TempAppRoot root;
   const std::filesystem::path recording = root.Path() / "played.wav";
@@ -188,20 +199,35 @@ TEST(PlaybackTest, PlayASongThenTheNextThenAddOneToAPlaylist) {
         << "the progress box while the edit runs";
     service.RemoveFault(stall);
     const auto onPlaylist = [&] {
-      const nlohmann::json now = service.Library();
-      for (const auto& list : now["user_playlists"]) {
-        if (list.value("title", "") != kQuietPlaylist) continue;
-        for (const auto& entry : list.value("items", nlohmann::json::array())) {
-          if (entry.value("id", "") == (*song)["id"]) return true;
-        }
-      }
-      return false;
+      const std::vector<std::string> ids = PlaylistSongIds(service.Library(), kQuietPlaylist);
+      return std::find(ids.begin(), ids.end(), (*song)["id"]) != ids.end();
     };
     EXPECT_TRUE(app.PumpUntil([&] {
       std::this_thread::sleep_for(20ms);  // the other program's pace: each look asks it for the whole library
       return onPlaylist();
     }, 60s)) << "the service's library holds the song on the playlist";
     EXPECT_TRUE(UIKit::UIAlertView::ShownAlerts().empty());
+
+    // The playlist's song list in the playlists tab shows the service's
+    // songs of that playlist in its order, the added one among them.
+    std::vector<std::string> playlistTitles;
+    for (const std::string& id : PlaylistSongIds(service.Library(), kQuietPlaylist)) {
+      for (const auto& known : library["songs"]) {
+        if (known["id"] == id) playlistTitles.push_back(known["title"]);
+      }
+    }
+    // The progress box fades out on the clock.
+    ASSERT_TRUE(app.PumpUntil([&] {
+      clock->Advance(50ms);
+      return app.Ui().Find<QuorvelsLib::LumoProgressHUD>() == nullptr;
+    }, 30s)) << "the progress box goes once the edit is done";
+    ASSERT_TRUE(app.ShowTab(EndToEndApp::Tab::Playlists));
+    ASSERT_TRUE(TapCellShowing(app.Ui(), *app.Playlists().TableView(), kQuietPlaylist));
+    const auto songList = std::dynamic_pointer_cast<Melodeck::SonglistViewController>(
+        app.Playlists().NavigationController()->TopViewController()->shared_from_this());
+    ASSERT_TRUE(songList) << "the playlist's song list is shown";
+    EXPECT_EQ(ShownTexts(*songList->TableView()), playlistTitles);
+    EXPECT_NE(std::find(playlistTitles.begin(), playlistTitles.end(), picked), playlistTitles.end());
   }
   AudioToolbox::AudioOutput::Shared().UseSink(nullptr);  // closes the recording before it is read
 

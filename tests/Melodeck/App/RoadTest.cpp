@@ -179,10 +179,7 @@ TEST(RoadTest, DISABLED_SecondStart) {
   EXPECT_EQ(app.Root().OuterNavigation()->ModalViewController(), nullptr) << "no sign-in screen";
   std::cout << "lists shown before any reply" << std::endl;
   ASSERT_TRUE(app.PumpUntil([&] { return fs::exists(std::string(rootPath) + ".stop"); }, 120s));
-  ASSERT_TRUE(app.PumpUntil([] {
-    const auto client = std::dynamic_pointer_cast<Melodeck::MusicService>(Melodeck::AppState::CurrentAccount());
-    return client && client->IsSignedIn() && !client->LibraryRefreshBusy() && !client->PlaylistRefreshBusy();
-  }));
+  ASSERT_TRUE(app.PumpUntil(ClientIdle));
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Screens/AccountController.h"
-#include "Melodeck/Screens/LoadingScreen.h"
 #include "Melodeck/Screens/ScreenTexts.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "QuorvelsLib/LumoProgressHUD.h"
@@ -35,22 +34,13 @@ void TypeAccount(UIKitDriver& ui, Melodeck::SignInScreen& screen, std::string_vi
   ui.Return();
 }
 
-// The sign-in screen once it is presented and no loading screen covers it
-// (a person waits for that); null when that does not happen.
-std::shared_ptr<Melodeck::AccountController> ShownSignInScreen(EndToEndApp& app) {
-  std::shared_ptr<Melodeck::AccountController> screen;
-  const bool shown = app.PumpUntil(
-      [&] { return (screen = app.SignInScreen()) != nullptr && !app.Ui().Find<Melodeck::LoadingScreen>(); }, 30s);
-  return shown ? screen : nullptr;
-}
-
 TEST(SignInTest, TypedAccountSignsInThenTheTabBarAndTheImport) {
   MusicServiceFixture service(RoadService());
   TempAppRoot root;
   LogCapture logs;
   {
     EndToEndApp app(root.Path(), service.BaseUrl());
-    const auto screen = ShownSignInScreen(app);
+    const auto screen = app.ShownSignInScreen();
     ASSERT_TRUE(screen);
     TypeAccount(app.Ui(), *screen, service.Account(), service.Password());
     EXPECT_TRUE(screen->Hud()) << "the progress box while the sign-in runs";
@@ -69,7 +59,7 @@ TEST(SignInTest, WrongPasswordShowsTheErrorAndStoresNothing) {
   const std::string wrong = "not-" + service.Password();
   {
     EndToEndApp app(root.Path(), service.BaseUrl());
-    const auto screen = ShownSignInScreen(app);
+    const auto screen = app.ShownSignInScreen();
     ASSERT_TRUE(screen);
     const StoredState before = StoredState::Read(root.Path());
     TypeAccount(app.Ui(), *screen, service.Account(), wrong);

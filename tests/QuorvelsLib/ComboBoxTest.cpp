@@ -245,6 +245,28 @@ TEST_F(ComboBoxTest, TapsAndDragsOnTheWheelPickRows) {
   EXPECT_EQ(changed_, 3);
 }
 
+TEST_F(ComboBoxTest, AFieldThatGoesTakesItsPickerAlong) {
+  ShowComboBox();
+  ui->Tap(*combo_);
+  ui->Settle();
+  const auto picker = combo_->Picker();
+  const auto close = combo_->CloseButton();
+  ASSERT_EQ(picker->Superview(), host_.get());
+  const auto closeAt = close->ConvertPointToView(close->Bounds().Center(), nullptr);
+  // The screen lets go of the field while its picker is up.
+  std::weak_ptr<UIComboBox> gone = combo_;
+  combo_->RemoveFromSuperview();
+  combo_.reset();
+  ui->Settle();
+  ASSERT_TRUE(gone.expired());
+  EXPECT_EQ(picker->Superview(), nullptr);
+  // Where the close button was, and a row of the wheel: nothing answers.
+  ui->TapAt(closeAt);
+  picker->SetSelectedIndex(2);
+  EXPECT_EQ(hiding_, 0);
+  EXPECT_EQ(changed_, 0);
+}
+
 class ComboBoxElementTest : public ComboBoxTest {
  protected:
   void ShowElement(std::vector<AnyValue> items) {

@@ -352,6 +352,30 @@ TEST_F(ComboBoxElementTest, APickIsTheRowsValue) {
   EXPECT_TRUE(empty->ComboBox()->SelectedItem().Empty());
 }
 
+TEST_F(ComboBoxElementTest, LeavingTheDialogHidesThePickerAsDoneDoes) {
+  Show(std::make_shared<TableDialog::DialogViewController>(std::make_shared<TableDialog::RootElement>("First")));
+  element_ = std::make_shared<ComboBoxElement>("Genre", Genres(), "Name");
+  auto root = std::make_shared<TableDialog::RootElement>("Second");
+  root->Add(std::make_shared<TableDialog::Section>("Section"));
+  (*root)[0]->Add(element_);
+  dialog_ = std::make_shared<TableDialog::DialogViewController>(root, true);
+  navigation->PushViewController(dialog_, false);
+  edit_ = std::make_shared<UIKit::UIBarButtonItem>(UIKit::UIBarButtonSystemItem::Edit);
+  dialog_->NavigationItem()->SetRightBarButtonItem(edit_);
+  ui->Settle();
+  TapRowCaption();
+  ui->Settle();
+  ASSERT_TRUE(element_->ComboBox()->PickerVisible());
+  ASSERT_TRUE(element_->ComboBox()->Picker()->Superview());
+  ASSERT_EQ(RightButton(), element_->DoneButton());
+
+  navigation->PopViewControllerAnimated(false);
+  ui->Settle();
+  EXPECT_FALSE(element_->ComboBox()->PickerVisible());
+  EXPECT_EQ(element_->ComboBox()->Picker()->Superview(), nullptr);
+  EXPECT_EQ(RightButton(), edit_);
+}
+
 TEST_F(ComboBoxElementTest, Screenshots) {
   ShowElement(Genres());
   TapRowCaption();

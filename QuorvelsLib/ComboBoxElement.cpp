@@ -48,9 +48,13 @@ void ComboBoxElement::RestoreRightButton() {
 
 std::shared_ptr<UIKit::UITableViewCell> ComboBoxElement::GetCell(TableDialog::DialogViewController& dialog,
                                                                  UIKit::UITableView& tableView) {
+  PlacePickerIn(dialog);
+  return EntryElement::GetCell(dialog, tableView);
+}
+
+void ComboBoxElement::PlacePickerIn(TableDialog::DialogViewController& dialog) {
   UIKit::UIView* container = dialog.View()->Superview();
   comboBox_->SetViewForPicker(container ? container->SharedView() : nullptr);
-  return EntryElement::GetCell(dialog, tableView);
 }
 
 std::shared_ptr<UIKit::UITextField> ComboBoxElement::CreateTextField(const UIKit::CGRect& frame) {
@@ -61,6 +65,9 @@ std::shared_ptr<UIKit::UITextField> ComboBoxElement::CreateTextField(const UIKit
 void ComboBoxElement::Selected(TableDialog::DialogViewController& dialog, UIKit::UITableView& tableView,
                                UIKit::NSIndexPath path) {
   FollowDialog(dialog);
+  // A pushed dialog makes its cells before its view is in the navigation's,
+  // so the container is only sure now.
+  PlacePickerIn(dialog);
   EntryElement::Selected(dialog, tableView, path);
   comboBox_->ShowPicker();
   const auto& item = dialog.NavigationItem();

@@ -51,6 +51,9 @@ class ComboBoxElement : public TableDialog::EntryElement {
 
  private:
   void RestoreRightButton();
+  // The picker rises in the dialog's container view (none yet: the field's
+  // own superview).
+  void PlacePickerIn(TableDialog::DialogViewController& dialog);
   // Hears when `dialog` leaves the screen (and no longer the previous one).
   void FollowDialog(TableDialog::DialogViewController& dialog);
 

@@ -277,6 +277,19 @@ class ComboBoxElementTest : public ComboBoxTest {
     dialog_->NavigationItem()->SetRightBarButtonItem(edit_);
     ui->Settle();
   }
+  // The row in a dialog pushed over a first one.
+  void PushElement() {
+    Show(std::make_shared<TableDialog::DialogViewController>(std::make_shared<TableDialog::RootElement>("First")));
+    element_ = std::make_shared<ComboBoxElement>("Genre", Genres(), "Name");
+    auto root = std::make_shared<TableDialog::RootElement>("Second");
+    root->Add(std::make_shared<TableDialog::Section>("Section"));
+    (*root)[0]->Add(element_);
+    dialog_ = std::make_shared<TableDialog::DialogViewController>(root, true);
+    navigation->PushViewController(dialog_, false);
+    edit_ = std::make_shared<UIKit::UIBarButtonItem>(UIKit::UIBarButtonSystemItem::Edit);
+    dialog_->NavigationItem()->SetRightBarButtonItem(edit_);
+    ui->Settle();
+  }
   // The start of the caption, left of the field.
   void TapRowCaption() {
     const auto cell = element_->GetActiveCell();
@@ -352,17 +365,20 @@ TEST_F(ComboBoxElementTest, APickIsTheRowsValue) {
   EXPECT_TRUE(empty->ComboBox()->SelectedItem().Empty());
 }
 
-TEST_F(ComboBoxElementTest, LeavingTheDialogHidesThePickerAsDoneDoes) {
-  Show(std::make_shared<TableDialog::DialogViewController>(std::make_shared<TableDialog::RootElement>("First")));
-  element_ = std::make_shared<ComboBoxElement>("Genre", Genres(), "Name");
-  auto root = std::make_shared<TableDialog::RootElement>("Second");
-  root->Add(std::make_shared<TableDialog::Section>("Section"));
-  (*root)[0]->Add(element_);
-  dialog_ = std::make_shared<TableDialog::DialogViewController>(root, true);
-  navigation->PushViewController(dialog_, false);
-  edit_ = std::make_shared<UIKit::UIBarButtonItem>(UIKit::UIBarButtonSystemItem::Edit);
-  dialog_->NavigationItem()->SetRightBarButtonItem(edit_);
+TEST_F(ComboBoxElementTest, InAPushedDialogThePickerRisesOverTheWholeScreen) {
+  PushElement();
+  TapRowCaption();
   ui->Settle();
+  const auto& picker = *element_->ComboBox()->Picker();
+  const UIKit::UIView* container = dialog_->View()->Superview();
+  ASSERT_TRUE(container);
+  EXPECT_EQ(picker.Superview(), container);
+  EXPECT_EQ(picker.Frame(), (CGRect{0, container->Bounds().Height() - UIKit::UIPickerView::kDefaultHeight,
+                                    container->Bounds().Width(), UIKit::UIPickerView::kDefaultHeight}));
+}
+
+TEST_F(ComboBoxElementTest, LeavingTheDialogHidesThePickerAsDoneDoes) {
+  PushElement();
   TapRowCaption();
   ui->Settle();
   ASSERT_TRUE(element_->ComboBox()->PickerVisible());

@@ -26,6 +26,20 @@ ComboBoxElement::ComboBoxElement(std::optional<std::string> caption, std::vector
 ComboBoxElement::~ComboBoxElement() {
   comboBox_->PickerHiding().Remove(hidingToken_);
   comboBox_->ValueChanged().Remove(valueToken_);
+  if (const auto container = container_.lock()) container->ViewDisappearing().Remove(disappearingToken_);
+}
+
+void ComboBoxElement::FollowDialog(TableDialog::DialogViewController& dialog) {
+  if (const auto old = container_.lock()) old->ViewDisappearing().Remove(disappearingToken_);
+  container_ = std::static_pointer_cast<TableDialog::DialogViewController>(dialog.shared_from_this());
+  std::weak_ptr<ComboBoxElement> self = std::static_pointer_cast<ComboBoxElement>(shared_from_this());
+  disappearingToken_ = dialog.ViewDisappearing().Add([self](TableDialog::DialogViewController&) {
+    // Or the picker would stay over the next screen, its Done button gone.
+    const auto element = self.lock();
+    if (element && element->comboBox_->PickerVisible() && !element->comboBox_->Hiding()) {
+      element->comboBox_->HidePicker();
+    }
+  });
 }
 
 void ComboBoxElement::RestoreRightButton() {
@@ -34,9 +48,13 @@ void ComboBoxElement::RestoreRightButton() {
 
 std::shared_ptr<UIKit::UITableViewCell> ComboBoxElement::GetCell(TableDialog::DialogViewController& dialog,
                                                                  UIKit::UITableView& tableView) {
+  PlacePickerIn(dialog);
+  return EntryElement::GetCell(dialog, tableView);
+}
+
+void ComboBoxElement::PlacePickerIn(TableDialog::DialogViewController& dialog) {
   UIKit::UIView* container = dialog.View()->Superview();
   comboBox_->SetViewForPicker(container ? container->SharedView() : nullptr);
-  return EntryElement::GetCell(dialog, tableView);
 }
 
 std::shared_ptr<UIKit::UITextField> ComboBoxElement::CreateTextField(const UIKit::CGRect& frame) {
@@ -46,7 +64,10 @@ std::shared_ptr<UIKit::UITextField> ComboBoxElement::CreateTextField(const UIKit
 
 void ComboBoxElement::Selected(TableDialog::DialogViewController& dialog, UIKit::UITableView& tableView,
                                UIKit::NSIndexPath path) {
-  container_ = std::static_pointer_cast<TableDialog::DialogViewController>(dialog.shared_from_this());
+  FollowDialog(dialog);
+  // A pushed dialog makes its cells before its view is in the navigation's,
+  // so the container is only sure now.
+  PlacePickerIn(dialog);
   EntryElement::Selected(dialog, tableView, path);
   comboBox_->ShowPicker();
   const auto& item = dialog.NavigationItem();

@@ -4,7 +4,9 @@
 // opens the picker at the bottom of the dialog's container view and puts a
 // Done button in the dialog's navigation bar; when the picker hides (Done,
 // its close button, or the row deselected) the bar's earlier right button
-// comes back. A pick stores the combo box's text as the row's value.
+// comes back. Leaving the dialog (popped, or covered by another screen)
+// hides a picker that is up, as Done does. A pick stores the combo box's
+// text as the row's value.
 //
 // A row without items can be made (its value is empty). Main thread only.
 
@@ -49,6 +51,11 @@ class ComboBoxElement : public TableDialog::EntryElement {
 
  private:
   void RestoreRightButton();
+  // The picker rises in the dialog's container view (none yet: the field's
+  // own superview).
+  void PlacePickerIn(TableDialog::DialogViewController& dialog);
+  // Hears when `dialog` leaves the screen (and no longer the previous one).
+  void FollowDialog(TableDialog::DialogViewController& dialog);
 
   std::shared_ptr<UIComboBox> comboBox_;
   std::weak_ptr<TableDialog::DialogViewController> container_;
@@ -56,6 +63,7 @@ class ComboBoxElement : public TableDialog::EntryElement {
   std::shared_ptr<UIKit::UIBarButtonItem> doneButton_;
   TableDialog::EventToken hidingToken_ = 0;
   TableDialog::EventToken valueToken_ = 0;
+  TableDialog::EventToken disappearingToken_ = 0;
 };
 
 }  // namespace QuorvelsLib

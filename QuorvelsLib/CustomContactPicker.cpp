@@ -37,13 +37,19 @@ CustomContactPicker::CustomContactPicker(Texts texts, ABPersonProperty property,
       entry_(std::move(entry)),
       pickButton_(std::move(pickButton)) {
   result_.Value = entry_->Value().value_or(std::string());
-  // The screen owns its rows, whose handlers hold it only as a plain pointer.
-  entry_->Changed().Add([this] { result_.Value = entry_->Value().value_or(std::string()); });
+  // The rows' handlers hold the screen only as a plain pointer; a caller may
+  // keep the rows longer, so the destructor takes the handlers off.
+  entryChanged_ = entry_->Changed().Add([this] { result_.Value = entry_->Value().value_or(std::string()); });
   pickButton_->SetAccessory(UIKit::UITableViewCellAccessoryType::DisclosureIndicator);
-  pickButton_->Tapped().Add([this] {
+  pickTapped_ = pickButton_->Tapped().Add([this] {
     ShowPeoplePicker();
     PresentModalViewController(peoplePicker_, true);
   });
+}
+
+CustomContactPicker::~CustomContactPicker() {
+  entry_->Changed().Remove(entryChanged_);
+  pickButton_->Tapped().Remove(pickTapped_);
 }
 
 void CustomContactPicker::ShowPeoplePicker() {

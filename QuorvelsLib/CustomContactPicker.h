@@ -31,6 +31,8 @@ struct CustomPickerResult {
 
 class CustomContactPicker : public TableDialog::DialogViewController {
  public:
+  ~CustomContactPicker() override;
+
   const std::shared_ptr<TableDialog::EntryElement>& Entry() const noexcept { return entry_; }
   const std::shared_ptr<TableDialog::StyledStringElement>& PickButton() const noexcept { return pickButton_; }
   const CustomPickerResult& Result() const noexcept { return result_; }
@@ -60,6 +62,8 @@ class CustomContactPicker : public TableDialog::DialogViewController {
   AddressBook::ABPersonProperty property_;
   std::shared_ptr<TableDialog::EntryElement> entry_;
   std::shared_ptr<TableDialog::StyledStringElement> pickButton_;
+  TableDialog::EventToken entryChanged_ = 0;
+  TableDialog::EventToken pickTapped_ = 0;
   CustomPickerResult result_;
   std::shared_ptr<PickerDelegate> pickerDelegate_;
   std::shared_ptr<AddressBookUI::ABPeoplePickerNavigationController> peoplePicker_;

@@ -31,13 +31,19 @@ UIComboBox::UIComboBox(const CGRect& frame)
       closeButton_(std::make_shared<UIKit::UIButton>(CGRect{0, 0, 31, 32})) {
   SetBorderStyle(UIKit::UITextBorderStyle::RoundedRect);
   // The field owns the picker and its button, whose handlers hold it only
-  // as a plain pointer.
+  // as a plain pointer; the destructor takes them off.
   AddTarget(UIKit::UIControlEventTouchDown, [this](UIKit::UIControl&) { ShowPicker(); });
   SetDelegate(SharedNeverEdit());
-  picker_->SelectedIndexChanged().Add([this] { OnPickerChanged(); });
+  pickerChangedToken_ = picker_->SelectedIndexChanged().Add([this] { OnPickerChanged(); });
   closeButton_->SetImage(UIKit::UIImage::FromBundle(ComboBoxTexts::kCloseImage), UIKit::UIControlStateNormal);
-  closeButton_->AddTarget(UIKit::UIControlEventTouchDown, [this](UIKit::UIControl&) { HidePicker(); });
+  closeTarget_ = closeButton_->AddTarget(UIKit::UIControlEventTouchDown, [this](UIKit::UIControl&) { HidePicker(); });
   picker_->AddSubview(closeButton_);
+}
+
+UIComboBox::~UIComboBox() {
+  picker_->SelectedIndexChanged().Remove(pickerChangedToken_);
+  closeButton_->RemoveTarget(closeTarget_);
+  picker_->RemoveFromSuperview();
 }
 
 std::shared_ptr<UIKit::UIView> UIComboBox::Host() const {

@@ -17,7 +17,9 @@
 // show, PickerHiding at every hide (also the ignored ones), ValueChanged
 // when a pick changes the field's text (exact comparison).
 //
-// Made with std::make_shared. Main thread only.
+// Made with std::make_shared. Main thread only. The picker and its close
+// button may outlive the field (a caller can hold them); once the field is
+// gone they leave the host and no longer answer for it.
 
 #include <memory>
 #include <optional>
@@ -36,6 +38,9 @@ class UIComboBox : public UIKit::UITextField {
   static constexpr double kSlideSeconds = 0.3;
 
   explicit UIComboBox(const UIKit::CGRect& frame);
+  // Takes the picker out of its host, and its handlers (which hold the
+  // field as a plain pointer) off the picker and the close button.
+  ~UIComboBox() override;
 
   const std::shared_ptr<PickerView>& Picker() const noexcept { return picker_; }
   const std::shared_ptr<UIKit::UIButton>& CloseButton() const noexcept { return closeButton_; }
@@ -74,6 +79,8 @@ class UIComboBox : public UIKit::UITextField {
   std::shared_ptr<PickerView> picker_;
   std::shared_ptr<UIKit::UIButton> closeButton_;
   std::weak_ptr<UIKit::UIView> viewForPicker_;
+  TableDialog::EventToken pickerChangedToken_ = 0;
+  int closeTarget_ = 0;
   TableDialog::EventHandlers<> valueChanged_;
   TableDialog::EventHandlers<> pickerHiding_;
   TableDialog::EventHandlers<> pickerShowing_;

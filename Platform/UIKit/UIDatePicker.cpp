@@ -16,10 +16,11 @@ constexpr CGFloat kRowHeight = 44;
 struct Column {
   const char* pattern;
   int months;
+  int days;
   std::int64_t seconds;
 };
-constexpr std::array<Column, kColumns> kDateColumns{{{"MMM", 1, 0}, {"d", 0, 86400}, {"y", 12, 0}}};
-constexpr std::array<Column, kColumns> kTimeColumns{{{"h", 0, 3600}, {"mm", 0, 60}, {"a", 0, 12 * 3600}}};
+constexpr std::array<Column, kColumns> kDateColumns{{{"MMM", 1, 0, 0}, {"d", 0, 1, 0}, {"y", 12, 0, 0}}};
+constexpr std::array<Column, kColumns> kTimeColumns{{{"h", 0, 0, 3600}, {"mm", 0, 0, 60}, {"a", 0, 0, 12 * 3600}}};
 
 const std::array<Column, kColumns>& ColumnsOf(UIDatePickerMode mode) {
   return mode == UIDatePickerMode::Time ? kTimeColumns : kDateColumns;
@@ -45,9 +46,11 @@ void UIDatePicker::SetDate(Foundation::DateTime date, bool) {
 Foundation::DateTime UIDatePicker::Stepped(int column, int steps) const {
   const Column& turn = ColumnsOf(mode_)[static_cast<std::size_t>(column)];
   try {
-    // Months turn on the local calendar; seconds on the instant, so an hour
-    // is an hour even across a change of summer time.
+    // Months and days turn on the local calendar, keeping the time of day;
+    // seconds on the instant, so an hour is an hour even across a change of
+    // summer time.
     if (turn.months != 0) return zone_.ToUtc(zone_.ToLocal(date_).AddMonths(turn.months * steps));
+    if (turn.days != 0) return zone_.ToUtc(zone_.ToLocal(date_).AddDays(turn.days * steps));
     return date_.AddSeconds(turn.seconds * steps);
   } catch (const std::out_of_range&) {
     return date_;

@@ -245,12 +245,47 @@ TEST_F(ComboBoxTest, TapsAndDragsOnTheWheelPickRows) {
   EXPECT_EQ(changed_, 3);
 }
 
+TEST_F(ComboBoxTest, AFieldThatGoesTakesItsPickerAlong) {
+  ShowComboBox();
+  ui->Tap(*combo_);
+  ui->Settle();
+  const auto picker = combo_->Picker();
+  const auto close = combo_->CloseButton();
+  ASSERT_EQ(picker->Superview(), host_.get());
+  const auto closeAt = close->ConvertPointToView(close->Bounds().Center(), nullptr);
+  // The screen lets go of the field while its picker is up.
+  std::weak_ptr<UIComboBox> gone = combo_;
+  combo_->RemoveFromSuperview();
+  combo_.reset();
+  ui->Settle();
+  ASSERT_TRUE(gone.expired());
+  EXPECT_EQ(picker->Superview(), nullptr);
+  // Where the close button was, and a row of the wheel: nothing answers.
+  ui->TapAt(closeAt);
+  picker->SetSelectedIndex(2);
+  EXPECT_EQ(hiding_, 0);
+  EXPECT_EQ(changed_, 0);
+}
+
 class ComboBoxElementTest : public ComboBoxTest {
  protected:
   void ShowElement(std::vector<AnyValue> items) {
     element_ = std::make_shared<ComboBoxElement>("Genre", std::move(items), "Name");
     combo_ = element_->ComboBox();
     dialog_ = ShowRows({element_, std::make_shared<TableDialog::StringElement>("Other row")});
+    edit_ = std::make_shared<UIKit::UIBarButtonItem>(UIKit::UIBarButtonSystemItem::Edit);
+    dialog_->NavigationItem()->SetRightBarButtonItem(edit_);
+    ui->Settle();
+  }
+  // The row in a dialog pushed over a first one.
+  void PushElement() {
+    Show(std::make_shared<TableDialog::DialogViewController>(std::make_shared<TableDialog::RootElement>("First")));
+    element_ = std::make_shared<ComboBoxElement>("Genre", Genres(), "Name");
+    auto root = std::make_shared<TableDialog::RootElement>("Second");
+    root->Add(std::make_shared<TableDialog::Section>("Section"));
+    (*root)[0]->Add(element_);
+    dialog_ = std::make_shared<TableDialog::DialogViewController>(root, true);
+    navigation->PushViewController(dialog_, false);
     edit_ = std::make_shared<UIKit::UIBarButtonItem>(UIKit::UIBarButtonSystemItem::Edit);
     dialog_->NavigationItem()->SetRightBarButtonItem(edit_);
     ui->Settle();
@@ -328,6 +363,33 @@ TEST_F(ComboBoxElementTest, APickIsTheRowsValue) {
   auto empty = std::make_shared<ComboBoxElement>("Mood", std::vector<AnyValue>{}, "Name");
   EXPECT_EQ(empty->Value(), "");
   EXPECT_TRUE(empty->ComboBox()->SelectedItem().Empty());
+}
+
+TEST_F(ComboBoxElementTest, InAPushedDialogThePickerRisesOverTheWholeScreen) {
+  PushElement();
+  TapRowCaption();
+  ui->Settle();
+  const auto& picker = *element_->ComboBox()->Picker();
+  const UIKit::UIView* container = dialog_->View()->Superview();
+  ASSERT_TRUE(container);
+  EXPECT_EQ(picker.Superview(), container);
+  EXPECT_EQ(picker.Frame(), (CGRect{0, container->Bounds().Height() - UIKit::UIPickerView::kDefaultHeight,
+                                    container->Bounds().Width(), UIKit::UIPickerView::kDefaultHeight}));
+}
+
+TEST_F(ComboBoxElementTest, LeavingTheDialogHidesThePickerAsDoneDoes) {
+  PushElement();
+  TapRowCaption();
+  ui->Settle();
+  ASSERT_TRUE(element_->ComboBox()->PickerVisible());
+  ASSERT_TRUE(element_->ComboBox()->Picker()->Superview());
+  ASSERT_EQ(RightButton(), element_->DoneButton());
+
+  navigation->PopViewControllerAnimated(false);
+  ui->Settle();
+  EXPECT_FALSE(element_->ComboBox()->PickerVisible());
+  EXPECT_EQ(element_->ComboBox()->Picker()->Superview(), nullptr);
+  EXPECT_EQ(RightButton(), edit_);
 }
 
 TEST_F(ComboBoxElementTest, Screenshots) {

@@ -179,6 +179,25 @@ TEST_F(ContactPickerTest, ThePhoneScreenTakesTypedAndPickedValues) {
   EXPECT_EQ(screen->Result().Value, "(555) 0102");
 }
 
+TEST_F(ContactPickerTest, RowsKeptPastTheirScreenNoLongerReachIt) {
+  auto screen = std::make_shared<CustomPhonePicker>("555");
+  Show(screen);
+  const auto entry = screen->Entry();
+  const auto pick = screen->PickButton();
+  ui->Tap(*entry->Entry());
+  ASSERT_TRUE(ui->Type("1"));
+  // The screen goes while a caller still holds its rows.
+  std::weak_ptr<CustomPhonePicker> gone = screen;
+  ui.reset();
+  navigation.reset();
+  window.reset();
+  screen.reset();
+  ASSERT_TRUE(gone.expired());
+  entry->FetchValue();
+  pick->Tapped().Raise();
+  EXPECT_EQ(entry->Value(), "5551");
+}
+
 TEST_F(ContactPickerTest, TheEmailScreenOffersAddresses) {
   auto screen = std::make_shared<CustomEmailPicker>("");
   Show(screen);

@@ -48,6 +48,8 @@ TEST_F(DatePickerTest, TurnsEachWheelOneStepAndReportsTheChange) {
       {UIDatePickerMode::Date, "2024-01-31 11:00:00", 0, +1, "2024-02-29 11:00:00"},  // month, clamped
       {UIDatePickerMode::Date, "2024-03-31 11:00:00", 0, -1, "2024-02-29 12:00:00"},  // local 13:00 kept
       {UIDatePickerMode::Date, "2024-12-31 22:00:00", 1, +1, "2025-01-01 22:00:00"},  // day
+      {UIDatePickerMode::Date, "2024-03-30 11:00:00", 1, +1, "2024-03-31 10:00:00"},  // day, local 12:00 kept
+      {UIDatePickerMode::Date, "2024-10-27 11:00:00", 1, -1, "2024-10-26 10:00:00"},  // back, local 12:00 kept
       {UIDatePickerMode::Date, "2024-02-29 11:00:00", 2, +1, "2025-02-28 11:00:00"},  // year
       {UIDatePickerMode::Time, "2024-03-31 00:30:00", 0, +1, "2024-03-31 01:30:00"},  // hour over the jump
       {UIDatePickerMode::Time, "2024-03-31 00:30:00", 1, -1, "2024-03-31 00:29:00"},  // minute

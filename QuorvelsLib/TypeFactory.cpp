@@ -1,8 +1,9 @@
 #include "QuorvelsLib/TypeFactory.h"
 
-#include <algorithm>
 #include <mutex>
 #include <stdexcept>
+
+#include "Platform/Foundation/AsciiText.h"
 
 namespace QuorvelsLib {
 namespace {
@@ -24,14 +25,6 @@ std::string_view Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(kSpace);
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return AsciiLower(x) == AsciiLower(y);
-         });
 }
 
 bool Accepts(const TypeFactory::ConstructorEntry& constructor, const std::vector<std::any>& arguments) {
@@ -74,7 +67,7 @@ std::shared_ptr<const TypeFactory::TypeEntry> TypeFactory::FindType(std::string_
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
   for (const auto& entry : registry.types) {
-    if (entry->Module == module && EqualIgnoringAsciiCase(entry->Name, type)) return entry;
+    if (entry->Module == module && Foundation::AsciiEqualsIgnoringCase(entry->Name, type)) return entry;
   }
   return nullptr;
 }

@@ -8,17 +8,14 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "Platform/Foundation/AsciiText.h"
+#include "Platform/Net/Url.h"
+
 namespace Melodeck {
 namespace {
 
 std::mutex overrideMutex;
 std::optional<ServiceAddress::Parts> overrideParts;  // guarded by overrideMutex
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  return lower;
-}
 
 [[noreturn]] void Reject(std::string_view url, std::string_view why) {
   throw std::invalid_argument("unusable service address \"" + std::string(url.substr(0, 200)) + "\": " +
@@ -51,7 +48,7 @@ ServiceAddress::Parts ServiceAddress::Parse(std::string_view url) {
   Parts parts;
   const auto schemeEnd = url.find("://");
   if (schemeEnd == std::string_view::npos) Reject(url, "expected http://host or https://host");
-  parts.scheme = Lower(url.substr(0, schemeEnd));
+  parts.scheme = Foundation::AsciiLower(url.substr(0, schemeEnd));
   if (parts.scheme != "http" && parts.scheme != "https") Reject(url, "the scheme must be http or https");
 
   std::string_view rest = url.substr(schemeEnd + 3);
@@ -82,7 +79,7 @@ ServiceAddress::Parts ServiceAddress::Parse(std::string_view url) {
   }
   if (host.empty()) Reject(url, "no host");
   if (host.size() > 253) Reject(url, "the host is too long");
-  parts.host = Lower(host);
+  parts.host = Foundation::AsciiLower(host);
 
   if (hasPort) {
     const bool digits = std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -98,16 +95,10 @@ ServiceAddress::Parts ServiceAddress::Parse(std::string_view url) {
   while (!path.empty() && path.back() == '/') path.remove_suffix(1);
   parts.path = std::string(path);
 
-  if (parts.scheme == "http" && !IsLoopbackHost(parts.host)) {
+  if (parts.scheme == "http" && !Net::IsLoopbackHost(parts.host)) {
     Reject(url, "plain http is allowed only to this machine (127.0.0.1, ::1, localhost); use https");
   }
   return parts;
-}
-
-bool ServiceAddress::IsLoopbackHost(std::string_view host) {
-  if (host == "localhost" || host == "::1") return true;
-  in_addr address{};
-  return inet_pton(AF_INET, std::string(host).c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
 }
 
 void ServiceAddress::SetBaseUrl(std::optional<std::string_view> url) {

@@ -42,11 +42,9 @@ class ServiceAddress {
   // unusable address, leaving the setting as it was.
   static void SetBaseUrl(std::optional<std::string_view> url);
 
-  // Checks and splits `url`; throws std::invalid_argument saying what is wrong.
+  // Checks and splits `url`; throws std::invalid_argument saying what is
+  // wrong. Plain http is accepted only to a host Net::IsLoopbackHost counts.
   static Parts Parse(std::string_view url);
-  // Whether `host` (as Parts::host holds it) is this machine's loopback:
-  // "localhost", 127.0.0.0/8 or ::1.
-  static bool IsLoopbackHost(std::string_view host);
 };
 
 }  // namespace Melodeck

@@ -10,14 +10,20 @@
 // file and meet at one lock.
 //
 // Thread-safety: every member may be called from any thread; one writer and
-// one reader at a time is the intended use. Read waits on the stream's
-// condition variable with the lock released, so Push, MarkComplete, Seek,
-// Position and Dispose never wait for a blocked reader.
+// one reader at a time is the intended use. The members share the one lock
+// and hold it only for their own work: Read holds it while it reads one
+// buffer and releases it while it waits, so Push, MarkComplete, Seek,
+// Position and Dispose wait for a read in progress but never for a blocked
+// reader. Push, MarkComplete, Dispose and a cancel wake a waiting reader;
+// SetTotalLength and Seek do not.
 //
 // Lifetime: Dispose closes both handles and wakes every blocked reader; the
-// file stays on disk. After it, Read returns 0, Push and MarkComplete throw
+// file stays on disk. After it, Read returns 0 (with a log line); Push,
+// MarkComplete, Seek, Position and DownloadedLength throw
 // Foundation::ObjectDisposedException (the download worker then ends the
-// song's download without retrying). The destructor disposes.
+// song's download without retrying). The destructor disposes, so it must not
+// run while another thread is inside a member: the worker and the player's
+// read loop each hold a share of the stream while they use it.
 
 #include <condition_variable>
 #include <cstdint>
@@ -51,8 +57,9 @@ class CachedAudioStream final : public Foundation::Stream {
   void SetPosition(std::int64_t position) override;
 
   // Waits until more than buffer.size() bytes are in the file past the
-  // reader's position, or the download is complete, or `cancel` is requested,
-  // or the stream is disposed; then reads. Returns 0 at the end of a complete
+  // reader's position, or MarkComplete was called (reaching TotalLength is
+  // not enough: the last bytes wait for it), or `cancel` is requested, or the
+  // stream is disposed; then reads. Returns 0 at the end of a complete
   // file, once cancelled or disposed, and on any error (logged); never throws.
   // Cancelling ends only the waiting call: the stream stays usable, so a new
   // reader can take over where the old one stopped.

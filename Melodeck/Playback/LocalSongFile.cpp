@@ -7,18 +7,24 @@
 #include "Melodeck/Core/Model/SongFilePath.h"
 
 namespace Melodeck {
+namespace {
+
+bool IsThere(const std::filesystem::path& file) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(file, error);
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> LocalSongFile(const Song& song, const std::filesystem::path& offlineFile,
+                                                   const std::filesystem::path& cacheFile) {
+  if (song.IsDownloaded && IsThere(offlineFile)) return offlineFile;
+  if (song.IsCached && IsThere(cacheFile)) return cacheFile;
+  return std::nullopt;
+}
 
 std::optional<std::filesystem::path> LocalSongFile(const Song& song) {
-  std::error_code error;
-  if (song.IsDownloaded) {
-    auto offline = SongFilePath(AppState::OfflineFolder(), song);
-    if (std::filesystem::is_regular_file(offline, error)) return offline;
-  }
-  if (song.IsCached) {
-    auto cached = SongFilePath(AppState::CacheFolder(), song);
-    if (std::filesystem::is_regular_file(cached, error)) return cached;
-  }
-  return std::nullopt;
+  return LocalSongFile(song, SongFilePath(AppState::OfflineFolder(), song), SongFilePath(AppState::CacheFolder(), song));
 }
 
 }  // namespace Melodeck

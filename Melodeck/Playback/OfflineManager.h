@@ -21,12 +21,17 @@
 // out a local notification tells the user that downloading stopped.
 //
 // Threads: every public member may be called from any thread. One mutex
-// guards the queue and the worker's state; it is never held while calling
-// out (the song source, the playback hooks, the database, the application).
+// guards the queue and the worker's state. It is held for the queue's
+// bookkeeping, for firing the running transfer's abort (which only wakes the
+// transfer) and, when a new worker starts, for joining the previous one,
+// which has let go of it for good by then; never while calling the song
+// source, the playback hooks (AppState's, which post to the main thread),
+// the database or the application.
 // Lifetime: the destructor requests a stop, aborts the transfer in progress
-// and joins the worker, which then ends at once (the abort stops the
-// stream-address request too). Playback hooks and the song source must
-// outlive the manager.
+// (the stream-address request too) and joins the worker. The worker ends at
+// its next check: at once from a transfer, after the rest of a 2 s
+// unreachable pause when it is in one. The manager holds a share of the song
+// source; the playback hooks are process-wide.
 
 #include <chrono>
 #include <cstdint>

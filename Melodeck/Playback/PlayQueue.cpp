@@ -1,7 +1,6 @@
 #include "Melodeck/Playback/PlayQueue.h"
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 #include <random>
 #include <string>
@@ -14,6 +13,7 @@
 #include "Melodeck/Core/SongLists.h"
 #include "Melodeck/Playback/CachedAudioStream.h"
 #include "Melodeck/Playback/LocalSongFile.h"
+#include "Melodeck/Playback/SeekOffset.h"
 #include "Melodeck/Playback/StreamingPlayer.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/NSRunLoop.h"
@@ -328,15 +328,13 @@ void PlayQueue::SeekLocked(float fraction) {
     return;
   }
   try {
-    const std::int64_t length = input->Length();
-    if (length <= 0) {
+    const std::optional<std::int64_t> target = SeekOffset(*input, fraction);
+    if (!target) {
       Log("Seek: the length of ", song->ToString(), " is not known yet");
       return;
     }
-    const double share = std::isnan(fraction) ? 0.0 : std::clamp(static_cast<double>(fraction), 0.0, 1.0);
-    auto offset = static_cast<std::int64_t>(static_cast<double>(static_cast<float>(length)) * share);
+    const std::int64_t offset = *target;
     auto cached = std::dynamic_pointer_cast<CachedAudioStream>(input);
-    if (cached) offset = std::min(offset, cached->DownloadedLength());
 
     // The old player's read loop ends (and is joined) before the stream
     // moves, so it cannot read past the new position.

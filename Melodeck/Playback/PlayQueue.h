@@ -29,7 +29,11 @@
 //                  across DownloadQueue::Enqueue, a main-thread post or a
 //                  join. The worker prepares the next song entirely under it,
 //                  so a command sees the queue either before or after.
-//   The library database's monitor is taken only with both free (SongLists).
+//   The library database's monitor comes after commandMutex_ and is never
+//                  taken under mutex_: the commands that choose a list read
+//                  it (SongLists::OfAlbum, OfPlaylist) with commandMutex_
+//                  held and mutex_ free. A caller must not hold the monitor
+//                  while it calls a command.
 //
 // Threads: every command may be called from any thread. ResumeCurrentStream
 // and StopIfCurrent (the download worker's calls) return at once and do

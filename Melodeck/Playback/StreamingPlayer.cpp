@@ -3,11 +3,12 @@
 #include <array>
 #include <cstring>
 #include <exception>
-#include <system_error>
 #include <utility>
 
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Playback/CachedAudioStream.h"
+#include "Melodeck/Playback/LocalSongFile.h"
+#include "Melodeck/Playback/SeekOffset.h"
 #include "Platform/Foundation/FileStream.h"
 #include "Platform/Foundation/Log.h"
 
@@ -21,11 +22,6 @@ namespace Property = AudioToolbox::AudioFileStreamProperty;
 namespace {
 
 std::string SongText(const std::shared_ptr<Song>& song) { return song ? song->ToString() : std::string("(no song)"); }
-
-bool FileExists(const std::filesystem::path& file) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(file, error);
-}
 
 }  // namespace
 
@@ -117,14 +113,8 @@ void StreamingPlayer::PlaySong(const std::shared_ptr<Song>& song, bool /*keepOff
     state_ = Playing;
   }
   try {
-    // A local copy is used only when its file is really there; otherwise
-    // the song downloads.
-    std::optional<std::filesystem::path> localFile;
-    if (song->IsDownloaded && FileExists(host_->OfflineFile(*song))) {
-      localFile = host_->OfflineFile(*song);
-    } else if (song->IsCached && FileExists(host_->CacheFile(*song))) {
-      localFile = host_->CacheFile(*song);
-    }
+    std::optional<std::filesystem::path> localFile =
+        LocalSongFile(*song, host_->OfflineFile(*song), host_->CacheFile(*song));
     if (localFile) {
       startOffset_ = 0;
       StartReadLoop(nullptr, std::move(localFile));
@@ -161,15 +151,21 @@ void StreamingPlayer::SeekInStream(double fraction) {
   if (disposed_) return;
   std::shared_ptr<Foundation::Stream> input = InputStream();
   if (!input) return;
+  std::optional<std::int64_t> offset;
+  try {
+    offset = SeekOffset(*input, fraction);
+  } catch (const std::exception& error) {
+    Log("Player: seek failed: ", error.what());
+    return;
+  }
+  if (!offset) {
+    Log("Player: seek: the stream's length is not known yet");
+    return;
+  }
   StopReadLoop();
   try {
-    const double length = static_cast<double>(input->Length());
-    std::int64_t offset = length > 0 ? static_cast<std::int64_t>(length * std::clamp(fraction, 0.0, 1.0)) : 0;
-    if (auto* cached = dynamic_cast<CachedAudioStream*>(input.get())) {
-      offset = std::min(offset, cached->DownloadedLength());
-    }
-    input->Seek(offset, Foundation::SeekOrigin::Begin);
-    startOffset_ = offset;
+    input->Seek(*offset, Foundation::SeekOrigin::Begin);
+    startOffset_ = *offset;
   } catch (const std::exception& error) {
     Log("Player: seek failed: ", error.what());
     return;

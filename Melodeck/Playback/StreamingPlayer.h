@@ -16,11 +16,13 @@
 // player: starting an input first cancels the old loop's waits and joins it.
 // Dispose() stops and joins the loop and silences the queue at once; no
 // queue callback reaches the player after it. Locks, outermost first:
-// control (starting and ending inputs, held while joining the loop), the
-// transport lock (queue, parser and input pointers, play state), the buffer
-// lock (AudioBufferInfo, counters of buffers in use). No lock is held while
-// the player waits for the queue's thread (Stop(true), Dispose()), and none
-// is ever held while waiting for the main thread.
+// control (starting and ending inputs), the transport lock (queue, parser and
+// input pointers, play state), the buffer lock (AudioBufferInfo, counters of
+// buffers in use). The control lock stays held while the loop is joined and
+// while the player waits for the queue's thread (CloseQueue, the flush), so
+// neither the read loop nor the queue's callbacks ever take it; they take
+// only the transport and buffer locks, which are never held across those
+// waits. No lock is ever held while waiting for the main thread.
 //
 // Lifetime: the input stream belongs to whoever handed it over (the play
 // queue disposes it after the player); a local file the player opened itself
@@ -81,7 +83,8 @@ class StreamingPlayer {
                           std::int64_t startOffset);
 
   // Restarts the current input at `fraction` (0..1) of its length, within the
-  // bytes already downloaded when it is a cache stream.
+  // bytes already downloaded when it is a cache stream (SeekOffset). While
+  // the length is not known it changes nothing (logged).
   void SeekInStream(double fraction);
 
   // A pause stays a pause: buffers filled meanwhile do not restart playback.
@@ -148,7 +151,12 @@ class StreamingPlayer {
 
  private:
   // Starting and ending inputs; called with controlMutex_ held.
+  // Requests the read loop's stop and joins it.
   void StopReadLoop();
+  // Takes the queue out under the transport lock, then, with only the
+  // control lock held, stops it at once (waiting for its thread), frees its
+  // buffers and disposes it; hand-backs of the old queue are not counted as
+  // played. Leaves no buffers; the next input makes a new queue.
   void CloseQueue();
   void DisposeLocked();
   // Queues the part-filled buffer and waits until the queue has played it

@@ -2,14 +2,13 @@
 
 #include <pango/pangocairo.h>
 
-#include <algorithm>
-#include <cctype>
 #include <map>
 #include <mutex>
 #include <tuple>
 
 #include "Platform/CoreGraphics/CairoHandles.h"
 #include "Platform/CoreGraphics/PangoSupport.h"
+#include "Platform/Foundation/AsciiText.h"
 
 namespace CoreGraphics {
 
@@ -21,12 +20,7 @@ struct CGFont::Metrics {
 namespace {
 
 bool ContainsWord(std::string_view name, std::string_view word) {
-  auto lower = [](std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-  };
-  return lower(name).find(lower(word)) != std::string::npos;
+  return Foundation::AsciiLower(name).find(Foundation::AsciiLower(word)) != std::string::npos;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "Platform/Foundation/AsciiText.h"
+
 namespace Net {
 namespace {
 
@@ -13,23 +15,17 @@ std::optional<std::int64_t> ParseNumber(std::string_view text) {
   return value;
 }
 
-std::string_view Trim(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 }  // namespace
 
 std::optional<ContentRange> ContentRange::Parse(std::string_view header) {
-  header = Trim(header);
+  header = Foundation::TrimBlanks(header);
   constexpr std::string_view kUnit = "bytes ";
   if (header.size() < kUnit.size()) return std::nullopt;
   for (std::size_t i = 0; i + 1 < kUnit.size(); ++i) {
     if ((static_cast<unsigned char>(header[i]) | 0x20) != static_cast<unsigned char>(kUnit[i])) return std::nullopt;
   }
   if (header[kUnit.size() - 1] != ' ') return std::nullopt;
-  header = Trim(header.substr(kUnit.size()));
+  header = Foundation::TrimBlanks(header.substr(kUnit.size()));
 
   const auto slash = header.find('/');
   if (slash == std::string_view::npos) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 
+#include "Platform/Foundation/AsciiText.h"
 #include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/FileInFolder.h"
 #include "Platform/Net/FormEncoding.h"
@@ -42,14 +43,6 @@ std::int64_t ParseExpiry(std::string_view field) {
   return value;
 }
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return lower;
-}
-
 }  // namespace
 
 std::optional<Cookie> ParseLine(std::string_view line) {
@@ -75,7 +68,7 @@ std::optional<Cookie> ParseLine(std::string_view line) {
 
   std::string_view domain = fields[0];
   if (domain.starts_with('.')) domain.remove_prefix(1);
-  cookie.Domain = Lower(domain);
+  cookie.Domain = Foundation::AsciiLower(domain);
   cookie.IncludeSubdomains = ParseFlag(fields[1]);
   cookie.Path = fields[2];
   cookie.Secure = ParseFlag(fields[3]);

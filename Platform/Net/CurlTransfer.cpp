@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Platform/Foundation/AsciiText.h"
 #include "Platform/Net/AbortSignal.h"
 #include "Platform/Net/CookieStore.h"
 #include "Platform/Net/CurlShare.h"
@@ -42,12 +43,6 @@ void CheckHeader(const std::string& name, const std::string& value) {
   if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
     throw HttpException(HttpErrorKind::InvalidRequest, "line break in the value of header " + name);
   }
-}
-
-std::string_view TrimBlanks(std::string_view text) noexcept {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 HttpMethod MethodAfterRedirect(long status, HttpMethod method) noexcept {
@@ -403,7 +398,8 @@ std::size_t CurlTransfer::OnHeader(char* data, std::size_t size, std::size_t cou
   if (line.front() == ' ' || line.front() == '\t') return length;
   const auto colon = line.find(':');
   if (colon == std::string_view::npos) return length;
-  self->hopHeaders_.Add(std::string(TrimBlanks(line.substr(0, colon))), std::string(TrimBlanks(line.substr(colon + 1))));
+  self->hopHeaders_.Add(std::string(Foundation::TrimBlanks(line.substr(0, colon))),
+                        std::string(Foundation::TrimBlanks(line.substr(colon + 1))));
   return length;
 }
 

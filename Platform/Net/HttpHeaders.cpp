@@ -2,15 +2,12 @@
 
 #include <algorithm>
 
+#include "Platform/Foundation/AsciiText.h"
+
 namespace Net {
 
 bool HeaderNameEquals(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
+  return Foundation::AsciiEqualsIgnoringCase(a, b);
 }
 
 void HttpHeaders::Set(std::string_view name, std::string value) {

@@ -7,24 +7,13 @@
 #include <limits>
 #include <string>
 
+#include "Platform/Foundation/AsciiText.h"
 #include "Platform/Net/HttpHeaders.h"
 
 namespace Net {
 namespace {
 
-std::string_view Trim(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return lower;
-}
+using Foundation::TrimBlanks;
 
 bool IsAddressLiteral(const std::string& host) {
   if (host.starts_with('[')) return true;
@@ -48,13 +37,13 @@ std::int64_t AddSeconds(std::int64_t now, std::int64_t seconds) {
 
 std::optional<Cookie> ParseSetCookie(std::string_view header, const Url& replyUrl, std::int64_t now) {
   const auto firstSemicolon = header.find(';');
-  const auto pair = Trim(header.substr(0, firstSemicolon));
+  const auto pair = TrimBlanks(header.substr(0, firstSemicolon));
   const auto equals = pair.find('=');
   if (equals == std::string_view::npos) return std::nullopt;
 
   Cookie cookie;
-  cookie.Name = Trim(pair.substr(0, equals));
-  cookie.Value = Trim(pair.substr(equals + 1));
+  cookie.Name = TrimBlanks(pair.substr(0, equals));
+  cookie.Value = TrimBlanks(pair.substr(equals + 1));
   cookie.Domain = replyUrl.Host();
   cookie.Path = DefaultPath(replyUrl.Path());
 
@@ -67,10 +56,10 @@ std::optional<Cookie> ParseSetCookie(std::string_view header, const Url& replyUr
     attributes.remove_prefix(end == std::string_view::npos ? attributes.size() : end + 1);
 
     const auto attributeEquals = attribute.find('=');
-    const auto name = Trim(attribute.substr(0, attributeEquals));
-    const auto value = attributeEquals == std::string_view::npos ? "" : Trim(attribute.substr(attributeEquals + 1));
+    const auto name = TrimBlanks(attribute.substr(0, attributeEquals));
+    const auto value = attributeEquals == std::string_view::npos ? "" : TrimBlanks(attribute.substr(attributeEquals + 1));
     if (HeaderNameEquals(name, "Domain")) {
-      std::string domain = Lower(value.starts_with('.') ? value.substr(1) : value);
+      std::string domain = Foundation::AsciiLower(value.starts_with('.') ? value.substr(1) : value);
       if (domain.empty()) continue;
       const std::string& host = replyUrl.Host();
       const bool allowed = host == domain ||

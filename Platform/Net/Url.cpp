@@ -3,8 +3,9 @@
 #include <arpa/inet.h>
 #include <curl/curl.h>
 
-#include <algorithm>
 #include <memory>
+
+#include "Platform/Foundation/AsciiText.h"
 
 namespace Net {
 namespace {
@@ -23,12 +24,6 @@ std::optional<std::string> GetPart(CURLU* handle, CURLUPart part, unsigned flags
   if (curl_url_get(handle, part, &raw, flags) != CURLUE_OK || raw == nullptr) return std::nullopt;
   const std::unique_ptr<char, CurlStringDeleter> owned(raw);
   return std::string(raw);
-}
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-  return text;
 }
 
 }  // namespace
@@ -65,8 +60,8 @@ std::optional<Url> Url::FromHandle(void* opaque) {
   if (!text || !scheme || !host || host->empty()) return std::nullopt;
   Url url;
   url.text_ = std::move(*text);
-  url.scheme_ = Lower(std::move(*scheme));
-  url.host_ = Lower(std::move(*host));
+  url.scheme_ = Foundation::AsciiLower(*scheme);
+  url.host_ = Foundation::AsciiLower(*host);
   url.port_ = 0;
   if (port) {
     for (const char c : *port) {

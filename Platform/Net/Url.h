@@ -48,7 +48,13 @@ class Url {
   std::string path_;
 };
 
-// True for a host name that is localhost or a loopback address literal.
+// Whether `host` plainly names this machine: "localhost" in any case, an
+// IPv4 literal in 127.0.0.0/8 (four dotted numbers), or the IPv6 loopback
+// address in any spelling, with or without brackets. Everything else counts
+// as remote, even where it would reach this machine too ("localhost.", a
+// name that resolves to 127.0.0.1, the IPv4-mapped ::ffff:127.0.0.1): plain
+// http and secure cookies are allowed only to what this answers true for.
+// The one rule for every such check (the client's URLs, the service address).
 bool IsLoopbackHost(std::string_view host) noexcept;
 
 }  // namespace Net

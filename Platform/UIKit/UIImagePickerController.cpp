@@ -1,10 +1,10 @@
 #include "Platform/UIKit/UIImagePickerController.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 #include "Platform/CoreGraphics/CGImageSource.h"
+#include "Platform/Foundation/AsciiText.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UINavigationItem.h"
@@ -15,9 +15,7 @@ namespace UIKit {
 namespace {
 
 bool IsPictureFile(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string extension = Foundation::AsciiLower(path.extension().string());
   return extension == ".png" || extension == ".jpg" || extension == ".jpeg";
 }
 

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Platform/Foundation/AsciiText.h"
 #include "tests/support/Eventually.h"
 
 namespace MelodeckTest {
@@ -32,15 +33,9 @@ using Clock = std::chrono::steady_clock;
 constexpr auto StartTimeout = std::chrono::seconds(120);
 constexpr auto StopTimeout = std::chrono::seconds(10);
 
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 std::string FirstValue(const LoggedRequest::Fields& fields, std::string_view name, bool anyCase) {
   for (const auto& [fieldName, value] : fields) {
-    if (anyCase ? SameName(fieldName, name) : fieldName == name) return value;
+    if (anyCase ? Foundation::AsciiEqualsIgnoringCase(fieldName, name) : fieldName == name) return value;
   }
   return {};
 }
@@ -103,8 +98,8 @@ LoggedRequest::Fields PairsOf(const nlohmann::json& array) {
 
 std::string CookieFrom(const httplib::Result& reply, std::string_view name) {
   for (const auto& [header, value] : reply->headers) {
-    if (!SameName(header, "Set-Cookie")) continue;
-    if (value.starts_with(std::string(name) + "=")) return value.substr(0, value.find(';'));
+    if (!Foundation::AsciiEqualsIgnoringCase(header, "Set-Cookie")) continue;
+    if (const auto pair = SetCookiePair(value); pair && pair->first == name) return pair->first + "=" + pair->second;
   }
   return {};
 }
@@ -127,11 +122,19 @@ std::string FormEncode(std::string_view text) {
   return out;
 }
 
+std::optional<std::pair<std::string, std::string>> SetCookiePair(std::string_view field) {
+  const std::string_view pair = field.substr(0, field.find(';'));
+  const std::size_t equals = pair.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  return std::pair(std::string(pair.substr(0, equals)), std::string(pair.substr(equals + 1)));
+}
+
 std::string LoggedRequest::Header(std::string_view name) const { return FirstValue(Headers, name, true); }
 std::string LoggedRequest::QueryValue(std::string_view name) const { return FirstValue(Query, name, false); }
 std::string LoggedRequest::FormValue(std::string_view name) const { return FirstValue(Form, name, false); }
 bool LoggedRequest::HasHeader(std::string_view name) const {
-  return std::any_of(Headers.begin(), Headers.end(), [&](const auto& header) { return SameName(header.first, name); });
+  return std::any_of(Headers.begin(), Headers.end(),
+                     [&](const auto& header) { return Foundation::AsciiEqualsIgnoringCase(header.first, name); });
 }
 
 MusicServiceFixture::MusicServiceFixture(MusicServiceOptions options) : options_(std::move(options)) {

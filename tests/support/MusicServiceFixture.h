@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -91,6 +92,10 @@ struct LoggedRequest {
 // Percent-escapes every byte but ASCII letters, digits and - _ . ~ (a form
 // value, a query value or a path segment for requests made by hand).
 std::string FormEncode(std::string_view text);
+
+// The name and value one Set-Cookie field of a reply sets: the text before
+// its first ';', split at the first '='; nullopt without '='.
+std::optional<std::pair<std::string, std::string>> SetCookiePair(std::string_view field);
 
 // What a plain-HTTP sign-in (SignIn below) yields.
 struct ServiceSession {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 
+#include "tools/music-service/CookieHeader.h"
 #include "tools/music-service/HtmlPages.h"
 
 namespace LocalService {
@@ -11,18 +12,9 @@ namespace LocalService {
 std::optional<std::string> CookieValue(const httplib::Request& request, std::string_view name) {
   const std::size_t count = request.get_header_value_count("Cookie");
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string value = request.get_header_value("Cookie", i);
-    std::string_view header = value;
-    while (!header.empty()) {
-      const std::size_t end = header.find(';');
-      std::string_view cookie = header.substr(0, end);
-      while (!cookie.empty() && cookie.front() == ' ') cookie.remove_prefix(1);
-      const std::size_t equals = cookie.find('=');
-      if (equals != std::string_view::npos && cookie.substr(0, equals) == name) {
-        return std::string(cookie.substr(equals + 1));
-      }
-      if (end == std::string_view::npos) break;
-      header.remove_prefix(end + 1);
+    const std::string header = request.get_header_value("Cookie", i);
+    for (const CookiePiece& cookie : SplitCookieHeader(header)) {
+      if (cookie.Value && cookie.Name == name) return std::string(*cookie.Value);
     }
   }
   return std::nullopt;

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "tools/music-service/CookieHeader.h"
 #include "tools/music-service/JsonWriter.h"
 
 namespace LocalService {
@@ -29,16 +30,11 @@ bool IsSecretFormName(std::string_view name) {
 // "a=1; sid=XYZ" -> "a=***; sid=***": names stay, values go.
 std::string MaskCookieHeader(std::string_view value) {
   std::string masked;
-  while (!value.empty()) {
-    const std::size_t end = value.find(';');
-    std::string_view cookie = value.substr(0, end);
-    while (!cookie.empty() && cookie.front() == ' ') cookie.remove_prefix(1);
+  for (const CookiePiece& cookie : SplitCookieHeader(value)) {
     if (!masked.empty()) masked.append("; ");
-    masked.append(cookie.substr(0, cookie.find('=')));
+    masked.append(cookie.Name);
     masked.push_back('=');
     masked.append(MaskedValue);
-    if (end == std::string_view::npos) break;
-    value.remove_prefix(end + 1);
   }
   return masked;
 }

@@ -1,11 +1,12 @@
 #include "Melodeck/Core/Model/SongFilePath.h"
 
+#include "Platform/Foundation/FileInFolder.h"
+
 namespace Melodeck {
 
 std::filesystem::path SongFilePath(const std::filesystem::path& folder, const Song& song) {
-  // FileName() is one plain component (never empty, ".", ".." or holding a
-  // separator), so the join cannot leave the folder.
-  return folder / song.FileName();
+  // FileName() is always one plain name, so this never throws.
+  return Foundation::FileInFolder(folder, song.FileName());
 }
 
 }  // namespace Melodeck

@@ -70,9 +70,10 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // The exchange: true when signed in and a library refresh was started or
   // joined. Throws MusicServiceError (SignInRefused, with
   // ServiceTexts::SignInRefusedMessage) for a refused account name or
-  // password, Net::HttpException when a page cannot be loaded, and JSON
-  // errors for a bad status reply. Never on the main thread: a second step
-  // waits for the user's answer there.
+  // password, Net::HttpException when a page cannot be loaded, and
+  // MusicServiceError (BadReply) for a status reply that is not a JSON
+  // object. Never on the main thread: a second step waits for the user's
+  // answer there.
   bool SignInCore(const std::string& accountName, const std::string& password);
   // The session token, "name=value": the session cookie the store holds for
   // the service, else the first fitting cookie the token page sets; "".
@@ -224,8 +225,10 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // is in.
   void LibraryRefreshWorker(std::int32_t startState);
   void PlaylistRefreshWorker();
-  // The service's library state number; none when the reply has none.
-  // Throws for a failed request or a reply that is not an object.
+  // The status request (the sign-in's and every refresh's): the service's
+  // library state number; none when the reply has none. Throws for a failed
+  // request, and MusicServiceError (BadReply) for a reply that is not a JSON
+  // object.
   std::optional<std::int32_t> ReadLibraryState() const;
   // The form value of a page or playlists request.
   static std::string PageRequestValue(const std::string& token);

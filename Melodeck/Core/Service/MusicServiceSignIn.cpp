@@ -3,8 +3,6 @@
 #include <atomic>
 #include <mutex>
 
-#include <nlohmann/json.hpp>
-
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/MusicServiceError.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
@@ -166,7 +164,9 @@ bool MusicService::SignInCore(const std::string& accountName, const std::string&
 
   // Signed in (a cancelled second step goes on as the service allows).
   if (SessionToken().empty()) SetSessionToken(GetSessionToken(tokenPage));
-  [[maybe_unused]] const auto status = nlohmann::json::parse(Post(Address(P::StatusPath) + SessionToken(), ""));
+  // The session is checked by the status request; its answer is not used
+  // here, the refresh below asks again.
+  ReadLibraryState();
   SetIsSignedIn(true);
   SaveCookiesOrLog();
   return RefreshLibrary();

@@ -26,6 +26,7 @@ TEST_F(ServiceAddressTest, AcceptsUsableAddressesInNormalForm) {
       {"HTTP://LocalHost:9000/", "http://localhost:9000", "localhost"},
       {"http://127.9.8.7/api/v2//", "http://127.9.8.7/api/v2", "127.9.8.7"},
       {"http://[::1]:8642", "http://[::1]:8642", "::1"},
+      {"http://[0:0:0:0:0:0:0:1]:8642", "http://[0:0:0:0:0:0:0:1]:8642", "0:0:0:0:0:0:0:1"},
       {"https://music.example.com", "https://music.example.com", "music.example.com"},
       {"https://Music.Example.com:443/base", "https://music.example.com:443/base", "music.example.com"},
       {"https://[2001:db8::5]/x", "https://[2001:db8::5]/x", "2001:db8::5"},
@@ -43,7 +44,8 @@ TEST_F(ServiceAddressTest, RejectsUnusableAndUnsafeAddresses) {
                           "http://10.0.0.2:8642", "http://127.0.0.1.evil.example", "https://user:pw@host.example",
                           "https://host.example:0", "https://host.example:65536", "https://host.example:80x",
                           "https://host.example/a b", "https://host.example/?q=1", "https://host.example#frag",
-                          "https://[::1", "https://[nothex]/", "https://ho st.example", "https://host.example:"}) {
+                          "https://[::1", "https://[nothex]/", "https://ho st.example", "https://host.example:",
+                          "http://[::ffff:127.0.0.1]:8642", "http://localhost.:8642"}) {
     EXPECT_THROW(ServiceAddress::Parse(bad), std::invalid_argument) << bad;
   }
 }

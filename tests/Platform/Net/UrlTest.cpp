@@ -75,10 +75,13 @@ TEST(Url, ResolvesRedirectTargets) {
 }
 
 TEST(Url, LoopbackHosts) {
-  for (const char* host : {"localhost", "LocalHost", "127.0.0.1", "127.1.2.3", "[::1]", "::1"}) {
+  for (const char* host : {"localhost", "LocalHost", "127.0.0.1", "127.1.2.3", "127.255.255.255", "[::1]", "::1",
+                           "0:0:0:0:0:0:0:1", "[0000::0001]"}) {
     EXPECT_TRUE(IsLoopbackHost(host)) << host;
   }
-  for (const char* host : {"", "localhost.example", "128.0.0.1", "10.0.0.1", "[::2]", "example.com", "127.0.0.1.nip.io"}) {
+  for (const char* host : {"", "localhost.example", "localhost.", "128.0.0.1", "126.255.255.255", "10.0.0.1", "[::2]",
+                           "example.com", "127.0.0.1.nip.io", "127.1", "0177.0.0.1", "::ffff:127.0.0.1", "[::1",
+                           "::1]", "[]", "::"}) {
     EXPECT_FALSE(IsLoopbackHost(host)) << host;
   }
 }

@@ -5,12 +5,16 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "tools/music-service/ByteRange.h"
 #include "tools/music-service/ContinuationToken.h"
+#include "tools/music-service/CookieHeader.h"
 #include "tools/music-service/FaultBook.h"
 #include "tools/music-service/FaultSpec.h"
 #include "tools/music-service/FormCodec.h"
@@ -42,6 +46,28 @@ TEST(MusicServiceForms, DecodesFieldsInOrder) {
   EXPECT_EQ(PercentEncode("a b/€~"), "a%20b%2F%E2%82%AC~");
   EXPECT_EQ(QueryOf("/x?sid=1&b=2#frag"), "sid=1&b=2");
   EXPECT_EQ(QueryOf("/x"), "");
+}
+
+// The cookie lookup of the handlers and the log's masking read the header
+// through this one split.
+TEST(MusicServiceCookies, SplitsTheCookieHeaderIntoItsPieces) {
+  struct Case {
+    const char* header;
+    std::vector<std::pair<std::string, std::optional<std::string>>> pieces;
+  } cases[] = {
+      {"", {}},
+      {"a=1", {{"a", "1"}}},
+      {"a=1; sid=XYZ", {{"a", "1"}, {"sid", "XYZ"}}},
+      {"a=1;;  b=x=y; ", {{"a", "1"}, {"b", "x=y"}}},
+      {"bare; c=", {{"bare", std::nullopt}, {"c", ""}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<std::string, std::optional<std::string>>> pieces;
+    for (const CookiePiece& piece : SplitCookieHeader(c.header)) {
+      pieces.emplace_back(std::string(piece.Name), piece.Value ? std::optional<std::string>(*piece.Value) : std::nullopt);
+    }
+    EXPECT_EQ(pieces, c.pieces) << c.header;
+  }
 }
 
 TEST(MusicServiceJson, StringsKeepUtf8AndReplaceWhatIsNot) {

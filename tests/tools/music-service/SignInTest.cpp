@@ -59,8 +59,7 @@ class Browser {
     if (!reply) return reply;
     for (const auto& [name, value] : reply->headers) {
       if (name != "Set-Cookie") continue;
-      const std::string pair = value.substr(0, value.find(';'));
-      cookies_[pair.substr(0, pair.find('='))] = pair.substr(pair.find('=') + 1);
+      if (auto pair = SetCookiePair(value)) cookies_[pair->first] = std::move(pair->second);
     }
     return reply;
   }

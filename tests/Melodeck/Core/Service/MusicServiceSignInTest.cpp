@@ -89,7 +89,9 @@ Outcome SignInOnWorker(MusicService& client, const std::string& account, const s
       client.SignIn(account, password, [&](bool result) { outcome.done = result; });
     } catch (const MusicServiceError& error) {
       outcome.error = error.ErrorKind() == MusicServiceError::Kind::SignInRefused ? "refused" : error.what();
-      EXPECT_EQ(error.what(), std::string(ServiceTexts::SignInRefusedMessage));
+      if (error.ErrorKind() == MusicServiceError::Kind::SignInRefused) {
+        EXPECT_EQ(error.what(), std::string(ServiceTexts::SignInRefusedMessage));
+      }
     } catch (const Net::HttpException& error) {
       outcome.error = Net::HttpErrorKindName(error.Kind());
     }
@@ -146,7 +148,8 @@ TEST_F(MusicServiceSignInTest, Scenarios) {
     int formPosts = 0;
     int challengePosts = 0;
     bool cookieFile = false;
-    bool noPrompt = false;  // no challenge prompt installed
+    bool noPrompt = false;   // no challenge prompt installed
+    std::string fault = {};  // a fault switch of the service
   };
   const Scenario scenarios[] = {
       {"fresh sign-in", "", {}, false, false, false, false, "", 1, 0, true},
@@ -162,12 +165,16 @@ TEST_F(MusicServiceSignInTest, Scenarios) {
       {"expired session", "", {}, false, true, true, false, "", 1, 0, true},
       {"service down", "", {}, false, false, false, true, Net::HttpErrorKindName(Net::HttpErrorKind::Connect), 0, 0,
        false},
+      // The client's own error, which never quotes the reply; nothing kept.
+      {"cut status reply", "", {}, false, false, false, false, "status reply is not JSON", 1, 0, false, false,
+       "malformed-json:on=status"},
   };
   for (const Scenario& s : scenarios) {
     SCOPED_TRACE(s.name);
     MelodeckTest::TempAppRoot root;
     MelodeckTest::MusicServiceOptions options = MelodeckTest::MusicServiceOptions::Demo(3);
     options.Challenge = s.challenge;
+    if (!s.fault.empty()) options.Faults = {s.fault};
     MelodeckTest::MusicServiceFixture service(options);
     setenv("MELODECK_SERVICE_URL", service.BaseUrl().c_str(), 1);
     AppState::Initialise();

@@ -203,6 +203,7 @@ TEST_P(FailedAccountChangeTest, LeavesTheFirstAccountWorkingAndEverythingAsItWas
   MusicServiceOptions options = TwoAccounts();
   if (c.Challenge) options.Challenge = "135790";
   auto& service = StartService(options);
+  MelodeckTest::LogCapture log;
   const auto first = SignInFirst(c.Challenge ? std::optional(options.Challenge) : std::nullopt);
   ASSERT_NE(first, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return RefreshesDone(*first); }));
@@ -238,6 +239,8 @@ TEST_P(FailedAccountChangeTest, LeavesTheFirstAccountWorkingAndEverythingAsItWas
     EXPECT_EQ(request.Account, service.Account()) << request.Path;
     EXPECT_EQ(request.Status, 200) << request.Path;
   }
+  ExpectSecretKept(service.Password(), log.Lines());
+  ExpectSecretKept(service.OtherAccount(0).Password, log.Lines());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailedAccountChangeTest,
@@ -309,6 +312,7 @@ TEST_F(AccountChangeTest, AChangeDuringASlowRefreshAndASlowDownloadSendsNothingM
   EXPECT_EQ(std::filesystem::file_size(partial), 20000u);
   EXPECT_EQ(downloads->QueueCount(), 0u);
   EXPECT_FALSE(downloads->WorkerRunning());
+  ExpectSecretKept(service.OtherAccount(0).Password, log.Lines());
 }
 
 }  // namespace

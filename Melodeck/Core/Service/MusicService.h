@@ -101,7 +101,8 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // number differs from the one of the last complete library refresh, else
   // a playlist refresh. True when one was started or was running already
   // (then `completion` is called at once); false when the status request
-  // failed (logged; `completion` has been called). `completion` runs once,
+  // failed (logged) or the refreshes are paused (nothing sent); `completion`
+  // has then been called. `completion` runs once,
   // on the refresh thread or on the calling thread. Not on the main thread.
   bool RefreshLibrary(Completion completion) override;
   bool RefreshLibrary() override;

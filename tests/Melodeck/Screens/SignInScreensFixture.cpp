@@ -81,14 +81,20 @@ void SignInScreensFixture::TapRightButton(Melodeck::SignInScreen& screen) {
 }
 
 bool SignInScreensFixture::WaitForOutcome(Melodeck::SignInScreen& screen) {
-  // The clock moves only here: a second step's answer is looked for every
-  // 100 ms on it.
+  // The clock moves only here, and only for a thread blocked in a sleep on
+  // it: a second step's answer is looked for every 100 ms. The transfers'
+  // no-data time-outs read the same clock, so moving it on every pump would
+  // let them run out on a slow machine.
+  int blocked = -1;  // a sleep begun before this call gets its step too
   return PumpUntil(
       [&] {
-        clock_->Advance(100ms);
+        if (const int now = clock_->BlockedWaits(); now != blocked) {
+          blocked = now;
+          clock_->Advance(100ms);
+        }
         return !screen.SigningIn();
       },
-      1h);
+      5min);
 }
 
 void SignInScreensFixture::FinishFades() {

@@ -124,8 +124,32 @@ void OfflineManager::StartWorker() {
   StartWorkerLocked();
 }
 
+void OfflineManager::Suspend() {
+  std::thread worker;
+  {
+    std::lock_guard lock(mutex_);
+    suspended_ = true;
+    AbortTransferIfPreemptedLocked();
+    worker = std::move(worker_);
+  }
+  if (worker.joinable()) {
+    worker.join();
+  }
+}
+
+void OfflineManager::Resume(QueueOnResume queue) {
+  std::lock_guard lock(mutex_);
+  suspended_ = false;
+  if (queue == QueueOnResume::Empty) {
+    queue_.clear();
+    playNowSong_.reset();
+    restartPending_ = false;
+  }
+  StartWorkerLocked();
+}
+
 void OfflineManager::StartWorkerLocked() {
-  if (workerRunning_ || queue_.empty()) {
+  if (workerRunning_ || suspended_ || queue_.empty()) {
     return;
   }
   // A worker that has decided to stop does nothing after releasing the lock
@@ -167,7 +191,7 @@ void OfflineManager::WorkerMain() {
       std::lock_guard lock(mutex_);
       // The one place the worker decides to stop: under the lock, so a song
       // enqueued now either is seen here or starts a new worker.
-      if (queue_.empty() || stopRequested_) {
+      if (queue_.empty() || stopRequested_ || suspended_) {
         workerRunning_ = false;
         break;
       }
@@ -186,7 +210,12 @@ void OfflineManager::WorkerMain() {
 }
 
 bool OfflineManager::PreemptedLocked(const Song& song) const {
-  return shuttingDown_ || (playNowSong_ && !SameSong(*playNowSong_, song));
+  return shuttingDown_ || suspended_ || (playNowSong_ && !SameSong(*playNowSong_, song));
+}
+
+bool OfflineManager::Suspended() const {
+  std::lock_guard lock(mutex_);
+  return suspended_;
 }
 
 bool OfflineManager::Preempted(const Song& song) const {
@@ -323,9 +352,10 @@ void OfflineManager::ProcessSong(const std::shared_ptr<Song>& song) {
 
   switch (outcome) {
     case Attempt::Preempted:
-      // The partial cache file stays for a later resume.
+      // The partial cache file stays for a later resume; a suspended song
+      // stays queued where it was.
       Foundation::Log("Download preempted: ", song->ToString());
-      YieldToPlayNow(*song);
+      if (!Suspended()) YieldToPlayNow(*song);
       break;
     case Attempt::Closed:
       // The player let the song go: nothing more is fetched for it now, and

@@ -86,6 +86,15 @@ class OfflineManager final : public DownloadQueue {
   bool WorkerRunning() const;
   // Starts the worker when it is not running and the queue is not empty.
   void StartWorker();
+  // For an account change: ends the running download within a chunk (its
+  // transfer aborted), keeping the song queued and its partial file, waits
+  // for the worker to end, and starts no worker until Resume. Not on a
+  // thread the playback hooks wait for (the main thread).
+  void Suspend();
+  // Ends a Suspend and starts the worker for what is queued; EmptyQueue
+  // first drops every queued song (the account they came from is gone).
+  enum class QueueOnResume { Keep, Empty };
+  void Resume(QueueOnResume queue);
 
   // Progress, errors and the end of the worker. The status alert is never
   // shown (nothing turns it on), so this logs errors only.
@@ -111,9 +120,10 @@ class OfflineManager final : public DownloadQueue {
   // A preempted song leaves the queue; the play-now song stays at the head.
   void YieldToPlayNow(const Song& song);
   // Whether the download of `song` is to end now: another song is waiting
-  // to play, or the manager is being destroyed.
+  // to play, the worker is suspended, or the manager is being destroyed.
   bool PreemptedLocked(const Song& song) const;
   bool Preempted(const Song& song) const;
+  bool Suspended() const;
   // The abort of the transfer for `song` starting now; fired at once when it
   // is preempted already. Cleared by EndTransfer.
   std::shared_ptr<Net::AbortSignal> BeginTransfer(const std::shared_ptr<Song>& song);
@@ -138,6 +148,8 @@ class OfflineManager final : public DownloadQueue {
   bool workerRunning_ = false;
   // Set by the destructor: the download in progress ends at its next chunk.
   bool shuttingDown_ = false;
+  // Between Suspend and Resume: as shuttingDown_, but the song stays queued.
+  bool suspended_ = false;
   // The running transfer's song and abort; null between transfers.
   std::shared_ptr<Song> transferSong_;
   std::shared_ptr<Net::AbortSignal> transferAbort_;

@@ -6,6 +6,7 @@
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/Service/MusicService.h"
+#include "Melodeck/Playback/OfflineManager.h"
 #include "Melodeck/Screens/ScreenTexts.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Net/CookieStore.h"
@@ -13,10 +14,18 @@
 namespace Melodeck {
 
 AccountChange::AccountChange(std::shared_ptr<MusicServiceBase> oldClient)
-    : oldClient_(std::move(oldClient)),
-      oldCookies_(MusicServiceBase::SharedCookies()->All()),
-      oldBookkeeping_(Read()) {
-  Write({});
+    : oldClient_(std::move(oldClient)), downloads_(std::dynamic_pointer_cast<OfflineManager>(AppState::Downloads())) {
+  // The old account's last writes (a refresh's bookkeeping) come before
+  // what is set aside.
+  StopOldAccountWork();
+  try {
+    oldCookies_ = MusicServiceBase::SharedCookies()->All();
+    oldBookkeeping_ = Read();
+    Write({});
+  } catch (...) {
+    ResumeOldAccountWork();
+    throw;
+  }
 }
 
 AccountChange::~AccountChange() {
@@ -27,6 +36,30 @@ AccountChange::~AccountChange() {
   } catch (const std::exception& error) {
     Foundation::Log(ScreenTexts::LogAccountNotRestored, error.what());
   }
+  ResumeOldAccountWork();
+}
+
+void AccountChange::StopOldAccountWork() {
+  // Both are asked to stop before either is waited for.
+  auto* client = dynamic_cast<MusicService*>(oldClient_.get());
+  if (client) client->PauseRefreshes();
+  if (downloads_) downloads_->Suspend();
+  if (client) client->WaitForRefreshes();
+}
+
+void AccountChange::ResumeOldAccountWork() noexcept {
+  if (auto* client = dynamic_cast<MusicService*>(oldClient_.get())) client->ResumeRefreshes();
+  ResumeDownloads(OfflineManager::QueueOnResume::Keep);
+}
+
+void AccountChange::ResumeDownloads(OfflineManager::QueueOnResume queue) noexcept {
+  if (!downloads_) return;
+  try {
+    downloads_->Resume(queue);
+  } catch (const std::exception& error) {
+    // No worker thread could start: the queue waits for the next song played.
+    Foundation::Log(ScreenTexts::LogDownloadsNotResumed, error.what());
+  }
 }
 
 void AccountChange::PrepareClient(MusicService& newClient) {
@@ -36,6 +69,7 @@ void AccountChange::PrepareClient(MusicService& newClient) {
 void AccountChange::Commit(std::shared_ptr<MusicServiceBase> newClient) {
   AppState::SetCurrentAccount(std::move(newClient));
   committed_ = true;
+  ResumeDownloads(OfflineManager::QueueOnResume::Empty);
 }
 
 void AccountChange::EmptyLibrary() {

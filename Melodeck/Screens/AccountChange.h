@@ -4,7 +4,15 @@
 // state aside; Commit makes the new client current; destroyed without a
 // commit, it gives the old account back what it set aside.
 //
-// Set aside at construction: the shared cookie store's cookies (the new
+// First, at construction, the old account's work stops, so nothing goes
+// out or is written as it once the new sign-in begins: its client's
+// refreshes are paused (a library refresh ends between pages; waited for)
+// and the download worker is suspended (the running download ends within a
+// chunk, its song staying queued with its partial file; waited for). A
+// commit starts the worker again for the new account with an empty queue;
+// without one, both go on for the old account.
+//
+// Then set aside: the shared cookie store's cookies (the new
 // client loads its own account's cookie file into the store) and the
 // library bookkeeping (update point, library version and check value,
 // fetched flag), which is cleared so that the new account's first refresh
@@ -17,8 +25,8 @@
 // change that fails after that leaves the bookkeeping cleared: the old
 // account's next refresh then reads its library whole again.
 //
-// Threads: a sign-in worker thread (never the main thread); one change at a
-// time.
+// Threads: a sign-in worker thread (never the main thread, which the
+// stopping refresh and download may wait for); one change at a time.
 
 #include <atomic>
 #include <memory>
@@ -26,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "Melodeck/Playback/OfflineManager.h"
 #include "Platform/Net/Cookie.h"
 
 namespace Melodeck {
@@ -59,7 +68,13 @@ class AccountChange {
   static void Write(const Bookkeeping& values);
   void EmptyLibrary();
 
+  // Stops the old account's refreshes and downloads and waits for both.
+  void StopOldAccountWork();
+  void ResumeOldAccountWork() noexcept;
+  void ResumeDownloads(OfflineManager::QueueOnResume queue) noexcept;
+
   std::shared_ptr<MusicServiceBase> oldClient_;
+  std::shared_ptr<OfflineManager> downloads_;
   std::vector<Net::Cookie> oldCookies_;
   Bookkeeping oldBookkeeping_;
   std::atomic<bool> emptied_{false};

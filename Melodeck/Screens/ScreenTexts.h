@@ -108,5 +108,6 @@ inline constexpr std::string_view LogOfflineDeleteFailed = "Deleting an offline 
 inline constexpr std::string_view LogSignInFailed = "Sign-in failed: ";
 inline constexpr std::string_view LogSignInSucceeded = "Signed in as: ";
 inline constexpr std::string_view LogAccountNotRestored = "The old account's state could not be put back: ";
+inline constexpr std::string_view LogDownloadsNotResumed = "The download worker could not start again: ";
 
 }  // namespace Melodeck::ScreenTexts

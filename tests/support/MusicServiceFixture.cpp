@@ -153,6 +153,20 @@ MusicServiceFixture::MusicServiceFixture(MusicServiceOptions options) : options_
     arguments.insert(arguments.end(), {"--library", (workFolder_ / "library.json").string()});
   }
   if (options_.PageSize != 0) arguments.insert(arguments.end(), {"--page-size", std::to_string(options_.PageSize)});
+  for (std::size_t index = 0; index < options_.MoreAccounts.size(); ++index) {
+    MoreAccount& account = options_.MoreAccounts[index];
+    if (account.Password.empty()) account.Password = RandomPassword();
+    const std::string stem = "account-" + std::to_string(index + 1);
+    const std::string passwordFile = (workFolder_ / (stem + ".password")).string();
+    WriteFile(passwordFile, account.Password + "\n");
+    arguments.insert(arguments.end(), {"--account", account.Name, "--password-file", passwordFile});
+    if (account.LibraryJson.empty()) {
+      arguments.insert(arguments.end(), {"--demo", std::to_string(account.DemoSongs)});
+    } else {
+      WriteFile(workFolder_ / (stem + ".json"), account.LibraryJson);
+      arguments.insert(arguments.end(), {"--library", (workFolder_ / (stem + ".json")).string()});
+    }
+  }
   if (!options_.Challenge.empty()) arguments.insert(arguments.end(), {"--challenge", options_.Challenge});
   if (options_.SongSeconds > 0) arguments.insert(arguments.end(), {"--song-seconds", std::to_string(options_.SongSeconds)});
   for (const auto& fault : options_.Faults) arguments.insert(arguments.end(), {"--fault", fault});
@@ -259,6 +273,7 @@ std::vector<LoggedRequest> MusicServiceFixture::RequestLog(std::uint64_t since) 
     request.Seq = entry.at("seq").get<std::uint64_t>();
     request.Method = entry.at("method").get<std::string>();
     request.Path = entry.at("path").get<std::string>();
+    request.Account = entry.at("account").get<std::string>();
     request.Query = PairsOf(entry.at("query"));
     request.Headers = PairsOf(entry.at("headers"));
     request.Form = PairsOf(entry.at("form"));
@@ -289,7 +304,10 @@ std::int32_t MusicServiceFixture::LibraryState() const {
   return nlohmann::json::parse(Control("GET", "/control/state")).at("library_state").get<std::int32_t>();
 }
 
-nlohmann::json MusicServiceFixture::Library() const { return nlohmann::json::parse(Control("GET", "/control/library")); }
+nlohmann::json MusicServiceFixture::Library(std::string_view account) const {
+  const std::string query = account.empty() ? std::string() : "?account=" + FormEncode(account);
+  return nlohmann::json::parse(Control("GET", "/control/library" + query));
+}
 
 void MusicServiceFixture::PutSong(const nlohmann::json& song) { Control("POST", "/control/songs", song.dump()); }
 
@@ -298,7 +316,9 @@ fs::path MusicServiceFixture::SongFile(const std::string& songId) const {
   return reply.at("path").get<std::string>();
 }
 
-ServiceSession MusicServiceFixture::SignIn() const {
+ServiceSession MusicServiceFixture::SignIn() const { return SignIn(options_.Account, options_.Password); }
+
+ServiceSession MusicServiceFixture::SignIn(std::string_view account, std::string_view password) const {
   httplib::Client client("127.0.0.1", port_);
   client.set_read_timeout(30);
   const auto page = client.Get(std::string(P::SignInPagePath));
@@ -310,8 +330,8 @@ ServiceSession MusicServiceFixture::SignIn() const {
   const std::size_t valueStart = start + marker.size();
   const std::string hidden = page->body.substr(valueStart, page->body.find('"', valueStart) - valueStart);
   const std::string body = std::string(P::HiddenValueField) + "=" + FormEncode(hidden) + "&" +
-                           std::string(P::AccountField) + "=" + FormEncode(options_.Account) + "&" +
-                           std::string(P::PasswordField) + "=" + FormEncode(options_.Password);
+                           std::string(P::AccountField) + "=" + FormEncode(account) + "&" +
+                           std::string(P::PasswordField) + "=" + FormEncode(password);
   const auto form = client.Post(std::string(P::SignInFormPath), body, "application/x-www-form-urlencoded");
   if (!form || form->status != 303) throw std::runtime_error("the sign-in was refused");
   const std::string login = CookieFrom(form, P::SignInCookieName);

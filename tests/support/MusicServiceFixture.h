@@ -35,6 +35,16 @@
 
 namespace MelodeckTest {
 
+// An account beside the first, with its own password and library.
+struct MoreAccount {
+  std::string Name = {};
+  // Empty: a random password made for this fixture.
+  std::string Password = {};
+  // Its library description; empty: a demo library of DemoSongs songs.
+  std::string LibraryJson = {};
+  std::uint32_t DemoSongs = 200;
+};
+
 struct MusicServiceOptions {
   // A demo library of this many songs, unless LibraryJson is given.
   std::uint32_t DemoSongs = 200;
@@ -51,6 +61,8 @@ struct MusicServiceOptions {
   std::string Account = "listener@example.test";
   // Empty: a random password made for this fixture.
   std::string Password;
+  // Accounts beside the one above (--account and --password-file each).
+  std::vector<MoreAccount> MoreAccounts;
   // Where the song files live; empty: one folder under the temp folder shared
   // by every test, so tone files are made once per machine.
   std::filesystem::path DataFolder;
@@ -77,6 +89,7 @@ struct LoggedRequest {
   std::uint64_t Seq = 0;
   std::string Method;
   std::string Path;  // without the query
+  std::string Account;  // the account the request acts as; "" for none
   Fields Query;      // decoded
   Fields Headers;    // as sent, in order
   Fields Form;       // the decoded form body (urlencoded bodies only)
@@ -116,6 +129,9 @@ class MusicServiceFixture {
   const std::string& ControlToken() const noexcept { return controlToken_; }
   const std::string& Account() const noexcept { return options_.Account; }
   const std::string& Password() const noexcept { return options_.Password; }
+  // An account beside the first, by its index in MoreAccounts (its password
+  // filled in).
+  const MoreAccount& OtherAccount(std::size_t index) const { return options_.MoreAccounts.at(index); }
   const std::filesystem::path& DataFolder() const noexcept { return options_.DataFolder; }
   pid_t Pid() const noexcept { return pid_; }
 
@@ -136,12 +152,13 @@ class MusicServiceFixture {
   // Ends every sign-in, session and stream address now.
   void ExpireSessions();
 
-  // The library's state number (what the status request answers).
+  // The library's state number (what the status request answers). These act
+  // on the first account's library (Library on that of `account` if given).
   std::int32_t LibraryState() const;
   // The whole library as the service holds it: {"library_state", "songs"
   // (song objects of the protocol plus "file" and "file_size"),
   // "user_playlists", "auto_playlists"}.
-  nlohmann::json Library() const;
+  nlohmann::json Library(std::string_view account = {}) const;
   // Adds or changes a song (a library-description song object), as an edit
   // made on another device; the state number goes up by one.
   void PutSong(const nlohmann::json& song);
@@ -151,6 +168,8 @@ class MusicServiceFixture {
   // Signs in over plain HTTP, for tests that need a session but do not test
   // the client's sign-in. Throws std::runtime_error when refused.
   ServiceSession SignIn() const;
+  // The same as another account.
+  ServiceSession SignIn(std::string_view account, std::string_view password) const;
 
   // Stops the service now (SIGTERM, then SIGKILL after 10 s) and returns its
   // wait status; the destructor then does nothing more. Tests of a service

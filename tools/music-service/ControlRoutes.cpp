@@ -1,5 +1,6 @@
 // The control endpoint for tests: fault switches, the request log, sessions
-// and the library, under /control/. Every request must carry the control
+// and the libraries (the first account's unless `account=NAME` names
+// another), under /control/. Every request must carry the control
 // token printed at start-up in the X-Control-Token header.
 
 #include <charconv>
@@ -44,8 +45,20 @@ std::uint64_t NumberParameter(const httplib::Request& request, std::string_view 
   return value;
 }
 
-std::string LibraryDump(ServiceContext& context) {
-  return context.Library.Read([&](const LibraryData& library) {
+// The library a control request is about: that of the account its `account`
+// query value names, else the first account's. Null (a 404 sent) for an
+// unknown name.
+LibraryStore* ControlLibrary(const ServiceContext& context, const httplib::Request& request,
+                             httplib::Response& response) {
+  const auto name = FieldValue(QueryFields(request), "account");
+  if (!name) return context.Accounts.front().Library.get();
+  if (const ServiceAccount* account = FindAccount(context.Accounts, *name)) return account->Library.get();
+  SendErrorPage(response, 404, "No such account.");
+  return nullptr;
+}
+
+std::string LibraryDump(ServiceContext& context, const LibraryStore& store) {
+  return store.Read([&](const LibraryData& library) {
     JsonWriter json;
     json.BeginObject();
     json.Member("library_state", library.State);
@@ -77,8 +90,10 @@ std::string LibraryDump(ServiceContext& context) {
 }  // namespace
 
 void AddControlRoutes(httplib::Server& server, ServiceContext& context) {
-  server.Get("/control/state", Guarded(context, [&context](const httplib::Request&, httplib::Response& response) {
-               SendJson(response, {{"library_state", context.Library.State()}});
+  server.Get("/control/state",
+             Guarded(context, [&context](const httplib::Request& request, httplib::Response& response) {
+               const LibraryStore* library = ControlLibrary(context, request, response);
+               if (library) SendJson(response, {{"library_state", library->State()}});
              }));
 
   server.Get("/control/log", Guarded(context, [&context](const httplib::Request& request, httplib::Response& response) {
@@ -131,13 +146,17 @@ void AddControlRoutes(httplib::Server& server, ServiceContext& context) {
                 SendJson(response, {{"ok", true}});
               }));
 
-  server.Get("/control/library", Guarded(context, [&context](const httplib::Request&, httplib::Response& response) {
-               response.set_content(LibraryDump(context), std::string(JsonType));
+  server.Get("/control/library",
+             Guarded(context, [&context](const httplib::Request& request, httplib::Response& response) {
+               const LibraryStore* library = ControlLibrary(context, request, response);
+               if (library) response.set_content(LibraryDump(context, *library), std::string(JsonType));
              }));
   server.Get("/control/song-file",
              Guarded(context, [&context](const httplib::Request& request, httplib::Response& response) {
+               const LibraryStore* library = ControlLibrary(context, request, response);
+               if (!library) return;
                const std::string id = FieldValue(QueryFields(request), "id").value_or("");
-               const auto file = context.Library.Read([&](const LibraryData& library) -> std::optional<std::uint32_t> {
+               const auto file = library->Read([&](const LibraryData& library) -> std::optional<std::uint32_t> {
                  const SongRecord* song = library.FindSong(id);
                  if (!song || song->Removed) return std::nullopt;
                  return song->File;
@@ -150,15 +169,17 @@ void AddControlRoutes(httplib::Server& server, ServiceContext& context) {
                SendJson(response, {{"path", songFile.Path.string()}, {"size", songFile.Size}});
              }));
   server.Post("/control/songs", Guarded(context, [&context](const httplib::Request& request, httplib::Response& response) {
+                LibraryStore* library = ControlLibrary(context, request, response);
+                if (!library) return;
                 const json song = json::parse(request.body, nullptr, false);
                 try {
                   if (song.is_discarded()) throw LibraryFileError("the song is not valid JSON");
-                  context.Library.PutSong(ParseSongDescription(song, context.Files, context.Options.SongSeconds));
+                  library->PutSong(ParseSongDescription(song, context.Files, context.Options.SongSeconds));
                 } catch (const LibraryFileError& error) {
                   SendErrorPage(response, 400, error.what());
                   return;
                 }
-                SendJson(response, {{"library_state", context.Library.State()}});
+                SendJson(response, {{"library_state", library->State()}});
               }));
 }
 

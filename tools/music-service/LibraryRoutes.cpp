@@ -61,14 +61,14 @@ std::string Text(const json& value, std::string_view member) {
 }
 
 // Where a listing starts: a continuation token, an update point, or the beginning.
-ListingCursor CursorFor(const ServiceContext& context, const json& value) {
+ListingCursor CursorFor(const ServiceContext& context, const LibraryStore& library, const json& value) {
   if (const auto token = value.find(P::ContinuationMember); token != value.end() && !token->is_null()) {
     if (!token->is_string()) throw BadRequest{"the continuation token must be a text"};
     const auto cursor = DecodeContinuation(token->get<std::string>(), context.TokenSecret);
     if (!cursor) throw BadRequest{"unknown continuation token"};
     return *cursor;
   }
-  ListingCursor cursor{context.Library.State(), 0, 0, 1};
+  ListingCursor cursor{library.State(), 0, 0, 1};
   if (const auto point = value.find(P::UpdatePointMember); point != value.end() && !point->is_null()) {
     std::int64_t since = -1;
     if (point->is_number_integer()) {
@@ -124,25 +124,34 @@ std::string Join(const std::vector<std::string>& items, std::string_view prefix)
   return joined;
 }
 
-using Answer = std::function<std::string(const json& value, const ListingCursor* cursor, JsonFault fault)>;
+// Answers a request of a session of the account whose library is `library`.
+using Answer =
+    std::function<std::string(LibraryStore& library, const json& value, const ListingCursor* cursor, JsonFault fault)>;
 
 // The steps every library request shares: read the form, faults, the session
 // check, the answer, the faults on the answer.
 void Serve(ServiceContext& context, RequestKind kind, const httplib::Request& request, httplib::Response& response,
            const Answer& answer) {
+  // The session's account, named in the log before any fault holds the
+  // request; a request without one is refused after the faults.
+  const auto token = FieldValue(QueryFields(request), P::SessionCookieName);
+  const auto accountName = token ? context.Sessions.SessionAccount(*token) : std::nullopt;
+  const ServiceAccount* account = accountName ? FindAccount(context.Accounts, *accountName) : nullptr;
+  if (account) NameRequestAccount(context, account->Name);
+  LibraryStore& library = *(account ? account : &context.Accounts.front())->Library;
   std::optional<json> value;
   std::optional<ListingCursor> cursor;
   std::string problem;
   try {
     value = RequestValue(request);
-    if (kind == RequestKind::Page) cursor = CursorFor(context, *value);
+    if (kind == RequestKind::Page) cursor = CursorFor(context, library, *value);
   } catch (const BadRequest& bad) {
     problem = bad.Message;
   }
   const FaultPlan plan = context.Faults.Take(kind, {}, cursor ? cursor->Page : 0);
   if (!ApplyFaultsBeforeReply(context, plan, response)) return;
-  const auto token = FieldValue(QueryFields(request), P::SessionCookieName);
-  if (!token || !context.Sessions.IsValidSession(*token)) {
+  // Checked again: a fault may have ended the sessions.
+  if (!account || !context.Sessions.SessionAccount(*token)) {
     SendErrorPage(response, 401, "Your session has ended. Sign in again to continue.");
     return;
   }
@@ -152,7 +161,7 @@ void Serve(ServiceContext& context, RequestKind kind, const httplib::Request& re
   }
   std::string body;
   try {
-    body = answer(*value, cursor ? &*cursor : nullptr, plan.Json);
+    body = answer(library, *value, cursor ? &*cursor : nullptr, plan.Json);
   } catch (const BadRequest& bad) {
     SendErrorPage(response, 400, bad.Message);
     return;
@@ -172,11 +181,11 @@ void Register(httplib::Server& server, ServiceContext& context, std::string_view
 
 void AddLibraryRoutes(httplib::Server& server, ServiceContext& context) {
   Register(server, context, P::StatusPath, RequestKind::Status,
-           [&context](const json&, const ListingCursor*, JsonFault fault) {
+           [](LibraryStore& library, const json&, const ListingCursor*, JsonFault fault) {
              JsonWriter json;
              json.BeginObject();
              json.Key(P::LibraryStateMember);
-             const std::int32_t state = context.Library.State();
+             const std::int32_t state = library.State();
              if (fault == JsonFault::WrongType) {
                json.String(std::to_string(state));
              } else if (fault == JsonFault::NullMembers) {
@@ -189,26 +198,26 @@ void AddLibraryRoutes(httplib::Server& server, ServiceContext& context) {
            });
 
   Register(server, context, P::LibraryPagePath, RequestKind::Page,
-           [&context](const json&, const ListingCursor* cursor, JsonFault fault) {
-             return context.Library.Read([&](const LibraryData& library) {
-               return WriteLibraryPage(library, *cursor, context.Options.PageSize, context.TokenSecret,
+           [&context](LibraryStore& library, const json&, const ListingCursor* cursor, JsonFault fault) {
+             return library.Read([&](const LibraryData& data) {
+               return WriteLibraryPage(data, *cursor, context.Options.PageSize, context.TokenSecret,
                                        context.Origin, fault);
              });
            });
 
   Register(server, context, P::PlaylistsPath, RequestKind::Playlists,
-           [&context](const json&, const ListingCursor*, JsonFault fault) {
-             return context.Library.Read([&](const LibraryData& library) { return WritePlaylists(library, fault); });
+           [](LibraryStore& library, const json&, const ListingCursor*, JsonFault fault) {
+             return library.Read([&](const LibraryData& data) { return WritePlaylists(data, fault); });
            });
 
   Register(server, context, P::RemovePath, RequestKind::Edit,
-           [&context](const json& value, const ListingCursor*, JsonFault fault) {
+           [](LibraryStore& library, const json& value, const ListingCursor*, JsonFault fault) {
              const std::vector<std::string> songs = TextList(value, P::SongIdsMember);
              const std::vector<std::string> entries = TextList(value, P::EntryIdsMember);
              const std::string playlist = Text(value, P::ListIdMember);
              const bool removingEntries = !entries.empty() || !playlist.empty();
-             const EditOutcome outcome = removingEntries ? context.Library.RemoveEntries(playlist, entries, songs)
-                                                         : context.Library.RemoveSongs(songs);
+             const EditOutcome outcome = removingEntries ? library.RemoveEntries(playlist, entries, songs)
+                                                         : library.RemoveSongs(songs);
              if (!outcome.Accepted) return RefusalReply(outcome, fault);
              JsonWriter json;
              json.BeginObject();
@@ -227,8 +236,8 @@ void AddLibraryRoutes(httplib::Server& server, ServiceContext& context) {
            });
 
   Register(server, context, P::RemovePlaylistPath, RequestKind::Edit,
-           [&context](const json& value, const ListingCursor*, JsonFault fault) {
-             const EditOutcome outcome = context.Library.RemovePlaylist(Text(value, P::ListIdMember));
+           [](LibraryStore& library, const json& value, const ListingCursor*, JsonFault fault) {
+             const EditOutcome outcome = library.RemovePlaylist(Text(value, P::ListIdMember));
              if (!outcome.Accepted) return RefusalReply(outcome, fault);
              JsonWriter json;
              json.BeginObject();
@@ -239,9 +248,9 @@ void AddLibraryRoutes(httplib::Server& server, ServiceContext& context) {
            });
 
   Register(server, context, P::AddToPlaylistPath, RequestKind::Edit,
-           [&context](const json& value, const ListingCursor*, JsonFault fault) {
+           [](LibraryStore& library, const json& value, const ListingCursor*, JsonFault fault) {
              const EditOutcome outcome =
-                 context.Library.AddToPlaylist(Text(value, P::ListIdMember), TextList(value, P::SongIdsMember));
+                 library.AddToPlaylist(Text(value, P::ListIdMember), TextList(value, P::SongIdsMember));
              if (!outcome.Accepted) return RefusalReply(outcome, fault);
              JsonWriter json;
              json.BeginObject();
@@ -261,11 +270,11 @@ void AddLibraryRoutes(httplib::Server& server, ServiceContext& context) {
            });
 
   Register(server, context, P::NewPlaylistPath, RequestKind::Edit,
-           [&context](const json& value, const ListingCursor*, JsonFault fault) {
+           [](LibraryStore& library, const json& value, const ListingCursor*, JsonFault fault) {
              std::string title = Text(value, P::TitleMember);
              while (!title.empty() && title.back() == ' ') title.pop_back();
              while (!title.empty() && title.front() == ' ') title.erase(0, 1);
-             const EditOutcome outcome = context.Library.NewPlaylist(title, TextList(value, P::SongIdsMember));
+             const EditOutcome outcome = library.NewPlaylist(title, TextList(value, P::SongIdsMember));
              if (!outcome.Accepted) return RefusalReply(outcome, fault);
              JsonWriter json;
              json.BeginObject();

@@ -96,6 +96,10 @@ void MusicServer::RecordReply(const httplib::Request& request, const httplib::Re
   }
 }
 
+void NameRequestAccount(ServiceContext& context, std::string_view account) {
+  if (CurrentEntry != 0) context.Log.NameAccount(CurrentEntry, account);
+}
+
 int MusicServer::Bind(int port) {
   constexpr const char* Loopback = "127.0.0.1";
   if (port == 0) {

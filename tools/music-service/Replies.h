@@ -28,6 +28,10 @@ void SendHtml(httplib::Response& response, std::string page);
 void SendBody(ServiceContext& context, httplib::Response& response, std::string body, std::string_view type,
               std::uint64_t rate);
 
+// Names `account` in the request log as the one the request being handled
+// (on this thread) acts as.
+void NameRequestAccount(ServiceContext& context, std::string_view account);
+
 // Acts on the faults that come before any reply: ends the sessions, stalls,
 // answers an error status. Returns false when the reply is already made (or
 // the service is stopping) and the handler must stop.

@@ -46,8 +46,8 @@ std::size_t TextBytes(const FormFields& fields) {
 }
 
 std::size_t TextBytes(const LoggedRequest& entry) {
-  return entry.Method.size() + entry.Path.size() + TextBytes(entry.Query) + TextBytes(entry.Headers) +
-         TextBytes(entry.Form);
+  return entry.Method.size() + entry.Path.size() + entry.Account.size() + TextBytes(entry.Query) +
+         TextBytes(entry.Headers) + TextBytes(entry.Form);
 }
 
 void WriteFields(JsonWriter& json, std::string_view name, const FormFields& fields) {
@@ -113,13 +113,28 @@ void RequestLog::Complete(std::uint64_t seq, std::string_view contentType, std::
     }
   }
   std::lock_guard lock(mutex_);
-  const auto found = std::lower_bound(entries_.begin(), entries_.end(), seq,
-                                      [](const LoggedRequest& entry, std::uint64_t wanted) { return entry.Seq < wanted; });
-  if (found == entries_.end() || found->Seq != seq) return;
+  LoggedRequest* found = FindLocked(seq);
+  if (!found) return;
   bytes_ += TextBytes(form);
   found->Form = std::move(form);
   found->Status = status;
   TrimLocked();
+}
+
+void RequestLog::NameAccount(std::uint64_t seq, std::string_view account) {
+  std::lock_guard lock(mutex_);
+  LoggedRequest* found = FindLocked(seq);
+  if (!found) return;
+  bytes_ += account.size();
+  bytes_ -= found->Account.size();
+  found->Account = std::string(account);
+  TrimLocked();
+}
+
+LoggedRequest* RequestLog::FindLocked(std::uint64_t seq) {
+  const auto found = std::lower_bound(entries_.begin(), entries_.end(), seq,
+                                      [](const LoggedRequest& entry, std::uint64_t wanted) { return entry.Seq < wanted; });
+  return found == entries_.end() || found->Seq != seq ? nullptr : &*found;
 }
 
 void RequestLog::TrimLocked() {
@@ -145,6 +160,7 @@ std::string RequestLog::ToJson(std::uint64_t since) const {
     json.Member("seq", static_cast<std::int64_t>(entry.Seq));
     json.Member("method", entry.Method);
     json.Member("path", entry.Path);
+    json.Member("account", entry.Account);
     WriteFields(json, "query", entry.Query);
     WriteFields(json, "headers", entry.Headers);
     WriteFields(json, "form", entry.Form);

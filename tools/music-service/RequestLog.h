@@ -1,7 +1,7 @@
 #pragma once
 // The record of the requests the service received, for tests to read through
-// the control endpoint: method, path, query, headers and the decoded form
-// body, in arrival order, with every secret masked (the password, the
+// the control endpoint: method, path, the account the request acts as, query,
+// headers and the decoded form body, in arrival order, with every secret masked (the password, the
 // challenge answer, the session token, cookie values, the song-bytes token
 // and the control token). The stand-in keeps the newest `capacity` requests,
 // and of those only as many of the newest as fit in `maxBytes` (their texts'
@@ -27,6 +27,7 @@ struct LoggedRequest {
   std::uint64_t Seq = 0;
   std::string Method;
   std::string Path;
+  std::string Account;  // the account the request acts as; "" for none
   FormFields Query;
   FormFields Headers;
   FormFields Form;
@@ -43,6 +44,8 @@ class RequestLog {
                        const FormFields& headers);
   // Adds the decoded form body and the status of request `seq`.
   void Complete(std::uint64_t seq, std::string_view contentType, std::string_view body, int status);
+  // Names the account request `seq` acts as.
+  void NameAccount(std::uint64_t seq, std::string_view account);
   void Clear();
 
   // The requests with a sequence number above `since`, as a JSON array.
@@ -55,6 +58,8 @@ class RequestLog {
  private:
   // Drops the oldest entries beyond the count and byte limits; mutex_ held.
   void TrimLocked();
+  // The entry of `seq`, if still kept; mutex_ held.
+  LoggedRequest* FindLocked(std::uint64_t seq);
 
   std::size_t capacity_;
   std::size_t maxBytes_;

@@ -4,11 +4,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tools/music-service/FaultBook.h"
 #include "tools/music-service/LibraryJson.h"
 #include "tools/music-service/LibraryStore.h"
 #include "tools/music-service/RequestLog.h"
+#include "tools/music-service/ServiceAccount.h"
 #include "tools/music-service/ServiceOptions.h"
 #include "tools/music-service/SessionRegistry.h"
 #include "tools/music-service/SongFilePool.h"
@@ -17,8 +20,8 @@ namespace LocalService {
 
 struct ServiceContext {
   const ServiceOptions& Options;
-  std::string Password;
-  LibraryStore& Library;
+  // In the order the command line gives them; never empty.
+  const std::vector<ServiceAccount>& Accounts;
   SongFilePool& Files;
   SessionRegistry& Sessions;
   FaultBook& Faults;

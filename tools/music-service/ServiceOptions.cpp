@@ -42,7 +42,12 @@ std::string DefaultDataFolder() {
 
 ServiceOptions ParseServiceOptions(const std::vector<std::string>& arguments) {
   ServiceOptions options;
-  bool demoGiven = false;
+  // What comes before the first --account belongs to it.
+  AccountOptions first;
+  const auto owner = [&]() -> AccountOptions& { return options.Accounts.empty() ? first : options.Accounts.back(); };
+  const auto once = [&](const std::string& option, bool given) {
+    if (given) throw UsageError(option + " given twice for one account");
+  };
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& option = arguments[i];
     const auto value = [&]() -> const std::string& {
@@ -54,14 +59,31 @@ ServiceOptions ParseServiceOptions(const std::vector<std::string>& arguments) {
     } else if (option == "--data") {
       options.DataFolder = value();
     } else if (option == "--demo") {
-      options.DemoSongs = ParseNumber<std::uint32_t>(option, value(), 1, 2'000'000);
-      demoGiven = true;
+      once(option, owner().DemoGiven);
+      owner().DemoSongs = ParseNumber<std::uint32_t>(option, value(), 1, 2'000'000);
+      owner().DemoGiven = true;
     } else if (option == "--library") {
-      options.LibraryFile = value();
+      once(option, !owner().LibraryFile.empty());
+      owner().LibraryFile = value();
+      if (owner().LibraryFile.empty()) throw UsageError("--library wants a file");
     } else if (option == "--account") {
-      options.Account = value();
+      const std::string& name = value();
+      if (name.empty()) throw UsageError("--account wants a name");
+      for (const auto& account : options.Accounts) {
+        if (account.Name == name) throw UsageError("--account " + name + " given twice");
+      }
+      if (options.Accounts.empty()) {
+        first.Name = name;
+        options.Accounts.push_back(std::move(first));
+      } else {
+        AccountOptions next;
+        next.Name = name;
+        options.Accounts.push_back(std::move(next));
+      }
     } else if (option == "--password-file") {
-      options.PasswordFile = value();
+      once(option, !owner().PasswordFile.empty());
+      owner().PasswordFile = value();
+      if (owner().PasswordFile.empty()) throw UsageError("--password-file wants a file");
     } else if (option == "--page-size") {
       options.PageSize = ParseNumber<std::uint32_t>(option, value(), 1, 1'000'000);
     } else if (option == "--challenge") {
@@ -80,22 +102,32 @@ ServiceOptions ParseServiceOptions(const std::vector<std::string>& arguments) {
     }
   }
   if (options.Help) return options;
-  if (demoGiven && !options.LibraryFile.empty()) throw UsageError("give --demo or --library, not both");
-  if (options.Account.empty() || options.PasswordFile.empty()) {
+  if (options.Accounts.empty()) {
     throw UsageError("--account NAME and --password-file FILE are required (there is no built-in account)");
+  }
+  for (const auto& account : options.Accounts) {
+    if (account.PasswordFile.empty()) {
+      throw UsageError("--account " + account.Name + " wants its --password-file FILE after it");
+    }
+    if (account.DemoGiven && !account.LibraryFile.empty()) {
+      throw UsageError("give --demo or --library for " + account.Name + ", not both");
+    }
   }
   if (options.DataFolder.empty()) options.DataFolder = DefaultDataFolder();
   return options;
 }
 
 std::string UsageText() {
-  return "usage: music-service --account NAME --password-file FILE [--port N] [--data DIR]\n"
-         "                     [--demo N | --library FILE] [--page-size N] [--challenge CODE]\n"
+  return "usage: music-service --account NAME --password-file FILE [--demo N | --library FILE]\n"
+         "                     [--account NAME --password-file FILE [--demo N | --library FILE]]...\n"
+         "                     [--port N] [--data DIR] [--page-size N] [--challenge CODE]\n"
          "                     [--song-seconds S] [--fault SPEC]... [--verbose]\n"
          "\n"
          "A local music-library service on 127.0.0.1 (default port 8642; 0 picks a free one).\n"
          "Prints \"port N\" and \"control-token T\" on its first two lines, then serves until\n"
-         "SIGTERM or SIGINT. The demo library has 200 songs unless --demo or --library says\n"
+         "SIGTERM or SIGINT. Each account has its own library and sessions; --password-file,\n"
+         "--demo and --library belong to the --account before them (the first one when they\n"
+         "come first). A library is a demo of 200 songs unless --demo or --library says\n"
          "otherwise; song files are made once into DIR (default " +
          DefaultDataFolder() +
          ").\n"

@@ -11,13 +11,22 @@
 
 namespace LocalService {
 
+// One account that may sign in, with its own password and library.
+struct AccountOptions {
+  std::string Name;
+  std::string PasswordFile;
+  std::uint32_t DemoSongs = 200;       // used when LibraryFile is empty
+  std::string LibraryFile;
+  bool DemoGiven = false;
+};
+
 struct ServiceOptions {
   int Port = 8642;                     // 0: any free port
   std::string DataFolder;              // where the song files are made and kept
-  std::uint32_t DemoSongs = 200;       // used when LibraryFile is empty
-  std::string LibraryFile;
-  std::string Account;
-  std::string PasswordFile;
+  // In the order given; at least one. `--password-file`, `--demo` and
+  // `--library` belong to the `--account` before them (the first one when
+  // they come before any).
+  std::vector<AccountOptions> Accounts;
   std::uint32_t PageSize = 1000;
   std::string Challenge;               // empty: no second step
   double SongSeconds = 5;

@@ -51,9 +51,11 @@ std::string SessionRegistry::OpenSignIn(std::string account) {
   return cookie;
 }
 
-bool SessionRegistry::IsSignedIn(std::string_view signInCookie) {
+std::optional<std::string> SessionRegistry::SignInAccount(std::string_view signInCookie) {
   std::lock_guard lock(mutex_);
-  return signIns_.Find(signInCookie) != nullptr;
+  const std::string* account = signIns_.Find(signInCookie);
+  if (!account) return std::nullopt;
+  return *account;
 }
 
 std::string SessionRegistry::OpenSession(std::string_view signInCookie) {
@@ -65,23 +67,25 @@ std::string SessionRegistry::OpenSession(std::string_view signInCookie) {
   return token;
 }
 
-bool SessionRegistry::IsValidSession(std::string_view token) {
+std::optional<std::string> SessionRegistry::SessionAccount(std::string_view token) {
   std::lock_guard lock(mutex_);
-  return !token.empty() && sessions_.Find(token) != nullptr;
+  const std::string* account = token.empty() ? nullptr : sessions_.Find(token);
+  if (!account) return std::nullopt;
+  return *account;
 }
 
-std::string SessionRegistry::IssueMediaToken(std::string songId) {
+std::string SessionRegistry::IssueMediaToken(std::string account, std::string songId) {
   std::string token = RandomHex(TokenBytes);
   std::lock_guard lock(mutex_);
-  mediaTokens_.Put(token, std::move(songId));
+  mediaTokens_.Put(token, MediaGrant{std::move(account), std::move(songId)});
   return token;
 }
 
-std::optional<std::string> SessionRegistry::MediaSong(std::string_view token) {
+std::optional<SessionRegistry::MediaGrant> SessionRegistry::MediaSong(std::string_view token) {
   std::lock_guard lock(mutex_);
-  const std::string* song = mediaTokens_.Find(token);
-  if (!song) return std::nullopt;
-  return *song;
+  const MediaGrant* grant = mediaTokens_.Find(token);
+  if (!grant) return std::nullopt;
+  return *grant;
 }
 
 void SessionRegistry::ExpireAll() {

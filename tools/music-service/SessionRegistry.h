@@ -34,15 +34,22 @@ class SessionRegistry {
 
   // A signed-in browser session; returns the sign-in cookie's value.
   std::string OpenSignIn(std::string account);
-  bool IsSignedIn(std::string_view signInCookie);
+  // The account a sign-in cookie is signed in as; none when it is not.
+  std::optional<std::string> SignInAccount(std::string_view signInCookie);
 
-  // A library session for a signed-in browser session; returns the token value.
+  // A library session for a signed-in browser session (of its account);
+  // returns the token value, "" when the browser is not signed in.
   std::string OpenSession(std::string_view signInCookie);
-  bool IsValidSession(std::string_view token);
+  // The account a session token belongs to; none when it is not valid.
+  std::optional<std::string> SessionAccount(std::string_view token);
 
-  // A song-bytes token for `songId`.
-  std::string IssueMediaToken(std::string songId);
-  std::optional<std::string> MediaSong(std::string_view token);
+  // A song-bytes token for `songId` of `account`'s library.
+  struct MediaGrant {
+    std::string Account;
+    std::string Song;
+  };
+  std::string IssueMediaToken(std::string account, std::string songId);
+  std::optional<MediaGrant> MediaSong(std::string_view token);
 
   void ExpireAll();
 
@@ -88,7 +95,7 @@ class SessionRegistry {
   Table<Challenge> challenges_{1024};
   Table<std::string> signIns_{4096};   // sign-in cookie value -> account
   Table<std::string> sessions_{4096};  // session token value -> account
-  Table<std::string> mediaTokens_{65536};  // song-bytes token -> song id
+  Table<MediaGrant> mediaTokens_{65536};  // song-bytes token -> account and song id
 };
 
 }  // namespace LocalService

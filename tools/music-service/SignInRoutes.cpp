@@ -1,6 +1,7 @@
 // The sign-in site: the sign-in page, the sign-in form, the challenge form and
 // the token page that sets the session cookie.
 
+#include <optional>
 #include <string>
 
 #include "Melodeck/Core/Service/ServiceProtocol.h"
@@ -28,9 +29,10 @@ void RedirectTo(httplib::Response& response, std::string_view path) {
   response.set_header("Location", std::string(path));
 }
 
-// Signs the browser in and sends it on to the token page.
-void CompleteSignIn(ServiceContext& context, httplib::Response& response, bool persistent) {
-  const std::string cookie = context.Sessions.OpenSignIn(context.Options.Account);
+// Signs the browser in as `account` and sends it on to the token page.
+void CompleteSignIn(ServiceContext& context, const std::string& account, httplib::Response& response,
+                    bool persistent) {
+  const std::string cookie = context.Sessions.OpenSignIn(account);
   response.set_header("Set-Cookie", CookieHeader(P::SignInCookieName, cookie, persistent));
   RedirectTo(response, P::TokenPagePath);
 }
@@ -48,9 +50,11 @@ void AddSignInRoutes(httplib::Server& server, ServiceContext& context) {
   });
 
   server.Post(std::string(P::SignInFormPath), [&context](const httplib::Request& request, httplib::Response& response) {
-    if (Faulted(context, RequestKind::SignIn, response)) return;
     const FormFields form = DecodeForm(request.body);
     const std::string account = FieldValue(form, P::AccountField).value_or("");
+    const ServiceAccount* known = FindAccount(context.Accounts, account);
+    if (known) NameRequestAccount(context, account);
+    if (Faulted(context, RequestKind::SignIn, response)) return;
     const std::string password = FieldValue(form, P::PasswordField).value_or("");
     const bool persistent = FieldValue(form, P::PersistentCookieField) == std::string(P::PersistentCookieValue);
     const bool knownForm = context.Sessions.IsValidFormKey(FieldValue(form, P::HiddenValueField).value_or(""));
@@ -58,14 +62,16 @@ void AddSignInRoutes(httplib::Server& server, ServiceContext& context) {
     if (account.empty() && password.empty()) {
       // The form posted again after a challenge: continues an existing sign-in.
       const auto cookie = CookieValue(request, P::SignInCookieName);
-      if (knownForm && cookie && context.Sessions.IsSignedIn(*cookie)) {
+      const auto signedInAs = cookie ? context.Sessions.SignInAccount(*cookie) : std::nullopt;
+      if (signedInAs) NameRequestAccount(context, *signedInAs);
+      if (knownForm && signedInAs) {
         RedirectTo(response, P::TokenPagePath);
       } else {
         SendHtml(response, SignInPage(context.Sessions.IssueFormKey(), true));
       }
       return;
     }
-    if (!knownForm || account != context.Options.Account || !SameSecret(password, context.Password)) {
+    if (!knownForm || !known || !SameSecret(password, known->Password)) {
       SendHtml(response, SignInPage(context.Sessions.IssueFormKey(), true));
       return;
     }
@@ -73,19 +79,20 @@ void AddSignInRoutes(httplib::Server& server, ServiceContext& context) {
       SendHtml(response, ChallengePage(context.Sessions.IssueChallenge(account), account, false));
       return;
     }
-    CompleteSignIn(context, response, persistent);
+    CompleteSignIn(context, account, response, persistent);
   });
 
   server.Post(std::string(P::ChallengeFormPath), [&context](const httplib::Request& request,
                                                             httplib::Response& response) {
-    if (Faulted(context, RequestKind::Challenge, response)) return;
     const FormFields form = DecodeForm(request.body);
     const std::string id = FieldValue(form, P::ChallengeIdField).value_or("");
     const std::string account = FieldValue(form, P::ChallengeAccountField).value_or("");
+    if (FindAccount(context.Accounts, account)) NameRequestAccount(context, account);
+    if (Faulted(context, RequestKind::Challenge, response)) return;
     const std::string answer = FieldValue(form, P::ChallengeAnswerField).value_or("");
     const bool persistent = FieldValue(form, P::PersistentCookieField) == std::string(P::PersistentCookieValue);
     switch (context.Sessions.AnswerChallenge(id, account, answer, context.Options.Challenge)) {
-      case SessionRegistry::ChallengeResult::Passed: CompleteSignIn(context, response, persistent); return;
+      case SessionRegistry::ChallengeResult::Passed: CompleteSignIn(context, account, response, persistent); return;
       case SessionRegistry::ChallengeResult::WrongAnswer: SendHtml(response, ChallengePage(id, account, true)); return;
       case SessionRegistry::ChallengeResult::Unknown:
         SendHtml(response, SignInPage(context.Sessions.IssueFormKey(), true));
@@ -94,8 +101,11 @@ void AddSignInRoutes(httplib::Server& server, ServiceContext& context) {
   });
 
   server.Get(std::string(P::TokenPagePath), [&context](const httplib::Request& request, httplib::Response& response) {
-    if (Faulted(context, RequestKind::TokenPage, response)) return;
     const auto cookie = CookieValue(request, P::SignInCookieName);
+    if (const auto account = cookie ? context.Sessions.SignInAccount(*cookie) : std::nullopt) {
+      NameRequestAccount(context, *account);
+    }
+    if (Faulted(context, RequestKind::TokenPage, response)) return;
     const std::string token = cookie ? context.Sessions.OpenSession(*cookie) : std::string();
     if (token.empty()) {
       RedirectTo(response, P::SignInPagePath);

@@ -102,14 +102,18 @@ std::string StreamReply(std::string_view member, std::string_view text, JsonFaul
 void ServeStreamAddress(ServiceContext& context, const httplib::Request& request, httplib::Response& response) {
   const FormFields query = QueryFields(request);
   const std::string songId = FieldValue(query, "song").value_or("");
+  const auto session = CookieValue(request, P::SessionCookieName);
+  const auto accountName = session ? context.Sessions.SessionAccount(*session) : std::nullopt;
+  const ServiceAccount* account = accountName ? FindAccount(context.Accounts, *accountName) : nullptr;
+  if (account) NameRequestAccount(context, account->Name);
   const FaultPlan plan = context.Faults.Take(RequestKind::StreamAddress, songId, 0);
   if (!ApplyFaultsBeforeReply(context, plan, response)) return;
-  const auto session = CookieValue(request, P::SessionCookieName);
-  if (!session || !context.Sessions.IsValidSession(*session)) {
+  // Checked again: a fault may have ended the sessions.
+  if (!account || !context.Sessions.SessionAccount(*session)) {
     SendErrorPage(response, 401, "Your session has ended. Sign in again to continue.");
     return;
   }
-  const bool known = context.Library.Read([&](const LibraryData& library) {
+  const bool known = account->Library->Read([&](const LibraryData& library) {
     const SongRecord* song = library.FindSong(songId);
     return song && !song->Removed;
   });
@@ -121,7 +125,7 @@ void ServeStreamAddress(ServiceContext& context, const httplib::Request& request
   } else {
     const std::string address = "http://" + context.Origin.HostAndPort + std::string(P::MediaPathPrefix) +
                                 PercentEncode(songId) + ".mp3?" + std::string(P::MediaTokenParameter) + "=" +
-                                context.Sessions.IssueMediaToken(songId);
+                                context.Sessions.IssueMediaToken(account->Name, songId);
     body = StreamReply(P::StreamUrlMember, address, plan.Json);
   }
   if (plan.Json == JsonFault::Malformed) body = Truncated(std::move(body));
@@ -130,15 +134,18 @@ void ServeStreamAddress(ServiceContext& context, const httplib::Request& request
 
 void ServeMedia(ServiceContext& context, const httplib::Request& request, httplib::Response& response) {
   const std::string pathSong = request.matches[1];
+  const auto token = FieldValue(QueryFields(request), P::MediaTokenParameter);
+  const auto grant = token ? context.Sessions.MediaSong(*token) : std::nullopt;
+  const ServiceAccount* account = grant ? FindAccount(context.Accounts, grant->Account) : nullptr;
+  if (account) NameRequestAccount(context, account->Name);
   const FaultPlan plan = context.Faults.Take(RequestKind::Media, pathSong, 0);
   if (!ApplyFaultsBeforeReply(context, plan, response)) return;
-  const auto token = FieldValue(QueryFields(request), P::MediaTokenParameter);
-  const auto tokenSong = token ? context.Sessions.MediaSong(*token) : std::nullopt;
-  if (!tokenSong || *tokenSong != pathSong) {
+  // Checked again: a fault may have ended the tokens.
+  if (!account || grant->Song != pathSong || !context.Sessions.MediaSong(*token)) {
     SendErrorPage(response, 401, "This stream address is not valid. Ask for a new one.");
     return;
   }
-  const auto fileIndex = context.Library.Read([&](const LibraryData& library) -> std::optional<std::uint32_t> {
+  const auto fileIndex = account->Library->Read([&](const LibraryData& library) -> std::optional<std::uint32_t> {
     const SongRecord* song = library.FindSong(pathSong);
     if (!song || song->Removed) return std::nullopt;
     return song->File;
@@ -195,8 +202,10 @@ void ServeArt(ServiceContext& context, const httplib::Request& request, httplib:
       return;
     }
   }
-  const bool known = context.Library.Read(
-      [&](const LibraryData& library) { return library.FindAlbumByArtKey(key) != nullptr; });
+  const bool known = std::any_of(context.Accounts.begin(), context.Accounts.end(), [&](const ServiceAccount& account) {
+    return account.Library->Read(
+        [&](const LibraryData& library) { return library.FindAlbumByArtKey(key) != nullptr; });
+  });
   if (!known) {
     SendErrorPage(response, 404, "No such picture.");
     return;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,9 +23,9 @@ namespace {
 
 using namespace LocalService;
 
-LibraryData LoadLibrary(const ServiceOptions& options, SongFilePool& files) {
-  if (!options.LibraryFile.empty()) return LoadLibraryFile(options.LibraryFile, files, options.SongSeconds);
-  return MakeDemoLibrary(options.DemoSongs, files, options.SongSeconds);
+LibraryData LoadLibrary(const AccountOptions& account, const ServiceOptions& options, SongFilePool& files) {
+  if (!account.LibraryFile.empty()) return LoadLibraryFile(account.LibraryFile, files, options.SongSeconds);
+  return MakeDemoLibrary(account.DemoSongs, files, options.SongSeconds);
 }
 
 int Run(const ServiceOptions& options) {
@@ -36,22 +37,27 @@ int Run(const ServiceOptions& options) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
-  const std::string password = Foundation::ReadPasswordFile(options.PasswordFile);
   SongFilePool files(options.DataFolder);
-  LibraryStore library(LoadLibrary(options, files));
+  std::vector<ServiceAccount> accounts;
+  for (const auto& account : options.Accounts) {
+    accounts.push_back({account.Name, Foundation::ReadPasswordFile(account.PasswordFile),
+                        std::make_unique<LibraryStore>(LoadLibrary(account, options, files))});
+  }
   SessionRegistry sessions;
   FaultBook faults;
   for (const auto& fault : options.Faults) faults.Add(fault);
   RequestLog log;
-  ServiceContext context{options, password, library, files, sessions, faults, log, RandomHex(16), RandomWord(), {}};
+  ServiceContext context{options, accounts, files, sessions, faults, log, RandomHex(16), RandomWord(), {}};
 
   MusicServer server(context);
   const int port = server.Bind(options.Port);
   context.Origin.HostAndPort = "127.0.0.1:" + std::to_string(port);
   std::cout << "port " << port << "\ncontrol-token " << context.ControlToken << std::endl;
-  const std::size_t songCount = library.Read([](const LibraryData& data) { return data.Songs.size(); });
-  Foundation::Log("music-service: serving ", songCount, " songs for ", options.Account, " on http://",
-                  context.Origin.HostAndPort, " (data in ", files.DataFolder().string(), ")");
+  for (const auto& account : accounts) {
+    const std::size_t songCount = account.Library->Read([](const LibraryData& data) { return data.Songs.size(); });
+    Foundation::Log("music-service: serving ", songCount, " songs for ", account.Name, " on http://",
+                    context.Origin.HostAndPort, " (data in ", files.DataFolder().string(), ")");
+  }
 
   std::thread stopper([&] {
     int signalNumber = 0;

@@ -102,7 +102,8 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // number differs from the one of the last complete library refresh, else
   // a playlist refresh. True when one was started or was running already
   // (then `completion` is called at once); false when the status request
-  // failed (logged; `completion` has been called). `completion` runs once,
+  // failed (logged) or the refreshes are paused (nothing sent); `completion`
+  // has then been called. `completion` runs once,
   // on the refresh thread or on the calling thread. Not on the main thread.
   bool RefreshLibrary(Completion completion) override;
   bool RefreshLibrary() override;
@@ -111,6 +112,17 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // side by side.
   void StartLibraryRefresh(Completion completion = {});
   void StartPlaylistRefresh(Completion completion = {});
+  // Holds the refreshes while another account signs in, from now on: a
+  // running library refresh ends between pages (the page in flight is read
+  // but not imported); RefreshLibrary sends nothing and no refresh starts
+  // (their completions are called at once). Returns at once; any thread.
+  void PauseRefreshes() noexcept { paused_ = true; }
+  // Waits until no refresh body runs (after a pause: until the running ones
+  // have stopped). Not on the main thread, which a refresh may wait for.
+  void WaitForRefreshes();
+  // Lets refreshes start again (a refresh stopped by the pause is not
+  // started again).
+  void ResumeRefreshes() noexcept { paused_ = false; }
   bool LibraryRefreshBusy() const { return libraryRefresh_.Busy(); }
   bool PlaylistRefreshBusy() const { return playlistRefresh_.Busy(); }
   // The most pages one library refresh reads: a service still naming a next
@@ -225,6 +237,8 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // is in.
   void LibraryRefreshWorker(std::int32_t startState);
   void PlaylistRefreshWorker();
+  // The client is going away or its refreshes are paused.
+  bool RefreshStopping() const noexcept { return stopping_.stop_requested() || paused_; }
   // The status request (the sign-in's and every refresh's): the service's
   // library state number; none when the reply has none. Throws for a failed
   // request, and MusicServiceError (BadReply) for a reply that is not a JSON
@@ -262,6 +276,7 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // Library sync: the refresh lock guards both kinds' busy flags and
   // completions. Declared last, so the threads are gone before the rest.
   std::stop_source stopping_;
+  std::atomic<bool> paused_{false};
   std::atomic<std::size_t> pageLimit_{MaxPagesPerRefresh};
   std::mutex refreshLock_;
   RefreshRunner libraryRefresh_{refreshLock_, stopping_.get_token()};

@@ -25,7 +25,7 @@ namespace P = Protocol;
 // What ends a library refresh that is asked to stop.
 class RefreshStopped : public std::runtime_error {
  public:
-  RefreshStopped() : std::runtime_error("the client is going away") {}
+  RefreshStopped() : std::runtime_error("the client is going away or another account is signing in") {}
 };
 
 }  // namespace
@@ -43,6 +43,10 @@ std::optional<std::int32_t> MusicService::ReadLibraryState() const {
 }
 
 bool MusicService::RefreshLibrary(Completion completion) {
+  if (paused_) {
+    if (completion) completion();
+    return false;
+  }
   try {
     if (const auto state = ReadLibraryState()) AppSettings::SetLibraryCheckValue(*state);
     std::function<void()> confirmed;
@@ -70,6 +74,11 @@ bool MusicService::RefreshLibrary() { return RefreshLibrary(Completion()); }
 void MusicService::SetSessionConfirmedAction(std::function<void()> action) {
   const std::lock_guard lock(confirmedMutex_);
   sessionConfirmed_ = std::move(action);
+}
+
+void MusicService::WaitForRefreshes() {
+  libraryRefresh_.WaitUntilIdle();
+  playlistRefresh_.WaitUntilIdle();
 }
 
 void MusicService::StartLibraryRefresh(Completion completion) {
@@ -102,18 +111,18 @@ void MusicService::LibraryRefreshWorker(std::int32_t startState) {
           return RequestLibraryPage(sessionToken, token);
         });
       };
-      if (stopping_.stop_requested()) throw RefreshStopped();
+      if (RefreshStopping()) throw RefreshStopped();
       std::future<LibraryPage> nextPage = request(std::string(ServiceTexts::InitialContinuationToken));
       std::set<std::string> seenTokens;
       std::optional<std::string> updatePoint;
       const std::size_t pageLimit = pageLimit_;
       for (std::size_t pages = 1;; ++pages) {
         LibraryPage reply = nextPage.get();
-        if (stopping_.stop_requested()) throw RefreshStopped();
+        if (RefreshStopping()) throw RefreshStopped();
         const std::string token = reply.NextToken;
         const bool repeated = !token.empty() && !seenTokens.insert(token).second;
         const bool beyondLimit = !token.empty() && pages >= pageLimit;
-        if (!token.empty() && !repeated && !beyondLimit && !stopping_.stop_requested()) nextPage = request(token);
+        if (!token.empty() && !repeated && !beyondLimit && !RefreshStopping()) nextPage = request(token);
         LibraryImport page = ImportLibraryPage(std::move(reply));
         if (page.UpdatePoint) updatePoint = std::move(page.UpdatePoint);
         if (repeated) {
@@ -131,8 +140,14 @@ void MusicService::LibraryRefreshWorker(std::int32_t startState) {
       if (updatePoint) AppSettings::SetUpdatePoint(*updatePoint);
       AppSettings::SetLibraryVersion(startState);
       AppSettings::SetLastUpdate(Foundation::DateTime::UtcNow());
+      if (RefreshStopping()) throw RefreshStopped();
       FetchPlaylistPage(SessionToken(), std::string(ServiceTexts::InitialContinuationToken));
       AppState::RebuildPlaylists(true);
+    } catch (const RefreshStopped& error) {
+      // Stopped for good or for another account's sign-in: no setting of
+      // this account is written any more.
+      Foundation::Log(ServiceTexts::LogLibraryRefreshFailed, error.what());
+      return;
     } catch (const std::exception& error) {
       Foundation::Log(ServiceTexts::LogLibraryRefreshFailed, error.what());
     }
@@ -143,6 +158,7 @@ void MusicService::LibraryRefreshWorker(std::int32_t startState) {
 void MusicService::PlaylistRefreshWorker() {
   const NetworkActivityScope activity;
   try {
+    if (RefreshStopping()) throw RefreshStopped();
     FetchPlaylistPage(SessionToken(), std::string(ServiceTexts::InitialContinuationToken));
     AppState::RebuildPlaylists(true);
   } catch (const std::exception& error) {

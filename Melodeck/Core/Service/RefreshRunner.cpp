@@ -89,7 +89,13 @@ RefreshRunner::Completion RefreshRunner::TakeCompletion() {
   Completion completion = std::move(completion_);
   completion_ = nullptr;
   busy_ = false;
+  idle_.notify_all();
   return completion;
+}
+
+void RefreshRunner::WaitUntilIdle() {
+  std::unique_lock lock(lock_);
+  idle_.wait(lock, [this] { return !busy_; });
 }
 
 }  // namespace Melodeck

@@ -12,6 +12,7 @@
 // once it is stopped, their waits on the main thread give up, so an owner
 // destroyed on the main thread never waits for a thread waiting for it.
 
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <stop_token>
@@ -35,6 +36,10 @@ class RefreshRunner {
   // the refresh thread's own completion. `body` must not throw.
   bool Start(Completion completion, std::function<void()> body);
   bool Busy() const;
+  // Waits until no body of this kind runs (its completion may still be
+  // running). Never on a thread the body waits for (the main thread, when it
+  // waits on it), nor from a completion of this kind.
+  void WaitUntilIdle();
 
  private:
   void Run(const std::function<void()>& body);
@@ -43,6 +48,7 @@ class RefreshRunner {
   std::mutex& lock_;
   const std::stop_token stop_;
   bool busy_ = false;        // guarded by lock_
+  std::condition_variable idle_;  // signalled, under lock_, when busy_ is cleared
   Completion completion_;    // guarded by lock_
   std::thread thread_;       // guarded by lock_: the newest thread
   std::thread retired_;      // guarded by lock_: the one before, joined by the newest

@@ -1,5 +1,7 @@
 #include "tests/Melodeck/Screens/SignInScreensFixture.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Screens/BaseViewController.h"
 #include "Platform/Net/CookieStore.h"
+#include "tests/support/FileBytes.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UINavigationItem.h"
 
@@ -78,14 +81,20 @@ void SignInScreensFixture::TapRightButton(Melodeck::SignInScreen& screen) {
 }
 
 bool SignInScreensFixture::WaitForOutcome(Melodeck::SignInScreen& screen) {
-  // The clock moves only here: a second step's answer is looked for every
-  // 100 ms on it.
+  // The clock moves only here, and only for a thread blocked in a sleep on
+  // it: a second step's answer is looked for every 100 ms. The transfers'
+  // no-data time-outs read the same clock, so moving it on every pump would
+  // let them run out on a slow machine.
+  int blocked = -1;  // a sleep begun before this call gets its step too
   return PumpUntil(
       [&] {
-        clock_->Advance(100ms);
+        if (const int now = clock_->BlockedWaits(); now != blocked) {
+          blocked = now;
+          clock_->Advance(100ms);
+        }
         return !screen.SigningIn();
       },
-      1h);
+      5min);
 }
 
 void SignInScreensFixture::FinishFades() {
@@ -93,6 +102,24 @@ void SignInScreensFixture::FinishFades() {
     clock_->Advance(1s);
     ui_.Settle();
   }
+}
+
+AccountState AccountState::Now(const std::string& account) {
+  return {Melodeck::AppState::CurrentAccount(),
+          ReadFileBytes(Melodeck::MusicServiceBase::CookieFileFor(account)),
+          Melodeck::AppSettings::UpdatePoint(),
+          Melodeck::AppSettings::LibraryVersion(),
+          Melodeck::AppSettings::UserName(),
+          Melodeck::AppSettings::Password(),
+          Melodeck::AppState::AllSongs()->size()};
+}
+
+void SignInScreensFixture::AnswerChallenge(const std::optional<std::string>& answer) {
+  ASSERT_TRUE(PumpUntil([&] { return prompt_->Alert() && prompt_->Alert()->Visible(); }));
+  const auto alert = prompt_->Alert();
+  ui_.Settle();
+  if (answer) ui_.Type(*answer);
+  ui_.Tap(*alert->Buttons()[answer ? 1 : 0]);
 }
 
 void SignInScreensFixture::ExpectSecretKept(const std::string& secret, const std::vector<std::string>& logLines) {

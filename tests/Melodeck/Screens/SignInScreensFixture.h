@@ -7,11 +7,14 @@
 // that fill the fields and tap the toolbar buttons as a user does.
 // Main thread: the test's.
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Melodeck/Core/Service/MusicServiceBase.h"
 #include "Melodeck/Screens/SignInScreen.h"
 #include "Melodeck/Screens/TextFieldChallengePrompt.h"
 #include "tests/Melodeck/Core/LibraryFixture.h"
@@ -21,6 +24,20 @@
 #include "tests/support/UIKitDriver.h"
 
 namespace MelodeckTest {
+
+// The current account's session and bookkeeping, as a test reads them back.
+struct AccountState {
+  std::shared_ptr<Melodeck::MusicServiceBase> Client;
+  std::vector<std::byte> CookieFile;  // of `account`, as Now was given it
+  std::optional<std::string> UpdatePoint;
+  int LibraryVersion = 0;
+  std::optional<std::string> UserName;
+  std::optional<std::string> Password;
+  std::size_t Songs = 0;
+
+  static AccountState Now(const std::string& account);
+  bool operator==(const AccountState&) const = default;
+};
 
 class SignInScreensFixture : public LibraryFixture {
  protected:
@@ -43,6 +60,8 @@ class SignInScreensFixture : public LibraryFixture {
   bool WaitForOutcome(Melodeck::SignInScreen& screen);
   // Lets the progress box fade out.
   void FinishFades();
+  // Answers (or cancels, with nullopt) the second step once it is asked.
+  void AnswerChallenge(const std::optional<std::string>& answer);
   // Fails the test when `secret`, as typed or form-encoded, is in a line of
   // `logLines` or in a file under the app root other than the credential
   // file.

@@ -31,20 +31,11 @@
 namespace Melodeck {
 namespace {
 
+using MelodeckTest::AccountState;
 using MelodeckTest::MusicServiceOptions;
 using MelodeckTest::PumpUntil;
 
-class SignInScreensTest : public MelodeckTest::SignInScreensFixture {
- protected:
-  // Answers (or cancels, with nullopt) the second step once it is asked.
-  void AnswerChallenge(const std::optional<std::string>& answer) {
-    ASSERT_TRUE(PumpUntil([&] { return prompt_->Alert() && prompt_->Alert()->Visible(); }));
-    const auto alert = prompt_->Alert();
-    ui_.Settle();
-    if (answer) ui_.Type(*answer);
-    ui_.Tap(*alert->Buttons()[answer ? 1 : 0]);
-  }
-};
+class SignInScreensTest : public MelodeckTest::SignInScreensFixture {};
 
 struct AttemptCase {
   const char* Name = "";
@@ -252,29 +243,6 @@ TEST_F(SignInScreensTest, TheSettingsScreenSignsInFromItsPasswordField) {
   EXPECT_EQ(root_->ModalViewController(), nullptr);
   EXPECT_EQ(AppSettings::Password(), service.Password());
 }
-
-// A's session and bookkeeping, as the test reads them back.
-struct AccountState {
-  std::shared_ptr<MusicServiceBase> Client;
-  std::string CookieFile;
-  std::optional<std::string> UpdatePoint;
-  int LibraryVersion = 0;
-  std::optional<std::string> UserName;
-  std::optional<std::string> Password;
-  std::size_t Songs = 0;
-
-  static AccountState Now(const std::string& account) {
-    std::ifstream file(MusicServiceBase::CookieFileFor(account), std::ios::binary);
-    return {AppState::CurrentAccount(),
-            std::string(std::istreambuf_iterator<char>(file), {}),
-            AppSettings::UpdatePoint(),
-            AppSettings::LibraryVersion(),
-            AppSettings::UserName(),
-            AppSettings::Password(),
-            AppState::AllSongs()->size()};
-  }
-  bool operator==(const AccountState&) const = default;
-};
 
 TEST_F(SignInScreensTest, AFailedChangeToAnotherAccountLeavesTheFirstOneAsItWas) {
   auto& service = StartService();

@@ -1,8 +1,9 @@
 // The song lists opened from the albums, genres and playlists tabs, driven
 // with taps: their rows and order, the cells, a tap that plays the list from
 // that song in row order, the player button while a song is current, the
-// remote-control stop, and the album list against its reference picture;
-// an artist's albums with and without the all-songs row, opening their lists.
+// remote-control stop, next and previous, and the album list against its
+// reference picture; an artist's albums with and without the all-songs row,
+// opening their lists, and their rows' pop-up actions.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
@@ -20,6 +23,7 @@
 #include "Melodeck/Screens/MusicSectionView.h"
 #include "Melodeck/Screens/OfflineSwitchWorker.h"
 #include "Melodeck/Screens/PopUpAvailableOfflineView.h"
+#include "Melodeck/Screens/PlaylistViewController.h"
 #include "Melodeck/Screens/PopUpMiniPopUp.h"
 #include "Melodeck/Screens/SonglistViewController.h"
 #include "Melodeck/Screens/ScreenTexts.h"
@@ -210,6 +214,32 @@ TEST_F(SonglistViewControllerTest, ThePlayerButtonShowsOnlyWhileASongIsCurrentAn
   EXPECT_NE(list->NavigationItem()->RightBarButtonItem(), nullptr);
 }
 
+TEST_F(SonglistViewControllerTest, RemoteNextAndPreviousMoveTheQueue) {
+  ShowTab(BaseViewController::Albums);
+  auto* list = Open("Tens");
+  ASSERT_NE(list, nullptr);
+  ui_.Tap(*list->TableView()->CellForRowAtIndexPath({0, 0}));
+  ASSERT_TRUE(PumpUntil([] { return AppState::CurrentSong() && !AppState::WorkerBusy(); }));
+  const auto press = [&](UIKit::UIEventSubtype button) {
+    list->RemoteControlReceivedWithEvent(UIKit::UIEvent(UIKit::UIEventType::RemoteControl, button, 0));
+    ui_.Settle();
+  };
+  const struct {
+    UIKit::UIEventSubtype button;
+    std::string current;
+  } presses[] = {{UIKit::UIEventSubtype::RemoteControlNextTrack, "Night"},
+                 {UIKit::UIEventSubtype::RemoteControlNextTrack, "Afternoon"},
+                 {UIKit::UIEventSubtype::RemoteControlPreviousTrack, "Night"}};
+  for (const auto& p : presses) {
+    SCOPED_TRACE(p.current);
+    press(p.button);
+    ASSERT_TRUE(PumpUntil([&] {
+      return AppState::CurrentSong() && AppState::CurrentSong()->Title == p.current && !AppState::WorkerBusy();
+    }));
+    EXPECT_EQ(QueueInOrder(), (Titles{"Morning", "Night", "Afternoon"}));
+  }
+}
+
 TEST_F(SonglistViewControllerTest, AnAlbumListMatchesItsPicture) {
   ShowTab(BaseViewController::Albums);
   ASSERT_NE(Open("Tens"), nullptr);
@@ -274,6 +304,44 @@ TEST_F(SonglistViewControllerTest, AnAlbumRowsPopUpPlaysTheAlbumAndRemovesItAfte
     }
   }
   UIKit::UIAlertView::ResetShownAlerts();
+}
+
+TEST_F(SonglistViewControllerTest, AnAlbumRowsAddToPlaylistGoesThroughThePickerToTheService) {
+  const struct {
+    std::string row;
+    std::vector<std::string> added;
+  } cases[] = {{"Tens", {"t1", "t10", "t2"}}, {"All songs", {"o1", "t1", "t10", "t2"}}};
+  ShowTab(BaseViewController::Artists);
+  auto* albums = Open<ArtistAlbumViewController>("Ada");
+  ASSERT_NE(albums, nullptr);
+  // The songs on the service's playlist "Mix", sorted.
+  const auto mix = [&] {
+    std::vector<std::string> songs;
+    const nlohmann::json library = Service().Library();
+    for (const auto& playlist : library.at("user_playlists")) {
+      if (playlist.at("title") != "Mix" || !playlist.contains("items")) continue;
+      for (const auto& entry : playlist.at("items")) songs.push_back(entry.at("id"));
+    }
+    std::sort(songs.begin(), songs.end());
+    return songs;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    std::vector<std::string> expected = mix();
+    expected.insert(expected.end(), c.added.begin(), c.added.end());
+    std::sort(expected.begin(), expected.end());
+    Act(*albums, c.row, ScreenTexts::PopUpAddToPlaylist);
+    const auto picker = std::dynamic_pointer_cast<PlaylistViewController>(navigation_->ViewControllers().back());
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(picker->PickMode());
+    const auto row = ui_.FindByText("Mix");
+    ASSERT_TRUE(row);
+    ui_.Tap(*row);
+    ui_.Settle();
+    EXPECT_EQ(navigation_->TopViewController(), albums);
+    ASSERT_TRUE(PumpUntil([&] { return mix() == expected; }));
+    EXPECT_TRUE(UIKit::UIAlertView::ShownAlerts().empty());
+  }
 }
 
 TEST_F(SonglistViewControllerTest, AnArtistsAlbumsMatchTheirPicture) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <future>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "tools/music-service/FormCodec.h"
 #include "tools/music-service/JsonWriter.h"
 #include "tools/music-service/RequestLog.h"
+#include "tools/music-service/ServiceOptions.h"
 
 namespace LocalService {
 namespace {
@@ -164,6 +166,38 @@ TEST(MusicServiceFaults, ParsesSwitchesAndRefusesBadOnes) {
                           "null-members:page=0", "stall:seconds=abc", "stall:colour=red", "stall:on=nowhere",
                           "http-error:code"}) {
     EXPECT_THROW(ParseFaultSpec(bad), FaultSpecError) << bad;
+  }
+}
+
+// Each --password-file, --demo and --library belongs to the --account before
+// it (the first one when it comes first); the single-account form stays.
+TEST(MusicServiceOptions, PairsEachAccountWithWhatFollowsIt) {
+  const ServiceOptions single = ParseServiceOptions({"--demo", "9", "--account", "a", "--password-file", "pa"});
+  ASSERT_EQ(single.Accounts.size(), 1u);
+  EXPECT_EQ(single.Accounts[0].Name, "a");
+  EXPECT_EQ(single.Accounts[0].PasswordFile, "pa");
+  EXPECT_EQ(single.Accounts[0].DemoSongs, 9u);
+
+  const ServiceOptions two = ParseServiceOptions(
+      {"--account", "a", "--password-file", "pa", "--port", "0", "--account", "b", "--library", "lb",
+       "--password-file", "pb"});
+  ASSERT_EQ(two.Accounts.size(), 2u);
+  EXPECT_EQ(two.Accounts[0].PasswordFile, "pa");
+  EXPECT_EQ(two.Accounts[0].LibraryFile, "");
+  EXPECT_EQ(two.Accounts[1].Name, "b");
+  EXPECT_EQ(two.Accounts[1].PasswordFile, "pb");
+  EXPECT_EQ(two.Accounts[1].LibraryFile, "lb");
+  EXPECT_EQ(two.Port, 0);
+
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"--password-file", "pa"},
+        {"--account", "a"},
+        {"--account", "a", "--password-file", "pa", "--account", "b"},
+        {"--account", "a", "--password-file", "pa", "--password-file", "pb"},
+        {"--account", "a", "--password-file", "pa", "--account", "a", "--password-file", "pb"},
+        {"--account", "a", "--password-file", "pa", "--demo", "3", "--library", "l"},
+        {"--account", "", "--password-file", "pa"}}) {
+    EXPECT_THROW(ParseServiceOptions(bad), UsageError) << bad.size();
   }
 }
 

@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -15,8 +16,9 @@ namespace MelodeckTest {
 
 class ServiceTestClient {
  public:
-  explicit ServiceTestClient(const MusicServiceFixture& service)
-      : service_(service), http_("127.0.0.1", service.Port()), session_(service.SignIn()) {
+  explicit ServiceTestClient(const MusicServiceFixture& service) : ServiceTestClient(service, service.SignIn()) {}
+  ServiceTestClient(const MusicServiceFixture& service, ServiceSession session)
+      : service_(service), http_("127.0.0.1", service.Port()), session_(std::move(session)) {
     http_.set_read_timeout(30);
   }
 

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <map>
 #include <regex>
+#include <set>
+#include <stdexcept>
 
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "tests/support/MusicServiceFixture.h"
@@ -123,6 +126,42 @@ TEST(MusicServiceSignIn, RoundTripGivesASessionTokenThatOpensTheLibrary) {
       EXPECT_EQ(value.find(service.Password()), std::string::npos) << name;
     }
   }
+}
+
+TEST(MusicServiceSignIn, EachAccountHasItsOwnPasswordLibraryAndSessionsNamedInTheLog) {
+  MusicServiceOptions options = MusicServiceOptions::Demo(5);
+  options.MoreAccounts.push_back(
+      {.Name = "second@example.test",
+       .LibraryJson = R"({"library_state": 7, "songs": [{"id": "b1", "title": "Only B"}, {"id": "b2"}]})"});
+  MusicServiceFixture service(options);
+  const MoreAccount& second = service.OtherAccount(0);
+  EXPECT_THROW(service.SignIn(service.Account(), second.Password), std::runtime_error);
+  EXPECT_THROW(service.SignIn(second.Name, service.Password()), std::runtime_error);
+
+  ServiceTestClient first(service);
+  ServiceTestClient other(service, service.SignIn(second.Name, second.Password));
+  EXPECT_EQ(first.LibraryJson(P::StatusPath).at(P::LibraryStateMember), service.LibraryState());
+  EXPECT_EQ(other.LibraryJson(P::StatusPath).at(P::LibraryStateMember), 7);
+  const auto page = other.LibraryJson(P::LibraryPagePath, {{P::ListIdMember, "songs"}});
+  ASSERT_EQ(page.at(P::ItemsMember).size(), 2u);
+  EXPECT_EQ(page.at(P::ItemsMember).at(0).at(P::IdMember), "b1");
+  EXPECT_EQ(first.LibraryJson(P::LibraryPagePath, {{P::ListIdMember, "songs"}}).at(P::ItemsMember).size(), 5u);
+  EXPECT_EQ(service.Library(second.Name).at("songs").size(), 2u);
+  // A song of one account's library is not streamed to the other.
+  const auto stream = other.StreamAddress(page.at(P::ItemsMember).at(0).at(P::IdMember));
+  ASSERT_TRUE(stream);
+  EXPECT_NE(stream->body.find(P::StreamUrlMember), std::string::npos);
+  const std::string firstSong = service.Library().at("songs").at(0).at(P::IdMember);
+  EXPECT_NE(other.StreamAddress(firstSong)->body.find(P::StreamUnavailableMark), std::string::npos);
+
+  std::map<std::string, std::set<std::string>> accountsByPath;
+  for (const auto& request : service.RequestLog()) accountsByPath[request.Path].insert(request.Account);
+  const std::set<std::string> both{service.Account(), second.Name};
+  EXPECT_EQ(accountsByPath[std::string(P::SignInPagePath)], std::set<std::string>{""});
+  EXPECT_EQ(accountsByPath[std::string(P::SignInFormPath)], both);
+  EXPECT_EQ(accountsByPath[std::string(P::TokenPagePath)], both);
+  EXPECT_EQ(accountsByPath["/library/status"], both);
+  EXPECT_EQ(accountsByPath["/library/songs"], both);
 }
 
 TEST(MusicServiceSignIn, RefusalsAre200PagesWithTheRefusalText) {

@@ -13,19 +13,11 @@
 namespace Melodeck {
 
 ArtistDialogViewController::ArtistDialogViewController()
-    : BaseViewController(Tab::Artists, std::string(ScreenTexts::ArtistsTitle)) {
+    : RecordListScreen(Tab::Artists, std::string(ScreenTexts::ArtistsTitle)) {
   SetupTable();
 }
 
 ArtistDialogViewController::~ArtistDialogViewController() = default;
-
-void ArtistDialogViewController::SetupTable() {
-  BaseViewController::SetupTable();
-  source_ = std::make_shared<class Source>(*this);
-  TableView()->SetSource(source_);
-}
-
-ListSource& ArtistDialogViewController::Source() { return *source_; }
 
 void ArtistDialogViewController::OpenArtist(const std::shared_ptr<Artist>& artist) {
   SearchEnded();
@@ -34,7 +26,7 @@ void ArtistDialogViewController::OpenArtist(const std::shared_ptr<Artist>& artis
 
 // Both the name and the key are lowered: the key as stored may have capitals.
 void ArtistDialogViewController::FilterSearch(const std::string& text) {
-  RunSearch<Artist>(source_, [sections = AppState::ArtistSections(), query = SearchText::Lowered(text)] {
+  RunSearch<Artist>(TableSource(), [sections = AppState::ArtistSections(), query = SearchText::Lowered(text)] {
     return MembersWhere(sections, [&](const Artist& artist) {
       return SearchText::Contains(SearchText::Lowered(artist.Name), query) ||
              SearchText::Contains(SearchText::Lowered(artist.NameKey), query);
@@ -43,19 +35,12 @@ void ArtistDialogViewController::FilterSearch(const std::string& text) {
 }
 
 ArtistDialogViewController::Source::Source(ArtistDialogViewController& controller)
-    : SectionedListSource<Artist>(controller, std::string(SongViewController::kCellId),
-                                  [] { return AppState::ArtistSections(); }),
-      controller_(controller) {}
+    : RowSource(controller, SongViewController::kCellId, [] { return AppState::ArtistSections(); }) {}
 
 void ArtistDialogViewController::Source::ConfigureCell(UIKit::UITableViewCell& cell,
                                                        const std::shared_ptr<Artist>& artist) {
   cell.TextLabel()->SetText(artist->Name);
   if (const auto& detail = cell.DetailTextLabel()) detail->SetText("");
-}
-
-
-void ArtistDialogViewController::Source::ShowPopUp(UIKit::NSIndexPath path, const std::shared_ptr<Artist>& artist) {
-  controller_.ShowRowPopUp<ArtistDialogViewController>(path, artist, artist->AvailableOffline);
 }
 
 void ArtistDialogViewController::PopUpAction(const std::shared_ptr<Artist>& artist, int index) {

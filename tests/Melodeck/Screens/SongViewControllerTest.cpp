@@ -54,6 +54,8 @@ class SongViewControllerTest : public MelodeckTest::ListScreenFixture {
     auto screen = std::make_shared<RecordingSongs>();
     ShowInNavigation(screen);
     screen->RefreshOnMainThread();
+    // Until the first cache load ends, the loading screen takes the taps.
+    EXPECT_TRUE(PumpUntil([&] { return !screen->LoadingScreen(); }));
     ui_.Settle();
     return screen;
   }

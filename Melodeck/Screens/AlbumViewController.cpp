@@ -6,7 +6,6 @@
 #include "Melodeck/Screens/OfflineSwitchWorker.h"
 #include "Melodeck/Screens/PopUpView.h"
 #include "Melodeck/Screens/ScreenTexts.h"
-#include "Melodeck/Screens/SearchText.h"
 #include "Platform/UIKit/UILabel.h"
 
 namespace Melodeck {
@@ -22,13 +21,6 @@ AlbumViewController::~AlbumViewController() = default;
 void AlbumViewController::OpenAlbum(const std::shared_ptr<Album>& album) {
   SearchEnded();
   PushOrPresent(LibraryScreenFactory::AlbumSongs(TabIndex(), album));
-}
-
-void AlbumViewController::FilterSearch(const std::string& text) {
-  RunSearch<Album>(TableSource(), [sections = AppState::AlbumSections(), query = SearchText::Lowered(text)] {
-    return MembersWhere(sections,
-                        [&](const Album& album) { return SearchText::Contains(SearchText::Lowered(album.Title), query); });
-  });
 }
 
 AlbumViewController::Source::Source(AlbumViewController& controller)

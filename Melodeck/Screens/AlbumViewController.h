@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Screens/RecordListScreen.h"
 
@@ -28,7 +29,9 @@ class AlbumViewController : public RecordListScreen<AlbumViewController, Album> 
   void PopUpAction(const std::shared_ptr<Album>& album, int index);
   void OfflineSwitched(const std::shared_ptr<Album>& album, bool on, UIKit::NSIndexPath path);
 
-  void FilterSearch(const std::string& text) override;
+  // What the search looks in.
+  static Snapshot<GroupList<Album>> SearchedList() { return AppState::AlbumSections(); }
+  static std::vector<std::string_view> SearchedNames(const Album& album) { return {album.Title}; }
   bool CanBecomeFirstResponder() const override { return true; }
 };
 

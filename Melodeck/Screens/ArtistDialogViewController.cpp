@@ -6,7 +6,6 @@
 #include "Melodeck/Screens/OfflineSwitchWorker.h"
 #include "Melodeck/Screens/PopUpView.h"
 #include "Melodeck/Screens/ScreenTexts.h"
-#include "Melodeck/Screens/SearchText.h"
 #include "Melodeck/Screens/SongViewController.h"
 #include "Platform/UIKit/UILabel.h"
 
@@ -22,16 +21,6 @@ ArtistDialogViewController::~ArtistDialogViewController() = default;
 void ArtistDialogViewController::OpenArtist(const std::shared_ptr<Artist>& artist) {
   SearchEnded();
   PushOrPresent(LibraryScreenFactory::ArtistAlbums(artist));
-}
-
-// Both the name and the key are lowered: the key as stored may have capitals.
-void ArtistDialogViewController::FilterSearch(const std::string& text) {
-  RunSearch<Artist>(TableSource(), [sections = AppState::ArtistSections(), query = SearchText::Lowered(text)] {
-    return MembersWhere(sections, [&](const Artist& artist) {
-      return SearchText::Contains(SearchText::Lowered(artist.Name), query) ||
-             SearchText::Contains(SearchText::Lowered(artist.NameKey), query);
-    });
-  });
 }
 
 ArtistDialogViewController::Source::Source(ArtistDialogViewController& controller)

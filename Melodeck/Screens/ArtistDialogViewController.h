@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Artist.h"
 #include "Melodeck/Screens/RecordListScreen.h"
 
@@ -25,7 +26,10 @@ class ArtistDialogViewController : public RecordListScreen<ArtistDialogViewContr
   void PopUpAction(const std::shared_ptr<Artist>& artist, int index);
   void OfflineSwitched(const std::shared_ptr<Artist>& artist, bool on, UIKit::NSIndexPath path);
 
-  void FilterSearch(const std::string& text) override;
+  // What the search looks in: both the name and the key are lowered (the
+  // key as stored may have capitals).
+  static Snapshot<GroupList<Artist>> SearchedList() { return AppState::ArtistSections(); }
+  static std::vector<std::string_view> SearchedNames(const Artist& artist) { return {artist.Name, artist.NameKey}; }
   bool CanBecomeFirstResponder() const override { return true; }
 };
 

@@ -5,7 +5,6 @@
 #include "Melodeck/Screens/OfflineSwitchWorker.h"
 #include "Melodeck/Screens/PopUpView.h"
 #include "Melodeck/Screens/ScreenTexts.h"
-#include "Melodeck/Screens/SearchText.h"
 #include "Platform/UIKit/UILabel.h"
 
 namespace Melodeck {
@@ -19,13 +18,6 @@ GenreViewController::~GenreViewController() = default;
 void GenreViewController::OpenGenre(const std::shared_ptr<Genre>& genre) {
   SearchEnded();
   PushOrPresent(LibraryScreenFactory::GenreSongs(TabIndex(), genre));
-}
-
-void GenreViewController::FilterSearch(const std::string& text) {
-  RunSearch<Genre>(TableSource(), [sections = AppState::GenreSections(), query = SearchText::Lowered(text)] {
-    return MembersWhere(sections,
-                        [&](const Genre& genre) { return SearchText::Contains(SearchText::Lowered(genre.Name), query); });
-  });
 }
 
 GenreViewController::Source::Source(GenreViewController& controller)

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Genre.h"
 #include "Melodeck/Screens/RecordListScreen.h"
 
@@ -27,7 +28,9 @@ class GenreViewController : public RecordListScreen<GenreViewController, Genre> 
   void PopUpAction(const std::shared_ptr<Genre>& genre, int index);
   void OfflineSwitched(const std::shared_ptr<Genre>& genre, bool on, UIKit::NSIndexPath path);
 
-  void FilterSearch(const std::string& text) override;
+  // What the search looks in.
+  static Snapshot<GroupList<Genre>> SearchedList() { return AppState::GenreSections(); }
+  static std::vector<std::string_view> SearchedNames(const Genre& genre) { return {genre.Name}; }
   bool CanBecomeFirstResponder() const override { return true; }
 };
 

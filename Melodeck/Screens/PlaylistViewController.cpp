@@ -8,7 +8,6 @@
 #include "Melodeck/Screens/OfflineSwitchWorker.h"
 #include "Melodeck/Screens/PopUpView.h"
 #include "Melodeck/Screens/ScreenTexts.h"
-#include "Melodeck/Screens/SearchText.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationItem.h"
 
@@ -52,14 +51,6 @@ void PlaylistViewController::OpenPlaylist(const std::shared_ptr<Playlist>& playl
   const PickedCallback picked = playlistPicked_;
   PopOrDismiss(true);
   if (picked) picked(playlist);
-}
-
-void PlaylistViewController::FilterSearch(const std::string& text) {
-  RunSearch<Playlist>(TableSource(), [sections = PlaylistsAsOneSection(), query = SearchText::Lowered(text)] {
-    return MembersWhere(sections, [&](const Playlist& playlist) {
-      return SearchText::Contains(SearchText::Lowered(playlist.Name), query);
-    });
-  });
 }
 
 PlaylistViewController::Source::Source(PlaylistViewController& controller)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Playlist.h"
 #include "Melodeck/Screens/RecordListScreen.h"
 
@@ -39,7 +40,9 @@ class PlaylistViewController : public RecordListScreen<PlaylistViewController, P
   void PopUpAction(const std::shared_ptr<Playlist>& playlist, int index);
   void OfflineSwitched(const std::shared_ptr<Playlist>& playlist, bool on, UIKit::NSIndexPath path);
 
-  void FilterSearch(const std::string& text) override;
+  // What the search looks in.
+  static Snapshot<PlaylistList> SearchedList() { return AppState::Playlists(); }
+  static std::vector<std::string_view> SearchedNames(const Playlist& playlist) { return {playlist.Name}; }
   bool CanBecomeFirstResponder() const override { return true; }
 
  protected:

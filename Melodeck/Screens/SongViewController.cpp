@@ -5,7 +5,6 @@
 #include "Melodeck/Screens/OfflineSwitchWorker.h"
 #include "Melodeck/Screens/PopUpView.h"
 #include "Melodeck/Screens/ScreenTexts.h"
-#include "Melodeck/Screens/SearchText.h"
 #include "Melodeck/Screens/SongCellContent.h"
 
 namespace Melodeck {
@@ -19,16 +18,6 @@ SongViewController::~SongViewController() = default;
 void SongViewController::PlaySong(const std::shared_ptr<Song>& song) {
   SearchEnded();
   AppState::PlaySongs(song, song->ArtistId, song->AlbumId, true);
-}
-
-void SongViewController::FilterSearch(const std::string& text) {
-  RunSearch<Song>(TableSource(), [songs = AppState::AllSongs(), query = SearchText::Lowered(text)] {
-    SongList found;
-    for (const auto& song : songs) {
-      if (SearchText::Contains(SearchText::Lowered(song->Title), query)) found.push_back(song);
-    }
-    return found;
-  });
 }
 
 SongViewController::Source::Source(SongViewController& controller)

@@ -29,7 +29,9 @@ class SongViewController : public RecordListScreen<SongViewController, Song> {
   void PopUpAction(const std::shared_ptr<Song>& song, int index);
   void OfflineSwitched(const std::shared_ptr<Song>& song, bool on, UIKit::NSIndexPath path);
 
-  void FilterSearch(const std::string& text) override;
+  // What the search looks in.
+  static Snapshot<SongList> SearchedList() { return AppState::AllSongs(); }
+  static std::vector<std::string_view> SearchedNames(const Song& song) { return {song.Title}; }
 };
 
 class SongViewController::Source : public RowSource {

@@ -86,6 +86,7 @@ TEST_F(SongViewControllerTest, ShowsTheSongSectionsWithTitlesAndAnIndex) {
 TEST_F(SongViewControllerTest, MatchesItsPicture) {
   auto screen = ShowSongs();
   const auto references = std::filesystem::path(MELODECK_SOURCE_DIR) / "tests/Melodeck/Screens/reference";
+  EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui_.Render(1), references / "songs-tab.png"));
   EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui_.Render(2), references / "songs-tab@2x.png"));
 }
 

@@ -6,12 +6,11 @@
 #include "Melodeck/Screens/OfflineSwitchWorker.h"
 #include "Melodeck/Screens/PopUpView.h"
 #include "Melodeck/Screens/ScreenTexts.h"
-#include "Melodeck/Screens/SearchText.h"
 #include "Platform/UIKit/UILabel.h"
 
 namespace Melodeck {
 
-AlbumViewController::AlbumViewController() : BaseViewController(Tab::Albums, std::string(ScreenTexts::AlbumsTitle)) {
+AlbumViewController::AlbumViewController() : RecordListScreen(Tab::Albums, std::string(ScreenTexts::AlbumsTitle)) {
   // Every row is as high: the table needs no height per row.
   TableView()->SetRowHeight(kRowHeight);
   SetupTable();
@@ -19,29 +18,13 @@ AlbumViewController::AlbumViewController() : BaseViewController(Tab::Albums, std
 
 AlbumViewController::~AlbumViewController() = default;
 
-void AlbumViewController::SetupTable() {
-  BaseViewController::SetupTable();
-  source_ = std::make_shared<class Source>(*this);
-  TableView()->SetSource(source_);
-}
-
-ListSource& AlbumViewController::Source() { return *source_; }
-
 void AlbumViewController::OpenAlbum(const std::shared_ptr<Album>& album) {
   SearchEnded();
   PushOrPresent(LibraryScreenFactory::AlbumSongs(TabIndex(), album));
 }
 
-void AlbumViewController::FilterSearch(const std::string& text) {
-  RunSearch<Album>(source_, [sections = AppState::AlbumSections(), query = SearchText::Lowered(text)] {
-    return MembersWhere(sections,
-                        [&](const Album& album) { return SearchText::Contains(SearchText::Lowered(album.Title), query); });
-  });
-}
-
 AlbumViewController::Source::Source(AlbumViewController& controller)
-    : SectionedListSource<Album>(controller, std::string(kCellId), [] { return AppState::AlbumSections(); }),
-      controller_(controller) {}
+    : RowSource(controller, kCellId, [] { return AppState::AlbumSections(); }) {}
 
 std::shared_ptr<UIKit::UITableViewCell> AlbumViewController::Source::MakeCell() {
   return std::make_shared<AlbumCell>(CellId());
@@ -54,11 +37,6 @@ void AlbumViewController::Source::ConfigureCell(UIKit::UITableViewCell& cell, co
     cell.TextLabel()->SetText(album->Title);
     if (const auto& detail = cell.DetailTextLabel()) detail->SetText(album->ArtistName);
   }
-}
-
-
-void AlbumViewController::Source::ShowPopUp(UIKit::NSIndexPath path, const std::shared_ptr<Album>& album) {
-  controller_.ShowRowPopUp<AlbumViewController>(path, album, album->AvailableOffline);
 }
 
 void AlbumViewController::PopUpAction(const std::shared_ptr<Album>& album, int index) {

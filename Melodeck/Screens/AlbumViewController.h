@@ -6,12 +6,13 @@
 
 #include <memory>
 
+#include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Album.h"
-#include "Melodeck/Screens/BaseViewController.h"
+#include "Melodeck/Screens/RecordListScreen.h"
 
 namespace Melodeck {
 
-class AlbumViewController : public BaseViewController {
+class AlbumViewController : public RecordListScreen<AlbumViewController, Album> {
  public:
   static constexpr std::string_view kCellId = "AlbumRow";
   static constexpr UIKit::CGFloat kRowHeight = 75;
@@ -28,19 +29,13 @@ class AlbumViewController : public BaseViewController {
   void PopUpAction(const std::shared_ptr<Album>& album, int index);
   void OfflineSwitched(const std::shared_ptr<Album>& album, bool on, UIKit::NSIndexPath path);
 
-  void SetupTable() override;
-  void FilterSearch(const std::string& text) override;
+  // What the search looks in.
+  static Snapshot<GroupList<Album>> SearchedList() { return AppState::AlbumSections(); }
+  static std::vector<std::string_view> SearchedNames(const Album& album) { return {album.Title}; }
   bool CanBecomeFirstResponder() const override { return true; }
-  const std::shared_ptr<Source>& TableSource() const noexcept { return source_; }
-
- protected:
-  ListSource& Source() override;
-
- private:
-  std::shared_ptr<class Source> source_;
 };
 
-class AlbumViewController::Source : public SectionedListSource<Album> {
+class AlbumViewController::Source : public RowSource {
  public:
   explicit Source(AlbumViewController& controller);
 
@@ -49,11 +44,7 @@ class AlbumViewController::Source : public SectionedListSource<Album> {
  protected:
   std::shared_ptr<UIKit::UITableViewCell> MakeCell() override;
   void ConfigureCell(UIKit::UITableViewCell& cell, const std::shared_ptr<Album>& album) override;
-  void Open(const std::shared_ptr<Album>& album) override { controller_.OpenAlbum(album); }
-  void ShowPopUp(UIKit::NSIndexPath path, const std::shared_ptr<Album>& album) override;
-
- private:
-  AlbumViewController& controller_;
+  void Open(const std::shared_ptr<Album>& album) override { Owner().OpenAlbum(album); }
 };
 
 }  // namespace Melodeck

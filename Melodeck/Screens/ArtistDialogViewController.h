@@ -6,12 +6,13 @@
 
 #include <memory>
 
+#include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Artist.h"
-#include "Melodeck/Screens/BaseViewController.h"
+#include "Melodeck/Screens/RecordListScreen.h"
 
 namespace Melodeck {
 
-class ArtistDialogViewController : public BaseViewController {
+class ArtistDialogViewController : public RecordListScreen<ArtistDialogViewController, Artist> {
  public:
   class Source;
 
@@ -25,29 +26,20 @@ class ArtistDialogViewController : public BaseViewController {
   void PopUpAction(const std::shared_ptr<Artist>& artist, int index);
   void OfflineSwitched(const std::shared_ptr<Artist>& artist, bool on, UIKit::NSIndexPath path);
 
-  void SetupTable() override;
-  void FilterSearch(const std::string& text) override;
+  // What the search looks in: both the name and the key are lowered (the
+  // key as stored may have capitals).
+  static Snapshot<GroupList<Artist>> SearchedList() { return AppState::ArtistSections(); }
+  static std::vector<std::string_view> SearchedNames(const Artist& artist) { return {artist.Name, artist.NameKey}; }
   bool CanBecomeFirstResponder() const override { return true; }
-  const std::shared_ptr<Source>& TableSource() const noexcept { return source_; }
-
- protected:
-  ListSource& Source() override;
-
- private:
-  std::shared_ptr<class Source> source_;
 };
 
-class ArtistDialogViewController::Source : public SectionedListSource<Artist> {
+class ArtistDialogViewController::Source : public RowSource {
  public:
   explicit Source(ArtistDialogViewController& controller);
 
  protected:
   void ConfigureCell(UIKit::UITableViewCell& cell, const std::shared_ptr<Artist>& artist) override;
-  void Open(const std::shared_ptr<Artist>& artist) override { controller_.OpenArtist(artist); }
-  void ShowPopUp(UIKit::NSIndexPath path, const std::shared_ptr<Artist>& artist) override;
-
- private:
-  ArtistDialogViewController& controller_;
+  void Open(const std::shared_ptr<Artist>& artist) override { Owner().OpenArtist(artist); }
 };
 
 }  // namespace Melodeck

@@ -190,6 +190,18 @@ class BaseViewController : public ListScreen {
   // Runs `match` on the thread pool and shows its results in `source`,
   // unless the search has gone stale by then. `match` must read only what
   // it captured (a snapshot taken on the main thread).
+  // Runs `prepare` (work that makes a later search quicker) where searches
+  // run; a failure is logged.
+  void PrepareSearch(std::function<void()> prepare) {
+    searchPool_->QueueWorkItem([prepare = std::move(prepare)] {
+      try {
+        prepare();
+      } catch (const std::exception& error) {
+        LogSearchFailure(error);
+      }
+    });
+  }
+
   template <typename Record>
   void RunSearch(std::shared_ptr<SectionedListSource<Record>> source,
                  std::function<std::vector<std::shared_ptr<Record>>()> match) {

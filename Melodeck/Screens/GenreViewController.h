@@ -6,12 +6,13 @@
 
 #include <memory>
 
+#include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Genre.h"
-#include "Melodeck/Screens/BaseViewController.h"
+#include "Melodeck/Screens/RecordListScreen.h"
 
 namespace Melodeck {
 
-class GenreViewController : public BaseViewController {
+class GenreViewController : public RecordListScreen<GenreViewController, Genre> {
  public:
   static constexpr std::string_view kCellId = "Genres";
 
@@ -27,29 +28,19 @@ class GenreViewController : public BaseViewController {
   void PopUpAction(const std::shared_ptr<Genre>& genre, int index);
   void OfflineSwitched(const std::shared_ptr<Genre>& genre, bool on, UIKit::NSIndexPath path);
 
-  void SetupTable() override;
-  void FilterSearch(const std::string& text) override;
+  // What the search looks in.
+  static Snapshot<GroupList<Genre>> SearchedList() { return AppState::GenreSections(); }
+  static std::vector<std::string_view> SearchedNames(const Genre& genre) { return {genre.Name}; }
   bool CanBecomeFirstResponder() const override { return true; }
-  const std::shared_ptr<Source>& TableSource() const noexcept { return source_; }
-
- protected:
-  ListSource& Source() override;
-
- private:
-  std::shared_ptr<class Source> source_;
 };
 
-class GenreViewController::Source : public SectionedListSource<Genre> {
+class GenreViewController::Source : public RowSource {
  public:
   explicit Source(GenreViewController& controller);
 
  protected:
   void ConfigureCell(UIKit::UITableViewCell& cell, const std::shared_ptr<Genre>& genre) override;
-  void Open(const std::shared_ptr<Genre>& genre) override { controller_.OpenGenre(genre); }
-  void ShowPopUp(UIKit::NSIndexPath path, const std::shared_ptr<Genre>& genre) override;
-
- private:
-  GenreViewController& controller_;
+  void Open(const std::shared_ptr<Genre>& genre) override { Owner().OpenGenre(genre); }
 };
 
 }  // namespace Melodeck

@@ -8,7 +8,6 @@
 #include "Melodeck/Screens/OfflineSwitchWorker.h"
 #include "Melodeck/Screens/PopUpView.h"
 #include "Melodeck/Screens/ScreenTexts.h"
-#include "Melodeck/Screens/SearchText.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationItem.h"
 
@@ -25,20 +24,12 @@ Snapshot<GroupList<Playlist>> PlaylistsAsOneSection() {
 }  // namespace
 
 PlaylistViewController::PlaylistViewController(bool pick)
-    : BaseViewController(Tab::Playlists, std::string(ScreenTexts::PlaylistsTitle)), pickMode_(pick) {
+    : RecordListScreen(Tab::Playlists, std::string(ScreenTexts::PlaylistsTitle)), pickMode_(pick) {
   if (pickMode_) MarkLoaded();
   SetupTable();
 }
 
 PlaylistViewController::~PlaylistViewController() = default;
-
-void PlaylistViewController::SetupTable() {
-  BaseViewController::SetupTable();
-  source_ = std::make_shared<class Source>(*this);
-  TableView()->SetSource(source_);
-}
-
-ListSource& PlaylistViewController::Source() { return *source_; }
 
 void PlaylistViewController::UpdateBarButtons() {
   if (!pickMode_) {
@@ -62,27 +53,14 @@ void PlaylistViewController::OpenPlaylist(const std::shared_ptr<Playlist>& playl
   if (picked) picked(playlist);
 }
 
-void PlaylistViewController::FilterSearch(const std::string& text) {
-  RunSearch<Playlist>(source_, [sections = PlaylistsAsOneSection(), query = SearchText::Lowered(text)] {
-    return MembersWhere(sections, [&](const Playlist& playlist) {
-      return SearchText::Contains(SearchText::Lowered(playlist.Name), query);
-    });
-  });
-}
-
 PlaylistViewController::Source::Source(PlaylistViewController& controller)
-    : SectionedListSource<Playlist>(controller, std::string(kCellId), PlaylistsAsOneSection), controller_(controller) {}
+    : RowSource(controller, kCellId, PlaylistsAsOneSection) {}
 
 void PlaylistViewController::Source::ConfigureCell(UIKit::UITableViewCell& cell,
                                                    const std::shared_ptr<Playlist>& playlist) {
-  cell.SetAccessoryType(controller_.PickMode() ? UIKit::UITableViewCellAccessoryType::None
+  cell.SetAccessoryType(Owner().PickMode() ? UIKit::UITableViewCellAccessoryType::None
                                                : UIKit::UITableViewCellAccessoryType::DetailDisclosureButton);
   cell.TextLabel()->SetText(playlist->Name);
-}
-
-
-void PlaylistViewController::Source::ShowPopUp(UIKit::NSIndexPath path, const std::shared_ptr<Playlist>& playlist) {
-  controller_.ShowRowPopUp<PlaylistViewController>(path, playlist, playlist->AvailableOffline);
 }
 
 void PlaylistViewController::PopUpAction(const std::shared_ptr<Playlist>& playlist, int index) {

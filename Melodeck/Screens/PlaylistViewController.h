@@ -11,12 +11,13 @@
 #include <functional>
 #include <memory>
 
+#include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Playlist.h"
-#include "Melodeck/Screens/BaseViewController.h"
+#include "Melodeck/Screens/RecordListScreen.h"
 
 namespace Melodeck {
 
-class PlaylistViewController : public BaseViewController {
+class PlaylistViewController : public RecordListScreen<PlaylistViewController, Playlist> {
  public:
   static constexpr std::string_view kCellId = "PlaylistCell";
   using PickedCallback = std::function<void(const std::shared_ptr<Playlist>& playlist)>;
@@ -39,22 +40,20 @@ class PlaylistViewController : public BaseViewController {
   void PopUpAction(const std::shared_ptr<Playlist>& playlist, int index);
   void OfflineSwitched(const std::shared_ptr<Playlist>& playlist, bool on, UIKit::NSIndexPath path);
 
-  void SetupTable() override;
-  void FilterSearch(const std::string& text) override;
+  // What the search looks in.
+  static Snapshot<PlaylistList> SearchedList() { return AppState::Playlists(); }
+  static std::vector<std::string_view> SearchedNames(const Playlist& playlist) { return {playlist.Name}; }
   bool CanBecomeFirstResponder() const override { return true; }
-  const std::shared_ptr<Source>& TableSource() const noexcept { return source_; }
 
  protected:
-  ListSource& Source() override;
   void UpdateBarButtons() override;
 
  private:
-  std::shared_ptr<class Source> source_;
   PickedCallback playlistPicked_;
   bool pickMode_;
 };
 
-class PlaylistViewController::Source : public SectionedListSource<Playlist> {
+class PlaylistViewController::Source : public RowSource {
  public:
   explicit Source(PlaylistViewController& controller);
 
@@ -64,11 +63,7 @@ class PlaylistViewController::Source : public SectionedListSource<Playlist> {
 
  protected:
   void ConfigureCell(UIKit::UITableViewCell& cell, const std::shared_ptr<Playlist>& playlist) override;
-  void Open(const std::shared_ptr<Playlist>& playlist) override { controller_.OpenPlaylist(playlist); }
-  void ShowPopUp(UIKit::NSIndexPath path, const std::shared_ptr<Playlist>& playlist) override;
-
- private:
-  PlaylistViewController& controller_;
+  void Open(const std::shared_ptr<Playlist>& playlist) override { Owner().OpenPlaylist(playlist); }
 };
 
 }  // namespace Melodeck

@@ -23,17 +23,19 @@
 
 namespace Melodeck {
 
-// The members of `sections`, section after section, for which keep(member)
-// holds: what a search over a sectioned cache finds, in list order.
-template <typename Record, typename Keep>
-std::vector<std::shared_ptr<Record>> MembersWhere(const Snapshot<GroupList<Record>>& sections, Keep keep) {
-  std::vector<std::shared_ptr<Record>> found;
-  for (const auto& group : sections) {
-    for (const auto& member : group.Members) {
-      if (keep(*member)) found.push_back(member);
-    }
-  }
-  return found;
+// The members of `sections`, section after section: the records a search
+// over a sectioned cache looks at, in list order.
+template <typename Record>
+std::vector<std::shared_ptr<Record>> AllMembers(const GroupList<Record>& sections) {
+  std::vector<std::shared_ptr<Record>> members;
+  for (const auto& group : sections) members.insert(members.end(), group.Members.begin(), group.Members.end());
+  return members;
+}
+
+// A flat cache's records as they stand.
+template <typename Record>
+std::vector<std::shared_ptr<Record>> AllMembers(const std::vector<std::shared_ptr<Record>>& list) {
+  return list;
 }
 
 template <typename Record>

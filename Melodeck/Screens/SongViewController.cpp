@@ -5,53 +5,26 @@
 #include "Melodeck/Screens/OfflineSwitchWorker.h"
 #include "Melodeck/Screens/PopUpView.h"
 #include "Melodeck/Screens/ScreenTexts.h"
-#include "Melodeck/Screens/SearchText.h"
 #include "Melodeck/Screens/SongCellContent.h"
 
 namespace Melodeck {
 
-SongViewController::SongViewController() : BaseViewController(Tab::Songs, std::string(ScreenTexts::SongsTitle)) {
+SongViewController::SongViewController() : RecordListScreen(Tab::Songs, std::string(ScreenTexts::SongsTitle)) {
   SetupTable();
 }
 
 SongViewController::~SongViewController() = default;
-
-void SongViewController::SetupTable() {
-  BaseViewController::SetupTable();
-  source_ = std::make_shared<class Source>(*this);
-  TableView()->SetSource(source_);
-}
-
-ListSource& SongViewController::Source() { return *source_; }
 
 void SongViewController::PlaySong(const std::shared_ptr<Song>& song) {
   SearchEnded();
   AppState::PlaySongs(song, song->ArtistId, song->AlbumId, true);
 }
 
-void SongViewController::FilterSearch(const std::string& text) {
-  RunSearch<Song>(source_, [songs = AppState::AllSongs(), query = SearchText::Lowered(text)] {
-    SongList found;
-    for (const auto& song : songs) {
-      if (SearchText::Contains(SearchText::Lowered(song->Title), query)) found.push_back(song);
-    }
-    return found;
-  });
-}
-
 SongViewController::Source::Source(SongViewController& controller)
-    : SectionedListSource<Song>(controller, std::string(kCellId), [] { return AppState::SongSections(); }),
-      controller_(controller) {}
+    : RowSource(controller, kCellId, [] { return AppState::SongSections(); }) {}
 
 void SongViewController::Source::ConfigureCell(UIKit::UITableViewCell& cell, const std::shared_ptr<Song>& song) {
   ShowSongInCell(cell, *song);
-}
-
-void SongViewController::Source::Open(const std::shared_ptr<Song>& song) { controller_.PlaySong(song); }
-
-
-void SongViewController::Source::ShowPopUp(UIKit::NSIndexPath path, const std::shared_ptr<Song>& song) {
-  controller_.ShowRowPopUp<SongViewController>(path, song, song->IsDownloaded || song->AvailableOffline);
 }
 
 void SongViewController::PopUpAction(const std::shared_ptr<Song>& song, int index) {
@@ -90,7 +63,7 @@ void SongViewController::OfflineSwitched(const std::shared_ptr<Song>& song, bool
   const bool wasDownloaded = on ? song->IsDownloaded.load() : song->IsDownloaded.exchange(false);
   song->AvailableOffline = on;
   OfflineSwitchWorker::Shared().QueueSong(song, on, wasDownloaded);
-  if (source_->ItemAt(path) == song) {
+  if (TableSource()->ItemAt(path) == song) {
     TableView()->ReloadRowsAtIndexPaths({path}, UIKit::UITableViewRowAnimation::None);
   } else {
     TableView()->ReloadData();

@@ -7,11 +7,12 @@
 #include <memory>
 
 #include "Melodeck/Core/AppState.h"
-#include "Melodeck/Screens/BaseViewController.h"
+#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Screens/RecordListScreen.h"
 
 namespace Melodeck {
 
-class SongViewController : public BaseViewController {
+class SongViewController : public RecordListScreen<SongViewController, Song> {
  public:
   // The cell reuse identifier (shared with the artists screen).
   static constexpr std::string_view kCellId = "ListCellId";
@@ -28,18 +29,12 @@ class SongViewController : public BaseViewController {
   void PopUpAction(const std::shared_ptr<Song>& song, int index);
   void OfflineSwitched(const std::shared_ptr<Song>& song, bool on, UIKit::NSIndexPath path);
 
-  void SetupTable() override;
-  void FilterSearch(const std::string& text) override;
-  const std::shared_ptr<Source>& TableSource() const noexcept { return source_; }
-
- protected:
-  ListSource& Source() override;
-
- private:
-  std::shared_ptr<class Source> source_;
+  // What the search looks in.
+  static Snapshot<SongList> SearchedList() { return AppState::AllSongs(); }
+  static std::vector<std::string_view> SearchedNames(const Song& song) { return {song.Title}; }
 };
 
-class SongViewController::Source : public SectionedListSource<Song> {
+class SongViewController::Source : public RowSource {
  public:
   explicit Source(SongViewController& controller);
 
@@ -47,11 +42,9 @@ class SongViewController::Source : public SectionedListSource<Song> {
 
  protected:
   void ConfigureCell(UIKit::UITableViewCell& cell, const std::shared_ptr<Song>& song) override;
-  void Open(const std::shared_ptr<Song>& song) override;
-  void ShowPopUp(UIKit::NSIndexPath path, const std::shared_ptr<Song>& song) override;
-
- private:
-  SongViewController& controller_;
+  void Open(const std::shared_ptr<Song>& song) override { Owner().PlaySong(song); }
+  // A downloaded song counts as offline.
+  bool OfflineState(const Song& song) const override { return song.IsDownloaded || song.AvailableOffline; }
 };
 
 }  // namespace Melodeck

@@ -183,10 +183,10 @@ TEST_F(LibraryTabsTest, EachTabMatchesItsPicture) {
     std::string file;
     std::function<std::shared_ptr<BaseViewController>()> make;
   } tabs[] = {
-      {"artists-tab@2x.png", [] { return std::make_shared<ArtistDialogViewController>(); }},
-      {"albums-tab@2x.png", [] { return std::make_shared<AlbumViewController>(); }},
-      {"genres-tab@2x.png", [] { return std::make_shared<GenreViewController>(); }},
-      {"playlists-tab@2x.png", [] { return std::make_shared<PlaylistViewController>(); }},
+      {"artists-tab", [] { return std::make_shared<ArtistDialogViewController>(); }},
+      {"albums-tab", [] { return std::make_shared<AlbumViewController>(); }},
+      {"genres-tab", [] { return std::make_shared<GenreViewController>(); }},
+      {"playlists-tab", [] { return std::make_shared<PlaylistViewController>(); }},
   };
   for (const auto& tab : tabs) {
     SCOPED_TRACE(tab.file);
@@ -204,7 +204,8 @@ TEST_F(LibraryTabsTest, EachTabMatchesItsPicture) {
       return true;
     }, 20s));
     ui_.Settle();
-    EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui_.Render(2), kReferences / tab.file));
+    EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui_.Render(1), kReferences / (tab.file + ".png")));
+    EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui_.Render(2), kReferences / (tab.file + "@2x.png")));
     navigation_->View()->RemoveFromSuperview();
   }
 }

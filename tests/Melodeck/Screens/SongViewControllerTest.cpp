@@ -54,6 +54,8 @@ class SongViewControllerTest : public MelodeckTest::ListScreenFixture {
     auto screen = std::make_shared<RecordingSongs>();
     ShowInNavigation(screen);
     screen->RefreshOnMainThread();
+    // Until the first cache load ends, the loading screen takes the taps.
+    EXPECT_TRUE(PumpUntil([&] { return !screen->LoadingScreen(); }));
     ui_.Settle();
     return screen;
   }
@@ -84,6 +86,7 @@ TEST_F(SongViewControllerTest, ShowsTheSongSectionsWithTitlesAndAnIndex) {
 TEST_F(SongViewControllerTest, MatchesItsPicture) {
   auto screen = ShowSongs();
   const auto references = std::filesystem::path(MELODECK_SOURCE_DIR) / "tests/Melodeck/Screens/reference";
+  EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui_.Render(1), references / "songs-tab.png"));
   EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui_.Render(2), references / "songs-tab@2x.png"));
 }
 

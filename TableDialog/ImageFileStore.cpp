@@ -104,10 +104,12 @@ UIKit::UIImagePtr ImageFileStore::ReadImage(const std::filesystem::path& file) {
 
 UIKit::UIImagePtr ImageFileStore::Download(const Net::HttpClient& client, const std::string& url,
                                            const std::filesystem::path& target,
-                                           std::chrono::milliseconds noDataTimeout) {
+                                           std::chrono::milliseconds noDataTimeout,
+                                           std::shared_ptr<Net::AbortSignal> abort) {
   Net::HttpRequest request;
   request.Url = url;
   request.NoDataTimeout = noDataTimeout;
+  request.Abort = std::move(abort);
   Net::HttpResponseStream reply = client.Open(request);
   const auto announced = reply.Head().ContentLength();
   if (announced && *announced > static_cast<std::int64_t>(kMaxBytes)) {

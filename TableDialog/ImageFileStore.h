@@ -13,9 +13,11 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "Platform/Net/AbortSignal.h"
 #include "Platform/Net/HttpClient.h"
 #include "Platform/UIKit/UIImage.h"
 
@@ -39,9 +41,11 @@ class ImageFileStore {
   // Fetches `url` into `target` as described above and returns the decoded
   // image. Throws (Net::HttpException, std::runtime_error,
   // std::system_error) on any failure, with a message that never carries the
-  // address's query.
+  // address's query. A fired `abort` (may be null) ends the transfer in any
+  // phase with Net::HttpErrorKind::Aborted, leaving no file.
   static UIKit::UIImagePtr Download(const Net::HttpClient& client, const std::string& url,
-                                    const std::filesystem::path& target, std::chrono::milliseconds noDataTimeout);
+                                    const std::filesystem::path& target, std::chrono::milliseconds noDataTimeout,
+                                    std::shared_ptr<Net::AbortSignal> abort = nullptr);
 };
 
 }  // namespace TableDialog

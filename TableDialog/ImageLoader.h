@@ -24,6 +24,8 @@ class ImageLoader {
     return core_.RequestImage(address, std::weak_ptr<Listener>(listener));
   }
   void PurgeCache() { core_.PurgeCache(); }
+  // Any thread; see ImageLoaderCore::AbortDownloads.
+  void AbortDownloads() { core_.AbortDownloads(); }
   std::size_t RunningDownloads() const { return core_.RunningDownloads(); }
 
  private:

@@ -53,6 +53,7 @@ struct ImageLoaderCore::State : std::enable_shared_from_this<State> {
   const ImageLoaderOptions options;
   const Notify notify;
   const Net::HttpClient client;
+  const std::shared_ptr<Net::AbortSignal> abort = std::make_shared<Net::AbortSignal>();
 
   std::mutex cacheMutex;
   SizedLruCache<std::string, UIKit::UIImagePtr> cache;  // guarded by cacheMutex
@@ -130,6 +131,8 @@ void ImageLoaderCore::PurgeCache() {
   state_->cache.Purge();
 }
 
+void ImageLoaderCore::AbortDownloads() { state_->abort->Abort(); }
+
 std::size_t ImageLoaderCore::RunningDownloads() const {
   std::lock_guard lock(state_->queueMutex);
   return state_->downloaders;
@@ -182,7 +185,7 @@ UIKit::UIImagePtr ImageLoaderCore::State::Fetch(const Job& job) {
       const std::optional<std::string> url = options.FetchAddress(address);
       if (!url) throw std::runtime_error("not an address to fetch");
       Foundation::MakeFolder(job.target.parent_path());
-      image = ImageFileStore::Download(client, *url, job.target, options.NoDataTimeout);
+      image = ImageFileStore::Download(client, *url, job.target, options.NoDataTimeout, abort);
     };
     if (options.AroundDownload) {
       options.AroundDownload(download);

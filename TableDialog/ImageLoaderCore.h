@@ -51,6 +51,11 @@ class ImageLoaderCore {
   UIKit::UIImagePtr RequestImage(const std::string& address, const std::weak_ptr<void>& listener);
   // Empties the memory cache (cache files stay).
   void PurgeCache();
+  // Any thread. Ends this loader's downloads for good: a running one fails
+  // within 100 ms in whatever phase it is, later ones fail before they send
+  // anything; each stores nothing and tells no listener, as any failed
+  // download. For the program's stop, before the thread pool is joined.
+  void AbortDownloads();
   // Download workers scheduled or running now.
   std::size_t RunningDownloads() const;
 

@@ -42,6 +42,10 @@ void RemoteImageLoader::Purge() {
   if (RemoteImageLoader* loader = defaultLoader.IfMade()) loader->PurgeCache();
 }
 
+void RemoteImageLoader::AbortDefaultDownloads() {
+  if (RemoteImageLoader* loader = defaultLoader.IfMade()) loader->loader_.AbortDownloads();
+}
+
 std::string RemoteImageLoader::Md5Hex(std::string_view address) { return TableDialog::Md5Hex(address); }
 
 std::filesystem::path RemoteImageLoader::PicDir() { return Foundation::AppRootLocation() / kFolderName; }

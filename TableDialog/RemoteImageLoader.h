@@ -33,6 +33,9 @@ class RemoteImageLoader {
                                                const std::shared_ptr<IImageUpdateListener>& listener);
   // Empties the shared loader's memory cache, when it has been made.
   static void Purge();
+  // Ends the shared loader's downloads for good, when it has been made (see
+  // ImageLoaderCore::AbortDownloads). Any thread.
+  static void AbortDefaultDownloads();
   // The cache file name of an address.
   static std::string Md5Hex(std::string_view address);
   // The folder of the cache files (under the app root as it is now).

@@ -15,6 +15,7 @@
 #include "Melodeck/Playback/InstallDownloadQueue.h"
 #include "Melodeck/Playback/OfflineManager.h"
 #include "Melodeck/Playback/StreamingPlayer.h"
+#include "Melodeck/Screens/AlbumArtLoader.h"
 #include "Melodeck/Screens/BaseViewController.h"
 #include "Melodeck/Screens/TextFieldChallengePrompt.h"
 #include "Melodeck/Screens/iPhoneBaseViewController.h"
@@ -26,6 +27,7 @@
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "QuorvelsLib/RatingPrompt.h"
+#include "TableDialog/RemoteImageLoader.h"
 
 namespace Melodeck {
 namespace {
@@ -205,6 +207,10 @@ void AppDelegate::WillTerminate(UIKit::UIApplication&) {
     AppState::SetPlayer(nullptr);
     player->Dispose();
   }
+  // Image downloads run on the pool; a service that stopped answering would
+  // hold the join below for each one's no-data time-out.
+  AlbumArtLoader::AbortSharedDownloads();
+  TableDialog::RemoteImageLoader::AbortDefaultDownloads();
   Foundation::ThreadPool::Shared().Shutdown();
   Foundation::NSUserDefaults::SynchronizeAll();
   LibraryDatabase::CloseInstance();

@@ -19,8 +19,9 @@
 //
 // Exit (WillTerminate): stops, in this order, the tick, the refresh threads
 // (the signed-in client is dropped), the download and play-queue workers,
-// the player, the thread pool; then writes every settings store and closes
-// the library database with its log checkpointed.
+// the player, the image downloads (aborted), the thread pool; then writes
+// every settings store and closes the library database with its log
+// checkpointed.
 //
 // Threads: everything here runs on the main thread. One delegate per
 // process; it must outlive its timer and listeners (WillTerminate or the

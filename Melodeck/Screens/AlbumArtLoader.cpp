@@ -44,6 +44,10 @@ void AlbumArtLoader::Purge() {
   if (AlbumArtLoader* loader = sharedLoader.IfMade()) loader->loader_.PurgeCache();
 }
 
+void AlbumArtLoader::AbortSharedDownloads() {
+  if (AlbumArtLoader* loader = sharedLoader.IfMade()) loader->AbortDownloads();
+}
+
 std::filesystem::path AlbumArtLoader::CacheFolder() { return Foundation::AppRootLocation() / kFolderName; }
 
 UIKit::UIImagePtr AlbumArtLoader::RequestImage(const std::string& address,

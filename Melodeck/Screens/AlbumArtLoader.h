@@ -36,12 +36,18 @@ class AlbumArtLoader {
   static UIKit::UIImagePtr GetImage(const std::string& address, const std::shared_ptr<IAlbumArtListener>& listener);
   // Empties the shared loader's memory cache, when it has been made.
   static void Purge();
+  // AbortDownloads on the shared loader, when it has been made. Any thread.
+  static void AbortSharedDownloads();
   // The folder of the cache files (under the app root as it is now).
   static std::filesystem::path CacheFolder();
 
   // The art now, or nullptr and `listener` told later.
   UIKit::UIImagePtr RequestImage(const std::string& address, const std::shared_ptr<IAlbumArtListener>& listener);
   std::size_t RunningDownloads() const { return loader_.RunningDownloads(); }
+  // Ends this loader's downloads for good, running and later ones, with no
+  // image stored or told (TableDialog::ImageLoaderCore::AbortDownloads).
+  // Any thread.
+  void AbortDownloads() { loader_.AbortDownloads(); }
 
  private:
   TableDialog::ImageLoader<IAlbumArtListener> loader_;

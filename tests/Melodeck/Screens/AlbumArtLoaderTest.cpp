@@ -223,6 +223,41 @@ TEST_F(AlbumArtLoaderTest, FailuresGiveNoImageCacheNothingAndTheNextRequestFetch
   }
 }
 
+TEST_F(AlbumArtLoaderTest, AbortEndsAStalledDownloadAndEveryLaterOneWithNothingStored) {
+  // A time-out the test never reaches: only the abort can end the download.
+  loader = std::make_unique<AlbumArtLoader>(50, 16 << 20, 30s);
+  Service().AddFault("stall:on=art");
+  const std::string address = ArtAddress("http:", 93);
+  auto listener = std::make_shared<Listener>();
+  MelodeckTest::LogCapture log;
+  EXPECT_FALSE(loader->RequestImage(address, listener));
+  ASSERT_TRUE(Service().WaitUntilHeld(PathOf(address)));
+  loader->AbortDownloads();
+  ASSERT_TRUE(MelodeckTest::PumpUntil([&] { return loader->RunningDownloads() == 0; }));
+  MelodeckTest::PumpUntilIdle();
+  EXPECT_TRUE(log.Contains("Album art: download of"));
+  EXPECT_TRUE(log.Contains("aborted"));
+  EXPECT_TRUE(listener->told.empty());
+  EXPECT_TRUE(CacheFolderEntries().empty());
+  EXPECT_EQ(AppState::NetworkActivityCount(), 0);
+
+  // The abort holds for this loader: a later download fails before it asks.
+  Service().ClearFaults();
+  Service().ClearRequestLog();
+  EXPECT_FALSE(loader->RequestImage(address, listener));
+  ASSERT_TRUE(MelodeckTest::PumpUntil([&] { return loader->RunningDownloads() == 0; }));
+  MelodeckTest::PumpUntilIdle();
+  EXPECT_TRUE(ArtRequests().empty());
+  EXPECT_TRUE(listener->told.empty());
+
+  // A new loader, as after a restart, fetches and stores the art.
+  loader = std::make_unique<AlbumArtLoader>(50, 16 << 20, 2s);
+  EXPECT_FALSE(loader->RequestImage(address, listener));
+  ASSERT_TRUE(MelodeckTest::PumpUntil([&] { return !listener->told.empty(); }));
+  EXPECT_EQ(listener->told, std::vector<std::string>{address});
+  EXPECT_EQ(CacheFolderEntries(), std::vector<std::string>{TableDialog::Md5Hex(address)});
+}
+
 TEST_F(AlbumArtLoaderTest, OnlyWebAddressesAreFetched) {
   MelodeckTest::LogCapture log;
   auto listener = std::make_shared<Listener>();

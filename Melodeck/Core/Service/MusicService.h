@@ -205,13 +205,7 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // every 100 ms; "" when the user cancelled (or nobody can ask).
   std::string AskChallengeAnswer() const;
   void SaveCookiesOrLog();
-  // Appended rather than added with `+`: GCC 12's -Wrestrict misreads the
-  // sum at -O3 and the release build stops.
-  std::string Address(std::string_view path) const {
-    std::string address = baseAddress_;
-    address += path;
-    return address;
-  }
+  std::string Address(std::string_view path) const { return baseAddress_ + std::string(path); }
 
   // Library sync.
   // One library page's reply, read (FetchLibraryPage's request and reading,

@@ -1,14 +1,14 @@
 #pragma once
 // What the playback benchmarks share: a tone song written to a file of its
-// own for the player to read, and the CPU clocks they measure with.
-
-#include <time.h>
+// own for the player to read, and the CPU clocks they measure with
+// (bench/Timing.h).
 
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <vector>
 
+#include "bench/Timing.h"
 #include "tests/support/ToneMp3.h"
 
 namespace MelodeckBench {
@@ -21,14 +21,6 @@ inline std::vector<std::byte> WriteToneSong(const std::filesystem::path& file, d
   if (out) std::fclose(out);
   if (!written) throw std::runtime_error("cannot write " + file.string());
   return mp3;
-}
-
-// CPU seconds of the process (CLOCK_PROCESS_CPUTIME_ID) or of the calling
-// thread (CLOCK_THREAD_CPUTIME_ID).
-inline double CpuSeconds(clockid_t clock) {
-  timespec now{};
-  clock_gettime(clock, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 }  // namespace MelodeckBench

@@ -175,7 +175,8 @@ class AppState {
   static void Next();
   // Goes back to the last song played; with no history restarts the song.
   static void Previous();
-  // Pauses, resumes, or plays the current song again when stopped.
+  // Pauses, resumes, or plays the current song again when stopped (or when
+  // the player cannot resume).
   static void PlayPause();
   // Makes `song` the next to play and queues its download first.
   static void PlayNext(const std::shared_ptr<Song>& song);

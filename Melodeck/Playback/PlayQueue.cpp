@@ -261,12 +261,15 @@ void PlayQueue::PlayPause() {
     return;
   }
   switch (player->State()) {
-    case StreamingPlayer::Paused:
-      player->Resume();
-      break;
     case StreamingPlayer::Playing:
       player->Pause();
       break;
+    case StreamingPlayer::Paused:
+      if (player->Resume()) break;
+      // The output would not start again: the song starts afresh on a new
+      // one rather than leaving the play button dead.
+      Log("Play queue: resume failed, playing the current song again");
+      [[fallthrough]];
     default:
       if (const auto current = AppState::CurrentSong()) player->PlaySong(current, AppSettings::PlaybackOption());
       break;

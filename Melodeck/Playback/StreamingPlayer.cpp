@@ -188,9 +188,16 @@ void StreamingPlayer::Pause() {
 
 bool StreamingPlayer::Resume() {
   std::lock_guard lock(mutex_);
+  if (queue_ && !playingOut_) {
+    try {
+      queue_->Start();
+    } catch (const std::exception& error) {
+      Log("Player: the output did not resume: ", error.what());
+      return false;
+    }
+  }
   host_->PostPlayState(true);
   state_ = Playing;
-  if (queue_ && !playingOut_) queue_->Start();
   isStarted_ = true;
   return true;
 }
@@ -374,6 +381,10 @@ void StreamingPlayer::RunReadLoop(std::stop_token stop, std::shared_ptr<Foundati
       ownsInput_ = true;
     }
     ReadLoop(*input);
+    // The parser is replaced only while no loop runs (see ParseBytes).
+    if (!loopStop_.stop_requested() && parser_ && !parser_->IsReadyToProducePackets()) {
+      Log("Player: the input held no MP3 audio, nothing to play");
+    }
   } catch (const std::exception& error) {
     Log("Player: read loop ended by an error: ", error.what());
   }

@@ -89,6 +89,9 @@ class StreamingPlayer {
 
   // A pause stays a pause: buffers filled meanwhile do not restart playback.
   virtual void Pause();
+  // Plays on from a pause. False when the output queue could not be started
+  // again (it threw): the player then stays as it was, logs why, and tells
+  // the host nothing, so the screens keep showing it paused.
   virtual bool Resume();
 
   // 0 stopped, 1 paused, 2 playing.

@@ -2,10 +2,11 @@
 // 5,000 artists, 10,000 albums, 300 genres and 50 playlists, against a
 // hand-written sqlite3 loop that runs the same SELECTs, filters, sorts and
 // groupings into plain structs, in the same run. Figures are the best of
-// several rounds of thread CPU time.
+// several rounds of process CPU time (every thread, so work a rebuild hands
+// to another thread still counts). Both sides must produce the same lists:
+// the same groups, with the same members in the same order.
 
 #include <sqlite3.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/Timing.h"
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Model/Artist.h"
@@ -38,20 +40,14 @@ constexpr int kGenres = 300;
 constexpr int kPlaylists = 50;
 constexpr int kRounds = 5;
 
-double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
 template <typename F, typename Before>
 double BestCpuSeconds(F run, Before before) {
   double best = 1e30;
   for (int round = 0; round < kRounds; ++round) {
     before();
-    const double start = ThreadCpuSeconds();
+    const double start = MelodeckBench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     run();
-    best = std::min(best, ThreadCpuSeconds() - start);
+    best = std::min(best, MelodeckBench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - start);
   }
   return best;
 }
@@ -203,19 +199,75 @@ Groups SortAndGroup(const std::vector<Row>& rows, std::size_t sortText, std::siz
   return GroupRows(rows, order, keyText);
 }
 
-std::size_t Baseline(const RawLibrary& raw) {
-  // Text column indexes within each table's texts: Artist(Name, NameKey,
-  // SectionKey), Album(ArtUrl, ArtistName, Title, SectionKey), Genre(Name,
-  // SectionKey), Song(Id, Title, SectionKey, AlbumName, ArtistName).
-  const auto playlists = raw.Select("SELECT * FROM \"Playlist\" ORDER BY \"Name\"");
-  const auto artists = SortAndGroup(raw.Select("SELECT * FROM \"Artist\""), 0, 2, true);
-  const auto albums = SortAndGroup(raw.Select("SELECT * FROM \"Album\""), 2, 3, true);
-  const auto songs = raw.Select("SELECT * FROM \"Song\" ORDER BY \"Title\"");
-  std::vector<std::size_t> order(songs.size());
+// Text column indexes within each table's texts: Playlist(RemoteId, Name),
+// Artist(Name, NameKey, SectionKey), Album(ArtUrl, ArtistName, Title,
+// SectionKey), Genre(Name, SectionKey), Song(Id, Title, SectionKey,
+// AlbumName, ArtistName).
+constexpr std::size_t kPlaylistName = 1, kArtistName = 0, kAlbumTitle = 2, kGenreName = 0, kSongId = 0;
+
+// The baseline's lists: the rows read and the groups over them.
+struct RawCaches {
+  std::vector<Row> playlists, artistRows, albumRows, songs, genreRows;
+  Groups artists, albums, songSections, genres;
+};
+
+RawCaches Baseline(const RawLibrary& raw) {
+  RawCaches caches;
+  caches.playlists = raw.Select("SELECT * FROM \"Playlist\" ORDER BY \"Name\"");
+  caches.artistRows = raw.Select("SELECT * FROM \"Artist\"");
+  caches.artists = SortAndGroup(caches.artistRows, kArtistName, 2, true);
+  caches.albumRows = raw.Select("SELECT * FROM \"Album\"");
+  caches.albums = SortAndGroup(caches.albumRows, kAlbumTitle, 3, true);
+  caches.songs = raw.Select("SELECT * FROM \"Song\" ORDER BY \"Title\"");
+  std::vector<std::size_t> order(caches.songs.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  const auto songSections = GroupRows(songs, order, 2);
-  const auto genres = SortAndGroup(raw.Select("SELECT * FROM \"Genre\""), 0, 1, false);
-  return playlists.size() + artists.keys.size() + albums.keys.size() + songSections.keys.size() + genres.keys.size();
+  caches.songSections = GroupRows(caches.songs, order, 2);
+  caches.genreRows = raw.Select("SELECT * FROM \"Genre\"");
+  caches.genres = SortAndGroup(caches.genreRows, kGenreName, 1, false);
+  return caches;
+}
+
+// --- Both sides' lists in one form: "key: member member ..." a group --------
+
+using Listing = std::vector<std::string>;
+
+Listing ListingOf(const Groups& groups, const std::vector<Row>& rows, std::size_t nameText) {
+  Listing listing;
+  for (std::size_t g = 0; g < groups.keys.size(); ++g) {
+    std::string line = groups.keys[g] + ":";
+    for (std::size_t at : groups.members[g]) line += " " + rows[at].texts[nameText];
+    listing.push_back(std::move(line));
+  }
+  return listing;
+}
+
+template <typename Record, typename NameOf>
+Listing ListingOf(const Melodeck::GroupList<Record>& groups, NameOf nameOf) {
+  Listing listing;
+  for (const auto& group : groups) {
+    std::string line = group.Key + ":";
+    for (const auto& member : group.Members) line += " " + nameOf(*member);
+    listing.push_back(std::move(line));
+  }
+  return listing;
+}
+
+void CheckSameLists(const RawCaches& raw) {
+  Listing playlists, rawPlaylists;
+  for (const auto& playlist : *AppState::Playlists()) playlists.push_back(playlist->Name);
+  for (const Row& row : raw.playlists) rawPlaylists.push_back(row.texts[kPlaylistName]);
+  const auto same = [](const Listing& ours, const Listing& theirs, const char* list) {
+    if (ours != theirs) throw std::runtime_error(std::string("the two sides made different ") + list);
+  };
+  same(playlists, rawPlaylists, "playlists");
+  same(ListingOf(*AppState::ArtistSections(), [](const Melodeck::Artist& a) { return a.Name; }),
+       ListingOf(raw.artists, raw.artistRows, kArtistName), "artist sections");
+  same(ListingOf(*AppState::AlbumSections(), [](const Melodeck::Album& a) { return a.Title; }),
+       ListingOf(raw.albums, raw.albumRows, kAlbumTitle), "album sections");
+  same(ListingOf(*AppState::SongSections(), [](const Melodeck::Song& s) { return s.Id; }),
+       ListingOf(raw.songSections, raw.songs, kSongId), "song sections");
+  same(ListingOf(*AppState::GenreSections(), [](const Melodeck::Genre& g) { return g.Name; }),
+       ListingOf(raw.genres, raw.genreRows, kGenreName), "genre sections");
 }
 
 }  // namespace
@@ -240,9 +292,11 @@ int main() {
     const double ours = BestCpuSeconds([] { AppState::RebuildCaches(true); }, unreportedWrite);
     if (AppState::AllSongs()->size() != static_cast<std::size_t>(kSongs)) throw std::runtime_error("songs missing");
     const RawLibrary raw(AppState::DatabasePath());
-    std::size_t sink = 0;
-    const double baseline = BestCpuSeconds([&] { sink += Baseline(raw); }, [] {});
-    if (sink == 0) throw std::runtime_error("the baseline read nothing");
+    RawCaches lists;
+    // Each round frees the last round's lists, as a rebuild frees the
+    // snapshots it replaces.
+    const double baseline = BestCpuSeconds([&] { lists = Baseline(raw); }, [] {});
+    CheckSameLists(lists);
 
     std::printf("bench caches rebuild_cpu %.1f ms\n", ours * 1e3);
     std::printf("bench caches baseline_cpu %.1f ms\n", baseline * 1e3);

@@ -4,11 +4,21 @@
 //
 //   import_wall        wall time of ours: sign-in, pages fetched, parsed and
 //                      imported in batches, caches rebuilt as the lists fill
+//   import_cpu         CPU time of this process meanwhile (every thread)
 //   songs_per_second   songs over import_wall (goal > 50,000)
-//   baseline_wall      the same pages fetched with libcurl, parsed with
-//                      nlohmann-json and the same rows inserted with prepared
-//                      sqlite3 statements, one transaction per page
-//   ratio              import_wall over baseline_wall (goal < 2)
+//   baseline_wall      sign-in, then the same pages fetched with libcurl,
+//                      parsed with nlohmann-json and the same rows inserted
+//                      with prepared sqlite3 statements, one transaction per
+//                      page, into a database in the same journal mode as ours
+//   baseline_cpu       CPU time of this process meanwhile
+//   ratio (wall, cpu)  ours over the baseline (goal < 2)
+//
+// The service is warmed by one untimed import of each kind; then the kinds
+// take turns for several rounds, each starting first in every other round, so
+// a shared machine's load falls on both alike, and medians are reported. A
+// wall ratio well under the CPU ratio is work that ran on a second core.
+// The service runs in a process of its own, so neither CPU time holds its
+// share.
 
 #include <curl/curl.h>
 #include <sqlite3.h>
@@ -18,22 +28,28 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "Melodeck/Core/Service/TrimWhiteSpace.h"
+#include "Platform/Foundation/DateTime.h"
+#include "bench/Timing.h"
 #include "tests/support/MusicServiceFixture.h"
 
 namespace {
@@ -41,11 +57,26 @@ namespace {
 namespace fs = std::filesystem;
 namespace P = Melodeck::Protocol;
 using nlohmann::json;
-using Clock = std::chrono::steady_clock;
+using MelodeckBench::Clock;
+using MelodeckBench::CpuSeconds;
+using MelodeckBench::Median;
 
 constexpr std::size_t kSongs = 100'000;
+constexpr int kRounds = 5;
 
-double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+// Wall and process CPU seconds of one import.
+struct Spent {
+  double Wall = 0;
+  double Cpu = 0;
+};
+
+Spent Measure(const std::function<void()>& run) {
+  const auto wallStart = Clock::now();
+  const double cpuStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  run();
+  const double cpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+  return {std::chrono::duration<double>(Clock::now() - wallStart).count(), cpu};
+}
 
 void Check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(what);
@@ -86,11 +117,18 @@ std::string Member(const json& object, std::string_view name) {
 
 std::string Trimmed(const std::string& text) { return std::string(Melodeck::TrimWhiteSpace(text)); }
 
-double BaselineImport(const MelodeckTest::MusicServiceFixture& service, const fs::path& file) {
+void RemoveDatabase(const fs::path& file) {
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
+}
+
+// Imports into a new database at `file`.
+void BaselineImport(const MelodeckTest::MusicServiceFixture& service, const fs::path& file) {
+  RemoveDatabase(file);
   const std::string token = service.SignIn().SessionToken;
-  const auto start = Clock::now();
   sqlite3* db = nullptr;
   Check(sqlite3_open(file.c_str(), &db) == SQLITE_OK, "baseline database");
+  // Ours writes ahead (LibraryDatabase): the baseline's commits cost the same.
+  Check(sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) == SQLITE_OK, "baseline journal");
   Check(sqlite3_exec(db,
                      "CREATE TABLE Song (Id TEXT PRIMARY KEY, Title TEXT, ArtistId INTEGER, AlbumId INTEGER, "
                      "GenreId INTEGER, Track INTEGER, DurationMs INTEGER, ExtraInt1 INTEGER, ExtraInt2 INTEGER, "
@@ -187,21 +225,30 @@ double BaselineImport(const MelodeckTest::MusicServiceFixture& service, const fs
     Check(songs == kSongs, "the baseline did not get every song");
   }
   sqlite3_close(db);
-  return SecondsSince(start);
 }
 
 // --- Ours: sign-in, then the refresh thread to its end ------------------------
 
-double OurImport(const MelodeckTest::MusicServiceFixture& service) {
-  const auto start = Clock::now();
+// Empties the library and forgets the imported state (as a first start
+// knows none), so that the next sign-in imports everything again into the
+// same database.
+void ForgetLibrary() {
+  Melodeck::LibraryDatabase::Instance()->EmptyLibrary();
+  Melodeck::AppSettings::SetUpdatePoint(std::nullopt);
+  Melodeck::AppSettings::SetLibraryVersion(0);
+  Melodeck::AppSettings::SetLibraryCheckValue(0);
+  Melodeck::AppSettings::SetDownloadFlag(false);
+  Melodeck::AppSettings::SetLastUpdate(Foundation::DateTime::MinValue());
+  Melodeck::AppState::RebuildCaches(true);
+}
+
+void OurImport(const MelodeckTest::MusicServiceFixture& service) {
   auto client = std::make_shared<Melodeck::MusicService>();
   bool signedIn = false;
   client->SignIn(service.Account(), service.Password(), [&](bool result) { signedIn = result; });
   Check(signedIn, "sign-in failed");
   while (client->LibraryRefreshBusy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  const double seconds = SecondsSince(start);
   Check(Melodeck::AppState::AllSongs()->size() == kSongs, "the caches do not hold every song");
-  return seconds;
 }
 
 // The benchmark's app root; removed at exit, after the settings were
@@ -232,13 +279,36 @@ int main() {
     MelodeckTest::MusicServiceFixture service(options);
     setenv("MELODECK_SERVICE_URL", service.BaseUrl().c_str(), 1);
 
-    const double baseline = BaselineImport(service, root / "baseline.db");
-    const double ours = OurImport(service);
+    const fs::path baselineFile = root / "baseline.db";
+    const auto baseline = [&] { BaselineImport(service, baselineFile); };
+    const auto ours = [&] { OurImport(service); };
+    baseline();  // warm-up: the service has built and sent every page once
+    ours();
+    std::vector<double> oursWall, oursCpu, baselineWall, baselineCpu;
+    const auto record = [](const Spent& spent, std::vector<double>& wall, std::vector<double>& cpu) {
+      wall.push_back(spent.Wall);
+      cpu.push_back(spent.Cpu);
+    };
+    for (int round = 0; round < kRounds; ++round) {
+      ForgetLibrary();  // untimed, before either kind
+      if (round % 2 == 0) {
+        record(Measure(baseline), baselineWall, baselineCpu);
+        record(Measure(ours), oursWall, oursCpu);
+      } else {
+        record(Measure(ours), oursWall, oursCpu);
+        record(Measure(baseline), baselineWall, baselineCpu);
+      }
+    }
+    const double wall = Median(oursWall), cpu = Median(oursCpu);
+    const double theirWall = Median(baselineWall), theirCpu = Median(baselineCpu);
 
-    std::printf("bench import import_wall %.3f s\n", ours);
-    std::printf("bench import songs_per_second %.0f songs/s\n", static_cast<double>(kSongs) / ours);
-    std::printf("bench import baseline_wall %.3f s\n", baseline);
-    std::printf("ratio import import_wall %.3f\n", ours / baseline);
+    std::printf("bench import import_wall %.3f s\n", wall);
+    std::printf("bench import import_cpu %.3f s\n", cpu);
+    std::printf("bench import songs_per_second %.0f songs/s\n", static_cast<double>(kSongs) / wall);
+    std::printf("bench import baseline_wall %.3f s\n", theirWall);
+    std::printf("bench import baseline_cpu %.3f s\n", theirCpu);
+    std::printf("ratio import import_wall %.3f\n", wall / theirWall);
+    std::printf("ratio import import_cpu %.3f\n", cpu / theirCpu);
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "bench import: %s\n", error.what());

@@ -1,14 +1,25 @@
 // bench/run table: scrolling a 100,000-row table in 27 sections, one screen
-// per step for 2,000 frames, rendered headless at scale 2, against drawing
-// one static screen of the same kind of cells 2,000 times in the same run.
+// per step for 2,000 frames, rendered headless at scale 2, against two
+// baselines in the same run:
 //
-// Every scrolled frame shows rows it has not shown before, so its cells are
-// taken from the reuse pool, given new texts and drawn again. So that the
-// baseline draws as much, each static frame marks the texts of its cells as
-// changed before drawing. The ratio is what the table's own work (tiling,
-// reuse, the data source's calls) adds. The kinds of frame take turns, so
-// that the load of a shared machine falls on both alike; medians are
-// reported, with the number of cells the data source had to make.
+//   static_frame_ms  one static screen of the same kind of cells drawn by our
+//                    own renderer 2,000 times. Every scrolled frame shows
+//                    rows it has not shown before, so its cells are taken
+//                    from the reuse pool, given new texts and drawn again; so
+//                    that the baseline draws as much, each static frame marks
+//                    the texts of its cells as changed before drawing. The
+//                    ratio frame_ms is what the table's own work (tiling,
+//                    reuse, the data source's calls) adds.
+//   direct_frame_ms  the very cells each scrolled frame showed (their frames
+//                    and texts, read after the frame), the floating header
+//                    and the section index, drawn straight with Cairo and
+//                    Pango (bench/table/DirectCells). The ratio
+//                    frame_vs_direct is what our whole view and drawing code
+//                    costs over plain drawing.
+//
+// The kinds of frame take turns, so that the load of a shared machine falls
+// on all alike; medians are reported, with the number of cells the data
+// source had to make.
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +29,7 @@
 #include <vector>
 
 #include "bench/Timing.h"
+#include "bench/table/DirectCells.h"
 #include "Platform/UIKit/Backends/WindowRenderer.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -64,6 +76,30 @@ class SongsSource : public UITableViewSource {
   int cellsMade = 0;
 };
 
+// What the scrolled table shows now, in window points (the cells are the
+// table's subviews, placed in its content).
+TableBench::ScreenPicture PictureOf(UITableView& table, SongsSource& source) {
+  TableBench::ScreenPicture picture;
+  const CGRect frame = table.Frame();
+  const double top = frame.Y() - table.ContentOffset().Y;
+  int firstSection = -1;
+  for (const NSIndexPath& path : table.IndexPathsForVisibleRows()) {
+    if (firstSection < 0) firstSection = path.Section;
+    const auto cell = table.CellForRowAtIndexPath(path);
+    if (!cell) continue;
+    const CGRect at = cell->Frame();
+    picture.Cells.push_back({at.X() + frame.X(), at.Y() + top, at.Width(), at.Height(), cell->TextLabel()->Text(),
+                             cell->DetailTextLabel()->Text()});
+  }
+  if (firstSection >= 0) {
+    picture.HeaderY = frame.Y();
+    picture.HeaderHeight = table.RectForHeaderInSection(firstSection).Height();
+    picture.HeaderTitle = source.TitleForHeaderInSection(table, firstSection).value_or("");
+  }
+  picture.IndexTitles = table.VisibleSectionIndexTitles();
+  return picture;
+}
+
 struct Screen {
   Screen() {
     table->SetSource(source);
@@ -87,9 +123,13 @@ int main() {
   const double page = scrolling.table->Bounds().Height();
   const double end = scrolling.table->MaximumContentOffset().Y;
   double offset = 0;
-  std::vector<double> scrolled, fixed;
+  TableBench::DirectCells direct(scrolling.window->Bounds().Width(), scrolling.window->Bounds().Height(),
+                                 scrolling.table->Frame().Y(), kScale);
+  direct.Draw(PictureOf(*scrolling.table, *scrolling.source));  // warm-up, as above
+  std::vector<double> scrolled, fixed, plain;
   scrolled.reserve(kFrames);
   fixed.reserve(kFrames);
+  plain.reserve(kFrames);
   for (int frame = 0; frame < kFrames; ++frame) {
     offset = offset + page > end ? 0 : offset + page;
     auto start = Clock::now();
@@ -104,12 +144,19 @@ int main() {
     }
     renderer.Render(*still.window, kScale);
     fixed.push_back(Milliseconds(Clock::now() - start));
+
+    const TableBench::ScreenPicture picture = PictureOf(*scrolling.table, *scrolling.source);
+    start = Clock::now();
+    direct.Draw(picture);
+    plain.push_back(Milliseconds(Clock::now() - start));
   }
-  const double scrolledMs = Median(scrolled), fixedMs = Median(fixed);
+  const double scrolledMs = Median(scrolled), fixedMs = Median(fixed), directMs = Median(plain);
   std::printf("bench table frame_ms %.3f ms\n", scrolledMs);
   std::printf("bench table static_frame_ms %.3f ms\n", fixedMs);
   std::printf("bench table cells_created %d cells\n", scrolling.source->cellsMade);
   std::printf("bench table rows_per_screen %d rows\n", screenRows);
+  std::printf("bench table direct_frame_ms %.3f ms\n", directMs);
   std::printf("ratio table frame_ms %.3f\n", scrolledMs / fixedMs);
+  std::printf("ratio table frame_vs_direct %.3f\n", scrolledMs / directMs);
   return 0;
 }

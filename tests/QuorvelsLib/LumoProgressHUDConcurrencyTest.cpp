@@ -14,6 +14,7 @@
 #include "Platform/UIKit/UIWindow.h"
 #include "QuorvelsLib/LumoProgressHUD.h"
 #include "QuorvelsLib/LumoRoundProgressView.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/MainQueue.h"
 
 namespace QuorvelsLib {
@@ -64,12 +65,11 @@ TEST(LumoProgressHUDConcurrencyTest, WorkersChangeAndHideHudsWhileTheMainThreadP
     }
     return true;
   };
-  const auto deadline = std::chrono::steady_clock::now() + 30s;
-  while (!finished() && std::chrono::steady_clock::now() < deadline) {
+  EXPECT_TRUE(MelodeckTest::Eventually([&] {
     MelodeckTest::PumpUntilIdle();
     clock->Advance(100ms);
-    std::this_thread::yield();
-  }
+    return finished();
+  }));
   for (auto& worker : workers) worker.join();
   clock->Advance(1s);
   MelodeckTest::PumpUntilIdle();

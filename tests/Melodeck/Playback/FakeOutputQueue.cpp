@@ -48,6 +48,11 @@ bool FakeQueueRecord::IsRunning() const {
   return running_;
 }
 
+void FakeQueueRecord::SetStartFails(bool fails) {
+  std::lock_guard lock(mutex_);
+  startFails_ = fails;
+}
+
 int FakeQueueRecord::StartCount() const {
   std::lock_guard lock(mutex_);
   return starts_;
@@ -82,6 +87,7 @@ void FakeOutputQueue::EnqueueBuffer(BufferId id, std::uint32_t byteSize,
 
 void FakeOutputQueue::Start() {
   std::lock_guard lock(record_->mutex_);
+  if (record_->startFails_) throw std::runtime_error("the fake output will not start");
   record_->running_ = true;
   ++record_->starts_;
 }

@@ -31,6 +31,8 @@ class FakeQueueRecord {
   bool CompleteOldest();
   // The queue's clock, in frames.
   void SetSampleTime(double frames);
+  // From now on Start() throws (an output that will not start) or works again.
+  void SetStartFails(bool fails);
 
   std::vector<EnqueuedBuffer> Enqueued() const;
   std::size_t EnqueuedCount() const;
@@ -53,6 +55,7 @@ class FakeQueueRecord {
   bool running_ = false;
   bool metering_ = false;
   bool disposed_ = false;
+  bool startFails_ = false;
   int starts_ = 0;
   float volume_ = 1.0f;
 };

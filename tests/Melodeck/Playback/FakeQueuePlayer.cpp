@@ -85,12 +85,19 @@ void FakeQueuePlayer::Pause() {
 }
 
 bool FakeQueuePlayer::Resume() {
+  bool resumed;
   {
     std::lock_guard lock(mutex_);
-    state_ = Playing;
+    resumed = !resumeFails_;
+    if (resumed) state_ = Playing;
   }
   journal_->Add(Call(serial_, "resume"));
-  return true;
+  return resumed;
+}
+
+void FakeQueuePlayer::SetResumeFails(bool fails) {
+  std::lock_guard lock(mutex_);
+  resumeFails_ = fails;
 }
 
 int FakeQueuePlayer::State() const noexcept {

@@ -64,6 +64,9 @@ class FakeQueuePlayer final : public Melodeck::StreamingPlayer {
   // or been handed a stream.
   void SetInput(std::shared_ptr<Foundation::Stream> input, bool owned);
   int Serial() const noexcept { return serial_; }
+  // From now on Resume() fails as a player whose output will not start
+  // again does: it returns false and the player stays paused.
+  void SetResumeFails(bool fails);
 
  private:
   const std::shared_ptr<PlayerJournal> journal_;
@@ -72,6 +75,7 @@ class FakeQueuePlayer final : public Melodeck::StreamingPlayer {
   std::shared_ptr<Foundation::Stream> input_;
   bool ownsInput_ = false;
   int state_ = Stopped;
+  bool resumeFails_ = false;
 };
 
 }  // namespace MelodeckTest

@@ -280,6 +280,27 @@ TEST_F(OfflineManagerTest, PlayNowAbortsAStalledTransfer) {
   EXPECT_EQ(AppState::NetworkActivityCount(), 0);
 }
 
+// A body that stops coming fails its attempt once the worker's no-data limit
+// has passed on the clock (no real wait); the next attempt goes on from the
+// bytes already cached.
+TEST_F(OfflineManagerTest, AStalledBodyTimesOutAfterFiftySecondsAndResumes) {
+  const auto& song = songs_.at(3);
+  const std::string expected = ServiceBytes(*song);
+  service_->AddFault("stall:after=20000,count=1,on=media,song=" + song->Id);
+  manager_->PlayNow(song);
+  ASSERT_TRUE(WaitForCachedBytes(*song, 20'000));
+  ASSERT_EQ(OfflineManager::kNoDataTimeout, std::chrono::seconds(50));
+  clock_->Advance(OfflineManager::kNoDataTimeout);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_TRUE(log_.Contains("no data for 50000 ms")) << "the attempt did not end at the worker's limit";
+  EXPECT_EQ(ReadFile(CacheFile(*song)), expected);
+  EXPECT_TRUE(song->IsCached);
+  std::vector<std::string> ranges;
+  for (auto& request : MediaRequests()) ranges.push_back(request.Header("Range"));
+  EXPECT_EQ(ranges, (std::vector<std::string>{"bytes=0-", "bytes=20000-"}));
+  service_->ClearFaults();
+}
+
 // The stream-address request is aborted as the transfer is: neither a tap on
 // another song nor the manager's end waits for its time-out.
 TEST_F(OfflineManagerTest, PlayNowAndDestructionAbortAStalledAddressRequest) {

@@ -46,6 +46,15 @@ struct Scenario {
 
 std::ostream& operator<<(std::ostream& out, const Scenario& scenario) { return out << scenario.name; }
 
+// One fake player's calls, each as "what" or "what song".
+std::vector<std::string> CallsOf(const MelodeckTest::PlayerJournal& journal, int player) {
+  std::vector<std::string> calls;
+  for (const auto& call : journal.Calls()) {
+    if (call.Player == player) calls.push_back(call.What + (call.SongId.empty() ? "" : " ") + call.SongId);
+  }
+  return calls;
+}
+
 const std::vector<SongSpec> kFourByTrack = {{"a", "Delta", 1}, {"b", "Charlie", 2}, {"c", "Bravo", 3}, {"d", "Alpha", 4}};
 
 const Scenario kScenarios[] = {
@@ -325,11 +334,23 @@ TEST_F(PlayQueueTest, PlayPauseFollowsThePlayersState) {
   AppState::PlayPause();
   CurrentPlayer()->SetState(Melodeck::StreamingPlayer::Stopped);
   AppState::PlayPause();
-  std::vector<std::string> calls;
-  for (const auto& call : journal_->Calls()) {
-    if (call.Player == CurrentPlayer()->Serial()) calls.push_back(call.What + (call.SongId.empty() ? "" : " ") + call.SongId);
-  }
-  EXPECT_EQ(calls, (std::vector<std::string>{"play a", "pause", "resume", "state a", "play a"}));
+  EXPECT_EQ(CallsOf(*journal_, CurrentPlayer()->Serial()),
+            (std::vector<std::string>{"play a", "pause", "resume", "state a", "play a"}));
+}
+
+// An output that will not start again must not leave the play button dead:
+// the song starts afresh.
+TEST_F(PlayQueueTest, PlayPausePlaysTheSongAgainWhenResumeFails) {
+  AddSongs({{"a", "A", 1}});
+  AppState::PlaySongs(nullptr, kArtist, kAlbum, false);
+  SettleQueue();
+  AppState::PlayPause();
+  CurrentPlayer()->SetResumeFails(true);
+  AppState::PlayPause();
+  EXPECT_EQ(CallsOf(*journal_, CurrentPlayer()->Serial()),
+            (std::vector<std::string>{"play a", "pause", "resume", "play a"}));
+  EXPECT_EQ(CurrentPlayer()->State(), Melodeck::StreamingPlayer::Playing);
+  EXPECT_TRUE(log_.Contains("resume failed"));
 }
 
 // ---- Seeking ----

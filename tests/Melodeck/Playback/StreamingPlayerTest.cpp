@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <random>
+#include <string>
 
 #include "Melodeck/Playback/CachedAudioStream.h"
 #include "Platform/Foundation/FileStream.h"
@@ -156,6 +158,60 @@ TEST_F(StreamingPlayerTest, PauseDuringASlowDownloadStaysPaused) {
   EXPECT_EQ(player_->State(), StreamingPlayer::Playing);
   EXPECT_EQ(host_->PlayStates(), (std::vector<bool>{true, false, true}));
   player_->Dispose();
+}
+
+TEST_F(StreamingPlayerTest, AResumeTheOutputRefusesLeavesThePlayerPaused) {
+  player_->PlayStream(OpenMp3(EncodeToneMp3({.Seconds = 1.0})), song_, 0);
+  auto queue = Queue();
+  ASSERT_TRUE(Eventually([&] { return player_->EndOfInput() && queue->EnqueuedCount() > 0; }));
+  player_->Pause();
+  queue->SetStartFails(true);
+  MelodeckTest::LogCapture log;
+  EXPECT_FALSE(player_->Resume());
+  EXPECT_EQ(player_->State(), StreamingPlayer::Paused);
+  EXPECT_FALSE(queue->IsRunning());
+  EXPECT_EQ(host_->PlayStates(), (std::vector<bool>{true, false})) << "the screens were told it plays";
+  EXPECT_TRUE(log.Contains("the output did not resume"));
+
+  queue->SetStartFails(false);
+  EXPECT_TRUE(player_->Resume());
+  EXPECT_TRUE(queue->IsRunning());
+  EXPECT_EQ(player_->State(), StreamingPlayer::Playing);
+  EXPECT_EQ(host_->PlayStates(), (std::vector<bool>{true, false, true}));
+  player_->Dispose();
+}
+
+// What a service may send instead of a song: the player says so, makes no
+// output, and counts as played out, so the now-playing tick moves on.
+TEST_F(StreamingPlayerTest, InputThatIsNotMp3EndsAtOnceWithAnError) {
+  std::string page;
+  while (page.size() < 3 * StreamingPlayer::ReadSize) page += "<html><body>503 Service Unavailable</body></html>\n";
+  std::vector<std::byte> noise(50'000);
+  std::mt19937 random(33);
+  for (auto& byte : noise) byte = static_cast<std::byte>(random());
+  struct Case {
+    const char* name;
+    std::vector<std::byte> bytes;
+  };
+  const Case cases[] = {
+      {"an HTML error page", std::vector<std::byte>(reinterpret_cast<const std::byte*>(page.data()),
+                                                    reinterpret_cast<const std::byte*>(page.data() + page.size()))},
+      {"random bytes", noise},
+      {"an empty file", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host_ = std::make_shared<MelodeckTest::FakePlayerHost>(root_.Path());
+    player_ = std::make_unique<StreamingPlayer>(host_);
+    MelodeckTest::LogCapture log;
+    player_->PlayStream(OpenMp3(c.bytes), song_, 0);
+    ASSERT_TRUE(Eventually([&] { return player_->PlayedOut(); })) << "the player hangs on it";
+    EXPECT_TRUE(player_->EndOfInput());
+    EXPECT_EQ(host_->LastQueue(), nullptr) << "an output was made for it";
+    EXPECT_EQ(player_->BuffersInUse(), 0);
+    EXPECT_TRUE(log.Contains("the input held no MP3 audio"));
+    player_->Dispose();
+  }
 }
 
 TEST_F(StreamingPlayerTest, SeekToHalfOfA128kFileStartsAt125Seconds) {

@@ -106,7 +106,7 @@ TEST_F(MainQueueTest, WaitingPostGivesUpWhenItsScopeIsStopped) {
     // Once stopped, later waits give up at once.
     EXPECT_FALSE(loop.InvokeAndWait([&] { ran = true; }));
   });
-  while (loop.QueuedCount() == 0) std::this_thread::yield();
+  EXPECT_TRUE(MelodeckTest::Eventually([&] { return loop.QueuedCount() != 0; }));
   stopping.request_stop();  // the main thread is busy elsewhere (joining, say)
   worker.join();
   EXPECT_FALSE(result);

@@ -98,19 +98,23 @@ TEST(MusicServiceEdits, BodiesUpToTheLimitAreReadAndNoneBeyond) {
   const json reply = client.LibraryJson(P::RemovePath, {{P::SongIdsMember, many}});
   EXPECT_EQ(reply.at(P::SuccessMember), false);  // read and refused: the songs are not there
 
-  // The service answers 413 before reading the body and closes: the client
-  // may still be writing it then, so a connection closed under the write (an
-  // error, not a SIGPIPE) is the same refusal as the 413 it did not get to read.
+  // The service answers before reading the body and closes: the client may
+  // still be writing it then, or the close of a connection with unread bytes
+  // resets it before the reply is read, so a connection closed under the
+  // write or the read (an error, not a SIGPIPE) is the same refusal as the
+  // status it did not get to read.
   std::signal(SIGPIPE, SIG_IGN);
+  const auto refused = [](const httplib::Result& result, int status) {
+    if (result) {
+      EXPECT_EQ(result->status, status);
+    } else {
+      EXPECT_TRUE(result.error() == httplib::Error::Write || result.error() == httplib::Error::Read)
+          << httplib::to_string(result.error());
+    }
+  };
   const std::string path = std::string(P::RemovePath) + client.Session().SessionToken;
-  const auto tooLong = client.Http().Post(path, std::string((std::size_t{1} << 20) + 1, 'a'),
-                                          "application/x-www-form-urlencoded");
-  if (tooLong) {
-    EXPECT_EQ(tooLong->status, 413);
-  } else {
-    EXPECT_TRUE(tooLong.error() == httplib::Error::Write || tooLong.error() == httplib::Error::Read)
-        << httplib::to_string(tooLong.error());
-  }
+  refused(client.Http().Post(path, std::string((std::size_t{1} << 20) + 1, 'a'), "application/x-www-form-urlencoded"),
+          413);
   httplib::Client chunked("127.0.0.1", service.Port());
   const auto unannounced = chunked.Post(
       path,
@@ -120,8 +124,7 @@ TEST(MusicServiceEdits, BodiesUpToTheLimitAreReadAndNoneBeyond) {
         return true;
       },
       "application/x-www-form-urlencoded");
-  ASSERT_TRUE(unannounced);
-  EXPECT_EQ(unannounced->status, 411);
+  refused(unannounced, 411);
 }
 
 TEST(MusicServiceEdits, RefusedEditsChangeNothing) {

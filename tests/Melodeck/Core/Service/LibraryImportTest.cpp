@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,18 +55,21 @@ std::shared_ptr<Album> AlbumById(std::int32_t id) { return LibraryDatabase::Inst
 class LibraryImportTest : public MelodeckTest::LibrarySyncFixture {};
 
 // One song object at a time into an empty library: where each member goes.
-TEST_F(LibraryImportTest, SongObjectRules) {
-  struct Case {
-    const char* name;
-    json song;
-    std::string title, sectionKey, artistName, albumTitle, albumArtistName, genre;
-    std::int32_t durationMs = 0;
-    // The album artist's row, when it is another than the one named: found by
-    // its key, it keeps the name it was made with.
-    std::string albumArtistRow = albumArtistName;
-    std::int32_t track = 0;
-  };
-  const Case cases[] = {
+struct SongRuleCase {
+  const char* name;
+  json song;
+  std::string title, sectionKey, artistName, albumTitle, albumArtistName, genre;
+  std::int32_t durationMs = 0;
+  // The album artist's row, when it is another than the one named: found by
+  // its key, it keeps the name it was made with.
+  std::string albumArtistRow = albumArtistName;
+  std::int32_t track = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const SongRuleCase& c) { return out << c.name; }
+
+std::vector<SongRuleCase> SongRuleCases() {
+  return {
       {"trimmed texts, untrimmed album artist",
        {{"id", "a"}, {"title", "  night\u00a0"}, {"artist", " Zoë "}, {"artist_key", " zoe "}, {"album", " Home "},
         {"album_artist", " Zoë"}, {"album_artist_key", "zoe"}, {"genre", " Pop "}, {"duration_ms", 215000},
@@ -89,33 +93,36 @@ TEST_F(LibraryImportTest, SongObjectRules) {
       {"digit title", {{"id", "g"}, {"title", "99 Luftballons"}}, "99 Luftballons",
        std::string(AppState::NonLetterSectionKey), "", "", "", "", 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    SetUp();
-    LibraryImport page(Page(json::array({c.song})));
-    EXPECT_TRUE(page.HasNewSongs);
-    const auto song = SongById(c.song["id"].get<std::string>());
-    ASSERT_TRUE(song);
-    EXPECT_EQ(song->Title, c.title);
-    EXPECT_EQ(song->SectionKey, c.sectionKey);
-    EXPECT_EQ(song->ArtistName, c.artistName);
-    EXPECT_EQ(song->AlbumName, c.albumTitle);
-    EXPECT_EQ(song->DurationMs, c.durationMs);
-    EXPECT_EQ(song->Track, c.track);
-    EXPECT_EQ(ArtistById(song->ArtistId)->Name, c.artistName);
-    const auto album = AlbumById(song->AlbumId);
-    EXPECT_EQ(album->Title, c.albumTitle);
-    EXPECT_EQ(album->ArtistName, c.albumArtistName);
-    EXPECT_EQ(ArtistById(album->ArtistId)->Name, c.albumArtistRow);
-    if (c.genre.empty()) {
-      EXPECT_EQ(song->GenreId, 0);
-      EXPECT_TRUE(Rows<Genre>() == 0);
-    } else {
-      EXPECT_EQ(LibraryDatabase::Instance()->GetByKey<Genre>(song->GenreId)->Name, c.genre);
-    }
-    TearDown();
+}
+
+class SongObjectRules : public MelodeckTest::LibrarySyncFixture, public testing::WithParamInterface<SongRuleCase> {};
+
+TEST_P(SongObjectRules, EachMemberGoesWhereItBelongs) {
+  const SongRuleCase& c = GetParam();
+  LibraryImport page(Page(json::array({c.song})));
+  EXPECT_TRUE(page.HasNewSongs);
+  const auto song = SongById(c.song["id"].get<std::string>());
+  ASSERT_TRUE(song);
+  EXPECT_EQ(song->Title, c.title);
+  EXPECT_EQ(song->SectionKey, c.sectionKey);
+  EXPECT_EQ(song->ArtistName, c.artistName);
+  EXPECT_EQ(song->AlbumName, c.albumTitle);
+  EXPECT_EQ(song->DurationMs, c.durationMs);
+  EXPECT_EQ(song->Track, c.track);
+  EXPECT_EQ(ArtistById(song->ArtistId)->Name, c.artistName);
+  const auto album = AlbumById(song->AlbumId);
+  EXPECT_EQ(album->Title, c.albumTitle);
+  EXPECT_EQ(album->ArtistName, c.albumArtistName);
+  EXPECT_EQ(ArtistById(album->ArtistId)->Name, c.albumArtistRow);
+  if (c.genre.empty()) {
+    EXPECT_EQ(song->GenreId, 0);
+    EXPECT_TRUE(Rows<Genre>() == 0);
+  } else {
+    EXPECT_EQ(LibraryDatabase::Instance()->GetByKey<Genre>(song->GenreId)->Name, c.genre);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(LibraryImport, SongObjectRules, testing::ValuesIn(SongRuleCases()));
 
 TEST_F(LibraryImportTest, AlbumsAreToldApartByAlbumArtist) {
   json songs = json::array({SongObject("1", "Ann", "Greatest Hits"), SongObject("2", "Bob", "Greatest Hits"),
@@ -182,12 +189,15 @@ TEST_F(LibraryImportTest, PageMembers) {
 }
 
 // Replies that end the page: the batches already committed stay.
-TEST_F(LibraryImportTest, MalformedPagesFail) {
-  struct Case {
-    const char* name;
-    std::string reply;
-    std::size_t songsKept;
-  };
+struct MalformedPageCase {
+  const char* name;
+  std::string reply;
+  std::size_t songsKept;
+};
+
+std::ostream& operator<<(std::ostream& out, const MalformedPageCase& c) { return out << c.name; }
+
+std::vector<MalformedPageCase> MalformedPageCases() {
   json songs = Songs(150);
   songs[120] = json::array();
   json atBatchStart = Songs(150);
@@ -196,7 +206,7 @@ TEST_F(LibraryImportTest, MalformedPagesFail) {
   wrongTitle[1][P::TitleMember] = 12;
   json hugeDuration = Songs(1);
   hugeDuration[0][P::DurationMember] = 1e12;
-  const Case cases[] = {
+  return {
       {"not JSON", "{\"items\": [", 0},
       {"not an object", "[1, 2]", 0},
       {"items not an array", R"({"items": {"id": "1"}})", 0},
@@ -212,16 +222,19 @@ TEST_F(LibraryImportTest, MalformedPagesFail) {
       {"update point one level too deep",
        "{\"update_point\": " + std::string(kMaxReplyDepth, '[') + std::string(kMaxReplyDepth, ']') + "}", 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    SetUp();
-    EXPECT_THROW(MusicService::ParsePage(c.reply), MusicServiceError);
-    EXPECT_EQ(Rows<Song>(), c.songsKept);
-    EXPECT_FALSE(AppSettings::DownloadFlag());
-    EXPECT_FALSE(LibraryDatabase::Instance()->IsInTransaction());
-    TearDown();
-  }
 }
+
+class MalformedPages : public MelodeckTest::LibrarySyncFixture, public testing::WithParamInterface<MalformedPageCase> {};
+
+TEST_P(MalformedPages, FailAndKeepTheCommittedBatches) {
+  const MalformedPageCase& c = GetParam();
+  EXPECT_THROW(MusicService::ParsePage(c.reply), MusicServiceError);
+  EXPECT_EQ(Rows<Song>(), c.songsKept);
+  EXPECT_FALSE(AppSettings::DownloadFlag());
+  EXPECT_FALSE(LibraryDatabase::Instance()->IsInTransaction());
+}
+
+INSTANTIATE_TEST_SUITE_P(LibraryImport, MalformedPages, testing::ValuesIn(MalformedPageCases()));
 
 TEST_F(LibraryImportTest, CachesFillEvery101SongsUntilTheFirstFullImport) {
   LibraryImport first(Page(Songs(250)));

@@ -2,6 +2,12 @@
 
 add_library(melodeck_warnings INTERFACE)
 target_compile_options(melodeck_warnings INTERFACE -Wall -Wextra -Wpedantic -Werror)
+# GCC 12 at -O3 takes std::string concatenations it has inlined for
+# overlapping copies (a false -Wrestrict, e.g. in a test's "a" + std::string):
+# in optimised builds it stays a warning, not an error.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(melodeck_warnings INTERFACE $<$<CONFIG:Release>:-Wno-error=restrict>)
+endif()
 
 # Tests that run under ThreadSanitizer are collected here, so the TSan build
 # compiles only what it runs.

@@ -64,11 +64,18 @@ ExternalProject_Add(instrumented_png_build
 
 # Without the SIMD assembly (it needs an assembler we do not install; the C
 # paths it replaces are the ones instrumented), without the TurboJPEG API.
+# The Huffman encoder (jchuff.c, never reached by decoding) is one function
+# large enough that its pointer-overflow checks take over a minute to compile;
+# it goes without them.
 set(jpeg_build ${CMAKE_CURRENT_BINARY_DIR}/libjpeg)
+set(jpeg_project_include ${CMAKE_CURRENT_BINARY_DIR}/libjpeg-sources.cmake)
+file(WRITE ${jpeg_project_include}
+     "set_source_files_properties(jchuff.c PROPERTIES COMPILE_OPTIONS -fno-sanitize=pointer-overflow)\n")
 ExternalProject_Add(instrumented_jpeg_build
   SOURCE_DIR ${jpeg_source}
   BINARY_DIR ${jpeg_build}
   CMAKE_ARGS ${decoder_cmake_args} -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
+             -DCMAKE_PROJECT_libjpeg-turbo_INCLUDE=${jpeg_project_include}
   BUILD_COMMAND ${CMAKE_COMMAND} --build ${jpeg_build} --target jpeg-static
   BUILD_BYPRODUCTS ${jpeg_build}/libjpeg.a
   INSTALL_COMMAND "")

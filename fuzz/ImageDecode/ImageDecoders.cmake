@@ -98,6 +98,8 @@ set_target_properties(instrumented_jpeg PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${jpeg_source};${jpeg_build}")
 add_dependencies(instrumented_jpeg instrumented_jpeg_build)
 
+# Code that includes png.h may still find it first in the system folder that
+# cairo's flags name; those headers are the same release's, so they agree.
 set_target_properties(PkgConfig::IMAGE_CODECS PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES ""
   INTERFACE_COMPILE_OPTIONS ""

@@ -204,7 +204,7 @@ class BaseViewController : public ListScreen {
 
   template <typename Record>
   void RunSearch(std::shared_ptr<SectionedListSource<Record>> source,
-                 std::function<std::vector<std::shared_ptr<Record>>()> match) {
+                 std::function<SearchResults<Record>()> match) {
     const std::uint64_t generation = ++searchGeneration_;
     std::weak_ptr<UIKit::UIResponder> weakSelf = weak_from_this();
     searchPool_->QueueWorkItem([weakSelf, generation, source = std::move(source),

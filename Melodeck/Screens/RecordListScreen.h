@@ -8,7 +8,8 @@
 // Screen::SearchedList() gives (in its order) with a name from
 // Screen::SearchedNames(record) that contains the text, both sides lowered
 // by SearchText; the lowered names are made once per snapshot (LoweredNames),
-// at the first search over it or as soon as the search field is tapped.
+// at the first search over it or as soon as the search field is tapped. The
+// results name records by their place in that snapshot (SearchResults).
 //
 // A screen derives RecordListScreen<itself, its record>, declares a nested
 // `Source` deriving RowSource with a constructor taking the screen, the two
@@ -58,9 +59,12 @@ class RecordListScreen : public BaseViewController {
   }
   const std::shared_ptr<SectionedListSource<Record>>& TableSource() const noexcept { return source_; }
 
+  // While results are shown, a text that extends theirs over the same
+  // snapshot looks only at them (LoweredNames::Matching).
   void FilterSearch(const std::string& text) override {
-    RunSearch<Record>(source_, [names = searchNames_, list = Screen::SearchedList(), query = SearchText::Lowered(text)] {
-      return names->For(list.Shared(), [&] { return AllMembers(*list); })->Matching(query);
+    RunSearch<Record>(source_, [names = searchNames_, list = Screen::SearchedList(), query = SearchText::Lowered(text),
+                                shown = source_->IsSearching() ? source_->Results() : SearchResults<Record>()] {
+      return names->For(list.Shared(), [&] { return AllMembers(*list); })->Matching(query, shown);
     });
   }
   // Also makes the lowered names of the list searched, so that the first

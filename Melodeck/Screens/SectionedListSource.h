@@ -19,6 +19,7 @@
 #include "Melodeck/Core/Group.h"
 #include "Melodeck/Core/Snapshot.h"
 #include "Melodeck/Screens/ListSource.h"
+#include "Melodeck/Screens/SearchResults.h"
 #include "Platform/UIKit/UITableView.h"
 
 namespace Melodeck {
@@ -49,14 +50,14 @@ class SectionedListSource : public ListSource {
       : ListSource(controller, std::move(cellId)), fetch_(std::move(fetch)), sections_(fetch_()) {}
 
   const Snapshot<Sections>& Shown() const noexcept { return sections_; }
-  const std::vector<RecordPtr>& Results() const noexcept { return results_; }
+  const SearchResults<Record>& Results() const noexcept { return results_; }
 
   void Reload() override { sections_ = fetch_(); }
   void EndSearch() override {
-    results_.clear();
+    results_ = {};
     SetSearching(false);
   }
-  void ShowResults(std::vector<RecordPtr> results) {
+  void ShowResults(SearchResults<Record> results) {
     results_ = std::move(results);
     SetSearching(true);
   }
@@ -122,7 +123,7 @@ class SectionedListSource : public ListSource {
  private:
   Fetch fetch_;
   Snapshot<Sections> sections_;
-  std::vector<RecordPtr> results_;
+  SearchResults<Record> results_;
 };
 
 }  // namespace Melodeck

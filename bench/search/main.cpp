@@ -5,9 +5,10 @@
 // reload of the visible rows). The baseline, in the same run and taking
 // turns with it: a plain loop over the same titles, lowered once before any
 // timing, that finds the same songs for the same text; every key's results
-// are checked to be the baseline's, in one section. Medians and the
-// screen's 99th percentile are reported. Goals: search_ms ratio at most 2,
-// p99 under 5 ms.
+// are checked to be the baseline's, in one section. The screen is shown as
+// after sign-in and the first load, its table in the window (checked).
+// Medians and the screen's 99th percentile are reported. Goals: search_ms
+// ratio at most 2, p99 under 5 ms.
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,7 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UISearchBar.h"
 #include "Platform/UIKit/UITextField.h"
+#include "bench/SignedInLibrary.h"
 #include "bench/SongLibrary.h"
 #include "bench/Timing.h"
 #include "tests/Melodeck/Screens/WindowDelegate.h"
@@ -80,13 +82,7 @@ double Percentile(std::vector<double> values, double fraction) {
 
 int main() {
   Foundation::NSRunLoop::Main().AdoptCurrentThread();
-  MelodeckBench::PublishSongLibrary(kSongs);
-  const auto songs = AppState::AllSongs();
-
-  std::vector<std::string> lowered;
-  lowered.reserve(songs.size());
-  for (const auto& song : songs) lowered.push_back(SearchText::Lowered(song->Title));
-
+  MelodeckBench::SignedInLibrary library;
   const auto delegate = std::make_shared<MelodeckTest::WindowDelegate>();
   UIKit::UIApplication::SharedApplication().SetDelegate(delegate);
   const auto screen = std::make_shared<SongViewController>();
@@ -94,7 +90,18 @@ int main() {
   screen->View()->SetFrame(UIKit::CGRect(0, 20, 320, 460));
   delegate->window->AddSubview(screen->View());
   delegate->window->MakeKeyAndVisible();
+  library.FinishFirstLoad({screen.get()});
+  MelodeckBench::PublishSongLibrary(kSongs);
   screen->RefreshOnMainThread();
+  if (screen->TableView()->Window() != delegate->window.get()) {
+    std::fprintf(stderr, "bench search: the songs table is not in the window\n");
+    return 1;
+  }
+  const auto songs = AppState::AllSongs();
+
+  std::vector<std::string> lowered;
+  lowered.reserve(songs.size());
+  for (const auto& song : songs) lowered.push_back(SearchText::Lowered(song->Title));
   const auto& source = screen->TableSource();
   const auto& table = screen->TableView();
   const auto& field = screen->SearchBar()->TextField();
@@ -124,14 +131,15 @@ int main() {
       }
       looped.push_back(Milliseconds(Clock::now() - start));
 
-      const void* before = source->Results().data();
       start = Clock::now();
       field->InsertText(text.substr(Prefix(query, letters - 1).size()));
       const bool arrived = Foundation::NSRunLoop::Main().RunUntil(
-          [&] { return source->IsSearching() && source->Results().data() != before; }, kResultWait);
+          [&] { return source->IsSearching() && source->Results().Query() == loweredText; }, kResultWait);
       typed.push_back(Milliseconds(Clock::now() - start));
 
-      if (!arrived || source->Results() != expected || table->NumberOfSections() != 1 ||
+      const auto& results = source->Results();
+      if (!arrived || !std::equal(results.begin(), results.end(), expected.begin(), expected.end()) ||
+          table->NumberOfSections() != 1 ||
           table->NumberOfRowsInSection(0) != static_cast<int>(expected.size())) {
         std::fprintf(stderr, "bench search: the screen's results for \"%s\" differ from the loop's\n", text.c_str());
         return 1;

@@ -4,8 +4,12 @@
 // run (bench/table's method: each still frame marks its cells' texts as
 // changed, so it draws as much). The ratio is what the screen's table adds:
 // tiling, cell reuse and its source's calls over the published sections.
-// The kinds of frame take turns; medians are reported, and how many cells
-// the scrolled screen ever showed against the rows on one screen. Goals:
+// Both screens are shown as after sign-in and the first load, each the only
+// view of its window (checked). The still screen stands where the first
+// scrolled frame does, a screen down, so that it too shows rows where the
+// search bar was and its section's floating header. The kinds of frame take
+// turns; medians are reported, and how many cells the scrolled screen ever
+// showed against the rows on one screen. Goals:
 // frame_ms ratio under 1.3; cells within two screens.
 
 #include <cstdio>
@@ -21,6 +25,7 @@
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UITableViewCell.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "bench/SignedInLibrary.h"
 #include "bench/SongLibrary.h"
 #include "bench/Timing.h"
 
@@ -35,13 +40,16 @@ constexpr int kSongs = 100'000;
 constexpr int kFrames = 2000;
 constexpr double kScale = 2;
 
-// The songs screen alone in a window of its own, loaded from the caches.
+// The songs screen alone in a window of its own.
 struct Screen {
   Screen() {
     screen->View()->SetFrame(UIKit::CGRect(0, 20, 320, 460));
     window->AddSubview(screen->View());
     window->MakeKeyAndVisible();
-    screen->RefreshOnMainThread();
+  }
+  bool ShowsOnlyItsTable() const {
+    return window->Subviews().size() == 1 && window->Subviews().front() == screen->View() &&
+           screen->TableView()->Window() == window.get() && !screen->TableView()->VisibleCells().empty();
   }
   std::shared_ptr<UIKit::UIWindow> window = std::make_shared<UIKit::UIWindow>(UIKit::CGRect(0, 0, 320, 480));
   std::shared_ptr<SongViewController> screen = std::make_shared<SongViewController>();
@@ -51,8 +59,16 @@ struct Screen {
 
 int main() {
   Foundation::NSRunLoop::Main().AdoptCurrentThread();
-  MelodeckBench::PublishSongLibrary(kSongs);
+  MelodeckBench::SignedInLibrary library;
   Screen scrolling, still;
+  library.FinishFirstLoad({scrolling.screen.get(), still.screen.get()});
+  MelodeckBench::PublishSongLibrary(kSongs);
+  scrolling.screen->RefreshOnMainThread();
+  still.screen->RefreshOnMainThread();
+  if (!scrolling.ShowsOnlyItsTable() || !still.ShowsOnlyItsTable()) {
+    std::fprintf(stderr, "bench songs: a window shows more than its songs table\n");
+    return 1;
+  }
   UIKit::Backends::WindowRenderer renderer;
   renderer.Render(*scrolling.window, kScale);  // warm-up: fonts, glyph caches, buffers
   renderer.Render(*still.window, kScale);
@@ -62,6 +78,8 @@ int main() {
   const double page = table->Bounds().Height();
   const double end = table->MaximumContentOffset().Y;
   double offset = 0;
+  still.screen->TableView()->SetContentOffset({0, page});
+  renderer.Render(*still.window, kScale);
   std::set<const UIKit::UITableViewCell*> cellsShown;
   std::vector<double> scrolled, fixed;
   scrolled.reserve(kFrames);

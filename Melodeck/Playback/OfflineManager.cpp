@@ -264,6 +264,19 @@ void OfflineManager::LeaveQueue(const Song& song) {
   }
 }
 
+void OfflineManager::LeaveQueueUnlessAskedAgain(const Song& song) {
+  {
+    std::lock_guard lock(mutex_);
+    // Its stream went to the player before: a restart pending now is a
+    // play-now request made after that, which a new stream must answer.
+    if (restartPending_ && playNowSong_ && SameSong(*playNowSong_, song)) {
+      Foundation::Log("Download asked for again: ", song.ToString());
+      return;
+    }
+  }
+  LeaveQueue(song);
+}
+
 void OfflineManager::YieldToPlayNow(const Song& song) {
   std::lock_guard lock(mutex_);
   auto found = std::find_if(queue_.begin(), queue_.end(), [&](const auto& queued) { return SameSong(*queued, song); });
@@ -359,9 +372,10 @@ void OfflineManager::ProcessSong(const std::shared_ptr<Song>& song) {
       break;
     case Attempt::Closed:
       // The player let the song go: nothing more is fetched for it now, and
-      // the partial cache file stays for a later resume.
+      // the partial cache file stays for a later resume. A new player that
+      // asked for the song again meanwhile gets it with a new stream.
       Foundation::Log("Download stopped, its stream was closed: ", song->ToString());
-      LeaveQueue(*song);
+      LeaveQueueUnlessAskedAgain(*song);
       break;
     case Attempt::Refused:
       // The song stays queued for the next start.
@@ -382,7 +396,7 @@ void OfflineManager::ProcessSong(const std::shared_ptr<Song>& song) {
         ReportStatus(StatusKind::Error, error.what());
       }
       song->IsCached = true;
-      LeaveQueue(*song);
+      LeaveQueueUnlessAskedAgain(*song);
       Foundation::Log("Download done: ", song->ToString());
       break;
   }

@@ -117,6 +117,11 @@ class OfflineManager final : public DownloadQueue {
   // The song's processing has ended: it leaves the queue and is no longer
   // the play-now song.
   void LeaveQueue(const Song& song);
+  // As LeaveQueue, except when a play-now request for the song came in after
+  // its stream was handed to the player: the song then stays at the head, so
+  // the worker takes it again and hands the waiting player a new stream (from
+  // the file when it is complete). Only for outcomes that handed a stream over.
+  void LeaveQueueUnlessAskedAgain(const Song& song);
   // A preempted song leaves the queue; the play-now song stays at the head.
   void YieldToPlayNow(const Song& song);
   // Whether the download of `song` is to end now: another song is waiting

@@ -415,6 +415,30 @@ TEST_F(OfflineManagerTest, ADisposedStreamEndsItsDownloadWithoutAnotherRequest) 
   EXPECT_TRUE(log_.Contains("Download stopped, its stream was closed"));
 }
 
+// The user plays the downloading song again (the same song from another
+// list, or next under repeat one): the old player disposes the stream it
+// was given and the new one asks for the song. That request is served with
+// a new stream that goes on from the partial file.
+TEST_F(OfflineManagerTest, PlayingTheDownloadingSongAgainHandsOverANewStream) {
+  const auto& song = songs_.at(1);
+  std::atomic<int> handOvers{0};
+  AppState::SetPlaybackHooks({[&](const std::shared_ptr<Song>& handed,
+                                  const std::shared_ptr<Melodeck::CachedAudioStream>& stream) {
+                                if (++handOvers == 1) {
+                                  stream->Dispose();
+                                  manager_->PlayNow(handed);
+                                }
+                              },
+                              [](const std::shared_ptr<Song>&) {}});
+  manager_->PlayNow(song);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(handOvers, 2) << "the second request got no stream";
+  EXPECT_TRUE(song->IsCached);
+  EXPECT_EQ(ReadFile(CacheFile(*song)), ServiceBytes(*song));
+  EXPECT_EQ(MediaRequests().size(), 2u);
+  EXPECT_EQ(manager_->QueueCount(), 0u);
+}
+
 TEST_F(OfflineManagerTest, UnreachableHostPausesAfterEachOfFiveAttemptsThenGoesOn) {
   MelodeckTest::FakeReachability unreachable(std::nullopt);
   const auto& failing = songs_.at(0);

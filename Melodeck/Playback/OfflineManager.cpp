@@ -53,11 +53,16 @@ OfflineManager::~OfflineManager() {
   }
 }
 
-void OfflineManager::EnqueueLocked(const std::shared_ptr<Song>& song, int index) {
-  auto found = std::find_if(queue_.begin(), queue_.end(), [&](const auto& queued) { return SameSong(*queued, *song); });
+void OfflineManager::RemoveLocked(const Song& song) {
+  const auto found =
+      std::find_if(queue_.begin(), queue_.end(), [&](const auto& queued) { return SameSong(*queued, song); });
   if (found != queue_.end()) {
     queue_.erase(found);
   }
+}
+
+void OfflineManager::EnqueueLocked(const std::shared_ptr<Song>& song, int index) {
+  RemoveLocked(*song);
   if (index < 0 || static_cast<std::size_t>(index) >= queue_.size()) {
     queue_.push_back(song);
   } else {
@@ -88,10 +93,7 @@ void OfflineManager::PlayNow(const std::shared_ptr<Song>& song) {
 
 void OfflineManager::Remove(const Song& song) {
   std::lock_guard lock(mutex_);
-  auto found = std::find_if(queue_.begin(), queue_.end(), [&](const auto& queued) { return SameSong(*queued, song); });
-  if (found != queue_.end()) {
-    queue_.erase(found);
-  }
+  RemoveLocked(song);
 }
 
 std::shared_ptr<Song> OfflineManager::QueueItem(std::size_t index) const {
@@ -198,7 +200,9 @@ void OfflineManager::WorkerMain() {
       song = queue_.front();
     }
     if (task == UIKit::UIBackgroundTaskInvalid) {
-      task = application.BeginBackgroundTask([this] { OnBackgroundTaskExpired(); });
+      // The platform may run the handler after the task has ended and the
+      // manager is gone, so it uses nothing of the manager.
+      task = application.BeginBackgroundTask(&OfflineManager::OnBackgroundTaskExpired);
     }
     ProcessSong(song);
   }
@@ -253,10 +257,7 @@ bool OfflineManager::TakeRestart(const Song& song) {
 
 void OfflineManager::LeaveQueue(const Song& song) {
   std::lock_guard lock(mutex_);
-  auto found = std::find_if(queue_.begin(), queue_.end(), [&](const auto& queued) { return SameSong(*queued, song); });
-  if (found != queue_.end()) {
-    queue_.erase(found);
-  }
+  RemoveLocked(song);
   // A song whose processing has ended is no longer waited for.
   if (playNowSong_ && SameSong(*playNowSong_, song)) {
     playNowSong_.reset();
@@ -279,10 +280,7 @@ void OfflineManager::LeaveQueueUnlessAskedAgain(const Song& song) {
 
 void OfflineManager::YieldToPlayNow(const Song& song) {
   std::lock_guard lock(mutex_);
-  auto found = std::find_if(queue_.begin(), queue_.end(), [&](const auto& queued) { return SameSong(*queued, song); });
-  if (found != queue_.end()) {
-    queue_.erase(found);
-  }
+  RemoveLocked(song);
   if (playNowSong_ && (queue_.empty() || !SameSong(*queue_.front(), *playNowSong_))) {
     EnqueueLocked(playNowSong_, 0);
   }

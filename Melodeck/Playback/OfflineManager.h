@@ -140,7 +140,9 @@ class OfflineManager final : public DownloadQueue {
   static void StartPlayback(const std::shared_ptr<Song>& song, const std::shared_ptr<CachedAudioStream>& stream,
                      bool& handedToPlayer);
   void EnqueueLocked(const std::shared_ptr<Song>& song, int index);
-  void OnBackgroundTaskExpired();
+  // Removes the song's first occurrence; mutex_ held.
+  void RemoveLocked(const Song& song);
+  static void OnBackgroundTaskExpired();
 
   const std::shared_ptr<SongSource> source_;
 

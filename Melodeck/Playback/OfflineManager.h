@@ -15,7 +15,9 @@
 // song at once, also one whose transfer is stalled (its request is aborted);
 // that song leaves the queue and keeps its partial file. So does a song whose
 // stream the player disposed (a song change): no further request is made for
-// it. A refused stream address stops the worker and leaves the song queued.
+// it, unless the new player asked for that same song again, which then goes
+// on downloading into a new stream. A refused stream address stops the worker
+// and leaves the song queued.
 //
 // The worker runs as a platform background task; when background time runs
 // out a local notification tells the user that downloading stopped.

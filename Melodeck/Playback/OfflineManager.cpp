@@ -246,13 +246,17 @@ void OfflineManager::AbortTransferIfPreemptedLocked() {
   if (transferAbort_ && PreemptedLocked(*transferSong_)) transferAbort_->Abort();
 }
 
-bool OfflineManager::TakeRestart(const Song& song) {
+bool OfflineManager::TakeRestart(const Song& song, CachedAudioStream* stream) {
   std::lock_guard lock(mutex_);
-  if (restartPending_ && playNowSong_ && SameSong(*playNowSong_, song)) {
-    restartPending_ = false;
-    return true;
+  if (!restartPending_ || !playNowSong_ || !SameSong(*playNowSong_, song)) {
+    return false;
   }
-  return false;
+  if (stream) {
+    // Throws once the stream is disposed, and the restart stays pending.
+    stream->DownloadedLength();
+  }
+  restartPending_ = false;
+  return true;
 }
 
 void OfflineManager::LeaveQueue(const Song& song) {
@@ -477,7 +481,7 @@ OfflineManager::Attempt OfflineManager::DownloadSong(CachedAudioStream& stream,
         // the stream the player already reads; a new play-now request for
         // this song starts it again.
         if (stream.Written() > kStartThreshold) {
-          const bool restart = TakeRestart(*song);
+          const bool restart = TakeRestart(*song, &stream);
           if (!handedToPlayer || restart) StartPlayback(song, shared, handedToPlayer);
         }
       }
@@ -504,7 +508,7 @@ OfflineManager::Attempt OfflineManager::DownloadSong(CachedAudioStream& stream,
     }
     // Short songs start here, and so does a restart asked for after the
     // threshold was passed.
-    const bool restart = TakeRestart(*song);
+    const bool restart = TakeRestart(*song, &stream);
     if (!handedToPlayer || restart) StartPlayback(song, shared, handedToPlayer);
     return Attempt::Done;
   } catch (const Foundation::ObjectDisposedException&) {

@@ -25,7 +25,9 @@
 // Threads: every public member may be called from any thread. One mutex
 // guards the queue and the worker's state. It is held for the queue's
 // bookkeeping, for firing the running transfer's abort (which only wakes the
-// transfer) and, when a new worker starts, for joining the previous one,
+// transfer), for asking the song's stream whether it is disposed before a
+// restart is handed to it (the stream's own lock comes after this one) and,
+// when a new worker starts, for joining the previous one,
 // which has let go of it for good by then; never while calling the song
 // source, the playback hooks (AppState's, which post to the main thread),
 // the database or the application.
@@ -137,8 +139,12 @@ class OfflineManager final : public DownloadQueue {
   void EndTransfer();
   // Fires the running transfer's abort when its song is preempted.
   void AbortTransferIfPreemptedLocked();
-  // Whether the pending (re)start is for `song`; clears it if so.
-  bool TakeRestart(const Song& song);
+  // Whether the pending (re)start is for `song`; clears it if so. `stream`,
+  // when given, is the one that would answer it: a stream the player has
+  // disposed cannot (the restart is then a new player's, asked for after the
+  // disposal), so ObjectDisposedException is thrown and the restart stays
+  // pending for a new stream.
+  bool TakeRestart(const Song& song, CachedAudioStream* stream = nullptr);
   static void StartPlayback(const std::shared_ptr<Song>& song, const std::shared_ptr<CachedAudioStream>& stream,
                      bool& handedToPlayer);
   void EnqueueLocked(const std::shared_ptr<Song>& song, int index);

@@ -246,9 +246,13 @@ void OfflineManager::AbortTransferIfPreemptedLocked() {
   if (transferAbort_ && PreemptedLocked(*transferSong_)) transferAbort_->Abort();
 }
 
+bool OfflineManager::RestartPendingForLocked(const Song& song) const {
+  return restartPending_ && playNowSong_ && SameSong(*playNowSong_, song);
+}
+
 bool OfflineManager::TakeRestart(const Song& song, CachedAudioStream* stream) {
   std::lock_guard lock(mutex_);
-  if (!restartPending_ || !playNowSong_ || !SameSong(*playNowSong_, song)) {
+  if (!RestartPendingForLocked(song)) {
     return false;
   }
   if (stream) {
@@ -274,7 +278,7 @@ void OfflineManager::LeaveQueueUnlessAskedAgain(const Song& song) {
     std::lock_guard lock(mutex_);
     // Its stream went to the player before: a restart pending now is a
     // play-now request made after that, which a new stream must answer.
-    if (restartPending_ && playNowSong_ && SameSong(*playNowSong_, song)) {
+    if (RestartPendingForLocked(song)) {
       Foundation::Log("Download asked for again: ", song.ToString());
       return;
     }

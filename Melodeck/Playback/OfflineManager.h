@@ -139,6 +139,8 @@ class OfflineManager final : public DownloadQueue {
   void EndTransfer();
   // Fires the running transfer's abort when its song is preempted.
   void AbortTransferIfPreemptedLocked();
+  // Whether a (re)start of playback is pending for `song`; mutex_ held.
+  bool RestartPendingForLocked(const Song& song) const;
   // Whether the pending (re)start is for `song`; clears it if so. `stream`,
   // when given, is the one that would answer it: a stream the player has
   // disposed cannot (the restart is then a new player's, asked for after the

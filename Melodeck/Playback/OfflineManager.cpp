@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
@@ -51,6 +52,12 @@ OfflineManager::~OfflineManager() {
   if (worker.joinable()) {
     worker.join();
   }
+  std::shared_ptr<CachedAudioStream> kept;
+  {
+    std::lock_guard lock(mutex_);
+    kept = std::exchange(suspendedStream_, nullptr);
+  }
+  EndStream(kept);
 }
 
 void OfflineManager::RemoveLocked(const Song& song) {
@@ -140,14 +147,59 @@ void OfflineManager::Suspend() {
 }
 
 void OfflineManager::Resume(QueueOnResume queue) {
-  std::lock_guard lock(mutex_);
-  suspended_ = false;
-  if (queue == QueueOnResume::Empty) {
-    queue_.clear();
-    playNowSong_.reset();
-    restartPending_ = false;
+  std::shared_ptr<CachedAudioStream> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    suspended_ = false;
+    if (queue == QueueOnResume::Empty) {
+      queue_.clear();
+      playNowSong_.reset();
+      restartPending_ = false;
+      dropped = std::exchange(suspendedStream_, nullptr);
+      suspendedSong_.reset();
+    }
+    StartWorkerLocked();
   }
-  StartWorkerLocked();
+  // Its download will not go on: the player hears the song to where it stopped.
+  EndStream(dropped);
+}
+
+void OfflineManager::EndStream(const std::shared_ptr<CachedAudioStream>& stream) {
+  if (!stream) {
+    return;
+  }
+  try {
+    stream->MarkComplete();
+  } catch (const std::exception& error) {
+    Foundation::Log("Download stream already closed: ", error.what());
+  }
+}
+
+bool OfflineManager::KeepSuspendedStream(const std::shared_ptr<Song>& song,
+                                         const std::shared_ptr<CachedAudioStream>& stream) {
+  std::lock_guard lock(mutex_);
+  if (!suspended_) {
+    return false;
+  }
+  suspendedSong_ = song;
+  suspendedStream_ = stream;
+  return true;
+}
+
+std::shared_ptr<CachedAudioStream> OfflineManager::TakeSuspendedStream(const Song& song) {
+  std::shared_ptr<CachedAudioStream> kept;
+  bool sameSong = false;
+  {
+    std::lock_guard lock(mutex_);
+    kept = std::exchange(suspendedStream_, nullptr);
+    sameSong = suspendedSong_ && SameSong(*suspendedSong_, song);
+    suspendedSong_.reset();
+  }
+  if (sameSong) {
+    return kept;
+  }
+  EndStream(kept);
+  return nullptr;
 }
 
 void OfflineManager::StartWorkerLocked() {
@@ -340,17 +392,20 @@ void OfflineManager::ProcessSong(const std::shared_ptr<Song>& song) {
     return;
   }
 
-  std::shared_ptr<CachedAudioStream> stream;
-  try {
-    stream = std::make_shared<CachedAudioStream>(SongFilePath(AppState::CacheFolder(), *song), song->ToString());
-  } catch (const std::exception& error) {
-    ReportStatus(StatusKind::Error, error.what());
-    AppState::StopIfCurrent(song);
-    LeaveQueue(*song);
-    return;
+  // A download suspended in the middle goes on in the stream the player holds.
+  std::shared_ptr<CachedAudioStream> stream = TakeSuspendedStream(*song);
+  bool handedToPlayer = stream != nullptr;
+  if (!stream) {
+    try {
+      stream = std::make_shared<CachedAudioStream>(SongFilePath(AppState::CacheFolder(), *song), song->ToString());
+    } catch (const std::exception& error) {
+      ReportStatus(StatusKind::Error, error.what());
+      AppState::StopIfCurrent(song);
+      LeaveQueue(*song);
+      return;
+    }
   }
 
-  bool handedToPlayer = false;
   Attempt outcome = Attempt::Failed;
   for (int attempts = 0; attempts < kAttempts;) {
     if (Preempted(*song)) {
@@ -374,7 +429,13 @@ void OfflineManager::ProcessSong(const std::shared_ptr<Song>& song) {
       // The partial cache file stays for a later resume; a suspended song
       // stays queued where it was.
       Foundation::Log("Download preempted: ", song->ToString());
-      if (!Suspended()) YieldToPlayNow(*song);
+      if (!Suspended()) {
+        YieldToPlayNow(*song);
+      } else if (handedToPlayer && KeepSuspendedStream(song, stream)) {
+        // The player waits in the stream for the rest, which the next
+        // attempt at the song pushes into it.
+        return;
+      }
       break;
     case Attempt::Closed:
       // The player let the song go: nothing more is fetched for it now, and
@@ -407,11 +468,7 @@ void OfflineManager::ProcessSong(const std::shared_ptr<Song>& song) {
       break;
   }
 
-  try {
-    stream->MarkComplete();
-  } catch (const std::exception& error) {
-    Foundation::Log("Download stream already closed: ", error.what());
-  }
+  EndStream(stream);
   // A stream offered to the play queue is shared with it: the player that
   // took it is disposed with it by the queue, and a share no player took
   // disposes it when the last share goes.

@@ -34,7 +34,8 @@
 // Lifetime: the destructor requests a stop, aborts the transfer in progress
 // (the stream-address request too) and joins the worker. The worker ends at
 // its next check: at once from a transfer, after the rest of a 2 s
-// unreachable pause when it is in one. The manager holds a share of the song
+// unreachable pause when it is in one; a stream kept at a suspension is then
+// ended where its download stopped. The manager holds a share of the song
 // source; the playback hooks are process-wide.
 
 #include <chrono>
@@ -92,11 +93,14 @@ class OfflineManager final : public DownloadQueue {
   void StartWorker();
   // For an account change: ends the running download within a chunk (its
   // transfer aborted), keeping the song queued and its partial file, waits
-  // for the worker to end, and starts no worker until Resume. Not on a
-  // thread the playback hooks wait for (the main thread).
+  // for the worker to end, and starts no worker until Resume. A stream the
+  // player already reads stays open, its reader waiting for the rest. Not
+  // on a thread the playback hooks wait for (the main thread).
   void Suspend();
-  // Ends a Suspend and starts the worker for what is queued; EmptyQueue
-  // first drops every queued song (the account they came from is gone).
+  // Ends a Suspend and starts the worker for what is queued, the suspended
+  // download going on in the stream the player reads; Empty first drops
+  // every queued song (the account they came from is gone) and ends that
+  // stream where its download stopped.
   enum class QueueOnResume { Keep, Empty };
   void Resume(QueueOnResume queue);
 
@@ -139,6 +143,15 @@ class OfflineManager final : public DownloadQueue {
   void EndTransfer();
   // Fires the running transfer's abort when its song is preempted.
   void AbortTransferIfPreemptedLocked();
+  // The download is over for good: a reader of `stream` (null: none) gets the
+  // rest and then its end. Logs a stream that is disposed already.
+  static void EndStream(const std::shared_ptr<CachedAudioStream>& stream);
+  // While the worker is suspended, keeps the stream of the song it was
+  // downloading for the next attempt at that song; false once resumed.
+  bool KeepSuspendedStream(const std::shared_ptr<Song>& song, const std::shared_ptr<CachedAudioStream>& stream);
+  // The stream kept for `song`, taken out; null when there is none. One kept
+  // for another song is ended (EndStream) and dropped.
+  std::shared_ptr<CachedAudioStream> TakeSuspendedStream(const Song& song);
   // Whether a (re)start of playback is pending for `song`; mutex_ held.
   bool RestartPendingForLocked(const Song& song) const;
   // Whether the pending (re)start is for `song`; clears it if so. `stream`,
@@ -167,6 +180,12 @@ class OfflineManager final : public DownloadQueue {
   bool shuttingDown_ = false;
   // Between Suspend and Resume: as shuttingDown_, but the song stays queued.
   bool suspended_ = false;
+  // The song whose download a suspension interrupted after its stream went
+  // to the player, and that stream: the next attempt at the song goes on in
+  // it, so the player hears the song through. Ended by Resume(Empty), by a
+  // song of another download and by destruction.
+  std::shared_ptr<Song> suspendedSong_;
+  std::shared_ptr<CachedAudioStream> suspendedStream_;
   // The running transfer's song and abort; null between transfers.
   std::shared_ptr<Song> transferSong_;
   std::shared_ptr<Net::AbortSignal> transferAbort_;

@@ -3,8 +3,8 @@
 // the parser lets through, never loops without end, and hands on only whole
 // stereo frames.
 //
-// Input: the stream parser fuzzer's (the first byte chooses the block size,
-// the second where a discontinuity falls), so the two share their seeds.
+// Input: as the stream parser fuzzer's (Mp3BlockFeed), so the two share
+// their seeds.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,14 +14,10 @@
 
 #include "Platform/AudioToolbox/AudioFileStream.h"
 #include "Platform/AudioToolbox/Mpg123Decoder.h"
+#include "fuzz/Mp3BlockFeed.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace AudioToolbox;
-  if (size < 2) return 0;
-  const std::size_t blockSize = 1 + data[0] % 64 * (data[0] & 0x80 ? 64 : 1);
-  const std::size_t jumpAt = data[1];
-  const auto input = std::as_bytes(std::span(data + 2, size - 2));
-
   AudioFileStream stream;
   std::unique_ptr<Mpg123Decoder> decoder;
   const Mpg123Decoder::PcmSink sink = [](std::span<const float> stereo) {
@@ -43,13 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   });
 
-  std::size_t block = 0;
-  for (std::size_t at = 0; at < input.size(); at += blockSize, ++block) {
-    const std::size_t count = blockSize < input.size() - at ? blockSize : input.size() - at;
-    const bool jump = block == jumpAt;
+  MelodeckFuzz::FeedMp3Blocks(data, size, [&](std::span<const std::byte> block, bool discontinuity) {
     // A seek starts a new queue: its decoder starts afresh.
-    if (jump && decoder) decoder->Reset();
-    stream.ParseBytes(input.subspan(at, count), jump);
-  }
+    if (discontinuity && decoder) decoder->Reset();
+    stream.ParseBytes(block, discontinuity);
+  });
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
@@ -51,13 +52,24 @@ OfflineManager::~OfflineManager() {
   if (worker.joinable()) {
     worker.join();
   }
+  std::shared_ptr<CachedAudioStream> kept;
+  {
+    std::lock_guard lock(mutex_);
+    kept = std::exchange(suspendedStream_, nullptr);
+  }
+  EndStream(kept);
 }
 
-void OfflineManager::EnqueueLocked(const std::shared_ptr<Song>& song, int index) {
-  auto found = std::find_if(queue_.begin(), queue_.end(), [&](const auto& queued) { return SameSong(*queued, *song); });
+void OfflineManager::RemoveLocked(const Song& song) {
+  const auto found =
+      std::find_if(queue_.begin(), queue_.end(), [&](const auto& queued) { return SameSong(*queued, song); });
   if (found != queue_.end()) {
     queue_.erase(found);
   }
+}
+
+void OfflineManager::EnqueueLocked(const std::shared_ptr<Song>& song, int index) {
+  RemoveLocked(*song);
   if (index < 0 || static_cast<std::size_t>(index) >= queue_.size()) {
     queue_.push_back(song);
   } else {
@@ -88,10 +100,7 @@ void OfflineManager::PlayNow(const std::shared_ptr<Song>& song) {
 
 void OfflineManager::Remove(const Song& song) {
   std::lock_guard lock(mutex_);
-  auto found = std::find_if(queue_.begin(), queue_.end(), [&](const auto& queued) { return SameSong(*queued, song); });
-  if (found != queue_.end()) {
-    queue_.erase(found);
-  }
+  RemoveLocked(song);
 }
 
 std::shared_ptr<Song> OfflineManager::QueueItem(std::size_t index) const {
@@ -138,14 +147,59 @@ void OfflineManager::Suspend() {
 }
 
 void OfflineManager::Resume(QueueOnResume queue) {
-  std::lock_guard lock(mutex_);
-  suspended_ = false;
-  if (queue == QueueOnResume::Empty) {
-    queue_.clear();
-    playNowSong_.reset();
-    restartPending_ = false;
+  std::shared_ptr<CachedAudioStream> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    suspended_ = false;
+    if (queue == QueueOnResume::Empty) {
+      queue_.clear();
+      playNowSong_.reset();
+      restartPending_ = false;
+      dropped = std::exchange(suspendedStream_, nullptr);
+      suspendedSong_.reset();
+    }
+    StartWorkerLocked();
   }
-  StartWorkerLocked();
+  // Its download will not go on: the player hears the song to where it stopped.
+  EndStream(dropped);
+}
+
+void OfflineManager::EndStream(const std::shared_ptr<CachedAudioStream>& stream) {
+  if (!stream) {
+    return;
+  }
+  try {
+    stream->MarkComplete();
+  } catch (const std::exception& error) {
+    Foundation::Log("Download stream already closed: ", error.what());
+  }
+}
+
+bool OfflineManager::KeepSuspendedStream(const std::shared_ptr<Song>& song,
+                                         const std::shared_ptr<CachedAudioStream>& stream) {
+  std::lock_guard lock(mutex_);
+  if (!suspended_) {
+    return false;
+  }
+  suspendedSong_ = song;
+  suspendedStream_ = stream;
+  return true;
+}
+
+std::shared_ptr<CachedAudioStream> OfflineManager::TakeSuspendedStream(const Song& song) {
+  std::shared_ptr<CachedAudioStream> kept;
+  bool sameSong = false;
+  {
+    std::lock_guard lock(mutex_);
+    kept = std::exchange(suspendedStream_, nullptr);
+    sameSong = suspendedSong_ && SameSong(*suspendedSong_, song);
+    suspendedSong_.reset();
+  }
+  if (sameSong) {
+    return kept;
+  }
+  EndStream(kept);
+  return nullptr;
 }
 
 void OfflineManager::StartWorkerLocked() {
@@ -198,7 +252,9 @@ void OfflineManager::WorkerMain() {
       song = queue_.front();
     }
     if (task == UIKit::UIBackgroundTaskInvalid) {
-      task = application.BeginBackgroundTask([this] { OnBackgroundTaskExpired(); });
+      // The platform may run the handler after the task has ended and the
+      // manager is gone, so it uses nothing of the manager.
+      task = application.BeginBackgroundTask(&OfflineManager::OnBackgroundTaskExpired);
     }
     ProcessSong(song);
   }
@@ -242,21 +298,26 @@ void OfflineManager::AbortTransferIfPreemptedLocked() {
   if (transferAbort_ && PreemptedLocked(*transferSong_)) transferAbort_->Abort();
 }
 
-bool OfflineManager::TakeRestart(const Song& song) {
+bool OfflineManager::RestartPendingForLocked(const Song& song) const {
+  return restartPending_ && playNowSong_ && SameSong(*playNowSong_, song);
+}
+
+bool OfflineManager::TakeRestart(const Song& song, CachedAudioStream* stream) {
   std::lock_guard lock(mutex_);
-  if (restartPending_ && playNowSong_ && SameSong(*playNowSong_, song)) {
-    restartPending_ = false;
-    return true;
+  if (!RestartPendingForLocked(song)) {
+    return false;
   }
-  return false;
+  if (stream) {
+    // Throws once the stream is disposed, and the restart stays pending.
+    stream->DownloadedLength();
+  }
+  restartPending_ = false;
+  return true;
 }
 
 void OfflineManager::LeaveQueue(const Song& song) {
   std::lock_guard lock(mutex_);
-  auto found = std::find_if(queue_.begin(), queue_.end(), [&](const auto& queued) { return SameSong(*queued, song); });
-  if (found != queue_.end()) {
-    queue_.erase(found);
-  }
+  RemoveLocked(song);
   // A song whose processing has ended is no longer waited for.
   if (playNowSong_ && SameSong(*playNowSong_, song)) {
     playNowSong_.reset();
@@ -264,12 +325,22 @@ void OfflineManager::LeaveQueue(const Song& song) {
   }
 }
 
+void OfflineManager::LeaveQueueUnlessAskedAgain(const Song& song) {
+  {
+    std::lock_guard lock(mutex_);
+    // Its stream went to the player before: a restart pending now is a
+    // play-now request made after that, which a new stream must answer.
+    if (RestartPendingForLocked(song)) {
+      Foundation::Log("Download asked for again: ", song.ToString());
+      return;
+    }
+  }
+  LeaveQueue(song);
+}
+
 void OfflineManager::YieldToPlayNow(const Song& song) {
   std::lock_guard lock(mutex_);
-  auto found = std::find_if(queue_.begin(), queue_.end(), [&](const auto& queued) { return SameSong(*queued, song); });
-  if (found != queue_.end()) {
-    queue_.erase(found);
-  }
+  RemoveLocked(song);
   if (playNowSong_ && (queue_.empty() || !SameSong(*queue_.front(), *playNowSong_))) {
     EnqueueLocked(playNowSong_, 0);
   }
@@ -321,17 +392,20 @@ void OfflineManager::ProcessSong(const std::shared_ptr<Song>& song) {
     return;
   }
 
-  std::shared_ptr<CachedAudioStream> stream;
-  try {
-    stream = std::make_shared<CachedAudioStream>(SongFilePath(AppState::CacheFolder(), *song), song->ToString());
-  } catch (const std::exception& error) {
-    ReportStatus(StatusKind::Error, error.what());
-    AppState::StopIfCurrent(song);
-    LeaveQueue(*song);
-    return;
+  // A download suspended in the middle goes on in the stream the player holds.
+  std::shared_ptr<CachedAudioStream> stream = TakeSuspendedStream(*song);
+  bool handedToPlayer = stream != nullptr;
+  if (!stream) {
+    try {
+      stream = std::make_shared<CachedAudioStream>(SongFilePath(AppState::CacheFolder(), *song), song->ToString());
+    } catch (const std::exception& error) {
+      ReportStatus(StatusKind::Error, error.what());
+      AppState::StopIfCurrent(song);
+      LeaveQueue(*song);
+      return;
+    }
   }
 
-  bool handedToPlayer = false;
   Attempt outcome = Attempt::Failed;
   for (int attempts = 0; attempts < kAttempts;) {
     if (Preempted(*song)) {
@@ -355,13 +429,20 @@ void OfflineManager::ProcessSong(const std::shared_ptr<Song>& song) {
       // The partial cache file stays for a later resume; a suspended song
       // stays queued where it was.
       Foundation::Log("Download preempted: ", song->ToString());
-      if (!Suspended()) YieldToPlayNow(*song);
+      if (!Suspended()) {
+        YieldToPlayNow(*song);
+      } else if (handedToPlayer && KeepSuspendedStream(song, stream)) {
+        // The player waits in the stream for the rest, which the next
+        // attempt at the song pushes into it.
+        return;
+      }
       break;
     case Attempt::Closed:
       // The player let the song go: nothing more is fetched for it now, and
-      // the partial cache file stays for a later resume.
+      // the partial cache file stays for a later resume. A new player that
+      // asked for the song again meanwhile gets it with a new stream.
       Foundation::Log("Download stopped, its stream was closed: ", song->ToString());
-      LeaveQueue(*song);
+      LeaveQueueUnlessAskedAgain(*song);
       break;
     case Attempt::Refused:
       // The song stays queued for the next start.
@@ -382,16 +463,12 @@ void OfflineManager::ProcessSong(const std::shared_ptr<Song>& song) {
         ReportStatus(StatusKind::Error, error.what());
       }
       song->IsCached = true;
-      LeaveQueue(*song);
+      LeaveQueueUnlessAskedAgain(*song);
       Foundation::Log("Download done: ", song->ToString());
       break;
   }
 
-  try {
-    stream->MarkComplete();
-  } catch (const std::exception& error) {
-    Foundation::Log("Download stream already closed: ", error.what());
-  }
+  EndStream(stream);
   // A stream offered to the play queue is shared with it: the player that
   // took it is disposed with it by the queue, and a share no player took
   // disposes it when the last share goes.
@@ -465,7 +542,7 @@ OfflineManager::Attempt OfflineManager::DownloadSong(CachedAudioStream& stream,
         // the stream the player already reads; a new play-now request for
         // this song starts it again.
         if (stream.Written() > kStartThreshold) {
-          const bool restart = TakeRestart(*song);
+          const bool restart = TakeRestart(*song, &stream);
           if (!handedToPlayer || restart) StartPlayback(song, shared, handedToPlayer);
         }
       }
@@ -492,7 +569,7 @@ OfflineManager::Attempt OfflineManager::DownloadSong(CachedAudioStream& stream,
     }
     // Short songs start here, and so does a restart asked for after the
     // threshold was passed.
-    const bool restart = TakeRestart(*song);
+    const bool restart = TakeRestart(*song, &stream);
     if (!handedToPlayer || restart) StartPlayback(song, shared, handedToPlayer);
     return Attempt::Done;
   } catch (const Foundation::ObjectDisposedException&) {

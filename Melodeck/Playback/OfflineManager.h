@@ -15,7 +15,9 @@
 // song at once, also one whose transfer is stalled (its request is aborted);
 // that song leaves the queue and keeps its partial file. So does a song whose
 // stream the player disposed (a song change): no further request is made for
-// it. A refused stream address stops the worker and leaves the song queued.
+// it, unless the new player asked for that same song again, which then goes
+// on downloading into a new stream. A refused stream address stops the worker
+// and leaves the song queued.
 //
 // The worker runs as a platform background task; when background time runs
 // out a local notification tells the user that downloading stopped.
@@ -23,14 +25,17 @@
 // Threads: every public member may be called from any thread. One mutex
 // guards the queue and the worker's state. It is held for the queue's
 // bookkeeping, for firing the running transfer's abort (which only wakes the
-// transfer) and, when a new worker starts, for joining the previous one,
+// transfer), for asking the song's stream whether it is disposed before a
+// restart is handed to it (the stream's own lock comes after this one) and,
+// when a new worker starts, for joining the previous one,
 // which has let go of it for good by then; never while calling the song
 // source, the playback hooks (AppState's, which post to the main thread),
 // the database or the application.
 // Lifetime: the destructor requests a stop, aborts the transfer in progress
 // (the stream-address request too) and joins the worker. The worker ends at
 // its next check: at once from a transfer, after the rest of a 2 s
-// unreachable pause when it is in one. The manager holds a share of the song
+// unreachable pause when it is in one; a stream kept at a suspension is then
+// ended where its download stopped. The manager holds a share of the song
 // source; the playback hooks are process-wide.
 
 #include <chrono>
@@ -88,11 +93,14 @@ class OfflineManager final : public DownloadQueue {
   void StartWorker();
   // For an account change: ends the running download within a chunk (its
   // transfer aborted), keeping the song queued and its partial file, waits
-  // for the worker to end, and starts no worker until Resume. Not on a
-  // thread the playback hooks wait for (the main thread).
+  // for the worker to end, and starts no worker until Resume. A stream the
+  // player already reads stays open, its reader waiting for the rest. Not
+  // on a thread the playback hooks wait for (the main thread).
   void Suspend();
-  // Ends a Suspend and starts the worker for what is queued; EmptyQueue
-  // first drops every queued song (the account they came from is gone).
+  // Ends a Suspend and starts the worker for what is queued, the suspended
+  // download going on in the stream the player reads; Empty first drops
+  // every queued song (the account they came from is gone) and ends that
+  // stream where its download stopped.
   enum class QueueOnResume { Keep, Empty };
   void Resume(QueueOnResume queue);
 
@@ -117,6 +125,11 @@ class OfflineManager final : public DownloadQueue {
   // The song's processing has ended: it leaves the queue and is no longer
   // the play-now song.
   void LeaveQueue(const Song& song);
+  // As LeaveQueue, except when a play-now request for the song came in after
+  // its stream was handed to the player: the song then stays at the head, so
+  // the worker takes it again and hands the waiting player a new stream (from
+  // the file when it is complete). Only for outcomes that handed a stream over.
+  void LeaveQueueUnlessAskedAgain(const Song& song);
   // A preempted song leaves the queue; the play-now song stays at the head.
   void YieldToPlayNow(const Song& song);
   // Whether the download of `song` is to end now: another song is waiting
@@ -130,12 +143,29 @@ class OfflineManager final : public DownloadQueue {
   void EndTransfer();
   // Fires the running transfer's abort when its song is preempted.
   void AbortTransferIfPreemptedLocked();
-  // Whether the pending (re)start is for `song`; clears it if so.
-  bool TakeRestart(const Song& song);
+  // The download is over for good: a reader of `stream` (null: none) gets the
+  // rest and then its end. Logs a stream that is disposed already.
+  static void EndStream(const std::shared_ptr<CachedAudioStream>& stream);
+  // While the worker is suspended, keeps the stream of the song it was
+  // downloading for the next attempt at that song; false once resumed.
+  bool KeepSuspendedStream(const std::shared_ptr<Song>& song, const std::shared_ptr<CachedAudioStream>& stream);
+  // The stream kept for `song`, taken out; null when there is none. One kept
+  // for another song is ended (EndStream) and dropped.
+  std::shared_ptr<CachedAudioStream> TakeSuspendedStream(const Song& song);
+  // Whether a (re)start of playback is pending for `song`; mutex_ held.
+  bool RestartPendingForLocked(const Song& song) const;
+  // Whether the pending (re)start is for `song`; clears it if so. `stream`,
+  // when given, is the one that would answer it: a stream the player has
+  // disposed cannot (the restart is then a new player's, asked for after the
+  // disposal), so ObjectDisposedException is thrown and the restart stays
+  // pending for a new stream.
+  bool TakeRestart(const Song& song, CachedAudioStream* stream = nullptr);
   static void StartPlayback(const std::shared_ptr<Song>& song, const std::shared_ptr<CachedAudioStream>& stream,
                      bool& handedToPlayer);
   void EnqueueLocked(const std::shared_ptr<Song>& song, int index);
-  void OnBackgroundTaskExpired();
+  // Removes the song's first occurrence; mutex_ held.
+  void RemoveLocked(const Song& song);
+  static void OnBackgroundTaskExpired();
 
   const std::shared_ptr<SongSource> source_;
 
@@ -150,6 +180,12 @@ class OfflineManager final : public DownloadQueue {
   bool shuttingDown_ = false;
   // Between Suspend and Resume: as shuttingDown_, but the song stays queued.
   bool suspended_ = false;
+  // The song whose download a suspension interrupted after its stream went
+  // to the player, and that stream: the next attempt at the song goes on in
+  // it, so the player hears the song through. Ended by Resume(Empty), by a
+  // song of another download and by destruction.
+  std::shared_ptr<Song> suspendedSong_;
+  std::shared_ptr<CachedAudioStream> suspendedStream_;
   // The running transfer's song and abort; null between transfers.
   std::shared_ptr<Song> transferSong_;
   std::shared_ptr<Net::AbortSignal> transferAbort_;

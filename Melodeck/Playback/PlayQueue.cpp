@@ -338,6 +338,19 @@ void PlayQueue::SeekLocked(float fraction) {
     }
     const std::int64_t offset = *target;
     auto cached = std::dynamic_pointer_cast<CachedAudioStream>(input);
+    if (!cached) {
+      // The player reads its own local file, which its Dispose closes: the
+      // new player reads the same file through a stream the queue owns. It
+      // is opened first, so that a file gone meanwhile leaves the song
+      // playing as it was.
+      const auto file = LocalSongFile(*song);
+      if (!file) {
+        Log("Seek: the file of ", song->ToString(), " is gone");
+        return;
+      }
+      cached = std::make_shared<CachedAudioStream>(*file, song->ToString());
+      cached->MarkComplete();
+    }
 
     // The old player's read loop ends (and is joined) before the stream
     // moves, so it cannot read past the new position.
@@ -347,17 +360,6 @@ void PlayQueue::SeekLocked(float fraction) {
       AppState::SetPlayer(fresh);
     }
     player->Dispose();
-    if (!cached) {
-      // The player read its own local file, which it closed: the new player
-      // reads the same file through a stream the queue owns.
-      const auto file = LocalSongFile(*song);
-      if (!file) {
-        Log("Seek: the file of ", song->ToString(), " is gone");
-        return;
-      }
-      cached = std::make_shared<CachedAudioStream>(*file, song->ToString());
-      cached->MarkComplete();
-    }
     cached->Seek(offset, Foundation::SeekOrigin::Begin);
     if (!fresh) {
       Log("Seek: no player");

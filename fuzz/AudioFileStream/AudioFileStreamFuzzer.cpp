@@ -8,15 +8,10 @@
 #include <span>
 
 #include "Platform/AudioToolbox/AudioFileStream.h"
+#include "fuzz/Mp3BlockFeed.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace AudioToolbox;
-  if (size < 2) return 0;
-  // The first two bytes choose the block size and where a discontinuity falls.
-  const std::size_t blockSize = 1 + data[0] % 64 * (data[0] & 0x80 ? 64 : 1);
-  const std::size_t jumpAt = data[1];
-  const auto input = std::as_bytes(std::span(data + 2, size - 2));
-
   AudioFileStream stream;
   bool ready = false;
   stream.SetPropertyFoundHandler([&](AudioFileStreamPropertyID property) {
@@ -37,11 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)sink;
   });
 
-  std::size_t block = 0;
-  for (std::size_t at = 0; at < input.size(); at += blockSize, ++block) {
-    const std::size_t count = blockSize < input.size() - at ? blockSize : input.size() - at;
-    stream.ParseBytes(input.subspan(at, count), block == jumpAt);
-  }
+  MelodeckFuzz::FeedMp3Blocks(data, size, [&](std::span<const std::byte> block, bool discontinuity) {
+    stream.ParseBytes(block, discontinuity);
+  });
   (void)stream.BitRate();
   (void)stream.AudioDataByteCount();
   (void)stream.DataOffset();

@@ -12,6 +12,7 @@
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Model/SongFilePath.h"
+#include "Melodeck/Playback/CachedAudioStream.h"
 #include "Melodeck/Playback/OfflineManager.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/LogCapture.h"
@@ -99,6 +100,23 @@ class EndlessSongSource final : public Melodeck::SongSource {
   std::atomic<int> fetches_{0};
   std::atomic<int> piecesSent_{0};
   std::atomic<bool> stoppedByWorker_{false};
+};
+
+// A 200 reply of `bytes` bytes that announces no length, in one piece.
+class UnannouncedSongSource final : public Melodeck::SongSource {
+ public:
+  explicit UnannouncedSongSource(std::size_t bytes) : bytes_(bytes) {}
+  std::string StreamUrl(const Song&, const std::shared_ptr<Net::AbortSignal>&) override {
+    return "http://127.0.0.1:1/media/unannounced.mp3";
+  }
+  void FetchRange(const std::string&, std::int64_t, std::chrono::milliseconds,
+                  const std::shared_ptr<Net::AbortSignal>&, const std::function<bool(const Melodeck::SongReplyHead&)>& head,
+                  const std::function<bool(std::span<const std::byte>)>& body) override {
+    if (head({200, -1, -1, -1})) body(std::vector<std::byte>(bytes_, std::byte{3}));
+  }
+
+ private:
+  const std::size_t bytes_;
 };
 
 std::shared_ptr<Song> MakeSong(const std::string& id) {
@@ -221,6 +239,44 @@ TEST_F(OfflineManagerQueueTest, AReplyWithoutALengthStopsAtTheCap) {
   EXPECT_FALSE(song->IsCached);
   EXPECT_EQ(manager.QueueCount(), 0u);
   Melodeck::AppSettings::SetDownloadLengthCap(0);
+}
+
+// The player disposes the stream it was handed at the body's last chunk and
+// a new player asks for the same song: that request must not be answered
+// with the stream just disposed, which would read as an empty song.
+TEST_F(OfflineManagerQueueTest, AStreamThePlayerDisposedIsNotHandedToItsNextRequest) {
+  const std::size_t songBytes = OfflineManager::kStartThreshold + OfflineManager::kChunkBytes;
+  OfflineManager manager(std::make_shared<UnannouncedSongSource>(songBytes));
+  const auto song = MakeSong("again");
+  std::mutex mutex;
+  std::vector<bool> handedOpen;
+  AppState::SetPlaybackHooks({[&](const std::shared_ptr<Song>& handed,
+                                  const std::shared_ptr<Melodeck::CachedAudioStream>& stream) {
+                                bool open = true;
+                                try {
+                                  stream->DownloadedLength();
+                                } catch (const Foundation::ObjectDisposedException&) {
+                                  open = false;
+                                }
+                                bool first = false;
+                                {
+                                  std::lock_guard lock(mutex);
+                                  handedOpen.push_back(open);
+                                  first = handedOpen.size() == 1;
+                                }
+                                if (first) {
+                                  stream->Dispose();
+                                  manager.PlayNow(handed);
+                                }
+                              },
+                              [](const std::shared_ptr<Song>&) {}});
+  manager.PlayNow(song);
+  ASSERT_TRUE(MelodeckTest::Eventually([&] { return !manager.WorkerRunning(); }));
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(handedOpen, (std::vector<bool>{true, true}));
+  EXPECT_TRUE(song->IsCached);
+  EXPECT_EQ(std::filesystem::file_size(Melodeck::SongFilePath(AppState::CacheFolder(), *song)), songBytes);
+  EXPECT_EQ(manager.QueueCount(), 0u);
 }
 
 TEST_F(OfflineManagerQueueTest, DestroyingTheManagerEndsTheDownloadAtItsNextChunk) {

@@ -415,6 +415,79 @@ TEST_F(OfflineManagerTest, ADisposedStreamEndsItsDownloadWithoutAnotherRequest) 
   EXPECT_TRUE(log_.Contains("Download stopped, its stream was closed"));
 }
 
+// The user plays the downloading song again (the same song from another
+// list, or next under repeat one): the old player disposes the stream it
+// was given and the new one asks for the song. That request is served with
+// a new stream that goes on from the partial file.
+TEST_F(OfflineManagerTest, PlayingTheDownloadingSongAgainHandsOverANewStream) {
+  const auto& song = songs_.at(1);
+  std::atomic<int> handOvers{0};
+  AppState::SetPlaybackHooks({[&](const std::shared_ptr<Song>& handed,
+                                  const std::shared_ptr<Melodeck::CachedAudioStream>& stream) {
+                                if (++handOvers == 1) {
+                                  stream->Dispose();
+                                  manager_->PlayNow(handed);
+                                }
+                              },
+                              [](const std::shared_ptr<Song>&) {}});
+  manager_->PlayNow(song);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(handOvers, 2) << "the second request got no stream";
+  EXPECT_TRUE(song->IsCached);
+  EXPECT_EQ(ReadFile(CacheFile(*song)), ServiceBytes(*song));
+  EXPECT_EQ(MediaRequests().size(), 2u);
+  EXPECT_EQ(manager_->QueueCount(), 0u);
+}
+
+// An account change suspends the worker in the middle of the song being
+// played. One that fails resumes it with the queue kept: the song goes on in
+// the stream the player holds, neither cut at the suspension nor handed over
+// again from its start. One that succeeds empties the queue: the player hears
+// the song to where its download stopped.
+TEST_F(OfflineManagerTest, ASuspendedDownloadGoesOnInThePlayersStream) {
+  struct Case {
+    OfflineManager::QueueOnResume OnResume;
+    std::size_t Song;
+  };
+  for (const Case c : {Case{OfflineManager::QueueOnResume::Keep, 2}, Case{OfflineManager::QueueOnResume::Empty, 3}}) {
+    const auto& song = songs_.at(c.Song);
+    SCOPED_TRACE(song->Id);
+    std::mutex mutex;
+    std::vector<std::shared_ptr<Melodeck::CachedAudioStream>> handed;
+    AppState::SetPlaybackHooks({[&](const std::shared_ptr<Song>&,
+                                    const std::shared_ptr<Melodeck::CachedAudioStream>& stream) {
+                                  std::lock_guard lock(mutex);
+                                  handed.push_back(stream);
+                                },
+                                [](const std::shared_ptr<Song>&) {}});
+    const auto handedCount = [&] {
+      std::lock_guard lock(mutex);
+      return handed.size();
+    };
+    service_->AddFault("stall:after=20000,on=media,song=" + song->Id);
+    manager_->PlayNow(song);
+    ASSERT_TRUE(WaitForCachedBytes(*song, 20'000));
+    ASSERT_TRUE(MelodeckTest::Eventually([&] { return handedCount() == 1; }));
+    const auto stream = handed.front();
+    manager_->Suspend();
+    EXPECT_FALSE(stream->IsComplete()) << "the player would hear the song end at the suspension";
+    service_->ClearFaults();
+    manager_->Resume(c.OnResume);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_EQ(handedCount(), 1u);
+    EXPECT_TRUE(stream->IsComplete());
+    if (c.OnResume == OfflineManager::QueueOnResume::Keep) {
+      EXPECT_EQ(stream->Written(), static_cast<std::int64_t>(ServiceBytes(*song).size()));
+      EXPECT_EQ(ReadFile(CacheFile(*song)), ServiceBytes(*song));
+      EXPECT_TRUE(song->IsCached);
+    } else {
+      EXPECT_LT(stream->Written(), static_cast<std::int64_t>(ServiceBytes(*song).size()));
+      EXPECT_FALSE(song->IsCached);
+    }
+    EXPECT_EQ(manager_->QueueCount(), 0u);
+  }
+}
+
 TEST_F(OfflineManagerTest, UnreachableHostPausesAfterEachOfFiveAttemptsThenGoesOn) {
   MelodeckTest::FakeReachability unreachable(std::nullopt);
   const auto& failing = songs_.at(0);

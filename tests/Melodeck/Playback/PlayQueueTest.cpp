@@ -355,7 +355,7 @@ TEST_F(PlayQueueTest, PlayPausePlaysTheSongAgainWhenResumeFails) {
 
 // ---- Seeking ----
 
-enum class Input { None, OwnFile, PartlyCached, UnknownLength };
+enum class Input { None, OwnFile, OwnFileGone, PartlyCached, UnknownLength };
 
 struct SeekCase {
   const char* name;
@@ -377,6 +377,8 @@ const SeekCase kSeeks[] = {
     {"previous on the first song restarts it", Input::PartlyCached, 0.5f, true, 0},
     {"no stream", Input::None, 0.5f, false, -1},
     {"unknown length", Input::UnknownLength, 0.5f, false, -1},
+    // Its offline copy was deleted while it plays: it plays on.
+    {"the player's own file is gone", Input::OwnFileGone, 0.5f, false, -1},
 };
 
 class PlayQueueSeekTest : public PlayQueueFixture, public ::testing::WithParamInterface<SeekCase> {};
@@ -392,11 +394,13 @@ TEST_P(PlayQueueSeekTest, RestartsTheStreamAfterTheOldPlayerIsGone) {
   switch (seek.input) {
     case Input::None:
       break;
-    case Input::OwnFile: {
+    case Input::OwnFile:
+    case Input::OwnFileGone: {
       song->IsDownloaded = true;
       const auto file = Melodeck::SongFilePath(AppState::OfflineFolder(), *song);
       std::ofstream(file, std::ios::binary) << bytes;
       player->SetInput(std::make_shared<Foundation::FileStream>(Foundation::FileStream::OpenRead(file)), true);
+      if (seek.input == Input::OwnFileGone) std::filesystem::remove(file);
       break;
     }
     case Input::PartlyCached:

@@ -290,9 +290,15 @@ TEST_F(OfflineManagerTest, AStalledBodyTimesOutAfterFiftySecondsAndResumes) {
   manager_->PlayNow(song);
   ASSERT_TRUE(WaitForCachedBytes(*song, 20'000));
   ASSERT_EQ(OfflineManager::kNoDataTimeout, std::chrono::seconds(50));
+  // The worker writes the bytes it read before its transfer waits for more,
+  // and that wait counts from when it begins: a move of the clock in between
+  // is not counted. Only then (no time-out logged), one more move ends it; a
+  // second move after a time-out would cut the resumed request short.
+  const auto timedOut = [&] { return log_.Contains("no data for 50000 ms"); };
   clock_->Advance(OfflineManager::kNoDataTimeout);
+  if (!MelodeckTest::Eventually(timedOut, std::chrono::seconds(5))) clock_->Advance(OfflineManager::kNoDataTimeout);
   ASSERT_TRUE(WaitIdle());
-  EXPECT_TRUE(log_.Contains("no data for 50000 ms")) << "the attempt did not end at the worker's limit";
+  EXPECT_TRUE(timedOut()) << "the attempt did not end at the worker's limit";
   EXPECT_EQ(ReadFile(CacheFile(*song)), expected);
   EXPECT_TRUE(song->IsCached);
   std::vector<std::string> ranges;

@@ -148,10 +148,15 @@ class PlayerScreenServiceTest : public MelodeckTest::MainQueueFixture {
     return nullptr;
   }
 
+  // The player has queued its first buffer and started its output queue, so
+  // the sink plays (or waits for decoded frames) from the next tick on.
+  // The buffer is counted before the queue starts, and on a loaded machine
+  // the start can come ticks later: until then a tick passes as silence.
+  static bool Sounding(const StreamingPlayer& player) { return player.BuffersInUse() > 0 && player.IsStarted(); }
+
   // Plays the playlist from `id` and waits until its player plays and, with
-  // `untilSound`, has queued its first buffer and started its output queue
-  // (for a song shorter than a buffer: once it is all downloaded); the
-  // queue's start may come after the first buffer on a loaded machine.
+  // `untilSound`, is Sounding (for a song shorter than a buffer: once it is
+  // all downloaded).
   void PlayFrom(const std::string& id, bool untilSound = true) {
     AppState::PlayPlaylist(LibrarySong(id), *AppState::Playlists()[0]);
     ASSERT_TRUE(MelodeckTest::PumpUntil(
@@ -159,7 +164,7 @@ class PlayerScreenServiceTest : public MelodeckTest::MainQueueFixture {
           const auto player = AppState::Player();
           const auto song = AppState::CurrentSong();
           return player && song && song->Id == id && player->State() == StreamingPlayer::Playing &&
-                 (!untilSound || (player->BuffersInUse() > 0 && player->IsStarted()));
+                 (!untilSound || Sounding(*player));
         },
         30s))
         << id << " plays";
@@ -296,13 +301,11 @@ TEST_F(PlayerScreenServiceTest, ASlowSongShowsItsLengthAtOnceAndASeekStaysWithin
   const double reached = AppState::Player()->CurrentTime();
   EXPECT_GT(reached, 0);
 
-  // Once the rest has arrived it plays on from there.
-  ASSERT_TRUE(MelodeckTest::PumpUntil([] { return AppState::Player()->BuffersInUse() > 0; }, 30s));
+  // Once the rest has arrived it plays on from there, a second in two ticks.
+  ASSERT_TRUE(MelodeckTest::PumpUntil([] { return Sounding(*AppState::Player()); }, 30s));
   Tick();
   Tick();
-  // Up to the second of the two ticks (the restarted queue may start within
-  // the first one).
-  EXPECT_GT(AppState::Player()->CurrentTime(), reached + 0.4) << "it plays on";
+  EXPECT_GT(AppState::Player()->CurrentTime(), reached + 0.9) << "it plays on";
   EXPECT_LE(AppState::Player()->CurrentTime(), reached + 1.05);
   EXPECT_GT(player_->Slider()->Value(), shown);
   ExpectTimesOfThePlayer();

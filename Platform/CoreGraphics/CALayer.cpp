@@ -18,7 +18,9 @@ CALayer::~CALayer() {
   Changed();
 }
 
-void CALayer::Changed() noexcept { renderGeneration.fetch_add(1, std::memory_order_relaxed); }
+void CALayer::Changed() noexcept {
+  contentVersion_ = renderGeneration.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 std::uint64_t CALayer::RenderGeneration() noexcept { return renderGeneration.load(std::memory_order_relaxed); }
 

@@ -147,6 +147,11 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   // Bumped by every change that can alter a drawn frame, so a presenter can
   // tell whether it needs to draw again.
   static std::uint64_t RenderGeneration() noexcept;
+  // This layer's share of that: the render generation of the last change to
+  // this layer itself (any setter, SetNeedsDisplay, its sublayer list). A new
+  // layer starts at a value no other layer has had, so a window renderer can
+  // compare versions from frame to frame to find what it must redraw.
+  std::uint64_t ContentVersion() const noexcept { return contentVersion_; }
   // When the last running animation ends, for presenters to keep drawing.
   static Foundation::MonoTime AnimationsEndAt() noexcept;
 
@@ -154,7 +159,9 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   // Draws what the layer itself shows between its background and its
   // sublayers. The default draws contents or cached delegate drawing.
   virtual void RenderContents(CGContext& context, CGFloat scale);
-  static void Changed() noexcept;
+  // Every change to what this layer draws or where calls this: it bumps the
+  // render generation and this layer's content version.
+  void Changed() noexcept;
 
  private:
   struct Presentation;
@@ -194,6 +201,7 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   CGSize backingSize_;
 
   std::vector<CABasicAnimation> animations_;
+  std::uint64_t contentVersion_ = 0;
 };
 
 }  // namespace QuartzCore

@@ -4,6 +4,7 @@
 
 #include "Platform/CoreGraphics/CGTextLayout.h"
 #include "Platform/CoreGraphics/CairoHandles.h"
+#include "Platform/CoreGraphics/ScaledImageCache.h"
 #include "Platform/CoreGraphics/StrokeOutline.h"
 
 namespace CoreGraphics {
@@ -469,10 +470,14 @@ void CGContext::DrawImage(const CGRect& rect, const CGImage& image) {
   cairo_scale(cr_, r.Width() / image.Width(), -r.Height() / image.Height());
   cairo_rectangle(cr_, 0, 0, image.Width(), image.Height());
   cairo_clip(cr_);
-  cairo_set_source_surface(cr_, image.Surface(), 0, 0);
-  cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
-  Composite([this] { cairo_paint_with_alpha(cr_, state_.back().alpha); });
+  Composite([this, &image] {
+    const double alpha = state_.back().alpha;
+    if (ScaledImageCache::Shared().Paint(cr_, image.Surface(), CAIRO_FILTER_BILINEAR, alpha)) return;
+    cairo_set_source_surface(cr_, image.Surface(), 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
+    cairo_paint_with_alpha(cr_, alpha);
+  });
   cairo_restore(cr_);
   cairo_append_path(cr_, path.get());
 }
@@ -487,10 +492,14 @@ void CGContext::DrawImageUpright(const CGRect& rect, const CGImage& image) {
   cairo_scale(cr_, r.Width() / image.Width(), r.Height() / image.Height());
   cairo_rectangle(cr_, 0, 0, image.Width(), image.Height());
   cairo_clip(cr_);
-  cairo_set_source_surface(cr_, image.Surface(), 0, 0);
-  cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
-  Composite([this] { cairo_paint_with_alpha(cr_, state_.back().alpha); });
+  Composite([this, &image] {
+    const double alpha = state_.back().alpha;
+    if (ScaledImageCache::Shared().Paint(cr_, image.Surface(), CAIRO_FILTER_BILINEAR, alpha)) return;
+    cairo_set_source_surface(cr_, image.Surface(), 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
+    cairo_paint_with_alpha(cr_, alpha);
+  });
   cairo_restore(cr_);
   cairo_append_path(cr_, path.get());
 }

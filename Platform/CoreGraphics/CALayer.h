@@ -117,6 +117,12 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   void SetDelegate(CALayerDelegate* delegate) noexcept { delegate_ = delegate; }
   CALayerDelegate* Delegate() const noexcept { return delegate_; }
   void SetNeedsDisplay();
+  // Asks for the drawing inside `rect` (bounds coordinates) only: the next
+  // drawing is clipped to the union of such rectangles asked for since the
+  // last one and the pixels outside are kept, so the drawing must not have
+  // changed outside them. After SetNeedsDisplay, a size or a scale change
+  // the whole is drawn.
+  void SetNeedsDisplayInRect(const CGRect& rect);
   bool NeedsDisplay() const noexcept { return needsDisplay_; }
   // Draws the contents; the default asks the delegate. The first drawing at
   // a size and scale is recorded, and kept as pixels only when it left ink;
@@ -152,6 +158,11 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   // layer starts at a value no other layer has had, so a window renderer can
   // compare versions from frame to frame to find what it must redraw.
   std::uint64_t ContentVersion() const noexcept { return contentVersion_; }
+  // When every change since this layer had content version `version` was a
+  // SetNeedsDisplayInRect: the union of their rectangles (empty when
+  // nothing changed). Nothing when anything else changed, or when the
+  // changes go back further than this layer remembers.
+  std::optional<CGRect> RedisplayedSince(std::uint64_t version) const;
   // When the last running animation ends, for presenters to keep drawing.
   static Foundation::MonoTime AnimationsEndAt() noexcept;
 
@@ -202,6 +213,19 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
 
   std::vector<CABasicAnimation> animations_;
   std::uint64_t contentVersion_ = 0;
+
+  // The drawing asked for by SetNeedsDisplayInRect; none while the whole is
+  // to be drawn.
+  std::optional<CGRect> dirtyRect_;
+  // The changes since the last one that was not a SetNeedsDisplayInRect
+  // (its version), oldest first; the oldest are dropped beyond a few.
+  struct Redisplay {
+    std::uint64_t version;
+    CGRect rect;
+  };
+  std::uint64_t wholeChange_ = 0;
+  std::uint64_t redisplaysDroppedTo_ = 0;
+  std::vector<Redisplay> redisplays_;
 };
 
 }  // namespace QuartzCore

@@ -12,6 +12,16 @@ namespace {
 
 constexpr CGFloat kFar = 1e6;  // beyond any drawing surface, for half-plane clips
 
+// Paints `image` with pixel (0, 0) at the user space origin, one pixel per
+// unit: padded edges, bilinear, scaled pixels kept where they can be.
+void PaintImage(cairo_t* cr, const CGImage& image, double alpha) {
+  if (ScaledImageCache::Shared().Paint(cr, image.Surface(), CAIRO_FILTER_BILINEAR, alpha)) return;
+  cairo_set_source_surface(cr, image.Surface(), 0, 0);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+  cairo_paint_with_alpha(cr, alpha);
+}
+
 void AppendPath(cairo_t* cr, const CGPath& path, bool skipLeadingMove) {
   bool first = true;
   for (const CGPath::Element& e : path.Elements()) {
@@ -470,14 +480,7 @@ void CGContext::DrawImage(const CGRect& rect, const CGImage& image) {
   cairo_scale(cr_, r.Width() / image.Width(), -r.Height() / image.Height());
   cairo_rectangle(cr_, 0, 0, image.Width(), image.Height());
   cairo_clip(cr_);
-  Composite([this, &image] {
-    const double alpha = state_.back().alpha;
-    if (ScaledImageCache::Shared().Paint(cr_, image.Surface(), CAIRO_FILTER_BILINEAR, alpha)) return;
-    cairo_set_source_surface(cr_, image.Surface(), 0, 0);
-    cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
-    cairo_paint_with_alpha(cr_, alpha);
-  });
+  Composite([this, &image] { PaintImage(cr_, image, state_.back().alpha); });
   cairo_restore(cr_);
   cairo_append_path(cr_, path.get());
 }
@@ -492,14 +495,7 @@ void CGContext::DrawImageUpright(const CGRect& rect, const CGImage& image) {
   cairo_scale(cr_, r.Width() / image.Width(), r.Height() / image.Height());
   cairo_rectangle(cr_, 0, 0, image.Width(), image.Height());
   cairo_clip(cr_);
-  Composite([this, &image] {
-    const double alpha = state_.back().alpha;
-    if (ScaledImageCache::Shared().Paint(cr_, image.Surface(), CAIRO_FILTER_BILINEAR, alpha)) return;
-    cairo_set_source_surface(cr_, image.Surface(), 0, 0);
-    cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
-    cairo_paint_with_alpha(cr_, alpha);
-  });
+  Composite([this, &image] { PaintImage(cr_, image, state_.back().alpha); });
   cairo_restore(cr_);
   cairo_append_path(cr_, path.get());
 }

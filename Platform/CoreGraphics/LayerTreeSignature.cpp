@@ -124,6 +124,19 @@ void LayerTreeSignature::AddDamageSince(const LayerTreeSignature& before, CoreGr
     const Entry& now = entries_[i];
     const Entry& then = before.entries_[i];
     if (now.SameLook(then)) continue;
+    if (now.version != then.version) {
+      Entry unchanged = now;
+      unchanged.version = then.version;
+      if (unchanged.SameLook(then)) {
+        // Only drawn again in part: just that part's pixels.
+        if (const auto part = now.layer->RedisplayedSince(then.version)) {
+          if (!part->IsEmpty() && now.opacity > 0) {
+            damage.Add(Intersect(PixelsOf(now.toDevice.Apply(*part), kBleed, {0, 0, width_, height_}), now.clip));
+          }
+          continue;
+        }
+      }
+    }
     damage.Add(then.pixels);
     damage.Add(now.pixels);
   }

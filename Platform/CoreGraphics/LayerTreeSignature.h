@@ -6,8 +6,8 @@
 // pixels can differ between them, so a renderer that keeps the last frame's
 // pixels redraws only those.
 //
-// A signature holds layer addresses only to compare them, never to reach the
-// layers, so it may outlive them. Taken on the main thread, as layers are
+// A kept signature holds layer addresses only to compare them, never to
+// reach the layers, so it may outlive them. Taken on the main thread, as layers are
 // used; the value itself may then go anywhere.
 
 #include <cstdint>
@@ -35,7 +35,9 @@ class LayerTreeSignature {
   // drawn when `before` was taken: the old and the new rectangles of every
   // layer whose signature changed. Everything when the trees differ in shape
   // (a layer added, removed or moved), the frame sizes differ, or either
-  // frame was animating.
+  // frame was animating. A layer only drawn again in part since (SetNeeds-
+  // DisplayInRect) damages just that part. Called while this signature's
+  // layers live (right after taking it), as it asks them what they redrew.
   void AddDamageSince(const LayerTreeSignature& before, CoreGraphics::PixelDamage& damage) const;
 
  private:

@@ -142,6 +142,8 @@ TEST_F(WindowRendererTest, EachKindOfChangeRedrawsOnlyItsPixelsAndEqualsAFullRen
       {"a slider's value", [&] { slider->SetValue(0.7f); }, 0.05},
       {"an image", [&] { image->SetImage(Picture(0.1)); }, 0.15},
       {"drawn again", [&] { bars->level = 0.9, bars->SetNeedsDisplay(); }, 0.05},
+      // The bars' tops move from y 11.6 and 45.8 to 34.4 and 57.2.
+      {"drawn again in part", [&] { bars->level = 0.6, bars->SetNeedsDisplayInRect({0, 11, 50, 47}); }, 0.02},
       {"a gradient in a faded parent", [&] { shade->SetEndPoint({0.8, 1}); }, 0.05},
       {"a faded parent's opacity", [&] { faded->SetAlpha(0.4); }, 0.05},
       {"opacity", [&] { box->SetAlpha(0.5); }, 0.08},

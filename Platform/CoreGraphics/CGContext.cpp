@@ -6,6 +6,7 @@
 #include "Platform/CoreGraphics/CairoHandles.h"
 #include "Platform/CoreGraphics/ScaledImageCache.h"
 #include "Platform/CoreGraphics/StrokeOutline.h"
+#include "Platform/Foundation/NSRunLoop.h"
 
 namespace CoreGraphics {
 namespace {
@@ -13,9 +14,13 @@ namespace {
 constexpr CGFloat kFar = 1e6;  // beyond any drawing surface, for half-plane clips
 
 // Paints `image` with pixel (0, 0) at the user space origin, one pixel per
-// unit: padded edges, bilinear, scaled pixels kept where they can be.
+// unit: padded edges, bilinear; on the main thread from kept scaled pixels
+// where they can be.
 void PaintImage(cairo_t* cr, const CGImage& image, double alpha) {
-  if (ScaledImageCache::Shared().Paint(cr, image.Surface(), CAIRO_FILTER_BILINEAR, alpha)) return;
+  if (Foundation::IsMainThread() &&
+      ScaledImageCache::Shared().Paint(cr, image.Surface(), CAIRO_FILTER_BILINEAR, alpha)) {
+    return;
+  }
   cairo_set_source_surface(cr, image.Surface(), 0, 0);
   cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);

@@ -36,10 +36,7 @@ ScaledImageCache& ScaledImageCache::Shared() {
   return cache;
 }
 
-std::size_t ScaledImageCache::BytesKept() const {
-  std::lock_guard hold(lock_);
-  return bytes_;
-}
+std::size_t ScaledImageCache::BytesKept() const { return bytes_; }
 
 CairoSurfacePtr ScaledImageCache::Scale(cairo_surface_t* image, const cairo_matrix_t& toDevice, cairo_filter_t filter,
                                         int x, int y, int width, int height) {
@@ -73,9 +70,8 @@ bool ScaledImageCache::Paint(cairo_t* cr, cairo_surface_t* image, cairo_filter_t
   const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   if (bytes > budget_ / 2) return false;
 
-  CairoSurfacePtr pixels;
+  cairo_surface_t* pixels = nullptr;
   {
-    std::lock_guard hold(lock_);
     auto it = entries_.begin();
     for (; it != entries_.end(); ++it) {
       if (it->image.get() == image && it->filter == filter && SameMatrix(it->toDevice, m)) break;
@@ -107,11 +103,11 @@ bool ScaledImageCache::Paint(cairo_t* cr, cairo_surface_t* image, cairo_filter_t
         entries_.erase(last);
       }
     }
-    pixels.reset(cairo_surface_reference(it->pixels.get()));
+    pixels = it->pixels.get();
   }
   cairo_save(cr);
   cairo_identity_matrix(cr);
-  cairo_set_source_surface(cr, pixels.get(), x, y);
+  cairo_set_source_surface(cr, pixels, x, y);
   cairo_paint_with_alpha(cr, alpha);
   cairo_restore(cr);
   return true;

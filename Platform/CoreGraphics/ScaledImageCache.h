@@ -14,14 +14,16 @@
 // caller.
 // Bounded by a byte budget, the least recently used dropped first; an entry
 // holds a reference to the image's pixels, so an address is never taken for
-// another image's. Any thread: one lock.
+// another image's.
+//
+// Thread: one thread per instance, as the kept pixels are painted without a
+// lock; Shared() is the main thread's (drawing elsewhere scales directly).
 
 #include <cairo.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <list>
-#include <mutex>
 
 #include "Platform/CoreGraphics/CairoHandles.h"
 
@@ -29,6 +31,7 @@ namespace CoreGraphics {
 
 class ScaledImageCache {
  public:
+  // The main thread's.
   static ScaledImageCache& Shared();
 
   explicit ScaledImageCache(std::size_t budgetBytes) : budget_(budgetBytes) {}
@@ -57,7 +60,6 @@ class ScaledImageCache {
                                int y, int width, int height);
 
   const std::size_t budget_;
-  mutable std::mutex lock_;
   std::list<Entry> entries_;  // most recently used first
   std::size_t bytes_ = 0;
   std::size_t seen_ = 0;  // entries without pixels

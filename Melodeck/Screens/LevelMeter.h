@@ -21,14 +21,19 @@ class LevelMeter : public UIKit::UIView {
   explicit LevelMeter(const UIKit::CGRect& frame);
 
   const Records& Levels() const noexcept { return levels_; }
-  // Keeps `levels` until the next write; call SetNeedsDisplay to show them.
-  void SetLevels(Records levels) { levels_ = std::move(levels); }
+  // Keeps `levels` until the next write and returns the part of the drawing
+  // they change (empty when they draw the same): SetNeedsDisplayInRect of it
+  // shows them.
+  UIKit::CGRect SetLevels(Records levels);
   float Inset() const noexcept { return inset_; }
   void SetInset(float inset) { inset_ = inset; }
 
   void DrawRect(const UIKit::CGRect& rect) override;
 
  private:
+  // The bars the levels draw, each from its top to the base.
+  std::vector<UIKit::CGRect> Bars(const Records& levels) const;
+
   Records levels_;
   float inset_ = 10;
 };

@@ -72,8 +72,7 @@ void iPhoneBaseViewController::UpdateTimes(std::string_view elapsed, std::string
   if (player.Slider()) player.Slider()->SetValue(progress);
   if (const auto& meter = player.Meter()) {
     const auto streaming = AppState::Player();
-    meter->SetLevels(streaming ? streaming->GetLevels() : LevelMeter::Records{});
-    meter->SetNeedsDisplay();
+    meter->SetNeedsDisplayInRect(meter->SetLevels(streaming ? streaming->GetLevels() : LevelMeter::Records{}));
   }
 }
 

@@ -18,7 +18,24 @@ CALayer::~CALayer() {
   Changed();
 }
 
-void CALayer::Changed() noexcept { renderGeneration.fetch_add(1, std::memory_order_relaxed); }
+constexpr std::size_t kRedisplaysKept = 8;
+
+void CALayer::Changed() noexcept {
+  contentVersion_ = renderGeneration.fetch_add(1, std::memory_order_relaxed) + 1;
+  wholeChange_ = contentVersion_;
+  redisplays_.clear();
+  redisplaysDroppedTo_ = 0;
+}
+
+std::optional<CGRect> CALayer::RedisplayedSince(std::uint64_t version) const {
+  if (wholeChange_ > version || redisplaysDroppedTo_ > version) return std::nullopt;
+  std::optional<CGRect> changed;
+  for (const Redisplay& redisplay : redisplays_) {
+    if (redisplay.version <= version) continue;
+    changed = changed ? changed->Union(redisplay.rect) : redisplay.rect;
+  }
+  return changed.value_or(CGRect());
+}
 
 std::uint64_t CALayer::RenderGeneration() noexcept { return renderGeneration.load(std::memory_order_relaxed); }
 
@@ -28,7 +45,10 @@ Foundation::MonoTime CALayer::AnimationsEndAt() noexcept {
 
 void CALayer::SetBounds(const CGRect& bounds) {
   if (bounds == bounds_) return;
-  if (bounds.Size != bounds_.Size) needsDisplay_ = true;
+  if (bounds.Size != bounds_.Size) {
+    needsDisplay_ = true;
+    dirtyRect_.reset();
+  }
   bounds_ = bounds;
   Changed();
 }
@@ -186,7 +206,26 @@ void CALayer::RemoveFromSuperlayer() {
 void CALayer::SetNeedsDisplay() {
   needsDisplay_ = true;
   hasDrawing_ = true;
+  dirtyRect_.reset();
   Changed();
+}
+
+void CALayer::SetNeedsDisplayInRect(const CGRect& rect) {
+  const CGRect r = rect.Standardized();
+  if (r.IsEmpty()) return;
+  if (!needsDisplay_) {
+    dirtyRect_ = r;
+  } else if (dirtyRect_) {
+    dirtyRect_ = dirtyRect_->Union(r);
+  }  // else the whole is to be drawn already
+  needsDisplay_ = true;
+  hasDrawing_ = true;
+  contentVersion_ = renderGeneration.fetch_add(1, std::memory_order_relaxed) + 1;
+  redisplays_.push_back({contentVersion_, r});
+  if (redisplays_.size() > kRedisplaysKept) {
+    redisplaysDroppedTo_ = redisplays_.front().version;
+    redisplays_.erase(redisplays_.begin());
+  }
 }
 
 void CALayer::DrawInContext(CGContext& context) {

@@ -117,6 +117,12 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   void SetDelegate(CALayerDelegate* delegate) noexcept { delegate_ = delegate; }
   CALayerDelegate* Delegate() const noexcept { return delegate_; }
   void SetNeedsDisplay();
+  // Asks for the drawing inside `rect` (bounds coordinates) only: the next
+  // drawing is clipped to the union of such rectangles asked for since the
+  // last one and the pixels outside are kept, so the drawing must not have
+  // changed outside them. After SetNeedsDisplay, a size or a scale change
+  // the whole is drawn.
+  void SetNeedsDisplayInRect(const CGRect& rect);
   bool NeedsDisplay() const noexcept { return needsDisplay_; }
   // Draws the contents; the default asks the delegate. The first drawing at
   // a size and scale is recorded, and kept as pixels only when it left ink;
@@ -147,6 +153,16 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   // Bumped by every change that can alter a drawn frame, so a presenter can
   // tell whether it needs to draw again.
   static std::uint64_t RenderGeneration() noexcept;
+  // This layer's share of that: the render generation of the last change to
+  // this layer itself (any setter, SetNeedsDisplay, its sublayer list). A new
+  // layer starts at a value no other layer has had, so a window renderer can
+  // compare versions from frame to frame to find what it must redraw.
+  std::uint64_t ContentVersion() const noexcept { return contentVersion_; }
+  // When every change since this layer had content version `version` was a
+  // SetNeedsDisplayInRect: the union of their rectangles (empty when
+  // nothing changed). Nothing when anything else changed, or when the
+  // changes go back further than this layer remembers.
+  std::optional<CGRect> RedisplayedSince(std::uint64_t version) const;
   // When the last running animation ends, for presenters to keep drawing.
   static Foundation::MonoTime AnimationsEndAt() noexcept;
 
@@ -154,7 +170,9 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   // Draws what the layer itself shows between its background and its
   // sublayers. The default draws contents or cached delegate drawing.
   virtual void RenderContents(CGContext& context, CGFloat scale);
-  static void Changed() noexcept;
+  // Every change to what this layer draws or where calls this: it bumps the
+  // render generation and this layer's content version.
+  void Changed() noexcept;
 
  private:
   struct Presentation;
@@ -194,6 +212,20 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   CGSize backingSize_;
 
   std::vector<CABasicAnimation> animations_;
+  std::uint64_t contentVersion_ = 0;
+
+  // The drawing asked for by SetNeedsDisplayInRect; none while the whole is
+  // to be drawn.
+  std::optional<CGRect> dirtyRect_;
+  // The changes since the last one that was not a SetNeedsDisplayInRect
+  // (its version), oldest first; the oldest are dropped beyond a few.
+  struct Redisplay {
+    std::uint64_t version;
+    CGRect rect;
+  };
+  std::uint64_t wholeChange_ = 0;
+  std::uint64_t redisplaysDroppedTo_ = 0;
+  std::vector<Redisplay> redisplays_;
 };
 
 }  // namespace QuartzCore

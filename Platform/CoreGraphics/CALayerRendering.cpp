@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <utility>
 
 #include "Platform/CoreGraphics/CALayer.h"
 #include "Platform/CoreGraphics/RoundedRect.h"
@@ -187,6 +188,7 @@ void CALayer::RenderContents(CGContext& context, CGFloat scale) {
 
 void CALayer::DisplayAt(CGFloat scale) {
   needsDisplay_ = false;
+  const std::optional<CGRect> dirty = std::exchange(dirtyRect_, std::nullopt);
   const int width = static_cast<int>(std::ceil(bounds_.Width() * scale));
   const int height = static_cast<int>(std::ceil(bounds_.Height() * scale));
   if (width <= 0 || height <= 0) {
@@ -196,8 +198,17 @@ void CALayer::DisplayAt(CGFloat scale) {
   }
   if (backing_ && backingScale_ == scale && cairo_image_surface_get_width(backing_.get()) == width &&
       cairo_image_surface_get_height(backing_.get()) == height) {
-    // Drawn before at this size: redraw straight into the pixels.
+    // Drawn before at this size: redraw straight into the pixels (only those
+    // asked for, on whole pixels, when a part was).
     CoreGraphics::CairoPtr cr(cairo_create(backing_.get()));
+    if (dirty) {
+      const double x0 = std::floor((dirty->X() - bounds_.X()) * scale);
+      const double y0 = std::floor((dirty->Y() - bounds_.Y()) * scale);
+      const double x1 = std::ceil((dirty->MaxX() - bounds_.X()) * scale);
+      const double y1 = std::ceil((dirty->MaxY() - bounds_.Y()) * scale);
+      cairo_rectangle(cr.get(), x0, y0, x1 - x0, y1 - y0);
+      cairo_clip(cr.get());
+    }
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr.get());
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);

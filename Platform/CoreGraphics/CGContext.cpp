@@ -4,12 +4,28 @@
 
 #include "Platform/CoreGraphics/CGTextLayout.h"
 #include "Platform/CoreGraphics/CairoHandles.h"
+#include "Platform/CoreGraphics/ScaledImageCache.h"
 #include "Platform/CoreGraphics/StrokeOutline.h"
+#include "Platform/Foundation/NSRunLoop.h"
 
 namespace CoreGraphics {
 namespace {
 
 constexpr CGFloat kFar = 1e6;  // beyond any drawing surface, for half-plane clips
+
+// Paints `image` with pixel (0, 0) at the user space origin, one pixel per
+// unit: padded edges, bilinear; on the main thread from kept scaled pixels
+// where they can be.
+void PaintImage(cairo_t* cr, const CGImage& image, double alpha) {
+  if (Foundation::IsMainThread() &&
+      ScaledImageCache::Shared().Paint(cr, image.Surface(), CAIRO_FILTER_BILINEAR, alpha)) {
+    return;
+  }
+  cairo_set_source_surface(cr, image.Surface(), 0, 0);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+  cairo_paint_with_alpha(cr, alpha);
+}
 
 void AppendPath(cairo_t* cr, const CGPath& path, bool skipLeadingMove) {
   bool first = true;
@@ -469,10 +485,7 @@ void CGContext::DrawImage(const CGRect& rect, const CGImage& image) {
   cairo_scale(cr_, r.Width() / image.Width(), -r.Height() / image.Height());
   cairo_rectangle(cr_, 0, 0, image.Width(), image.Height());
   cairo_clip(cr_);
-  cairo_set_source_surface(cr_, image.Surface(), 0, 0);
-  cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
-  Composite([this] { cairo_paint_with_alpha(cr_, state_.back().alpha); });
+  Composite([this, &image] { PaintImage(cr_, image, state_.back().alpha); });
   cairo_restore(cr_);
   cairo_append_path(cr_, path.get());
 }
@@ -487,10 +500,7 @@ void CGContext::DrawImageUpright(const CGRect& rect, const CGImage& image) {
   cairo_scale(cr_, r.Width() / image.Width(), r.Height() / image.Height());
   cairo_rectangle(cr_, 0, 0, image.Width(), image.Height());
   cairo_clip(cr_);
-  cairo_set_source_surface(cr_, image.Surface(), 0, 0);
-  cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_BILINEAR);
-  Composite([this] { cairo_paint_with_alpha(cr_, state_.back().alpha); });
+  Composite([this, &image] { PaintImage(cr_, image, state_.back().alpha); });
   cairo_restore(cr_);
   cairo_append_path(cr_, path.get());
 }

@@ -294,7 +294,7 @@ void UIView::SizeToFit() {
 void UIView::DrawRect(const CGRect&) {}
 
 void UIView::SetNeedsDisplay() { layer_->SetNeedsDisplay(); }
-void UIView::SetNeedsDisplayInRect(const CGRect&) { layer_->SetNeedsDisplay(); }
+void UIView::SetNeedsDisplayInRect(const CGRect& rect) { layer_->SetNeedsDisplayInRect(rect); }
 
 void UIView::DrawLayerInContext(QuartzCore::CALayer&, CoreGraphics::CGContext& context) {
   UIGraphicsPushContext(context);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -48,8 +49,14 @@ constexpr int kTicksPerMinute = 120;
 constexpr double kSeconds = 60.0;
 constexpr auto kEndPoll = std::chrono::milliseconds(10);
 
-// A player at a given time with fixed levels, so that every tick draws a
-// full meter without decoding anything on the side.
+// Levels that jump about as music's do from one half second to the next
+// (about a quarter of the bar on average), cycled.
+constexpr float kLevels[] = {0.62f, 0.35f, 0.81f, 0.47f, 0.28f, 0.74f, 0.55f, 0.9f,
+                             0.41f, 0.66f, 0.3f, 0.58f, 0.85f, 0.5f, 0.33f, 0.71f};
+constexpr std::size_t kLevelCount = sizeof kLevels / sizeof kLevels[0];
+
+// A player at a given time with levels that change every tick, so that every
+// tick draws the meter again, without decoding anything on the side.
 class TickedPlayer final : public StreamingPlayer {
  public:
   explicit TickedPlayer(std::shared_ptr<PlayerHost> host) : StreamingPlayer(std::move(host)) {}
@@ -57,7 +64,9 @@ class TickedPlayer final : public StreamingPlayer {
   double CurrentTime() const override { return time; }
   float Progress() const override { return static_cast<float>(time / kSeconds); }
   std::vector<AudioToolbox::AudioQueueLevelMeterState> GetLevels() const override {
-    return {{0.6f, 0.8f}, {0.4f, 0.7f}};
+    const auto tick = static_cast<std::size_t>(time * 2);
+    const float left = kLevels[tick % kLevelCount], right = kLevels[(tick + 5) % kLevelCount];
+    return {{left, left + 0.1f}, {right, right + 0.1f}};
   }
   double time = 0;
 };

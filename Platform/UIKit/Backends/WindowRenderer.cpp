@@ -1,6 +1,8 @@
 #include "Platform/UIKit/Backends/WindowRenderer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "Platform/CoreGraphics/CGContext.h"
@@ -15,16 +17,88 @@ cairo_surface_t* WindowRenderer::Render(UIWindow& window, CGFloat scale) {
   if (!frame_ || cairo_image_surface_get_width(frame_.get()) != width ||
       cairo_image_surface_get_height(frame_.get()) != height) {
     frame_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    drawn_.reset();
   }
-  CoreGraphics::CairoPtr cr(cairo_create(frame_.get()));
-  cairo_set_source_rgb(cr.get(), 0, 0, 0);
-  cairo_paint(cr.get());
-  cairo_scale(cr.get(), scale, scale);
-  cairo_translate(cr.get(), -bounds.X(), -bounds.Y());
-  CoreGraphics::CGContext context(cr.get());
-  window.Layer().RenderInContext(context);
+  const QuartzCore::CALayer& root = window.Layer();
+  if (&root != drawnRoot_ || bounds != drawnBounds_ || scale != drawnScale_) drawn_.reset();
+  damage_ = CoreGraphics::PixelDamage(width, height);
+  if (drawn_ && !drawn_->Animating() && QuartzCore::CALayer::RenderGeneration() == drawnGeneration_) {
+    return frame_.get();  // no layer anywhere changed since the kept frame
+  }
+  // As Draw sets up the context: window points to frame pixels.
+  const CGAffineTransform toDevice =
+      CGAffineTransform::MakeTranslation(-bounds.X(), -bounds.Y()).Concat(CGAffineTransform::MakeScale(scale, scale));
+  QuartzCore::LayerTreeSignature now(root, toDevice, width, height);
+  if (drawn_) {
+    now.AddDamageSince(*drawn_, damage_);
+  } else {
+    damage_.AddEverything();
+  }
+  const std::uint64_t generation = QuartzCore::CALayer::RenderGeneration();
+  for (const cairo_rectangle_int_t& rect : damage_.Rects()) Draw(window, scale, rect);
   cairo_surface_flush(frame_.get());
+  // A change made while drawing may show in part of the frame only.
+  if (QuartzCore::CALayer::RenderGeneration() == generation) {
+    drawn_.emplace(std::move(now));
+  } else {
+    drawn_.reset();
+  }
+  drawnRoot_ = &root;
+  drawnBounds_ = bounds;
+  drawnScale_ = scale;
+  drawnGeneration_ = generation;
   return frame_.get();
+}
+
+void WindowRenderer::Draw(UIWindow& window, CGFloat scale, const cairo_rectangle_int_t& rect) {
+  // Where a clip box cuts a shape, the shape's edges are split there and
+  // the pixels next to the cut can come out a level lighter or darker than
+  // without the cut. So the tree is drawn clipped to a box a few pixels
+  // wider, and the ring between the two is put back as it was: every pixel
+  // kept is then one drawn as a full render draws it.
+  constexpr int kMargin = 4;
+  const int frameWidth = cairo_image_surface_get_width(frame_.get());
+  const int frameHeight = cairo_image_surface_get_height(frame_.get());
+  const int x0 = std::max(rect.x - kMargin, 0), y0 = std::max(rect.y - kMargin, 0);
+  const int x1 = std::min(rect.x + rect.width + kMargin, frameWidth);
+  const int y1 = std::min(rect.y + rect.height + kMargin, frameHeight);
+  const int stride = cairo_image_surface_get_stride(frame_.get());
+  unsigned char* pixels = cairo_image_surface_get_data(frame_.get());
+  const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * 4;
+  ring_.resize(rowBytes * static_cast<std::size_t>(y1 - y0));
+  cairo_surface_flush(frame_.get());
+  for (int y = y0; y < y1; ++y) {
+    std::memcpy(ring_.data() + rowBytes * (y - y0), pixels + static_cast<std::ptrdiff_t>(y) * stride + x0 * 4, rowBytes);
+  }
+
+  const CGRect bounds = window.Bounds();
+  {
+    CoreGraphics::CairoPtr cr(cairo_create(frame_.get()));
+    cairo_rectangle(cr.get(), x0, y0, x1 - x0, y1 - y0);
+    cairo_clip(cr.get());
+    cairo_set_source_rgb(cr.get(), 0, 0, 0);
+    cairo_paint(cr.get());
+    cairo_scale(cr.get(), scale, scale);
+    cairo_translate(cr.get(), -bounds.X(), -bounds.Y());
+    CoreGraphics::CGContext context(cr.get());
+    window.Layer().RenderInContext(context);
+  }
+  cairo_surface_flush(frame_.get());
+  const auto restore = [&](int y, int from, int to) {
+    if (to <= from) return;
+    std::memcpy(pixels + static_cast<std::ptrdiff_t>(y) * stride + from * 4,
+                ring_.data() + rowBytes * (y - y0) + static_cast<std::size_t>(from - x0) * 4,
+                static_cast<std::size_t>(to - from) * 4);
+  };
+  for (int y = y0; y < y1; ++y) {
+    if (y < rect.y || y >= rect.y + rect.height) {
+      restore(y, x0, x1);
+    } else {
+      restore(y, x0, rect.x);
+      restore(y, rect.x + rect.width, x1);
+    }
+  }
+  cairo_surface_mark_dirty_rectangle(frame_.get(), x0, y0, x1 - x0, y1 - y0);
 }
 
 CoreGraphics::CGImagePtr WindowRenderer::RenderImage(UIWindow& window, CGFloat scale) {

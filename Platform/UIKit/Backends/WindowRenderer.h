@@ -1,13 +1,30 @@
 #pragma once
 // Draws a window's view tree into a pixel buffer: layout first, then the
 // layer tree at the given scale (pixels per point), over an opaque black
-// ground as a screen would show it. The buffer is kept and reused from
-// frame to frame. Main thread only.
+// ground as a screen would show it.
+//
+// The buffer is kept from frame to frame and only what changed is drawn
+// again: the renderer keeps the signature of the tree it last drew
+// (LayerTreeSignature), and each frame redraws, clipped, only the pixels of
+// layers whose signature changed, their old place and their new. When
+// nothing in any layer changed it does no pixel work at all. A new window,
+// size or scale, a change of the tree's shape, running animations or a
+// change made while drawing redraw everything, so a frame always equals a
+// full render of the tree as it is now.
+//
+// Main thread only, as layers are. The kept buffer lives as long as the
+// renderer (a new size replaces it).
 
 #include <cairo.h>
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "Platform/CoreGraphics/CGImage.h"
 #include "Platform/CoreGraphics/CairoHandles.h"
+#include "Platform/CoreGraphics/LayerTreeSignature.h"
+#include "Platform/CoreGraphics/PixelDamage.h"
 #include "Platform/UIKit/UIWindow.h"
 
 namespace UIKit::Backends {
@@ -20,9 +37,21 @@ class WindowRenderer {
   cairo_surface_t* Render(UIWindow& window, CGFloat scale);
   // The same, as an image of its own.
   CoreGraphics::CGImagePtr RenderImage(UIWindow& window, CGFloat scale);
+  // The pixels the last Render drew again (empty: none).
+  const CoreGraphics::PixelDamage& LastDamage() const noexcept { return damage_; }
 
  private:
+  void Draw(UIWindow& window, CGFloat scale, const cairo_rectangle_int_t& rect);
+
   CoreGraphics::CairoSurfacePtr frame_;
+  std::vector<unsigned char> ring_;  // the pixels around a box being drawn
+  CoreGraphics::PixelDamage damage_{0, 0};
+  // What the kept frame shows; empty when it must be drawn whole.
+  std::optional<QuartzCore::LayerTreeSignature> drawn_;
+  const QuartzCore::CALayer* drawnRoot_ = nullptr;
+  CGRect drawnBounds_;
+  CGFloat drawnScale_ = 0;
+  std::uint64_t drawnGeneration_ = 0;
 };
 
 }  // namespace UIKit::Backends

@@ -90,6 +90,55 @@ TEST_F(SmallViewsTest, LevelMeterDrawsTwoBarsFromTheBaseByTheClampedAveragePower
   }
 }
 
+bool SamePixels(const CoreGraphics::CGImage& a, const CoreGraphics::CGImage& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) {
+      if (!(a.PixelAt(x, y) == b.PixelAt(x, y))) return false;
+    }
+  }
+  return true;
+}
+
+TEST_F(SmallViewsTest, LevelMeterRedrawsOnlyTheStripBetweenTheOldAndTheNewTops) {
+  const CGRect frame(0, 0, 320, 200);
+  auto meter = std::make_shared<LevelMeter>(frame);
+  window->AddSubview(meter);
+  meter->SetNeedsDisplayInRect(meter->SetLevels(Records({0.3f, 0.9f})));
+  ui.Render(2);
+  struct Step {
+    LevelMeter::Records levels;
+    CGRect changed;  // in points: the bars stand on y 190, 178 high at most
+  };
+  const std::vector<Step> steps = {
+      {Records({0.3f, 0.9f}), {}},
+      {Records({0.5f, 0.9f}), {10, 190 - 0.5 * 178, 148, 0.2 * 178}},
+      {Records({0.5f, 0.1f}), {160, 190 - 0.9 * 178, 148, 0.8 * 178}},
+      {Records({0.77f, 0.31f}), {10, 190 - 0.77 * 178, 298, (0.77 - 0.1) * 178}},
+      {Records({}), frame},
+      {Records({0.4f}), frame},
+      {Records({0.4f, 0.6f}), frame},
+  };
+  for (const Step& step : steps) {
+    const CGRect changed = meter->SetLevels(step.levels);
+    EXPECT_NEAR(changed.X(), step.changed.X(), 1e-3);
+    EXPECT_NEAR(changed.Y(), step.changed.Y(), 1e-3);
+    EXPECT_NEAR(changed.Width(), step.changed.Width(), 1e-3);
+    EXPECT_NEAR(changed.Height(), step.changed.Height(), 1e-3);
+    meter->SetNeedsDisplayInRect(changed);
+    for (const UIKit::CGFloat scale : {1.0, 2.0}) {
+      const auto redrawn = ui.Render(scale);
+      meter->RemoveFromSuperview();
+      auto fresh = std::make_shared<LevelMeter>(frame);
+      fresh->SetLevels(step.levels);
+      window->AddSubview(fresh);
+      EXPECT_TRUE(SamePixels(*redrawn, *ui.Render(scale))) << step.levels.size() << " bars at scale " << scale;
+      fresh->RemoveFromSuperview();
+      window->AddSubview(meter);
+    }
+  }
+}
+
 TEST_F(SmallViewsTest, TextFieldAlertGrowsOnceAndPutsItsButtonsBelowTheField) {
   UIKit::UIAlertView plain("Sign-in check", "Enter the code", std::string("Cancel"), {"OK"});
   plain.Show();

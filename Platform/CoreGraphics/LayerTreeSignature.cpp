@@ -1,0 +1,145 @@
+#include "Platform/CoreGraphics/LayerTreeSignature.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace QuartzCore {
+namespace {
+
+using CoreGraphics::CGAffineTransform;
+
+// Drawing can reach a little past a layer's bounds: antialiased edges and
+// cached pixels drawn at a fractional offset (filtered over a pixel).
+constexpr double kBleed = 2;
+
+cairo_rectangle_int_t Intersect(const cairo_rectangle_int_t& a, const cairo_rectangle_int_t& b) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The device pixels `box` (in device units) touches, widened by `bleed` and
+// kept within `frame`. Geometry that is not finite touches all of it.
+cairo_rectangle_int_t PixelsOf(const CGRect& box, double bleed, const cairo_rectangle_int_t& frame) {
+  const double x0 = std::floor(box.X() - bleed), y0 = std::floor(box.Y() - bleed);
+  const double x1 = std::ceil(box.MaxX() + bleed), y1 = std::ceil(box.MaxY() + bleed);
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return frame;
+  const auto clampX = [&](double v) { return static_cast<int>(std::clamp<double>(v, frame.x, frame.x + frame.width)); };
+  const auto clampY = [&](double v) { return static_cast<int>(std::clamp<double>(v, frame.y, frame.y + frame.height)); };
+  const int left = clampX(x0), top = clampY(y0), right = clampX(x1), bottom = clampY(y1);
+  if (right <= left || bottom <= top) return {0, 0, 0, 0};
+  return {left, top, right - left, bottom - top};
+}
+
+bool SameRect(const cairo_rectangle_int_t& a, const cairo_rectangle_int_t& b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// FNV-1a over the bytes of plain values.
+class Hash {
+ public:
+  template <class T>
+  void Add(const T& value) {
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    for (unsigned char b : bytes) value_ = (value_ ^ b) * 1099511628211ull;
+  }
+  std::uint64_t Value() const noexcept { return value_; }
+
+ private:
+  std::uint64_t value_ = 14695981039346656037ull;
+};
+
+}  // namespace
+
+struct LayerTreeSignature::Inherited {
+  CGAffineTransform toDevice;
+  CGFloat opacity;
+  cairo_rectangle_int_t clip;
+  std::uint64_t masks;
+};
+
+bool LayerTreeSignature::Entry::SameLook(const Entry& other) const noexcept {
+  return version == other.version && toDevice == other.toDevice && opacity == other.opacity &&
+         SameRect(clip, other.clip) && masks == other.masks;
+}
+
+LayerTreeSignature::LayerTreeSignature(const CALayer& root, const CGAffineTransform& rootToDevice, int width,
+                                       int height)
+    : width_(width), height_(height) {
+  Walk(root, 0, {rootToDevice, 1, {0, 0, width, height}, 0});
+}
+
+void LayerTreeSignature::Walk(const CALayer& layer, std::size_t depth, const Inherited& from) {
+  if (layer.HasAnimations()) animating_ = true;
+  Inherited here = from;
+  if (depth > 0) here.toDevice = layer.TransformToSuperlayer().Concat(from.toDevice);
+  const CGAffineTransform& t = here.toDevice;
+  if (layer.Hidden() || t.A * t.D - t.B * t.C == 0) here.opacity = 0;
+  here.opacity *= layer.Opacity();
+  const CGRect box = t.Apply(layer.Bounds());
+  if (const auto& mask = layer.Mask()) {
+    Hash masks;
+    masks.Add(from.masks);
+    masks.Add(MaskKey(*mask));
+    here.masks = masks.Value();
+  }
+  Entry entry{&layer, depth, layer.ContentVersion(), t, here.opacity, from.clip, here.masks, {0, 0, 0, 0}};
+  if (here.opacity > 0) entry.pixels = Intersect(PixelsOf(box, kBleed, {0, 0, width_, height_}), from.clip);
+  entries_.push_back(entry);
+  if (layer.MasksToBounds()) here.clip = Intersect(from.clip, PixelsOf(box, 1, {0, 0, width_, height_}));
+  for (const auto& child : layer.Sublayers()) Walk(*child, depth + 1, here);
+}
+
+std::uint64_t LayerTreeSignature::MaskKey(const CALayer& mask) {
+  Hash key;
+  // The mask draws in its owner's coordinates through its own transform.
+  const auto add = [&](const auto& self, const CALayer& layer, std::size_t depth) -> void {
+    if (layer.HasAnimations()) animating_ = true;
+    key.Add(&layer);
+    key.Add(depth);
+    key.Add(layer.ContentVersion());
+    key.Add(layer.TransformToSuperlayer());
+    key.Add(layer.Opacity());
+    key.Add(layer.Hidden());
+    if (layer.Mask()) key.Add(MaskKey(*layer.Mask()));
+    for (const auto& child : layer.Sublayers()) self(self, *child, depth + 1);
+  };
+  add(add, mask, 0);
+  return key.Value();
+}
+
+void LayerTreeSignature::AddDamageSince(const LayerTreeSignature& before, CoreGraphics::PixelDamage& damage) const {
+  const bool sameShape =
+      width_ == before.width_ && height_ == before.height_ && entries_.size() == before.entries_.size() &&
+      std::equal(entries_.begin(), entries_.end(), before.entries_.begin(),
+                 [](const Entry& a, const Entry& b) { return a.layer == b.layer && a.depth == b.depth; });
+  if (!sameShape || animating_ || before.animating_) {
+    damage.AddEverything();
+    return;
+  }
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& now = entries_[i];
+    const Entry& then = before.entries_[i];
+    if (now.SameLook(then)) continue;
+    if (now.version != then.version) {
+      Entry unchanged = now;
+      unchanged.version = then.version;
+      if (unchanged.SameLook(then)) {
+        // Only drawn again in part: just that part's pixels.
+        if (const auto part = now.layer->RedisplayedSince(then.version)) {
+          if (!part->IsEmpty() && now.opacity > 0) {
+            damage.Add(Intersect(PixelsOf(now.toDevice.Apply(*part), kBleed, {0, 0, width_, height_}), now.clip));
+          }
+          continue;
+        }
+      }
+    }
+    damage.Add(then.pixels);
+    damage.Add(now.pixels);
+  }
+}
+
+}  // namespace QuartzCore

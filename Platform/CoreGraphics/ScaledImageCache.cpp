@@ -1,0 +1,116 @@
+#include "Platform/CoreGraphics/ScaledImageCache.h"
+
+#include <cmath>
+#include <iterator>
+
+namespace CoreGraphics {
+namespace {
+
+constexpr std::size_t kBudgetBytes = 24u << 20;
+constexpr std::size_t kMostSeen = 64;  // placements painted once, remembered
+constexpr double kLargestSide = 8192;
+
+bool Whole(double v) { return std::abs(v - std::round(v)) < 1e-9; }
+
+// Whether the filter samples the image at the same points wherever the
+// painting is clipped and however its drawing is offset: the device-to-image
+// transform's scale has at most 15 and its translation at most 16 binary
+// fraction digits, so the 16.16 fixed point sample positions, computed from
+// pixel centres (x + 1/2), are exact. (Otherwise the positions are rounded
+// from wherever the painted area starts, and a clipped painting can sample
+// a hair away from a whole one.)
+bool SamplesExactly(const cairo_matrix_t& m) {
+  const auto fits = [](double v, double units) { return std::abs(v * units - std::round(v * units)) < 1e-9; };
+  const double sx = 1 / m.xx, sy = 1 / m.yy;
+  return fits(sx, 32768) && fits(sy, 32768) && fits(-m.x0 * sx, 65536) && fits(-m.y0 * sy, 65536);
+}
+
+bool SameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
+  return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0;
+}
+
+}  // namespace
+
+ScaledImageCache& ScaledImageCache::Shared() {
+  static ScaledImageCache cache(kBudgetBytes);
+  return cache;
+}
+
+std::size_t ScaledImageCache::BytesKept() const { return bytes_; }
+
+CairoSurfacePtr ScaledImageCache::Scale(cairo_surface_t* image, const cairo_matrix_t& toDevice, cairo_filter_t filter,
+                                        int x, int y, int width, int height) {
+  CairoSurfacePtr pixels(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  CairoPtr cr(cairo_create(pixels.get()));
+  cairo_translate(cr.get(), -x, -y);
+  cairo_transform(cr.get(), &toDevice);
+  cairo_rectangle(cr.get(), 0, 0, cairo_image_surface_get_width(image), cairo_image_surface_get_height(image));
+  cairo_clip(cr.get());
+  cairo_set_source_surface(cr.get(), image, 0, 0);
+  cairo_pattern_set_extend(cairo_get_source(cr.get()), CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(cairo_get_source(cr.get()), filter);
+  cairo_paint(cr.get());
+  cairo_surface_flush(pixels.get());
+  return pixels;
+}
+
+bool ScaledImageCache::Paint(cairo_t* cr, cairo_surface_t* image, cairo_filter_t filter, double alpha) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (m.xy != 0 || m.yx != 0 || (std::abs(m.xx) == 1 && std::abs(m.yy) == 1)) return false;  // turned, or a copy
+  if (!SamplesExactly(m) || cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+  const double imageWidth = cairo_image_surface_get_width(image), imageHeight = cairo_image_surface_get_height(image);
+  const double x0 = std::min(m.x0, m.x0 + m.xx * imageWidth), x1 = std::max(m.x0, m.x0 + m.xx * imageWidth);
+  const double y0 = std::min(m.y0, m.y0 + m.yy * imageHeight), y1 = std::max(m.y0, m.y0 + m.yy * imageHeight);
+  if (!Whole(x0) || !Whole(x1) || !Whole(y0) || !Whole(y1)) return false;
+  if (x1 - x0 < 1 || y1 - y0 < 1 || x1 - x0 > kLargestSide || y1 - y0 > kLargestSide) return false;
+  if (std::abs(x0) > 1e6 || std::abs(y0) > 1e6) return false;
+  const int x = static_cast<int>(std::round(x0)), y = static_cast<int>(std::round(y0));
+  const int width = static_cast<int>(std::round(x1 - x0)), height = static_cast<int>(std::round(y1 - y0));
+  const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  if (bytes > budget_ / 2) return false;
+
+  cairo_surface_t* pixels = nullptr;
+  {
+    auto it = entries_.begin();
+    for (; it != entries_.end(); ++it) {
+      if (it->image.get() == image && it->filter == filter && SameMatrix(it->toDevice, m)) break;
+    }
+    if (it == entries_.end()) {
+      // Seen once: remembered, painted by the caller.
+      entries_.push_front({CairoSurfacePtr(cairo_surface_reference(image)), m, filter, x, y, nullptr, 0});
+      if (++seen_ > kMostSeen) {
+        for (auto last = std::prev(entries_.end());; --last) {
+          if (!last->pixels) {
+            entries_.erase(last);
+            --seen_;
+            break;
+          }
+        }
+      }
+      return false;
+    }
+    entries_.splice(entries_.begin(), entries_, it);
+    if (!it->pixels) {
+      it->pixels = Scale(image, m, filter, x, y, width, height);
+      it->bytes = bytes;
+      bytes_ += bytes;
+      --seen_;
+      while (bytes_ > budget_) {
+        auto last = std::prev(entries_.end());
+        while (!last->pixels) --last;
+        bytes_ -= last->bytes;
+        entries_.erase(last);
+      }
+    }
+    pixels = it->pixels.get();
+  }
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, pixels, x, y);
+  cairo_paint_with_alpha(cr, alpha);
+  cairo_restore(cr);
+  return true;
+}
+
+}  // namespace CoreGraphics

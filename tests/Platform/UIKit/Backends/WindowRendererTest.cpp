@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Platform/CoreGraphics/CAGradientLayer.h"
+#include "Platform/CoreGraphics/CGBitmapContext.h"
+#include "Platform/UIKit/Backends/WindowRenderer.h"
+#include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UIGraphics.h"
+#include "Platform/UIKit/UIImageView.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UIScrollView.h"
+#include "Platform/UIKit/UISlider.h"
+#include "Platform/UIKit/UIViewController.h"
+#include "tests/support/MainQueue.h"
+
+namespace UIKit::Backends {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Two bars whose height is drawn from `level`, as a meter draws.
+class Bars final : public UIView {
+ public:
+  using UIView::UIView;
+  void DrawRect(const CGRect&) override {
+    auto* context = UIGraphicsGetCurrentContext();
+    context->SetRGBFillColor(0.1, 0.9, 0.2, 1);
+    context->FillRect(CGRect(2, Bounds().Height(), 20, -(Bounds().Height() - 4) * level));
+    context->FillRect(CGRect(26, Bounds().Height(), 20, -(Bounds().Height() - 4) * level / 2));
+  }
+  double level = 0.5;
+};
+
+UIImagePtr Picture(double red) {
+  CoreGraphics::CGBitmapContext context(37, 29);
+  context.SetRGBFillColor(red, 0.3, 0.8, 1);
+  context.FillRect(CGRect(0, 0, 37, 29));
+  context.SetRGBFillColor(1, 1, 0.2, 0.7);
+  context.AddEllipseInRect(CGRect(4, 3, 25, 19));
+  context.FillPath();
+  return UIImage::FromCGImage(context.CreateImage());
+}
+
+// Pixels that differ between two frames of the same size.
+int DifferingPixels(cairo_surface_t* a, cairo_surface_t* b) {
+  const int width = cairo_image_surface_get_width(a), height = cairo_image_surface_get_height(a);
+  if (width != cairo_image_surface_get_width(b) || height != cairo_image_surface_get_height(b)) return -1;
+  int differing = 0;
+  for (int y = 0; y < height; ++y) {
+    const auto* rowA = cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a);
+    const auto* rowB = cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b);
+    for (int x = 0; x < width; ++x) differing += std::memcmp(rowA + 4 * x, rowB + 4 * x, 4) != 0;
+  }
+  return differing;
+}
+
+// A window with one view of each kind a frame changes by; a renderer at each
+// scale keeps its frame from step to step.
+class WindowRendererTest : public MelodeckTest::MainQueueFixture {
+ protected:
+  WindowRendererTest() {
+    window->SetBackgroundColor(UIColor::DarkGrayColor());
+    label->SetText("0:00");
+    label->SetBackgroundColor(UIColor::ClearColor());
+    label->SetTextColor(UIColor::WhiteColor());
+    slider->SetValue(0.2f);
+    image->SetImage(Picture(0.9));
+    box->SetBackgroundColor(UIColor::FromRGBA(0.9, 0.4, 0.1, 1));
+    inner->SetBackgroundColor(UIColor::FromRGBA(0.2, 0.2, 0.9, 1));
+    box->AddSubview(inner);
+    box->SetClipsToBounds(true);
+    faded->SetAlpha(0.8);
+    faded->AddSubview(bars);
+    shade->SetFrame(CGRect(3, 60.5, 54, 37));
+    shade->SetColors({{1, 1, 1, 0.9}, {0.1, 0.1, 0.3, 0.2}});
+    faded->Layer().AddSublayer(shade);
+    for (int row = 0; row < 8; ++row) {
+      auto text = std::make_shared<UILabel>(CGRect(0, row * 20.0, 120, 20));
+      text->SetText("Row " + std::to_string(row));
+      scroll->AddSubview(text);
+    }
+    scroll->SetContentSize({120, 160});
+    for (const auto& view : std::vector<std::shared_ptr<UIView>>{label, slider, image, box, scroll, faded}) {
+      window->AddSubview(view);
+    }
+    window->MakeKeyAndVisible();
+    for (auto& renderer : kept) renderer.Render(*window, Scale(renderer));
+  }
+  ~WindowRendererTest() override { UIView::SetAnimationsInterpolate(false); }
+
+  CGFloat Scale(const WindowRenderer& renderer) const { return &renderer == &kept[0] ? 1 : 2; }
+
+  // Renders with each kept renderer and from scratch, and expects the same
+  // pixels. Returns the share of the scale-2 frame drawn again.
+  double ExpectSameAsFullRender(const std::string& step) {
+    double share = 0;
+    for (auto& renderer : kept) {
+      const CGFloat scale = Scale(renderer);
+      cairo_surface_t* incremental = renderer.Render(*window, scale);
+      WindowRenderer full;
+      EXPECT_EQ(DifferingPixels(incremental, full.Render(*window, scale)), 0) << step << " at scale " << scale;
+      const double pixels = static_cast<double>(cairo_image_surface_get_width(incremental)) *
+                            cairo_image_surface_get_height(incremental);
+      share = static_cast<double>(renderer.LastDamage().Area()) / pixels;
+    }
+    return share;
+  }
+
+  std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(CGRect(0, 0, 320, 480));
+  std::shared_ptr<UILabel> label = std::make_shared<UILabel>(CGRect(10.5, 10, 60, 21));
+  std::shared_ptr<UISlider> slider = std::make_shared<UISlider>(CGRect(80, 10, 200, 23));
+  std::shared_ptr<UIImageView> image = std::make_shared<UIImageView>(CGRect(10, 50, 150, 117.3));
+  std::shared_ptr<UIView> box = std::make_shared<UIView>(CGRect(180, 60, 100, 80));
+  std::shared_ptr<UIView> inner = std::make_shared<UIView>(CGRect(70, 50, 50, 50));
+  std::shared_ptr<UIScrollView> scroll = std::make_shared<UIScrollView>(CGRect(10, 200, 120, 90));
+  std::shared_ptr<UIView> faded = std::make_shared<UIView>(CGRect(150, 200, 60, 100));
+  std::shared_ptr<Bars> bars = std::make_shared<Bars>(CGRect(5, 10, 50, 80));
+  std::shared_ptr<QuartzCore::CAGradientLayer> shade = std::make_shared<QuartzCore::CAGradientLayer>();
+  WindowRenderer kept[2];
+};
+
+TEST_F(WindowRendererTest, EachKindOfChangeRedrawsOnlyItsPixelsAndEqualsAFullRender) {
+  const auto mask = std::make_shared<QuartzCore::CALayer>();
+  mask->SetFrame(CGRect(10, 10, 60, 50));
+  mask->SetBackgroundColor(CoreGraphics::CGColor{0, 0, 0, 1});
+  const auto added = std::make_shared<UIView>(CGRect(40, 300, 30, 30));
+  added->SetBackgroundColor(UIColor::RedColor());
+  struct Step {
+    std::string name;
+    std::function<void()> change;
+    double largestShare;  // of the frame drawn again
+  };
+  const std::vector<Step> steps = {
+      {"nothing", [] {}, 0},
+      {"a label's text", [&] { label->SetText("0:42"); }, 0.02},
+      {"a slider's value", [&] { slider->SetValue(0.7f); }, 0.05},
+      {"an image", [&] { image->SetImage(Picture(0.1)); }, 0.15},
+      {"drawn again", [&] { bars->level = 0.9, bars->SetNeedsDisplay(); }, 0.05},
+      // The bars' tops move from y 11.6 and 45.8 to 34.4 and 57.2.
+      {"drawn again in part", [&] { bars->level = 0.6, bars->SetNeedsDisplayInRect({0, 11, 50, 47}); }, 0.02},
+      {"a gradient in a faded parent", [&] { shade->SetEndPoint({0.8, 1}); }, 0.05},
+      {"a faded parent's opacity", [&] { faded->SetAlpha(0.4); }, 0.05},
+      {"opacity", [&] { box->SetAlpha(0.5); }, 0.08},
+      {"hidden", [&] { box->SetHidden(true); }, 0.08},
+      {"shown", [&] { box->SetHidden(false); }, 0.08},
+      {"moved", [&] { box->SetCenter({200, 150}); }, 0.15},
+      {"a clipped child moved", [&] { inner->SetCenter({20, 20}); }, 0.08},
+      {"a transform", [&] { box->SetTransform(CGAffineTransform::MakeRotation(0.4)); }, 0.2},
+      {"a mirror", [&] { image->SetTransform(CGAffineTransform(1, 0, 0, -1, 0, 30)); }, 0.2},
+      {"a mask", [&] { box->Layer().SetMask(mask); }, 0.2},
+      {"the mask changed", [&] { mask->SetOpacity(0.5); }, 0.2},
+      {"a scroll", [&] { scroll->SetContentOffset({0, 37}); }, 0.1},
+      {"a background colour", [&] { window->SetBackgroundColor(UIColor::BlackColor()); }, 1},
+      {"a layer added", [&] { window->AddSubview(added); }, 1},
+      {"a layer removed", [&] { added->RemoveFromSuperview(); }, 1},
+      {"a layer moved to the top", [&] { window->AddSubview(label); }, 1},
+      {"nothing again", [] {}, 0},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    const double share = ExpectSameAsFullRender(step.name);
+    EXPECT_LE(share, step.largestShare) << step.name;
+    if (step.largestShare > 0 && step.largestShare < 1) {
+      EXPECT_GT(share, 0) << step.name;
+    }
+  }
+}
+
+TEST_F(WindowRendererTest, AnimationStepsAndAPushedScreenEqualAFullRender) {
+  MelodeckTest::ScopedManualClock clock;
+  UIView::SetAnimationsInterpolate(true);
+  UIView::Animate(1, [&] {
+    box->SetCenter({100, 400});
+    faded->SetAlpha(1);
+  });
+  for (int step = 0; step < 5; ++step) {
+    EXPECT_EQ(ExpectSameAsFullRender("animation step " + std::to_string(step)), 1.0);
+    clock->Advance(300ms);
+    MelodeckTest::PumpUntilIdle();
+  }
+  label->SetText("after");  // the first frame after the end is whole, then only what changes
+  ExpectSameAsFullRender("after the animation");
+  label->SetText("later");
+  EXPECT_LT(ExpectSameAsFullRender("later"), 0.02);
+
+  const auto first = std::make_shared<UIViewController>(), second = std::make_shared<UIViewController>();
+  first->SetTitle("First");
+  second->SetTitle("Second");
+  const auto nav = std::make_shared<UINavigationController>(first);
+  nav->View()->SetFrame(window->Bounds());
+  window->AddSubview(nav->View());
+  ExpectSameAsFullRender("a navigation controller shown");
+  nav->PushViewController(second, true);
+  for (int step = 0; step < 4; ++step) {
+    ExpectSameAsFullRender("push step " + std::to_string(step));
+    clock->Advance(150ms);
+    MelodeckTest::PumpUntilIdle();
+  }
+  second->View()->SetBackgroundColor(UIColor::WhiteColor());
+  ExpectSameAsFullRender("the pushed screen");
+}
+
+TEST_F(WindowRendererTest, ANewSizeOrWindowDrawsEverything) {
+  window->SetFrame({0, 0, 300, 400});
+  EXPECT_EQ(ExpectSameAsFullRender("a new size"), 1.0);
+  const auto other = std::make_shared<UIWindow>(CGRect(0, 0, 300, 400));
+  other->SetBackgroundColor(UIColor::WhiteColor());
+  cairo_surface_t* frame = kept[1].Render(*other, 2);
+  WindowRenderer full;
+  EXPECT_EQ(DifferingPixels(frame, full.Render(*other, 2)), 0);
+  EXPECT_TRUE(kept[1].LastDamage().Everything());
+}
+
+}  // namespace
+}  // namespace UIKit::Backends

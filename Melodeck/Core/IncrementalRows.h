@@ -28,9 +28,12 @@
 #include <atomic>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -41,7 +44,10 @@
 namespace Melodeck {
 
 // Key and Identity may view text inside the row (std::string_view): the
-// entry keeps its row alive, and a shared row's texts never change.
+// entry keeps its row alive, and a shared row's texts never change. A key
+// that views its row is not stored but taken from the row again when two
+// entries' first eight key bytes tie (a list of songs keeps one entry per
+// song). Key is a byte string (std::string or std::string_view).
 template <typename Record, typename Key, typename Identity>
 class IncrementalRows {
  public:
@@ -133,16 +139,54 @@ class IncrementalRows {
   }
 
  private:
-  struct Entry {
-    Key SortKey;
-    Identity Id;
-    std::shared_ptr<Record> Row;
+  // Views are read from the row again instead of being kept in its entry.
+  static constexpr bool kKeyViewsRow = std::is_same_v<Key, std::string_view>;
+  static constexpr bool kIdViewsRow = std::is_same_v<Identity, std::string_view>;
+  // Two distinct empty types, so that both can take no room.
+  template <int>
+  struct NotKept {};
 
-    bool operator<(const Entry& other) const {
-      if (const int order = SortKey.compare(other.SortKey); order != 0) return order < 0;
-      return Id < other.Id;
-    }
+  struct Entry {
+    // The key's first eight bytes, big-endian, zeros past its end: entries
+    // whose prefixes differ are ordered by them alone, as the whole keys
+    // would order them (byte order), without reading the key's text.
+    std::uint64_t Prefix;
+    [[no_unique_address]] std::conditional_t<kKeyViewsRow, NotKept<0>, Key> SortKey;
+    [[no_unique_address]] std::conditional_t<kIdViewsRow, NotKept<1>, Identity> Id;
+    std::shared_ptr<Record> Row;
   };
+  static_assert(!kKeyViewsRow || !kIdViewsRow || sizeof(Entry) == sizeof(std::uint64_t) + sizeof(std::shared_ptr<Record>));
+
+  static std::uint64_t PrefixOf(std::string_view key) noexcept {
+    unsigned char bytes[8] = {};
+    std::memcpy(bytes, key.data(), std::min(key.size(), sizeof bytes));
+    std::uint64_t prefix = 0;
+    for (const unsigned char byte : bytes) prefix = prefix << 8 | byte;
+    return prefix;
+  }
+
+  // A kept entry's row has its key: rows without one are never kept.
+  std::string_view KeyIn(const Entry& entry) const {
+    if constexpr (kKeyViewsRow) {
+      return *keyOf_(*entry.Row);
+    } else {
+      return entry.SortKey;
+    }
+  }
+  Identity IdIn(const Entry& entry) const {
+    if constexpr (kIdViewsRow) {
+      return idOf_(*entry.Row);
+    } else {
+      return entry.Id;
+    }
+  }
+
+  // List order: by key in byte order, equal keys by identity.
+  bool Less(const Entry& left, const Entry& right) const {
+    if (left.Prefix != right.Prefix) return left.Prefix < right.Prefix;
+    if (const int order = KeyIn(left).compare(KeyIn(right)); order != 0) return order < 0;
+    return IdIn(left) < IdIn(right);
+  }
 
   // Forgets the reports: the next Rebuild reads the table. With the monitor
   // held.
@@ -157,11 +201,13 @@ class IncrementalRows {
     entries.reserve(rows.size());
     for (auto& row : rows) {
       if (std::optional<Key> key = keyOf_(*row)) {
-        Identity id = idOf_(*row);
-        entries.push_back(Entry{std::move(*key), std::move(id), std::move(row)});
+        Entry entry{PrefixOf(*key), {}, {}, std::move(row)};
+        if constexpr (!kKeyViewsRow) entry.SortKey = std::move(*key);
+        if constexpr (!kIdViewsRow) entry.Id = idOf_(*entry.Row);
+        entries.push_back(std::move(entry));
       }
     }
-    std::sort(entries.begin(), entries.end());
+    std::sort(entries.begin(), entries.end(), [this](const Entry& left, const Entry& right) { return Less(left, right); });
     return entries;
   }
 
@@ -186,7 +232,7 @@ class IncrementalRows {
         if (lastReport.at(idOf_(*rows[i])) == i) latest.push_back(std::move(rows[i]));
       }
       rows = std::move(latest);
-      std::erase_if(entries_, [&](const Entry& entry) { return lastReport.contains(entry.Id); });
+      std::erase_if(entries_, [&](const Entry& entry) { return lastReport.contains(IdIn(entry)); });
     }
     std::vector<Entry> added = EntriesOf(std::move(rows));
     // Merged in place from the back, so the kept rows are neither copied
@@ -195,7 +241,7 @@ class IncrementalRows {
     std::size_t fresh = added.size();
     entries_.resize(kept + fresh);
     for (std::size_t to = kept + fresh; fresh > 0; --to) {
-      if (kept > 0 && added[fresh - 1] < entries_[kept - 1]) {
+      if (kept > 0 && Less(added[fresh - 1], entries_[kept - 1])) {
         entries_[to - 1] = std::move(entries_[--kept]);
       } else {
         entries_[to - 1] = std::move(added[--fresh]);

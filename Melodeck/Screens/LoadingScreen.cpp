@@ -14,7 +14,8 @@ LoadingScreen::LoadingScreen() : UIView(UIKit::UIScreen::MainScreen().Bounds()) 
   indicator_ = std::make_shared<UIKit::UIActivityIndicatorView>(UIKit::UIActivityIndicatorViewStyle::WhiteLarge);
   const UIKit::CGSize size = indicator_->Frame().Size;
   indicator_->SetFrame({(width - 50) / 2 + 10, (height - 50) / 2 + 10, size.Width, size.Height});
-  image_ = std::make_shared<UIKit::UIImageView>(UIKit::UIImage::FromBundle(ScreenTexts::LoadingImage));
+  // Shown once a run: not kept in the bundle's cache after the screen goes.
+  image_ = std::make_shared<UIKit::UIImageView>(UIKit::UIImage::FromBundleUncached(ScreenTexts::LoadingImage));
   image_->SetFrame(Bounds());
   AddSubview(image_);
   AddSubview(indicator_);

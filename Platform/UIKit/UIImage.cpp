@@ -48,27 +48,44 @@ UIImagePtr UIImage::FromFile(const std::filesystem::path& path) {
   return FromCGImage(CoreGraphics::CGImageSource::CreateImageFromFile(path), 1);
 }
 
+namespace {
+
+std::string BundleFileName(std::string_view name) {
+  return HasExtension(name) ? std::string(name) : std::string(name) + ".png";
+}
+
+CGFloat BundleScale() { return UIScreen::MainScreen().Scale() >= 2 ? 2 : 1; }
+
+// The variant for `screenScale` first, then the other one.
+UIImagePtr ReadFromBundle(const std::string& file, CGFloat screenScale) {
+  const std::pair<std::string, CGFloat> candidates[] = {
+      screenScale == 2 ? std::make_pair(DoubleScaleName(file), CGFloat(2)) : std::make_pair(file, CGFloat(1)),
+      screenScale == 2 ? std::make_pair(file, CGFloat(1)) : std::make_pair(DoubleScaleName(file), CGFloat(2))};
+  for (const auto& [candidate, scale] : candidates) {
+    if (auto bytes = UIResourceBundle::Find(candidate)) {
+      if (auto image = UIImage::LoadFromData(*bytes, scale)) return image;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 UIImagePtr UIImage::FromBundle(std::string_view name) {
-  const std::string file = HasExtension(name) ? std::string(name) : std::string(name) + ".png";
-  const CGFloat screenScale = UIScreen::MainScreen().Scale() >= 2 ? 2 : 1;
+  const std::string file = BundleFileName(name);
+  const CGFloat screenScale = BundleScale();
   static std::mutex mutex;
   static std::map<std::pair<std::string, CGFloat>, UIImagePtr> cache;
   std::lock_guard lock(mutex);
   auto key = std::make_pair(file, screenScale);
   if (auto it = cache.find(key); it != cache.end()) return it->second;
-  // The variant for the screen's scale first, then the other one.
-  const std::pair<std::string, CGFloat> candidates[] = {
-      screenScale == 2 ? std::make_pair(DoubleScaleName(file), CGFloat(2)) : std::make_pair(file, CGFloat(1)),
-      screenScale == 2 ? std::make_pair(file, CGFloat(1)) : std::make_pair(DoubleScaleName(file), CGFloat(2))};
-  UIImagePtr image;
-  for (const auto& [candidate, scale] : candidates) {
-    if (auto bytes = UIResourceBundle::Find(candidate)) {
-      image = LoadFromData(*bytes, scale);
-      if (image) break;
-    }
-  }
+  UIImagePtr image = ReadFromBundle(file, screenScale);
   if (image) cache[key] = image;
   return image;
+}
+
+UIImagePtr UIImage::FromBundleUncached(std::string_view name) {
+  return ReadFromBundle(BundleFileName(name), BundleScale());
 }
 
 CGSize UIImage::Size() const noexcept { return {image_->Width() / scale_, image_->Height() / scale_}; }

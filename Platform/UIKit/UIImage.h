@@ -34,6 +34,9 @@ class UIImage {
   // From the compiled-in resources, by file name with or without ".png";
   // cached per name and scale.
   static UIImagePtr FromBundle(std::string_view name);
+  // The same picture, read anew and not cached: for one shown once (a
+  // full-screen picture at scale 2 is 2.4 MB decoded).
+  static UIImagePtr FromBundleUncached(std::string_view name);
   static UIImagePtr FromCGImage(CoreGraphics::CGImagePtr image, CGFloat scale = 1);
 
   // Size in points.

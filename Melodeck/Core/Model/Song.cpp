@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
@@ -22,8 +23,17 @@ constexpr std::string_view kStreamUrlFailure = "GetStreamUrl failed: ";
 std::mutex providerMutex;
 std::shared_ptr<const Song::StreamUrlProvider> streamUrlProvider;
 
-// Guards every song's art-address cache; held only to copy a string.
-std::mutex artUrlMutex;
+// The art addresses looked up, by song; a song's entry leaves with it. The
+// mutex is held only to find, copy or erase an entry. Never destroyed: songs
+// held by other static objects may end after this file's statics.
+struct KeptArtUrls {
+  std::mutex Mutex;
+  std::unordered_map<const Song*, std::string> BySong;
+};
+KeptArtUrls& ArtUrls() {
+  static auto* const kept = new KeptArtUrls;
+  return *kept;
+}
 
 constexpr bool IsPlainCharacter(char c) noexcept {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
@@ -105,10 +115,20 @@ std::string Song::GetStreamUrl() const {
   return {};
 }
 
+Song::~Song() {
+  // No other use of a song overlaps its destruction, so the flag is read
+  // without the lock.
+  if (!artUrlKept_) return;
+  KeptArtUrls& kept = ArtUrls();
+  std::lock_guard lock(kept.Mutex);
+  kept.BySong.erase(this);
+}
+
 std::string Song::GetArtUrl() const {
+  KeptArtUrls& kept = ArtUrls();
   {
-    std::lock_guard lock(artUrlMutex);
-    if (!artUrlCache_.empty()) return artUrlCache_;
+    std::lock_guard lock(kept.Mutex);
+    if (artUrlKept_) return kept.BySong.at(this);
   }
   std::string url;
   {
@@ -116,8 +136,10 @@ std::string Song::GetArtUrl() const {
     auto album = db->Table<Album>().Where(SQLite::Col(&Album::Id) == AlbumId).FirstOrDefault();
     url = album ? album->GetArtUrl(320) : std::string();
   }
-  std::lock_guard lock(artUrlMutex);
-  artUrlCache_ = url;
+  if (url.empty()) return url;  // an unknown album is looked up again next time
+  std::lock_guard lock(kept.Mutex);
+  kept.BySong.insert_or_assign(this, url);
+  artUrlKept_ = true;
   return url;
 }
 

@@ -34,6 +34,11 @@ class Song {
   std::atomic<bool> IsCached{false};          // a complete download is in the stream cache, this run only
   std::atomic<bool> AvailableOffline{false};  // the user asked for an offline copy
 
+  Song() = default;
+  ~Song();
+  Song(const Song&) = delete;
+  Song& operator=(const Song&) = delete;
+
   // The file name of the song's stream-cache file and offline copy: Id and
   // ".mp3" when Id is a plain identifier (letters, digits, '-', '_', '.'
   // not first, at most 200 characters); otherwise a stable name that cannot
@@ -47,8 +52,9 @@ class Song {
   std::string GetStreamUrl() const;
 
   // The art address of the song's album at 320 points, looked up once under
-  // the database lock and then kept in this object; "" when the album is
-  // unknown. Throws what the database throws.
+  // the database lock and then kept for this object (until it is
+  // destroyed); "" when the album is unknown. Throws what the database
+  // throws.
   std::string GetArtUrl() const;
 
   // "ArtistName - Title": how a song is written to the log.
@@ -69,7 +75,10 @@ class Song {
                SQLITE_COLUMN(IsDownloaded), SQLITE_COLUMN(IsCached), SQLITE_COLUMN(AvailableOffline))
 
  private:
-  mutable std::string artUrlCache_;  // guarded by a mutex shared by all songs (Song.cpp)
+  // Whether the art address is kept for this song. The addresses are kept
+  // outside the songs (Song.cpp): a library holds a hundred thousand songs,
+  // and few are ever shown on the player. Set under their mutex.
+  mutable bool artUrlKept_ = false;
 };
 
 }  // namespace Melodeck

@@ -134,7 +134,11 @@ struct ColumnTraits<std::string> : Detail::Declares<std::string, SqlType::Varcha
   static void Read(sqlite3_stmt* s, int i, std::string& value) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
     if (text) {
-      value.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(s, i)));
+      // Made at its exact length and moved in: assigning into the empty
+      // member would give the first buffer twice the inline capacity (a
+      // 16-byte title took a 48-byte block), and a library holds several
+      // texts per song for a hundred thousand songs.
+      value = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, i)));
     } else {
       value.clear();
     }

@@ -6,6 +6,7 @@
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NSRunLoop.h"
+#include "Platform/Foundation/SharedLibrary.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIScreen.h"
 
@@ -14,31 +15,65 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The SDL functions the presenter calls. The program does not link SDL: it
+// is loaded when the first presenter opens, so a headless run never maps it
+// and the libraries it needs. Throws std::runtime_error when SDL is missing.
+struct SdlVideo {
+  Foundation::SharedLibrary library{"libSDL2-2.0.so.0"};
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, InitSubSystem);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, QuitSubSystem);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, GetError);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, CreateWindow);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, DestroyWindow);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, CreateRenderer);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, DestroyRenderer);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, CreateTexture);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, DestroyTexture);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, UpdateTexture);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, RenderClear);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, RenderCopy);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, RenderPresent);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, PollEvent);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, StartTextInput);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, StopTextInput);
+};
+
+// Made on first use (again after a failed attempt) and kept to the end, as
+// a presenter may outlive the statics; the main thread only.
+SdlVideo& Sdl() {
+  static SdlVideo* const video = new SdlVideo;
+  return *video;
+}
+
 }  // namespace
 
+void SdlPresenter::SdlDeleter::operator()(SDL_Window* window) const noexcept { Sdl().DestroyWindow(window); }
+void SdlPresenter::SdlDeleter::operator()(SDL_Renderer* renderer) const noexcept { Sdl().DestroyRenderer(renderer); }
+void SdlPresenter::SdlDeleter::operator()(SDL_Texture* texture) const noexcept { Sdl().DestroyTexture(texture); }
+
 SdlPresenter::SdlPresenter() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    throw std::runtime_error(std::string("SDL video did not start: ") + SDL_GetError());
+  if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw std::runtime_error(std::string("SDL video did not start: ") + Sdl().GetError());
   }
   scale_ = UIScreen::MainScreen().Scale();
   const CGRect screen = UIScreen::MainScreen().Bounds();
-  window_.reset(SDL_CreateWindow("Melodeck", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window_.reset(Sdl().CreateWindow("Melodeck", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  static_cast<int>(screen.Width() * scale_), static_cast<int>(screen.Height() * scale_),
                                  SDL_WINDOW_SHOWN));
   if (!window_) {
-    const std::string error = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const std::string error = Sdl().GetError();
+    Sdl().QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("SDL window did not open: " + error);
   }
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  renderer_.reset(Sdl().CreateRenderer(window_.get(), -1, 0));
+  if (!renderer_) renderer_.reset(Sdl().CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer_) {
-    const std::string error = SDL_GetError();
+    const std::string error = Sdl().GetError();
     window_.reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Sdl().QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("SDL renderer did not start: " + error);
   }
-  SDL_StartTextInput();
+  Sdl().StartTextInput();
   UIView::SetAnimationsInterpolate(true);
   timer_ = Foundation::NSTimer::ScheduledTimer(16ms, true, [this] { Pump(); });
 }
@@ -46,11 +81,11 @@ SdlPresenter::SdlPresenter() {
 SdlPresenter::~SdlPresenter() {
   timer_->Invalidate();
   UIView::SetAnimationsInterpolate(false);
-  SDL_StopTextInput();
+  Sdl().StopTextInput();
   texture_.reset();
   renderer_.reset();
   window_.reset();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  Sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 CGPoint SdlPresenter::ToPoints(int x, int y) const { return {x / scale_, y / scale_}; }
@@ -97,7 +132,7 @@ void SdlPresenter::Handle(const SDL_Event& event) {
 
 void SdlPresenter::Pump() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) Handle(event);
+  while (Sdl().PollEvent(&event)) Handle(event);
   UIWindow* key = UIWindow::KeyWindow();
   if (!key) return;
   const bool animating = Foundation::CurrentClock().Now() < QuartzCore::CALayer::AnimationsEndAt();
@@ -113,16 +148,17 @@ void SdlPresenter::Draw(UIWindow& window) {
   const int width = cairo_image_surface_get_width(frame), height = cairo_image_surface_get_height(frame);
   if (!texture_ || width != textureWidth_ || height != textureHeight_) {
     // Cairo's ARGB32 is a native-endian 32-bit word, as SDL's ARGB8888.
-    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width,
+    texture_.reset(Sdl().CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width,
                                      height));
     textureWidth_ = width;
     textureHeight_ = height;
   }
   if (!texture_) return;
-  SDL_UpdateTexture(texture_.get(), nullptr, cairo_image_surface_get_data(frame), cairo_image_surface_get_stride(frame));
-  SDL_RenderClear(renderer_.get());
-  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
-  SDL_RenderPresent(renderer_.get());
+  Sdl().UpdateTexture(texture_.get(), nullptr, cairo_image_surface_get_data(frame),
+                      cairo_image_surface_get_stride(frame));
+  Sdl().RenderClear(renderer_.get());
+  Sdl().RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+  Sdl().RenderPresent(renderer_.get());
   ++frames_;
 }
 

@@ -42,9 +42,9 @@ class SdlPresenter final : public Presenter {
   CGPoint ToPoints(int x, int y) const;
 
   struct SdlDeleter {
-    void operator()(SDL_Window* window) const noexcept { SDL_DestroyWindow(window); }
-    void operator()(SDL_Renderer* renderer) const noexcept { SDL_DestroyRenderer(renderer); }
-    void operator()(SDL_Texture* texture) const noexcept { SDL_DestroyTexture(texture); }
+    void operator()(SDL_Window* window) const noexcept;
+    void operator()(SDL_Renderer* renderer) const noexcept;
+    void operator()(SDL_Texture* texture) const noexcept;
   };
 
   std::unique_ptr<SDL_Window, SdlDeleter> window_;

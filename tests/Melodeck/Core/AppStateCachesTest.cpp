@@ -129,6 +129,30 @@ TEST_F(AppStateCaches, RebuildOrdersAndGroupsAsTheListsShowThem) {
   EXPECT_EQ(LibraryDatabase::Instance()->Table<Melodeck::Artist>().Count(), 12);
 }
 
+TEST_F(AppStateCaches, SongsSharingTheirFirstBytesGoByTheWholeTitleThenByIdentifier) {
+  // Titles shorter than, as long as and longer than eight bytes, alike in
+  // their first eight; bytes above 127 after them; three equal titles.
+  AddSongs({{"Light the Meadow", "L"},
+            {"Light the", "L"},
+            {"Light th", "L"},
+            {"Light the Meadow", "L"},
+            {"Light th\xC3\xA9", "L"},
+            {"Light thE", "L"},
+            {"Light", "L"},
+            {"Light\xC3\xA9", "L"},
+            {"Light the Forest", "L"},
+            {"Light the Meadow", "L"}});
+
+  AppState::RebuildSongs(false);
+
+  const auto titleAndId = [](const Melodeck::Song& s) { return s.Title + "/" + s.Id; };
+  EXPECT_EQ(NamesOf(*AppState::AllSongs(), titleAndId),
+            (std::vector<std::string>{"Light/song-7", "Light th/song-3", "Light thE/song-6", "Light the/song-2",
+                                      "Light the Forest/song-9", "Light the Meadow/song-1",
+                                      "Light the Meadow/song-10", "Light the Meadow/song-4",
+                                      "Light th\xC3\xA9/song-5", "Light\xC3\xA9/song-8"}));
+}
+
 TEST_F(AppStateCaches, OneReloadPerRebuiltCacheAfterTheLockIsReleased) {
   AddArtists({{"Artist", "A"}});
   AddAlbums({{"Album", "A"}});

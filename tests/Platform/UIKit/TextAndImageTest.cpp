@@ -108,8 +108,16 @@ TEST(UIImage, FilesAndResourcesPreferTheDoubleScaleVariantOnADoubleScaleScreen) 
     EXPECT_EQ(icon->Scale(), 2);
     EXPECT_EQ(icon->Size(), CGSize(16, 16));
     EXPECT_EQ(UIImage::FromBundle("test-icon"), icon);  // cached
+    // Uncached: the same picture, read anew each time.
+    const auto once = UIImage::FromBundleUncached("test-icon");
+    ASSERT_TRUE(once);
+    EXPECT_EQ(once->Scale(), 2);
+    EXPECT_EQ(once->Size(), CGSize(16, 16));
+    EXPECT_NE(once, icon);
+    EXPECT_NE(UIImage::FromBundleUncached("test-icon.png"), once);
   }
   EXPECT_FALSE(UIImage::FromBundle("no-such-image"));
+  EXPECT_FALSE(UIImage::FromBundleUncached("no-such-image"));
   EXPECT_FALSE(UIImage::FromFile(root.Path() / "missing.png"));
 }
 

@@ -125,6 +125,13 @@ TEST(Song, GetArtUrlLooksTheAlbumUpOnceThenKeepsTheAddress) {
   unknown.AlbumId = 999;
   EXPECT_EQ(unknown.GetArtUrl(), "");
   EXPECT_FALSE(LibraryDatabase::IsLockedByCurrentThread());
+
+  // No address is kept for an unknown album: it is asked for again.
+  Album later;
+  later.ArtUrl = "http://127.0.0.1:8642/art/9=s130";
+  LibraryDatabase::Instance()->Insert(later);
+  unknown.AlbumId = later.Id;
+  EXPECT_EQ(unknown.GetArtUrl(), "http://127.0.0.1:8642/art/9=s320-c");
 }
 
 }  // namespace

@@ -34,8 +34,10 @@ Handler Guarded(ServiceContext& context, Handler handler) {
   };
 }
 
+// Fault switches are kept as they were posted, in whatever bytes: what is not
+// UTF-8 goes out replaced rather than failing the reply.
 void SendJson(httplib::Response& response, const json& value) {
-  response.set_content(value.dump(), std::string(JsonType));
+  response.set_content(value.dump(-1, ' ', false, json::error_handler_t::replace), std::string(JsonType));
 }
 
 std::uint64_t NumberParameter(const httplib::Request& request, std::string_view name) {

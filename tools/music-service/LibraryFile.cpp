@@ -30,10 +30,14 @@ std::string Text(const json& object, std::string_view name, const std::string& w
 std::int32_t Integer(const json& object, std::string_view name, const std::string& where) {
   const auto found = object.find(name);
   if (found == object.end()) return 0;
-  if (!found->is_number_integer() || found->get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
-      found->get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()) {
-    Fail(where, "\"" + std::string(name) + "\" must be a 32-bit whole number");
-  }
+  // An unsigned number is compared as one: read as signed, one above the
+  // signed 64-bit range would wrap round into range.
+  const bool inRange =
+      found->is_number_unsigned()
+          ? found->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
+          : found->is_number_integer() && found->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                found->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+  if (!inRange) Fail(where, "\"" + std::string(name) + "\" must be a 32-bit whole number");
   return found->get<std::int32_t>();
 }
 

@@ -17,6 +17,7 @@
 // Thread-safe as MusicServiceBase says; the session token has its own lock.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -102,8 +103,9 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // number differs from the one of the last complete library refresh, else
   // a playlist refresh. True when one was started or was running already
   // (then `completion` is called at once); false when the status request
-  // failed (logged) or the refreshes are paused (nothing sent); `completion`
-  // has then been called. `completion` runs once,
+  // failed (logged) or the refreshes are paused (nothing sent, or, paused
+  // while the request was on its way, nothing of its reply kept: logged);
+  // `completion` has then been called. `completion` runs once,
   // on the refresh thread or on the calling thread. Not on the main thread.
   bool RefreshLibrary(Completion completion) override;
   bool RefreshLibrary() override;
@@ -115,10 +117,13 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // Holds the refreshes while another account signs in, from now on: a
   // running library refresh ends between pages (the page in flight is read
   // but not imported); RefreshLibrary sends nothing and no refresh starts
-  // (their completions are called at once). Returns at once; any thread.
+  // (their completions are called at once), and one whose status request is
+  // on its way keeps nothing of the reply and returns false. Returns at once;
+  // any thread.
   void PauseRefreshes() noexcept { paused_ = true; }
-  // Waits until no refresh body runs (after a pause: until the running ones
-  // have stopped). Not on the main thread, which a refresh may wait for.
+  // Waits until no RefreshLibrary call is under way and no refresh body runs
+  // (after a pause: until the running ones have stopped). Not on the main
+  // thread, which a refresh may wait for, nor from a refresh's completion.
   void WaitForRefreshes();
   // Lets refreshes start again (a refresh stopped by the pause is not
   // started again).
@@ -279,6 +284,8 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   std::atomic<bool> paused_{false};
   std::atomic<std::size_t> pageLimit_{MaxPagesPerRefresh};
   std::mutex refreshLock_;
+  std::size_t statusChecks_ = 0;            // RefreshLibrary calls under way; guarded by refreshLock_
+  std::condition_variable statusChecksDone_;  // signalled, under refreshLock_, when one returns
   RefreshRunner libraryRefresh_{refreshLock_, stopping_.get_token()};
   RefreshRunner playlistRefresh_{refreshLock_, stopping_.get_token()};
 };

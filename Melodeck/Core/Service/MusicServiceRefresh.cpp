@@ -2,8 +2,10 @@
 // reading the library in pages and reading only the playlists; each kind runs
 // on a thread of its own, one at a time.
 
+#include <condition_variable>
 #include <exception>
 #include <future>
+#include <mutex>
 #include <set>
 
 #include "Melodeck/Core/AppSettings.h"
@@ -28,6 +30,29 @@ class RefreshStopped : public std::runtime_error {
   RefreshStopped() : std::runtime_error("the client is going away or another account is signing in") {}
 };
 
+// Counts one RefreshLibrary call from its start to its return, for
+// WaitForRefreshes.
+class StatusCheckCount {
+ public:
+  StatusCheckCount(std::mutex& lock, std::size_t& count, std::condition_variable& done)
+      : lock_(lock), count_(count), done_(done) {
+    const std::lock_guard guard(lock_);
+    ++count_;
+  }
+  ~StatusCheckCount() {
+    const std::lock_guard guard(lock_);
+    --count_;
+    done_.notify_all();
+  }
+  StatusCheckCount(const StatusCheckCount&) = delete;
+  StatusCheckCount& operator=(const StatusCheckCount&) = delete;
+
+ private:
+  std::mutex& lock_;
+  std::size_t& count_;
+  std::condition_variable& done_;
+};
+
 }  // namespace
 
 MusicService::~MusicService() {
@@ -43,12 +68,19 @@ std::optional<std::int32_t> MusicService::ReadLibraryState() const {
 }
 
 bool MusicService::RefreshLibrary(Completion completion) {
+  // Counted before the pause is looked at: a pause that WaitForRefreshes has
+  // seen through finds every later call paused.
+  const StatusCheckCount counted(refreshLock_, statusChecks_, statusChecksDone_);
   if (paused_) {
     if (completion) completion();
     return false;
   }
   try {
-    if (const auto state = ReadLibraryState()) AppSettings::SetLibraryCheckValue(*state);
+    const auto state = ReadLibraryState();
+    // Paused while the reply came: the settings may already be another
+    // account's.
+    if (paused_) throw RefreshStopped();
+    if (state) AppSettings::SetLibraryCheckValue(*state);
     std::function<void()> confirmed;
     {
       const std::lock_guard lock(confirmedMutex_);
@@ -77,6 +109,11 @@ void MusicService::SetSessionConfirmedAction(std::function<void()> action) {
 }
 
 void MusicService::WaitForRefreshes() {
+  {
+    // First: a call under way may still start a refresh.
+    std::unique_lock lock(refreshLock_);
+    statusChecksDone_.wait(lock, [this] { return statusChecks_ == 0; });
+  }
   libraryRefresh_.WaitUntilIdle();
   playlistRefresh_.WaitUntilIdle();
 }

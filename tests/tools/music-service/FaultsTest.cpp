@@ -205,6 +205,15 @@ TEST_F(MusicServiceFaults, ControlEndpointWantsItsTokenAndGoodSwitches) {
   EXPECT_EQ(http.Delete("/control/faults/99999999999999999999", {{"X-Control-Token", service_.ControlToken()}})->status,
             400);
   EXPECT_EQ(http.Delete("/control/faults/12345", {{"X-Control-Token", service_.ControlToken()}})->status, 404);
+  // A switch taken as it was posted is listed whatever its bytes, those that
+  // are not UTF-8 replaced.
+  service_.AddFault("refuse-stream:song=T\xff");
+  const auto listed = http.Get("/control/faults", {{"X-Control-Token", service_.ControlToken()}});
+  ASSERT_EQ(listed->status, 200);
+  const json faults = json::parse(listed->body, nullptr, false);
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults.at(0).at("spec"), "refuse-stream:song=T\xEF\xBF\xBD");
+  service_.ClearFaults();
   // Control requests stay out of the request log.
   service_.ClearRequestLog();
   service_.LibraryState();

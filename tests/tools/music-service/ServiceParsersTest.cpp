@@ -1,9 +1,11 @@
-// The service's readers of outside input: forms, ranges, continuation tokens
-// and fault switches; and its JSON strings, which carry such input back out.
+// The service's readers of outside input: forms, ranges, continuation tokens,
+// fault switches and library descriptions; and its JSON strings, which carry
+// such input back out.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <optional>
 #include <string>
@@ -20,8 +22,10 @@
 #include "tools/music-service/FaultSpec.h"
 #include "tools/music-service/FormCodec.h"
 #include "tools/music-service/JsonWriter.h"
+#include "tools/music-service/LibraryFile.h"
 #include "tools/music-service/RequestLog.h"
 #include "tools/music-service/ServiceOptions.h"
+#include "tools/music-service/SongFilePool.h"
 
 namespace LocalService {
 namespace {
@@ -166,6 +170,25 @@ TEST(MusicServiceFaults, ParsesSwitchesAndRefusesBadOnes) {
                           "null-members:page=0", "stall:seconds=abc", "stall:colour=red", "stall:on=nowhere",
                           "http-error:code"}) {
     EXPECT_THROW(ParseFaultSpec(bad), FaultSpecError) << bad;
+  }
+}
+
+// A song's numbers are 32-bit: a JSON number past that range is refused, also
+// one too large for a signed 64-bit number (which must not wrap round into
+// range).
+TEST(MusicServiceLibraryFile, RefusesNumbersOutsideThirtyTwoBits) {
+  SongFilePool files(std::filesystem::temp_directory_path() / "melodeck-music-service-tests");
+  const auto describe = [](const std::string& duration) {
+    return R"({"songs": [{"id": "s1", "seconds": 0.05, "duration_ms": )" + duration + "}]}";
+  };
+  for (const char* kept : {"-2147483648", "0", "2147483647"}) {
+    const LibraryData library = ParseLibraryDescription(describe(kept), files, 0.05);
+    ASSERT_NE(library.FindSong("s1"), nullptr);
+    EXPECT_EQ(std::to_string(library.FindSong("s1")->DurationMs), kept);
+  }
+  for (const char* refused : {"2147483648", "-2147483649", "9223372036854775808", "18446744073709551615",
+                              "18446744071562067968", "1.5", "\"1\""}) {
+    EXPECT_THROW(ParseLibraryDescription(describe(refused), files, 0.05), LibraryFileError) << refused;
   }
 }
 

@@ -1,17 +1,20 @@
 // Refreshes side by side: a library refresh and a playlist refresh at once on
-// one client, starts of one kind racing each other, and the lists read while
-// the pages come in.
+// one client, starts of one kind racing each other, the lists read while the
+// pages come in, and a pause meeting a status request on its way.
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 #include <vector>
 
+#include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Playlist.h"
 #include "Melodeck/Core/Model/PlaylistEntry.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "tests/Melodeck/Core/Service/LibrarySyncFixture.h"
 #include "tests/support/Eventually.h"
 
@@ -66,6 +69,36 @@ TEST_F(LibraryRefreshConcurrencyTest, LibraryAndPlaylistRefreshAtOnce) {
   EXPECT_EQ(AppState::Playlists()->size(), playlists);
   EXPECT_EQ(recorder_->reloadsWithDatabaseBusy.load(), 0);
   EXPECT_EQ(openTransactionsSeen, 0) << "a transaction was open while the monitor was free";
+}
+
+// An account change pauses the old client and waits for its refreshes, then
+// sets the old account's bookkeeping aside. A status request already on its
+// way must not outlast that wait, nor write the old account's state number
+// once its reply comes, nor start a refresh.
+TEST_F(LibraryRefreshConcurrencyTest, AStatusReplyAfterThePauseIsWaitedForAndKeepsNothing) {
+  MelodeckTest::MusicServiceFixture service(MelodeckTest::PagedDemo(10, 0));
+  auto client = MelodeckTest::SignedInClient(service);
+  // What the account change has set up by the time the reply comes.
+  constexpr std::int32_t kSetAside = -7;
+  AppSettings::SetLibraryCheckValue(kSetAside);
+  const int stall = service.AddFault("stall:on=status");
+  Completions done;
+  auto refresh = std::async(std::launch::async, [&] { return client->RefreshLibrary(done.Make()); });
+  const std::string_view statusPath = Protocol::StatusPath;
+  ASSERT_TRUE(service.WaitUntilHeld(statusPath.substr(0, statusPath.size() - 1)));
+
+  client->PauseRefreshes();
+  auto wait = std::async(std::launch::async, [&] {
+    client->WaitForRefreshes();
+    return done.calls.load();
+  });
+  service.RemoveFault(stall);
+  EXPECT_EQ(wait.get(), 1) << "the wait ended before the status request did";
+  EXPECT_FALSE(refresh.get());
+  EXPECT_EQ(AppSettings::LibraryCheckValue(), kSetAside);
+  EXPECT_FALSE(client->LibraryRefreshBusy());
+  EXPECT_FALSE(client->PlaylistRefreshBusy());
+  EXPECT_EQ(Rows<Song>(), 0u);
 }
 
 }  // namespace

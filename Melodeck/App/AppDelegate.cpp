@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <exception>
+#include <future>
 #include <string>
 
 #include "Melodeck/App/AppTexts.h"
@@ -71,8 +72,10 @@ bool AppDelegate::FinishedLaunching(UIKit::UIApplication&) {
   if (!state.MakePlayer) state.MakePlayer = AppPlayerHost::Factory();
   AppState::Initialise(std::move(state));
   Step(LaunchStep::StateInitialised);
-  const bool databaseOpen = OpenDatabase();
-  Step(LaunchStep::DatabaseOpened);
+  // The open checks the schema and scans the song table: it runs while the
+  // window and the screens are made (whatever needs the database meanwhile
+  // waits for it).
+  std::future<bool> databaseOpen = std::async(std::launch::async, &AppDelegate::OpenDatabase);
   downloads_ = InstallDownloadQueue();
   Step(LaunchStep::DownloadQueueInstalled);
   AppState::SetRatingUse([] { QuorvelsLib::RatingPrompt::RegisterUse(); });
@@ -93,8 +96,10 @@ bool AppDelegate::FinishedLaunching(UIKit::UIApplication&) {
   if (!options_.FirstFramePng.empty()) StartFirstFrameProbe();
   Step(LaunchStep::RootControllerMade);
   window_->MakeKeyAndVisible();
-  if (!databaseOpen) ShowDatabaseUnusableAlert();
   Step(LaunchStep::WindowKeyAndVisible);
+  const bool opened = databaseOpen.get();
+  Step(LaunchStep::DatabaseOpened);
+  if (!opened) ShowDatabaseUnusableAlert();
   timer_ = Foundation::NSTimer::ScheduledTimer(kTickInterval, true, [this] { UpdateNowPlaying(); });
   Step(LaunchStep::TimerStarted);
   StartAudioSession();

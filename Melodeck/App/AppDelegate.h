@@ -4,11 +4,14 @@
 // the orderly stop at exit.
 //
 // Start-up (FinishedLaunching): AppState is initialised with the player
-// factory, the library database is opened (when it cannot be, that is
-// logged and one alert says so; the lists stay empty and the file is left
-// alone), the download queue, the rating prompt's use counter and the
-// progress HUD are installed, then the steps of LaunchStep in order. Making the window key and visible shows the first list screen,
-// which goes on with loading the library and signing in.
+// factory, the library database starts opening on a thread of its own, the
+// download queue, the rating prompt's use counter and the progress HUD are
+// installed, then the steps of LaunchStep in order. Making the window key
+// and visible shows the first list screen, which goes on with loading the
+// library and signing in; whatever uses the database meanwhile waits for
+// the open. Right after that the launch waits for the open too: when the
+// database cannot be opened, that is logged and one alert says so; the
+// lists stay empty and the file is left alone.
 //
 // The tick (UpdateNowPlaying) writes the time texts and progress to the root
 // controller and the lock screen's elapsed time and duration, and moves on
@@ -49,7 +52,6 @@ class iPhoneBaseViewController;
 // preparation, the rest the platform's start-up sequence.
 enum class LaunchStep {
   StateInitialised,
-  DatabaseOpened,  // or found unusable
   DownloadQueueInstalled,
   RatingUseInstalled,
   ProgressDisplayInstalled,
@@ -58,6 +60,7 @@ enum class LaunchStep {
   WindowMade,
   RootControllerMade,
   WindowKeyAndVisible,
+  DatabaseOpened,  // or found unusable
   TimerStarted,
   RouteListenerAdded,
   InterruptionBeginAttached,
@@ -111,7 +114,8 @@ class AppDelegate final : public UIKit::UIApplicationDelegate {
  private:
   void Step(LaunchStep step);
   // Opens the library database; false (logged) when it cannot be opened.
-  bool OpenDatabase();
+  // Any thread.
+  static bool OpenDatabase();
   void StartAudioSession();
   void StartFirstFrameProbe();
   void RemoveSessionListeners();

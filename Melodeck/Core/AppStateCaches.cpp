@@ -6,11 +6,17 @@
 // (IncrementalRows); the playlists always by reading. It then sorts and
 // groups them with the monitor released, publishes the result as one new
 // immutable snapshot unless a rebuild that read later has published already
-// (CacheSlot), and finally asks the root controller to reload the list. The
-// song list and its sections are one value, published together. The reload waits for the main thread, which takes the monitor to draw
-// the list, so it must never run while this thread holds the monitor.
+// (CacheSlot), and finally asks the root controller to reload the list.
+// The song list and its sections are one value, published together. The
+// reload waits for the main thread, which takes the monitor to draw the
+// list, so it must never run while this thread holds the monitor.
+// RebuildCaches reads and sorts the song rows on the thread pool meanwhile
+// (SongRowsAhead), ahead of the songs' own rebuild; that work has ended
+// when RebuildCaches returns.
 
+#include <atomic>
 #include <cassert>
+#include <future>
 #include <utility>
 
 #include "Melodeck/Core/AppState.h"
@@ -24,6 +30,7 @@
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/TextCollator.h"
+#include "Platform/Foundation/ThreadPool.h"
 
 namespace Melodeck {
 namespace {
@@ -106,6 +113,56 @@ std::vector<std::shared_ptr<Record>> ReadTable(LibraryDatabase& database) {
   return database.Table<Record>().ToList();
 }
 
+// Reads the playlists and publishes them, without the reload.
+void PublishPlaylists() {
+  CheckMonitorFree();
+  std::uint64_t generation = 0;
+  auto rows = ReadUnderMonitor([&generation](LibraryDatabase& database) {
+    generation = ++playlistReads;
+    return database.Table<Playlist>().OrderBy(&Playlist::Name).ToList();
+  });
+  playlists.Publish(std::make_shared<const PlaylistList>(std::move(rows)), generation);
+}
+
+// Brings the song rows up to date on the thread pool while the lists before
+// the songs are rebuilt and shown: reading and sorting every song takes far
+// longer than all the other lists together, and the first of them waits for
+// the main thread, which is still launching at start-up. Finish (or the
+// destructor) returns once the work item has run, or takes its place before
+// it starts (the songs' rebuild then reads as it would have), so nothing of
+// it runs after the rebuild that made it. Its errors are dropped: the songs'
+// rebuild meets them again and lets them through.
+class SongRowsAhead {
+ public:
+  SongRowsAhead() : state_(std::make_shared<State>()), finished_(state_->Done.get_future()) {
+    const bool queued = Foundation::ThreadPool::Shared().QueueWorkItem([state = state_] {
+      if (state->Claimed.exchange(true)) return;
+      try {
+        songRows.Prepare(ReadTable<Song>);
+      } catch (...) {
+      }
+      state->Done.set_value();
+    });
+    if (!queued) state_->Claimed = true;
+  }
+  SongRowsAhead(const SongRowsAhead&) = delete;
+  SongRowsAhead& operator=(const SongRowsAhead&) = delete;
+  ~SongRowsAhead() { Finish(); }
+
+  void Finish() {
+    if (finished_.valid() && state_->Claimed.exchange(true)) finished_.wait();
+    finished_ = {};
+  }
+
+ private:
+  struct State {
+    std::atomic<bool> Claimed{false};  // by the work item or by Finish, whichever comes first
+    std::promise<void> Done;           // set once the work item has run
+  };
+  std::shared_ptr<State> state_;
+  std::future<void> finished_;
+};
+
 }  // namespace
 
 Snapshot<SongList> AppState::AllSongs() { return Snapshot<SongList>(songCaches.Load()->All); }
@@ -163,21 +220,20 @@ void AppState::ResetCachesForTests() {
 }
 
 void AppState::RebuildCaches(bool withPlaylists) {
-  if (withPlaylists) RebuildPlaylists();
+  if (withPlaylists) PublishPlaylists();
+  // After the playlists' short read, so that their list does not wait for
+  // the songs'.
+  SongRowsAhead songsAhead;
+  if (withPlaylists) ReloadList(true, &MainViewController::ReloadPlaylists);
   RebuildArtists();
   RebuildAlbums();
+  songsAhead.Finish();
   RebuildSongs();
   RebuildGenres();
 }
 
 void AppState::RebuildPlaylists(bool reload) {
-  CheckMonitorFree();
-  std::uint64_t generation = 0;
-  auto rows = ReadUnderMonitor([&generation](LibraryDatabase& database) {
-    generation = ++playlistReads;
-    return database.Table<Playlist>().OrderBy(&Playlist::Name).ToList();
-  });
-  playlists.Publish(std::make_shared<const PlaylistList>(std::move(rows)), generation);
+  PublishPlaylists();
   ReloadList(reload, &MainViewController::ReloadPlaylists);
 }
 

@@ -87,8 +87,43 @@ class IncrementalRows {
   // the order they brought their rows up to date.
   template <typename ReadAll>
   std::vector<std::shared_ptr<Record>> Rebuild(ReadAll readAll, std::uint64_t& generation) {
-    assert(!LibraryDatabase::IsLockedByCurrentThread());
     std::lock_guard rebuilding(rebuildMutex_);
+    BringUpToDate(readAll, generation);
+    std::vector<std::shared_ptr<Record>> ordered;
+    ordered.reserve(entries_.size());
+    for (const Entry& entry : entries_) ordered.push_back(entry.Row);
+    return ordered;
+  }
+
+  // Brings the kept rows up to date as Rebuild does, without making the
+  // list: a Rebuild that follows with no write in between only copies them
+  // out. Lets a slow read and sort run ahead of the rebuild that publishes.
+  // Same locks and errors as Rebuild.
+  template <typename ReadAll>
+  void Prepare(ReadAll readAll) {
+    std::lock_guard rebuilding(rebuildMutex_);
+    std::uint64_t generation = 0;
+    BringUpToDate(readAll, generation);
+  }
+
+  // With the monitor held: rows were written that no report will describe.
+  void NoteUnreportedWrites() noexcept { BreakChain(); }
+
+  // Forgets the kept rows and the reports; the next Rebuild reads the
+  // table. Tests only, with no other thread using the caches.
+  void Reset() {
+    std::lock_guard rebuilding(rebuildMutex_);
+    kept_ = false;
+    entries_.clear();
+    BreakChain();
+  }
+
+ private:
+  // With rebuildMutex_ held: merges the reports into the kept rows, or reads
+  // the table when they do not cover every write since the last rebuild.
+  template <typename ReadAll>
+  void BringUpToDate(ReadAll& readAll, std::uint64_t& generation) {
+    assert(!LibraryDatabase::IsLockedByCurrentThread());
     generation = ++rebuilds_;
     std::vector<std::shared_ptr<Record>> rows;
     bool merge = false;
@@ -120,25 +155,8 @@ class IncrementalRows {
       throw;
     }
     keptRows_.store(entries_.size(), std::memory_order_relaxed);
-    std::vector<std::shared_ptr<Record>> ordered;
-    ordered.reserve(entries_.size());
-    for (const Entry& entry : entries_) ordered.push_back(entry.Row);
-    return ordered;
   }
 
-  // With the monitor held: rows were written that no report will describe.
-  void NoteUnreportedWrites() noexcept { BreakChain(); }
-
-  // Forgets the kept rows and the reports; the next Rebuild reads the
-  // table. Tests only, with no other thread using the caches.
-  void Reset() {
-    std::lock_guard rebuilding(rebuildMutex_);
-    kept_ = false;
-    entries_.clear();
-    BreakChain();
-  }
-
- private:
   // Views are read from the row again instead of being kept in its entry.
   static constexpr bool kKeyViewsRow = std::is_same_v<Key, std::string_view>;
   static constexpr bool kIdViewsRow = std::is_same_v<Identity, std::string_view>;

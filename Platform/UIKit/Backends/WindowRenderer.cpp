@@ -64,12 +64,30 @@ void WindowRenderer::Draw(UIWindow& window, CGFloat scale, const cairo_rectangle
   const int y1 = std::min(rect.y + rect.height + kMargin, frameHeight);
   const int stride = cairo_image_surface_get_stride(frame_.get());
   unsigned char* pixels = cairo_image_surface_get_data(frame_.get());
-  const std::size_t rowBytes = static_cast<std::size_t>(x1 - x0) * 4;
-  ring_.resize(rowBytes * static_cast<std::size_t>(y1 - y0));
+  // Calls `span(y, from, to)` for each row piece of the ring, in one order;
+  // a box at the frame's edges has no ring there (a whole frame none).
+  const auto forEachRingSpan = [&](auto&& span) {
+    for (int y = y0; y < y1; ++y) {
+      if (y < rect.y || y >= rect.y + rect.height) {
+        span(y, x0, x1);
+      } else {
+        span(y, x0, rect.x);
+        span(y, rect.x + rect.width, x1);
+      }
+    }
+  };
+  const auto spanPixels = [&](int y, int from) { return pixels + static_cast<std::ptrdiff_t>(y) * stride + from * 4; };
+  std::size_t ringBytes = 0;
+  forEachRingSpan([&](int, int from, int to) { ringBytes += static_cast<std::size_t>(std::max(to - from, 0)) * 4; });
+  ring_.resize(ringBytes);
   cairo_surface_flush(frame_.get());
-  for (int y = y0; y < y1; ++y) {
-    std::memcpy(ring_.data() + rowBytes * (y - y0), pixels + static_cast<std::ptrdiff_t>(y) * stride + x0 * 4, rowBytes);
-  }
+  std::size_t at = 0;
+  forEachRingSpan([&](int y, int from, int to) {
+    if (to <= from) return;
+    const std::size_t bytes = static_cast<std::size_t>(to - from) * 4;
+    std::memcpy(ring_.data() + at, spanPixels(y, from), bytes);
+    at += bytes;
+  });
 
   const CGRect bounds = window.Bounds();
   {
@@ -84,20 +102,13 @@ void WindowRenderer::Draw(UIWindow& window, CGFloat scale, const cairo_rectangle
     window.Layer().RenderInContext(context);
   }
   cairo_surface_flush(frame_.get());
-  const auto restore = [&](int y, int from, int to) {
+  at = 0;
+  forEachRingSpan([&](int y, int from, int to) {
     if (to <= from) return;
-    std::memcpy(pixels + static_cast<std::ptrdiff_t>(y) * stride + from * 4,
-                ring_.data() + rowBytes * (y - y0) + static_cast<std::size_t>(from - x0) * 4,
-                static_cast<std::size_t>(to - from) * 4);
-  };
-  for (int y = y0; y < y1; ++y) {
-    if (y < rect.y || y >= rect.y + rect.height) {
-      restore(y, x0, x1);
-    } else {
-      restore(y, x0, rect.x);
-      restore(y, rect.x + rect.width, x1);
-    }
-  }
+    const std::size_t bytes = static_cast<std::size_t>(to - from) * 4;
+    std::memcpy(spanPixels(y, from), ring_.data() + at, bytes);
+    at += bytes;
+  });
   cairo_surface_mark_dirty_rectangle(frame_.get(), x0, y0, x1 - x0, y1 - y0);
 }
 

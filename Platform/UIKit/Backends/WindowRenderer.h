@@ -44,7 +44,7 @@ class WindowRenderer {
   void Draw(UIWindow& window, CGFloat scale, const cairo_rectangle_int_t& rect);
 
   CoreGraphics::CairoSurfacePtr frame_;
-  std::vector<unsigned char> ring_;  // the pixels around a box being drawn
+  std::vector<unsigned char> ring_;  // the pixels of the ring around a box being drawn
   CoreGraphics::PixelDamage damage_{0, 0};
   // What the kept frame shows; empty when it must be drawn whole.
   std::optional<QuartzCore::LayerTreeSignature> drawn_;

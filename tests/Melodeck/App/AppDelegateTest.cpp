@@ -81,12 +81,13 @@ TEST_F(AppDelegateTest, LaunchRunsEveryStepOnceInOrder) {
   };
   Launch();
   const std::vector<LaunchStep> expected = {
-      LaunchStep::StateInitialised,        LaunchStep::DatabaseOpened,
+      LaunchStep::StateInitialised,
       LaunchStep::DownloadQueueInstalled,  LaunchStep::RatingUseInstalled,
       LaunchStep::ProgressDisplayInstalled, LaunchStep::ChallengePromptInstalled,
       LaunchStep::AudioSessionInitialised,
       LaunchStep::WindowMade,              LaunchStep::RootControllerMade,
-      LaunchStep::WindowKeyAndVisible,     LaunchStep::TimerStarted,
+      LaunchStep::WindowKeyAndVisible,     LaunchStep::DatabaseOpened,
+      LaunchStep::TimerStarted,
       LaunchStep::RouteListenerAdded,      LaunchStep::InterruptionBeginAttached,
       LaunchStep::CategorySet,             LaunchStep::SessionActivated,
       LaunchStep::InterruptionEndAttached, LaunchStep::RatingPromptRegistered,

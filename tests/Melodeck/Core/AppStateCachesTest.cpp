@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,12 +61,14 @@ class RecordingController final : public Melodeck::MainViewController {
   std::vector<std::string> reloads;
   int reloadsUnderLock = 0;
   int reloadsBeforePublish = 0;
+  std::function<void(const std::string& list)> atReload;  // runs at each reload, after the recording
 
  private:
   void Record(const char* list, bool published) {
     reloads.emplace_back(list);
     if (LibraryDatabase::IsLockedByCurrentThread()) ++reloadsUnderLock;
     if (!published) ++reloadsBeforePublish;
+    if (atReload) atReload(list);
   }
 };
 
@@ -173,6 +176,25 @@ TEST_F(AppStateCaches, OneReloadPerRebuiltCacheAfterTheLockIsReleased) {
                                                            "artists", "albums", "songs", "genres", "genres"}));
   EXPECT_EQ(controller->reloadsUnderLock, 0);
   EXPECT_EQ(controller->reloadsBeforePublish, 0);
+}
+
+// The song rows are read ahead while the lists before them are rebuilt;
+// songs written meanwhile (at each of those reloads, before or after the
+// read ahead) are still in the song list that the rebuild publishes.
+TEST_F(AppStateCaches, SongsWrittenWhileTheListsBeforeThemRebuildAreListed) {
+  AddSongs({{"Song", "S"}});
+  AddPlaylists({"List"});
+  auto controller = std::make_shared<RecordingController>();
+  controller->atReload = [this](const std::string& list) {
+    if (list == "playlists" || list == "artists" || list == "albums") AddSongs({{"Added at " + list, "A"}});
+  };
+  AppState::SetRootController(controller);
+
+  AppState::RebuildCaches(true);
+  const auto songTitle = [](const Melodeck::Song& s) { return s.Title; };
+  EXPECT_EQ(NamesOf(*AppState::AllSongs(), songTitle),
+            (std::vector<std::string>{"Added at albums", "Added at artists", "Added at playlists", "Song"}));
+  EXPECT_EQ(controller->reloads, (std::vector<std::string>{"playlists", "artists", "albums", "songs", "genres"}));
 }
 
 TEST_F(AppStateCaches, SnapshotsStayWholeWhileNewOnesArePublished) {

@@ -1,0 +1,102 @@
+// ./run's own handling of paths and of its children, over stand-in programs
+// (small shell scripts in a build folder of their own), so nothing is built
+// and the case is quick: paths a person gives relative to the folder they run
+// ./run from stay theirs, paths with spaces work, the app's exit status is
+// ./run's and the service is stopped when the app ends.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/Melodeck/App/ChildProcess.h"
+
+namespace MelodeckTest {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+void WriteProgram(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file) << "#!/bin/sh\n" << text;
+  fs::permissions(file, fs::perms::owner_all);
+}
+
+// A temporary folder with a space in its name, removed afterwards.
+class SpacedFolder {
+ public:
+  SpacedFolder() {
+    std::string pattern = (fs::temp_directory_path() / "melodeck run-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    path_ = pattern;
+  }
+  ~SpacedFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& Path() const noexcept { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Starts `child` from `folder`, as a person who is there would.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const fs::path& folder) : previous_(fs::current_path()) { fs::current_path(folder); }
+  ~WorkingFolder() { fs::current_path(previous_); }
+
+ private:
+  fs::path previous_;
+};
+
+pid_t NumberAfter(const std::string& text, std::string_view marker) {
+  const auto at = text.find(marker);
+  if (at == std::string::npos) return -1;
+  return std::atoi(text.c_str() + at + marker.size());
+}
+
+TEST(RunScriptPathsTest, RelativePathsAreTheCallersAndTheAppsStatusEndsTheRun) {
+  SpacedFolder folder;
+  const fs::path build = folder.Path() / "my build";
+  WriteProgram(build / "tools/music-service/music-service",
+               "echo 'port 4321'\necho 'control-token stand-in'\nexec sleep 60\n");
+  WriteProgram(build / "tools/melodeck-account/melodeck-account", "exit 0\n");
+  WriteProgram(build / "Melodeck/App/melodeck",
+               "echo \"app home=$MELODECK_HOME\"\necho \"app audio=$MELODECK_AUDIO\"\n"
+               "echo \"app screenshot=$MELODECK_SCREENSHOT\"\necho \"app args=$*\"\nexit 3\n");
+
+  int status = -1;
+  std::string log;
+  {
+    WorkingFolder here(folder.Path());
+    ChildProcess run({MELODECK_RUN_SCRIPT, "--audio", "wav:take one.wav"},
+                     {{"MELODECK_HOME", "home dir"},
+                      {"MELODECK_RUN_BUILD", "my build"},
+                      {"MELODECK_SCREENSHOT", ""},
+                      {"MELODECK_AUDIO", ""},
+                      {"DISPLAY", ""},
+                      {"WAYLAND_DISPLAY", ""}},
+                     folder.Path() / "run.log");
+    status = run.Wait(60s);
+    log = run.LogText();
+  }
+  EXPECT_EQ(status, 3) << log;
+  const std::string base = folder.Path().string();
+  EXPECT_NE(log.find("app home=" + base + "/home dir\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("app audio=wav:" + base + "/take one.wav\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("app screenshot=" + base + "/home dir/screen.png\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("app args=--service http://127.0.0.1:4321\n"), std::string::npos) << log;
+  const pid_t service = NumberAfter(log, "(pid ");
+  ASSERT_GT(service, 0) << log;
+  EXPECT_FALSE(ProcessExists(service)) << "the service ends with the app";
+}
+
+}  // namespace
+}  // namespace MelodeckTest

@@ -26,8 +26,8 @@ class JsonStoreFile {
   enum class Damaged { SetAside, Remove };
 
   // Reads `file`. A missing file gives an empty object. A damaged one (not a
-  // JSON object: truncated, garbage, nested too deep) is set aside or removed with a log line
-  // naming `what`, and gives an empty object. Never throws.
+  // JSON object: truncated, garbage, nested too deep) is set aside or removed
+  // with a log line naming `what`, and gives an empty object. Never throws.
   static Loaded Load(const std::filesystem::path& file, std::string_view what,
                      Damaged damaged = Damaged::SetAside) noexcept;
 

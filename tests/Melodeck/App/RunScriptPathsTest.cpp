@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/Melodeck/App/ChildProcess.h"
 
@@ -62,15 +64,22 @@ pid_t NumberAfter(const std::string& text, std::string_view marker) {
   return std::atoi(text.c_str() + at + marker.size());
 }
 
-TEST(RunScriptPathsTest, RelativePathsAreTheCallersAndTheAppsStatusEndsTheRun) {
-  SpacedFolder folder;
-  const fs::path build = folder.Path() / "my build";
+// The three programs as stand-ins in `build`: the service prints the port
+// $STAND_IN_PORT (4321) after $STAND_IN_DELAY seconds (none), the account
+// tool does nothing, the app prints what it was given and exits with 3.
+void WriteStandIns(const fs::path& build) {
   WriteProgram(build / "tools/music-service/music-service",
-               "echo 'port 4321'\necho 'control-token stand-in'\nexec sleep 60\n");
+               "sleep \"${STAND_IN_DELAY:-0}\"\necho \"port ${STAND_IN_PORT:-4321}\"\n"
+               "echo 'control-token stand-in'\nexec sleep 60\n");
   WriteProgram(build / "tools/melodeck-account/melodeck-account", "exit 0\n");
   WriteProgram(build / "Melodeck/App/melodeck",
                "echo \"app home=$MELODECK_HOME\"\necho \"app audio=$MELODECK_AUDIO\"\n"
                "echo \"app screenshot=$MELODECK_SCREENSHOT\"\necho \"app args=$*\"\nexit 3\n");
+}
+
+TEST(RunScriptPathsTest, RelativePathsAreTheCallersAndTheAppsStatusEndsTheRun) {
+  SpacedFolder folder;
+  WriteStandIns(folder.Path() / "my build");
 
   int status = -1;
   std::string log;
@@ -96,6 +105,30 @@ TEST(RunScriptPathsTest, RelativePathsAreTheCallersAndTheAppsStatusEndsTheRun) {
   const pid_t service = NumberAfter(log, "(pid ");
   ASSERT_GT(service, 0) << log;
   EXPECT_FALSE(ProcessExists(service)) << "the service ends with the app";
+}
+
+// Two runs at once (two app roots, or the test suite): each app is given
+// its own service's port, though the later service starts first.
+TEST(RunScriptPathsTest, TwoRunsAtOnceEachTalkToTheirOwnService) {
+  SpacedFolder folder;
+  WriteStandIns(folder.Path() / "build");
+  const auto start = [&](const std::string& name, const std::string& port, const std::string& delay) {
+    return std::make_unique<ChildProcess>(std::vector<std::string>{MELODECK_RUN_SCRIPT, "--audio", "null"},
+                                          ChildProcess::Environment{{"MELODECK_HOME", (folder.Path() / name).string()},
+                                                                    {"MELODECK_RUN_BUILD", (folder.Path() / "build").string()},
+                                                                    {"STAND_IN_PORT", port},
+                                                                    {"STAND_IN_DELAY", delay},
+                                                                    {"DISPLAY", ""},
+                                                                    {"WAYLAND_DISPLAY", ""}},
+                                          folder.Path() / (name + ".log"));
+  };
+  auto slow = start("slow", "1111", "1");
+  auto quick = start("quick", "2222", "0");
+  EXPECT_EQ(quick->Wait(60s), 3) << quick->LogText();
+  EXPECT_EQ(slow->Wait(60s), 3) << slow->LogText();
+  EXPECT_NE(slow->LogText().find("app args=--service http://127.0.0.1:1111\n"), std::string::npos) << slow->LogText();
+  EXPECT_NE(quick->LogText().find("app args=--service http://127.0.0.1:2222\n"), std::string::npos)
+      << quick->LogText();
 }
 
 }  // namespace

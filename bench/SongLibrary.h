@@ -42,7 +42,7 @@ inline void PublishSongLibrary(int songCount) {
   }
   std::sort(songs->begin(), songs->end(), [](const auto& a, const auto& b) { return a->Title < b->Title; });
   auto sections = std::make_shared<Melodeck::GroupList<Melodeck::Song>>(
-      Melodeck::GroupInOrder(*songs, [](const Melodeck::Song& song) -> const std::string& { return song.SectionKey; }));
+      Melodeck::GroupInOrder(*songs, [](const Melodeck::Song& song) -> const auto& { return song.SectionKey; }));
   Melodeck::AppState::SetAllSongs(std::move(songs));
   Melodeck::AppState::SetSongSections(std::move(sections));
 }

@@ -80,7 +80,7 @@ void ReloadList(bool reload, void (MainViewController::*reloadMember)()) {
 template <typename Record>
 std::shared_ptr<const GroupList<Record>> Sections(const std::vector<std::shared_ptr<Record>>& sorted) {
   return std::make_shared<const GroupList<Record>>(
-      GroupInOrder(sorted, [](const Record& record) -> const std::string& { return record.SectionKey; }));
+      GroupInOrder(sorted, [](const Record& record) -> const auto& { return record.SectionKey; }));
 }
 
 // The list orders: songs by title in byte order, the others by name in the

@@ -22,9 +22,10 @@ using GroupList = std::vector<Group<Record>>;
 
 // Groups `sorted` by keyOf(record): groups come in the order in which their
 // keys first occur, members keep their order in `sorted`. The groups are not
-// sorted again. keyOf returns a reference to a text inside the record, which
-// `sorted` keeps alive while this runs. Each group's members are counted
-// first, so every member list is made at its size.
+// sorted again. keyOf returns a reference to a text inside the record (a
+// std::string or an InternedText), which `sorted` keeps alive while this
+// runs. Each group's members are counted first, so every member list is
+// made at its size.
 template <typename Record, typename KeyOf>
 GroupList<Record> GroupInOrder(const std::vector<std::shared_ptr<Record>>& sorted, KeyOf keyOf) {
   static_assert(std::is_lvalue_reference_v<decltype(keyOf(*sorted.front()))>,
@@ -38,11 +39,11 @@ GroupList<Record> GroupInOrder(const std::vector<std::shared_ptr<Record>>& sorte
     std::size_t runIndex = 0;
     bool inRun = false;
     for (const auto& record : sorted) {
-      const std::string& key = keyOf(*record);
+      const std::string_view key = keyOf(*record);
       if (!inRun || key != runKey) {
         auto [where, isNew] = indexOfKey.try_emplace(key, groups.size());
         if (isNew) {
-          groups.push_back(Group<Record>{key, {}});
+          groups.push_back(Group<Record>{std::string(key), {}});
           sizes.push_back(0);
         }
         runKey = key;

@@ -29,21 +29,22 @@ std::vector<UIKit::CGRect> LevelMeter::Bars(const Records& levels) const {
   return bars;
 }
 
-UIKit::CGRect LevelMeter::SetLevels(Records levels) {
+std::vector<UIKit::CGRect> LevelMeter::SetLevels(Records levels) {
   const auto before = Bars(levels_);
   const bool drewBefore = !levels_.empty();
   levels_ = std::move(levels);
   const auto after = Bars(levels_);
   // Nothing at all is drawn without levels, the frame included.
-  if (drewBefore != !levels_.empty() || before.size() != after.size()) return Bounds();
-  UIKit::CGRect changed;
+  if (drewBefore != !levels_.empty() || before.size() != after.size()) return {Bounds()};
+  // Kept apart: the bars' strips differ in height, and one box over both
+  // would take in the gap and the taller strip's height over both bars.
+  std::vector<UIKit::CGRect> changed;
   for (std::size_t bar = 0; bar < after.size(); ++bar) {
     if (before[bar] == after[bar]) continue;
     // The strip between the two tops (the base and sides stay).
     const UIKit::CGRect a = before[bar].Standardized(), b = after[bar].Standardized();
     const CGFloat top = std::min(a.Y(), b.Y()), bottom = std::max(a.Y(), b.Y());
-    const UIKit::CGRect strip(a.X(), top, a.Width(), bottom - top);
-    changed = changed.IsEmpty() ? strip : changed.Union(strip);
+    changed.emplace_back(a.X(), top, a.Width(), bottom - top);
   }
   return changed;
 }

@@ -21,10 +21,11 @@ class LevelMeter : public UIKit::UIView {
   explicit LevelMeter(const UIKit::CGRect& frame);
 
   const Records& Levels() const noexcept { return levels_; }
-  // Keeps `levels` until the next write and returns the part of the drawing
-  // they change (empty when they draw the same): SetNeedsDisplayInRect of it
-  // shows them.
-  UIKit::CGRect SetLevels(Records levels);
+  // Keeps `levels` until the next write and returns the parts of the
+  // drawing they change, one strip per bar that moved (none when they draw
+  // the same; the whole bounds when bars appear or go): SetNeedsDisplayInRect
+  // of each shows them.
+  std::vector<UIKit::CGRect> SetLevels(Records levels);
   float Inset() const noexcept { return inset_; }
   void SetInset(float inset) { inset_ = inset; }
 

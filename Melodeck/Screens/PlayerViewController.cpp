@@ -89,7 +89,7 @@ void PlayerViewController::ToggleDetail() {
 void PlayerViewController::ShowSongTexts() {
   const std::shared_ptr<Song> song = AppState::CurrentSong();
   title_->TitleLabel()->SetText(song ? song->Title : std::string(PlayerTexts::Placeholder));
-  title_->ArtistLabel()->SetText(song ? song->ArtistName : std::string(PlayerTexts::Placeholder));
+  title_->ArtistLabel()->SetText(song ? song->ArtistName.ToString() : std::string(PlayerTexts::Placeholder));
 }
 
 void PlayerViewController::ShowOuterBar(bool shown) {
@@ -107,7 +107,7 @@ void PlayerViewController::UpdatePlayState(bool playing) {
     nowPlaying_ = center.NowPlayingInfo().value_or(MediaPlayer::MPNowPlayingInfo{});
     nowPlaying_.Title = title_->TitleLabel()->Text();
     nowPlaying_.Artist = title_->ArtistLabel()->Text();
-    nowPlaying_.AlbumTitle = song ? song->AlbumName : std::string(PlayerTexts::Placeholder);
+    nowPlaying_.AlbumTitle = song ? song->AlbumName.ToString() : std::string(PlayerTexts::Placeholder);
     center.SetNowPlayingInfo(nowPlaying_);
   }
   if (song) art_->LoadArt(song->GetArtUrl());

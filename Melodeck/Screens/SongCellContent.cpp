@@ -8,7 +8,7 @@ namespace Melodeck {
 void ShowSongInCell(UIKit::UITableViewCell& cell, const Song& song) {
   cell.TextLabel()->SetText(song.Title);
   cell.TextLabel()->SetTextColor(song.IsDownloaded ? UIKit::UIColor::BlackColor() : UIKit::UIColor::DarkGrayColor());
-  if (const auto& detail = cell.DetailTextLabel()) detail->SetText(song.ArtistName);
+  if (const auto& detail = cell.DetailTextLabel()) detail->SetText(song.ArtistName.ToString());
 }
 
 }  // namespace Melodeck

@@ -72,7 +72,9 @@ void iPhoneBaseViewController::UpdateTimes(std::string_view elapsed, std::string
   if (player.Slider()) player.Slider()->SetValue(progress);
   if (const auto& meter = player.Meter()) {
     const auto streaming = AppState::Player();
-    meter->SetNeedsDisplayInRect(meter->SetLevels(streaming ? streaming->GetLevels() : LevelMeter::Records{}));
+    for (const UIKit::CGRect& strip : meter->SetLevels(streaming ? streaming->GetLevels() : LevelMeter::Records{})) {
+      meter->SetNeedsDisplayInRect(strip);
+    }
   }
 }
 

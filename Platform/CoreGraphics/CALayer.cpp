@@ -27,14 +27,13 @@ void CALayer::Changed() noexcept {
   redisplaysDroppedTo_ = 0;
 }
 
-std::optional<CGRect> CALayer::RedisplayedSince(std::uint64_t version) const {
+std::optional<std::vector<CGRect>> CALayer::RedisplayedSince(std::uint64_t version) const {
   if (wholeChange_ > version || redisplaysDroppedTo_ > version) return std::nullopt;
-  std::optional<CGRect> changed;
+  std::vector<CGRect> changed;
   for (const Redisplay& redisplay : redisplays_) {
-    if (redisplay.version <= version) continue;
-    changed = changed ? changed->Union(redisplay.rect) : redisplay.rect;
+    if (redisplay.version > version) changed.push_back(redisplay.rect);
   }
-  return changed.value_or(CGRect());
+  return changed;
 }
 
 std::uint64_t CALayer::RenderGeneration() noexcept { return renderGeneration.load(std::memory_order_relaxed); }
@@ -47,7 +46,7 @@ void CALayer::SetBounds(const CGRect& bounds) {
   if (bounds == bounds_) return;
   if (bounds.Size != bounds_.Size) {
     needsDisplay_ = true;
-    dirtyRect_.reset();
+    dirtyRects_.clear();
   }
   bounds_ = bounds;
   Changed();
@@ -206,7 +205,7 @@ void CALayer::RemoveFromSuperlayer() {
 void CALayer::SetNeedsDisplay() {
   needsDisplay_ = true;
   hasDrawing_ = true;
-  dirtyRect_.reset();
+  dirtyRects_.clear();
   Changed();
 }
 
@@ -214,9 +213,16 @@ void CALayer::SetNeedsDisplayInRect(const CGRect& rect) {
   const CGRect r = rect.Standardized();
   if (r.IsEmpty()) return;
   if (!needsDisplay_) {
-    dirtyRect_ = r;
-  } else if (dirtyRect_) {
-    dirtyRect_ = dirtyRect_->Union(r);
+    dirtyRects_.assign(1, r);
+  } else if (!dirtyRects_.empty()) {
+    // Parts apart are drawn apart; past a few, one box holds them all.
+    if (dirtyRects_.size() < kRedisplaysKept) {
+      dirtyRects_.push_back(r);
+    } else {
+      CGRect all = r;
+      for (const CGRect& part : dirtyRects_) all = all.Union(part);
+      dirtyRects_.assign(1, all);
+    }
   }  // else the whole is to be drawn already
   needsDisplay_ = true;
   hasDrawing_ = true;

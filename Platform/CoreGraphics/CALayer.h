@@ -118,8 +118,9 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   CALayerDelegate* Delegate() const noexcept { return delegate_; }
   void SetNeedsDisplay();
   // Asks for the drawing inside `rect` (bounds coordinates) only: the next
-  // drawing is clipped to the union of such rectangles asked for since the
-  // last one and the pixels outside are kept, so the drawing must not have
+  // drawing is clipped to each of the rectangles asked for since the last
+  // one (a few; their union past that) and the pixels outside are kept, so
+  // the drawing must not have
   // changed outside them. After SetNeedsDisplay, a size or a scale change
   // the whole is drawn.
   void SetNeedsDisplayInRect(const CGRect& rect);
@@ -129,6 +130,11 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   // later drawings go straight into those pixels. It runs again after
   // SetNeedsDisplay, a bounds size change or a change of drawing scale.
   virtual void DrawInContext(CGContext& context);
+
+  // How far past its bounds, in device pixels, a layer's drawing can reach:
+  // antialiased edges and kept pixels drawn at a fractional offset
+  // (filtered over a pixel).
+  static constexpr double kDrawingBleed = 2;
 
   // Renders this layer and its sublayers, as they look now (running
   // animations included), into `context` in this layer's own coordinates
@@ -159,10 +165,10 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   // compare versions from frame to frame to find what it must redraw.
   std::uint64_t ContentVersion() const noexcept { return contentVersion_; }
   // When every change since this layer had content version `version` was a
-  // SetNeedsDisplayInRect: the union of their rectangles (empty when
-  // nothing changed). Nothing when anything else changed, or when the
-  // changes go back further than this layer remembers.
-  std::optional<CGRect> RedisplayedSince(std::uint64_t version) const;
+  // SetNeedsDisplayInRect: their rectangles (none when nothing changed).
+  // Nothing when anything else changed, or when the changes go back further
+  // than this layer remembers.
+  std::optional<std::vector<CGRect>> RedisplayedSince(std::uint64_t version) const;
   // When the last running animation ends, for presenters to keep drawing.
   static Foundation::MonoTime AnimationsEndAt() noexcept;
 
@@ -179,6 +185,18 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   Presentation Present() const;
   void RenderTree(CGContext& context, CGFloat scale, bool applyOwnTransform);
   void RenderBody(CGContext& context, CGFloat scale, const Presentation& look);
+  // Before drawing this layer's tree through `cr`'s transform: false when
+  // it can leave no ink inside the clip; else true, the clip narrowed to the
+  // whole device pixels the tree can reach where that is known (not while
+  // animations run in it).
+  bool ClipToReach(cairo_t* cr) const;
+  // Whether the layer, as it looks now, draws nothing but its kept drawing
+  // (no background, border, contents image, sublayers, mask or clip).
+  bool PaintsOnlyItsDrawing(const Presentation& look) const;
+  // Draws the kept drawing again when it is stale or at another scale.
+  void RedisplayIfNeeded(CGFloat scale);
+  // Paints the kept drawing (if any) over the bounds, at `alpha`.
+  void PaintBacking(cairo_t* cr, CGFloat alpha) const;
   void DisplayAt(CGFloat scale);
   void Detach(const CALayer* child);
   CGAffineTransform TransformToRoot() const noexcept;
@@ -214,9 +232,9 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   std::vector<CABasicAnimation> animations_;
   std::uint64_t contentVersion_ = 0;
 
-  // The drawing asked for by SetNeedsDisplayInRect; none while the whole is
-  // to be drawn.
-  std::optional<CGRect> dirtyRect_;
+  // The drawing asked for by SetNeedsDisplayInRect; empty while the whole
+  // is to be drawn.
+  std::vector<CGRect> dirtyRects_;
   // The changes since the last one that was not a SetNeedsDisplayInRect
   // (its version), oldest first; the oldest are dropped beyond a few.
   struct Redisplay {

@@ -3,10 +3,15 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "Platform/CoreGraphics/CALayer.h"
+#include "Platform/CoreGraphics/ExactBoxRedraw.h"
 #include "Platform/CoreGraphics/RoundedRect.h"
 
 namespace QuartzCore {
@@ -62,7 +67,45 @@ CGRect GravityRect(CAContentsGravity gravity, const CGRect& bounds, CGSize size)
   return {x, y, w, h};
 }
 
+// Adds to `box` (device units) what `layer` and its sublayers can draw
+// through `toDevice`; false when that depends on running animations.
+bool AddReach(const CALayer& layer, const CGAffineTransform& toDevice, std::optional<CGRect>& box) {
+  if (layer.HasAnimations()) return false;
+  if (layer.Hidden() || layer.Opacity() <= 0 || toDevice.A * toDevice.D - toDevice.B * toDevice.C == 0) return true;
+  const CGRect own = toDevice.Apply(layer.Bounds());
+  box = box ? box->Union(own) : own;
+  // What a layer masked to its bounds holds stays inside them.
+  if (layer.MasksToBounds()) return true;
+  for (const auto& child : layer.Sublayers()) {
+    if (!AddReach(*child, child->TransformToSuperlayer().Concat(toDevice), box)) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool CALayer::ClipToReach(cairo_t* cr) const {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  std::optional<CGRect> reach;
+  if (!AddReach(*this, CGAffineTransform(m.xx, m.yx, m.xy, m.yy, m.x0, m.y0), reach)) return true;
+  if (!reach) return false;
+  const double x0 = std::floor(reach->X() - kDrawingBleed), y0 = std::floor(reach->Y() - kDrawingBleed);
+  const double x1 = std::ceil(reach->MaxX() + kDrawingBleed), y1 = std::ceil(reach->MaxY() + kDrawingBleed);
+  if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return true;
+  cairo_identity_matrix(cr);
+  double cx0, cy0, cx1, cy1;
+  cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+  const bool meets = x0 < cx1 && cx0 < x1 && y0 < cy1 && cy0 < y1;
+  if (meets) {
+    // On whole device pixels and outside all ink: the clip cuts no shape.
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_clip(cr);
+  }
+  cairo_set_matrix(cr, &m);
+  return meets;
+}
 
 CALayer::Presentation CALayer::Present() const {
   if (animations_.empty()) return {bounds_, position_, transform_, opacity_, backgroundColor_};
@@ -101,6 +144,20 @@ void CALayer::RenderTree(CGContext& context, CGFloat scale, bool applyOwnTransfo
     cairo_transform(cr, &m);
   }
   const bool fade = look.opacity < 1;
+  // A group costs a buffer over the whole clip: keep it to what the layer
+  // can reach, and skip a layer that reaches nothing the clip leaves.
+  if ((fade || mask_) && !ClipToReach(cr)) {
+    cairo_restore(cr);
+    return;
+  }
+  if (fade && PaintsOnlyItsDrawing(look)) {
+    // One paint: its pixels go straight on with the opacity, as a group
+    // holding them alone would put them.
+    RedisplayIfNeeded(scale);
+    PaintBacking(cr, look.opacity);
+    cairo_restore(cr);
+    return;
+  }
   if (fade) cairo_push_group(cr);
   if (mask_) {
     cairo_push_group(cr);
@@ -176,19 +233,37 @@ void CALayer::RenderContents(CGContext& context, CGFloat scale) {
     cairo_restore(cr);
     return;
   }
+  RedisplayIfNeeded(scale);
+  PaintBacking(cr, 1);
+}
+
+bool CALayer::PaintsOnlyItsDrawing(const Presentation& look) const {
+  // Subclasses may draw more in RenderContents.
+  return typeid(*this) == typeid(CALayer) && !mask_ && sublayers_.empty() && !contents_ && !masksToBounds_ &&
+         !look.backgroundColor && !backgroundPattern_ && !(borderWidth_ > 0 && borderColor_);
+}
+
+void CALayer::RedisplayIfNeeded(CGFloat scale) {
   if (needsDisplay_ || (hasDrawing_ && backingScale_ != scale)) DisplayAt(scale);
+}
+
+void CALayer::PaintBacking(cairo_t* cr, CGFloat alpha) const {
   if (!backing_) return;
   cairo_save(cr);
   cairo_translate(cr, bounds_.X(), bounds_.Y());
   cairo_scale(cr, 1 / backingScale_, 1 / backingScale_);
   cairo_set_source_surface(cr, backing_.get(), 0, 0);
-  cairo_paint(cr);
+  if (alpha < 1) {
+    cairo_paint_with_alpha(cr, alpha);
+  } else {
+    cairo_paint(cr);
+  }
   cairo_restore(cr);
 }
 
 void CALayer::DisplayAt(CGFloat scale) {
   needsDisplay_ = false;
-  const std::optional<CGRect> dirty = std::exchange(dirtyRect_, std::nullopt);
+  const std::vector<CGRect> dirty = std::exchange(dirtyRects_, {});
   const int width = static_cast<int>(std::ceil(bounds_.Width() * scale));
   const int height = static_cast<int>(std::ceil(bounds_.Height() * scale));
   if (width <= 0 || height <= 0) {
@@ -200,22 +275,43 @@ void CALayer::DisplayAt(CGFloat scale) {
       cairo_image_surface_get_height(backing_.get()) == height) {
     // Drawn before at this size: redraw straight into the pixels (only those
     // asked for, on whole pixels, when a part was).
-    CoreGraphics::CairoPtr cr(cairo_create(backing_.get()));
-    if (dirty) {
-      const double x0 = std::floor((dirty->X() - bounds_.X()) * scale);
-      const double y0 = std::floor((dirty->Y() - bounds_.Y()) * scale);
-      const double x1 = std::ceil((dirty->MaxX() - bounds_.X()) * scale);
-      const double y1 = std::ceil((dirty->MaxY() - bounds_.Y()) * scale);
-      cairo_rectangle(cr.get(), x0, y0, x1 - x0, y1 - y0);
-      cairo_clip(cr.get());
+    const auto redraw = [&](cairo_t* cr) {
+      cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+      cairo_paint(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+      cairo_scale(cr, scale, scale);
+      cairo_translate(cr, -bounds_.X(), -bounds_.Y());
+      CGContext context(cr);
+      DrawInContext(context);
+    };
+    // Whole device pixels of a part; nothing when its geometry is not finite.
+    const auto pixelsOf = [&](const CGRect& part) -> std::optional<cairo_rectangle_int_t> {
+      const double x0 = std::floor((part.X() - bounds_.X()) * scale);
+      const double y0 = std::floor((part.Y() - bounds_.Y()) * scale);
+      const double x1 = std::ceil((part.MaxX() - bounds_.X()) * scale);
+      const double y1 = std::ceil((part.MaxY() - bounds_.Y()) * scale);
+      if (!std::isfinite(x0 + y0 + x1 + y1)) return std::nullopt;
+      const double limit = std::max(width, height) + 1.0;
+      const auto pixel = [limit](double v) { return static_cast<int>(std::clamp(v, -1.0, limit)); };
+      return cairo_rectangle_int_t{pixel(x0), pixel(y0), pixel(x1) - pixel(x0), pixel(y1) - pixel(y0)};
+    };
+    std::vector<cairo_rectangle_int_t> boxes;
+    for (const CGRect& part : dirty) {
+      const auto box = pixelsOf(part);
+      if (!box) {
+        boxes.clear();
+        break;
+      }
+      boxes.push_back(*box);
     }
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
-    cairo_paint(cr.get());
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
-    cairo_scale(cr.get(), scale, scale);
-    cairo_translate(cr.get(), -bounds_.X(), -bounds_.Y());
-    CGContext context(cr.get());
-    DrawInContext(context);
+    if (boxes.empty()) {
+      CoreGraphics::CairoPtr cr(cairo_create(backing_.get()));
+      redraw(cr.get());
+      return;
+    }
+    // Layers are drawn on the main thread only.
+    static CoreGraphics::ExactBoxRedraw boxRedraw;
+    for (const cairo_rectangle_int_t& box : boxes) boxRedraw.Redraw(backing_.get(), box, redraw);
     return;
   }
   // Otherwise record first: drawing that leaves no ink costs no pixel buffer.

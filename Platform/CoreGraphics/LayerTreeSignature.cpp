@@ -9,9 +9,7 @@ namespace {
 
 using CoreGraphics::CGAffineTransform;
 
-// Drawing can reach a little past a layer's bounds: antialiased edges and
-// cached pixels drawn at a fractional offset (filtered over a pixel).
-constexpr double kBleed = 2;
+constexpr double kBleed = CALayer::kDrawingBleed;
 
 cairo_rectangle_int_t Intersect(const cairo_rectangle_int_t& a, const cairo_rectangle_int_t& b) {
   const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -129,9 +127,10 @@ void LayerTreeSignature::AddDamageSince(const LayerTreeSignature& before, CoreGr
       unchanged.version = then.version;
       if (unchanged.SameLook(then)) {
         // Only drawn again in part: just that part's pixels.
-        if (const auto part = now.layer->RedisplayedSince(then.version)) {
-          if (!part->IsEmpty() && now.opacity > 0) {
-            damage.Add(Intersect(PixelsOf(now.toDevice.Apply(*part), kBleed, {0, 0, width_, height_}), now.clip));
+        if (const auto parts = now.layer->RedisplayedSince(then.version)) {
+          for (const CGRect& part : *parts) {
+            if (part.IsEmpty() || now.opacity <= 0) continue;
+            damage.Add(Intersect(PixelsOf(now.toDevice.Apply(part), kBleed, {0, 0, width_, height_}), now.clip));
           }
           continue;
         }

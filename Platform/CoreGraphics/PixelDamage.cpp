@@ -5,7 +5,11 @@
 namespace CoreGraphics {
 namespace {
 
-bool OverlapsOrTouches(const cairo_rectangle_int_t& a, const cairo_rectangle_int_t& b) {
+bool Overlap(const cairo_rectangle_int_t& a, const cairo_rectangle_int_t& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool Touch(const cairo_rectangle_int_t& a, const cairo_rectangle_int_t& b) {
   return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
 }
 
@@ -13,6 +17,15 @@ cairo_rectangle_int_t Union(const cairo_rectangle_int_t& a, const cairo_rectangl
   const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
   const int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
   return {x0, y0, x1 - x0, y1 - y0};
+}
+
+long long AreaOf(const cairo_rectangle_int_t& r) { return static_cast<long long>(r.width) * r.height; }
+
+// Overlapping boxes always merge; boxes that only touch merge when their
+// bounding box covers no pixel outside them (side by side over one span).
+bool Merge(const cairo_rectangle_int_t& a, const cairo_rectangle_int_t& b) {
+  if (Overlap(a, b)) return true;
+  return Touch(a, b) && AreaOf(Union(a, b)) == AreaOf(a) + AreaOf(b);
 }
 
 }  // namespace
@@ -26,7 +39,7 @@ void PixelDamage::Add(cairo_rectangle_int_t rect) {
   for (bool merged = true; merged;) {
     merged = false;
     for (auto it = rects_.begin(); it != rects_.end(); ++it) {
-      if (OverlapsOrTouches(*it, rect)) {
+      if (Merge(*it, rect)) {
         rect = Union(*it, rect);
         rects_.erase(it);
         merged = true;

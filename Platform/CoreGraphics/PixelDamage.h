@@ -1,9 +1,10 @@
 #pragma once
 // The pixels of a frame that must be drawn again: a short list of device
 // pixel rectangles, each clipped to the frame, where rectangles that overlap
-// or touch are merged into their bounding box (a few larger boxes redraw a
-// little more but cost far less per box than many small ones). Plain value,
-// any thread.
+// are merged into their bounding box (a few larger boxes redraw a little
+// more but cost far less per box than many small ones), and so are boxes
+// that touch when their bounding box holds no other pixel (two strips of
+// different heights side by side stay apart). Plain value, any thread.
 
 #include <cairo.h>
 

@@ -9,8 +9,17 @@ namespace Foundation {
 
 std::optional<nlohmann::json> JsonStoreFile::Parse(std::string_view text) noexcept {
   try {
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (!parsed.is_object()) return std::nullopt;
+    // The parser itself keeps no stack, but copying and writing a value
+    // recurse once per level: a deeper value is dropped while parsing, never
+    // built, and the whole text counts as damaged.
+    bool tooDeep = false;
+    const auto keepShallow = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+      if (depth <= kMaxDepth) return true;
+      tooDeep = true;
+      return false;
+    };
+    nlohmann::json parsed = nlohmann::json::parse(text, keepShallow, /*allow_exceptions=*/false);
+    if (tooDeep || !parsed.is_object()) return std::nullopt;
     return parsed;
   } catch (const std::exception&) {  // allocation failure only
     return std::nullopt;

@@ -26,8 +26,8 @@ class JsonStoreFile {
   enum class Damaged { SetAside, Remove };
 
   // Reads `file`. A missing file gives an empty object. A damaged one (not a
-  // JSON object: truncated, garbage) is set aside or removed with a log line
-  // naming `what`, and gives an empty object. Never throws.
+  // JSON object: truncated, garbage, nested too deep) is set aside or removed
+  // with a log line naming `what`, and gives an empty object. Never throws.
   static Loaded Load(const std::filesystem::path& file, std::string_view what,
                      Damaged damaged = Damaged::SetAside) noexcept;
 
@@ -35,7 +35,12 @@ class JsonStoreFile {
   // Text that is not valid UTF-8 is written with replacement characters.
   static void Save(const std::filesystem::path& file, const nlohmann::json& object, mode_t mode);
 
-  // `text` as a JSON object; nullopt when it is anything else.
+  // How deep values may nest in a stored file (the stores hold flat values;
+  // far deeper nesting would overflow the stack when copied or written).
+  static constexpr int kMaxDepth = 512;
+
+  // `text` as a JSON object; nullopt when it is anything else, or nests
+  // deeper than kMaxDepth.
   static std::optional<nlohmann::json> Parse(std::string_view text) noexcept;
 };
 

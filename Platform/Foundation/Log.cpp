@@ -1,5 +1,8 @@
 #include "Platform/Foundation/Log.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -37,6 +40,38 @@ std::string Escaped(std::string_view line) {
   return escaped;
 }
 
+// Holds SIGPIPE back from this thread while a line is written: standard error
+// may be a pipe whose reader has gone, and a lost log line must not end the
+// process. A SIGPIPE the write raised is taken back before the mask returns;
+// one that was already pending stays for its owner.
+class PipeSignalHeld {
+ public:
+  PipeSignalHeld() noexcept {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+    sigset_t pending;
+    sigpending(&pending);
+    wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+  }
+  ~PipeSignalHeld() {
+    sigset_t pending;
+    sigpending(&pending);
+    if (!wasPending_ && sigismember(&pending, SIGPIPE) == 1) {
+      const timespec now{};
+      sigtimedwait(&pipe_, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  PipeSignalHeld(const PipeSignalHeld&) = delete;
+  PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
+
+ private:
+  sigset_t pipe_;
+  sigset_t previous_;
+  bool wasPending_ = false;
+};
+
 }  // namespace
 
 void WriteLogLine(std::string_view text) noexcept {
@@ -51,6 +86,7 @@ void WriteLogLine(std::string_view text) noexcept {
     }
   }
   std::lock_guard lock(logMutex);
+  const PipeSignalHeld pipeSignalHeld;
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fputc('\n', stderr);
   std::fflush(stderr);

@@ -12,8 +12,9 @@ namespace Foundation {
 
 // Writes one complete line (a newline is added) to standard error. Control
 // characters in it (a newline, a carriage return, ...) are written escaped as
-// \xHH, so a line stays one line whatever outside text it carries.
-// Thread-safe; never throws.
+// \xHH, so a line stays one line whatever outside text it carries. When
+// standard error is a pipe nobody reads any more, the line is lost but no
+// SIGPIPE ends the process. Thread-safe; never throws.
 void WriteLogLine(std::string_view line) noexcept;
 
 // Optional observer of every line as written (escaped), for tests that check

@@ -11,8 +11,11 @@ UISlider::UISlider(const CGRect& frame) : UIControl(frame) { SetBackgroundColor(
 void UISlider::SetValue(float value, bool) {
   value = std::clamp(value, minimum_, std::max(minimum_, maximum_));
   if (value == value_) return;
+  const CGRect before = ThumbRect();
   value_ = value;
-  SetNeedsDisplay();
+  // Only the thumb and the track's split under its middle move: redraw
+  // where the thumb was and where it is (strokes reach half a point out).
+  SetNeedsDisplayInRect(before.Union(ThumbRect()).Inset(-1, -1));
 }
 
 void UISlider::SetMinValue(float minimum) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Melodeck/Core/Model/Song.h"
@@ -48,7 +49,7 @@ std::vector<std::shared_ptr<Song>> MakeSongs() {
     song->DurationMs = 180'000 + i % 60'000;
     song->ExtraInt1 = i;
     song->ExtraInt3 = -i;
-    song->SectionKey = std::string(1, static_cast<char>('A' + i % 26));
+    song->SectionKey = std::string_view(&"ABCDEFGHIJKLMNOPQRSTUVWXYZ"[i % 26], 1);
     song->AlbumName = Numbered("An album called ", i % 10000);
     song->ArtistName = Numbered("Artist ", i % 5000);
     song->AvailableOffline = i % 3 == 0;
@@ -64,7 +65,7 @@ void Check(int rc, sqlite3* db) {
   }
 }
 
-void BindText(sqlite3_stmt* s, int i, const std::string& text) {
+void BindText(sqlite3_stmt* s, int i, std::string_view text) {
   sqlite3_bind_text(s, i, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
@@ -105,6 +106,11 @@ void RawInsert(sqlite3* db, const std::vector<std::shared_ptr<Song>>& songs) {
 void ReadText(sqlite3_stmt* s, int i, std::string& out) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
   if (text) out.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(s, i)));
+}
+
+void ReadText(sqlite3_stmt* s, int i, Melodeck::InternedText& out) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+  if (text) out = std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(s, i)));
 }
 
 std::vector<std::shared_ptr<Song>> RawRead(sqlite3* db) {

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the user-defaults and credential stores as their
 // files, then reads, changes and saves them: no crash, no hang, no leak. A file
-// that is not a JSON object is set aside (renamed NAME.damaged-<time>) and an
-// object is read in place; values set and saved read back alike after a reload.
+// that is not a JSON object, or nests too deeply, is set aside (renamed
+// NAME.damaged-<time>) and an object is read in place; values set and saved
+// read back alike after a reload.
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "Platform/Foundation/AppRoot.h"
 #include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/CredentialStore.h"
+#include "Platform/Foundation/JsonStoreFile.h"
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "fuzz/IsValidUtf8.h"
 
@@ -56,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)store.BoolForKey(key);
     (void)store.DoubleForKey(key);
   }
-  const bool isObject = nlohmann::json::parse(bytes, nullptr, false).is_object();
+  // An object nested deeper than the stores take counts as damaged too.
+  const bool isObject = nlohmann::json::parse(bytes, nullptr, false).is_object() &&
+                        Foundation::JsonStoreFile::Parse(bytes).has_value();
   if (SetAside(file) == isObject) std::abort();
   if (!isObject && fs::exists(file)) std::abort();
 

@@ -5,7 +5,6 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
@@ -22,18 +21,6 @@ constexpr std::string_view kStreamUrlFailure = "GetStreamUrl failed: ";
 
 std::mutex providerMutex;
 std::shared_ptr<const Song::StreamUrlProvider> streamUrlProvider;
-
-// The art addresses looked up, by song; a song's entry leaves with it. The
-// mutex is held only to find, copy or erase an entry. Never destroyed: songs
-// held by other static objects may end after this file's statics.
-struct KeptArtUrls {
-  std::mutex Mutex;
-  std::unordered_map<const Song*, std::string> BySong;
-};
-KeptArtUrls& ArtUrls() {
-  static auto* const kept = new KeptArtUrls;
-  return *kept;
-}
 
 constexpr bool IsPlainCharacter(char c) noexcept {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
@@ -115,21 +102,10 @@ std::string Song::GetStreamUrl() const {
   return {};
 }
 
-Song::~Song() {
-  // No other use of a song overlaps its destruction, so the flag is read
-  // without the lock.
-  if (!artUrlKept_) return;
-  KeptArtUrls& kept = ArtUrls();
-  std::lock_guard lock(kept.Mutex);
-  kept.BySong.erase(this);
-}
+Song::~Song() { delete artUrl_.load(std::memory_order_acquire); }
 
 std::string Song::GetArtUrl() const {
-  KeptArtUrls& kept = ArtUrls();
-  {
-    std::lock_guard lock(kept.Mutex);
-    if (artUrlKept_) return kept.BySong.at(this);
-  }
+  if (const std::string* kept = artUrl_.load(std::memory_order_acquire)) return *kept;
   std::string url;
   {
     auto db = LibraryDatabase::Instance();
@@ -137,10 +113,13 @@ std::string Song::GetArtUrl() const {
     url = album ? album->GetArtUrl(320) : std::string();
   }
   if (url.empty()) return url;  // an unknown album is looked up again next time
-  std::lock_guard lock(kept.Mutex);
-  kept.BySong.insert_or_assign(this, url);
-  artUrlKept_ = true;
-  return url;
+  auto fresh = std::make_unique<const std::string>(url);
+  const std::string* expected = nullptr;
+  if (artUrl_.compare_exchange_strong(expected, fresh.get(), std::memory_order_acq_rel, std::memory_order_acquire)) {
+    fresh.release();
+    return url;
+  }
+  return *expected;  // another thread kept its address first
 }
 
 std::string Song::ToString() const { return ArtistName + " - " + Title; }

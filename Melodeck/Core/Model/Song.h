@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "Melodeck/Core/Model/InternedText.h"
 #include "Melodeck/Core/Orm/FieldList.h"
 
 namespace Melodeck {
@@ -27,9 +28,10 @@ class Song {
   std::int32_t ExtraInt1 = 0;
   std::int32_t ExtraInt2 = 0;
   std::int32_t ExtraInt3 = 0;
-  std::string SectionKey;
-  std::string AlbumName;
-  std::string ArtistName;
+  // Texts most songs share with others keep one copy for all of them.
+  InternedText SectionKey;
+  InternedText AlbumName;
+  InternedText ArtistName;
   std::atomic<bool> IsDownloaded{false};      // a complete copy is in the offline folder
   std::atomic<bool> IsCached{false};          // a complete download is in the stream cache, this run only
   std::atomic<bool> AvailableOffline{false};  // the user asked for an offline copy
@@ -53,8 +55,9 @@ class Song {
 
   // The art address of the song's album at 320 points, looked up once under
   // the database lock and then kept for this object (until it is
-  // destroyed); "" when the album is unknown. Throws what the database
-  // throws.
+  // destroyed); "" when the album is unknown (looked up again next time).
+  // Threads may ask at once: each may look it up, the first kept wins.
+  // Throws what the database throws.
   std::string GetArtUrl() const;
 
   // "ArtistName - Title": how a song is written to the log.
@@ -75,10 +78,10 @@ class Song {
                SQLITE_COLUMN(IsDownloaded), SQLITE_COLUMN(IsCached), SQLITE_COLUMN(AvailableOffline))
 
  private:
-  // Whether the art address is kept for this song. The addresses are kept
-  // outside the songs (Song.cpp): a library holds a hundred thousand songs,
-  // and few are ever shown on the player. Set under their mutex.
-  mutable bool artUrlKept_ = false;
+  // The art address once looked up, owned by the song; null before. Few
+  // songs are ever shown on the player, so a pointer is all most of a
+  // hundred thousand songs pay.
+  mutable std::atomic<const std::string*> artUrl_{nullptr};
 };
 
 }  // namespace Melodeck

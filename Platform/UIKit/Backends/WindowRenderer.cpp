@@ -51,65 +51,15 @@ cairo_surface_t* WindowRenderer::Render(UIWindow& window, CGFloat scale) {
 }
 
 void WindowRenderer::Draw(UIWindow& window, CGFloat scale, const cairo_rectangle_int_t& rect) {
-  // Where a clip box cuts a shape, the shape's edges are split there and
-  // the pixels next to the cut can come out a level lighter or darker than
-  // without the cut. So the tree is drawn clipped to a box a few pixels
-  // wider, and the ring between the two is put back as it was: every pixel
-  // kept is then one drawn as a full render draws it.
-  constexpr int kMargin = 4;
-  const int frameWidth = cairo_image_surface_get_width(frame_.get());
-  const int frameHeight = cairo_image_surface_get_height(frame_.get());
-  const int x0 = std::max(rect.x - kMargin, 0), y0 = std::max(rect.y - kMargin, 0);
-  const int x1 = std::min(rect.x + rect.width + kMargin, frameWidth);
-  const int y1 = std::min(rect.y + rect.height + kMargin, frameHeight);
-  const int stride = cairo_image_surface_get_stride(frame_.get());
-  unsigned char* pixels = cairo_image_surface_get_data(frame_.get());
-  // Calls `span(y, from, to)` for each row piece of the ring, in one order;
-  // a box at the frame's edges has no ring there (a whole frame none).
-  const auto forEachRingSpan = [&](auto&& span) {
-    for (int y = y0; y < y1; ++y) {
-      if (y < rect.y || y >= rect.y + rect.height) {
-        span(y, x0, x1);
-      } else {
-        span(y, x0, rect.x);
-        span(y, rect.x + rect.width, x1);
-      }
-    }
-  };
-  const auto spanPixels = [&](int y, int from) { return pixels + static_cast<std::ptrdiff_t>(y) * stride + from * 4; };
-  std::size_t ringBytes = 0;
-  forEachRingSpan([&](int, int from, int to) { ringBytes += static_cast<std::size_t>(std::max(to - from, 0)) * 4; });
-  ring_.resize(ringBytes);
-  cairo_surface_flush(frame_.get());
-  std::size_t at = 0;
-  forEachRingSpan([&](int y, int from, int to) {
-    if (to <= from) return;
-    const std::size_t bytes = static_cast<std::size_t>(to - from) * 4;
-    std::memcpy(ring_.data() + at, spanPixels(y, from), bytes);
-    at += bytes;
-  });
-
   const CGRect bounds = window.Bounds();
-  {
-    CoreGraphics::CairoPtr cr(cairo_create(frame_.get()));
-    cairo_rectangle(cr.get(), x0, y0, x1 - x0, y1 - y0);
-    cairo_clip(cr.get());
-    cairo_set_source_rgb(cr.get(), 0, 0, 0);
-    cairo_paint(cr.get());
-    cairo_scale(cr.get(), scale, scale);
-    cairo_translate(cr.get(), -bounds.X(), -bounds.Y());
-    CoreGraphics::CGContext context(cr.get());
+  redraw_.Redraw(frame_.get(), rect, [&](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, -bounds.X(), -bounds.Y());
+    CoreGraphics::CGContext context(cr);
     window.Layer().RenderInContext(context);
-  }
-  cairo_surface_flush(frame_.get());
-  at = 0;
-  forEachRingSpan([&](int y, int from, int to) {
-    if (to <= from) return;
-    const std::size_t bytes = static_cast<std::size_t>(to - from) * 4;
-    std::memcpy(spanPixels(y, from), ring_.data() + at, bytes);
-    at += bytes;
   });
-  cairo_surface_mark_dirty_rectangle(frame_.get(), x0, y0, x1 - x0, y1 - y0);
 }
 
 CoreGraphics::CGImagePtr WindowRenderer::RenderImage(UIWindow& window, CGFloat scale) {

@@ -19,10 +19,10 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "Platform/CoreGraphics/CGImage.h"
 #include "Platform/CoreGraphics/CairoHandles.h"
+#include "Platform/CoreGraphics/ExactBoxRedraw.h"
 #include "Platform/CoreGraphics/LayerTreeSignature.h"
 #include "Platform/CoreGraphics/PixelDamage.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -44,7 +44,7 @@ class WindowRenderer {
   void Draw(UIWindow& window, CGFloat scale, const cairo_rectangle_int_t& rect);
 
   CoreGraphics::CairoSurfacePtr frame_;
-  std::vector<unsigned char> ring_;  // the pixels of the ring around a box being drawn
+  CoreGraphics::ExactBoxRedraw redraw_;
   CoreGraphics::PixelDamage damage_{0, 0};
   // What the kept frame shows; empty when it must be drawn whole.
   std::optional<QuartzCore::LayerTreeSignature> drawn_;

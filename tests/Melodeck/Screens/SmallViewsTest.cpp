@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <vector>
 
 #include "Melodeck/Screens/LevelMeter.h"
 #include "Melodeck/Screens/LoadingScreen.h"
@@ -104,28 +106,31 @@ TEST_F(SmallViewsTest, LevelMeterRedrawsOnlyTheStripBetweenTheOldAndTheNewTops) 
   const CGRect frame(0, 0, 320, 200);
   auto meter = std::make_shared<LevelMeter>(frame);
   window->AddSubview(meter);
-  meter->SetNeedsDisplayInRect(meter->SetLevels(Records({0.3f, 0.9f})));
+  for (const CGRect& strip : meter->SetLevels(Records({0.3f, 0.9f}))) meter->SetNeedsDisplayInRect(strip);
   ui.Render(2);
   struct Step {
     LevelMeter::Records levels;
-    CGRect changed;  // in points: the bars stand on y 190, 178 high at most
+    std::vector<CGRect> changed;  // in points: the bars stand on y 190, 178 high at most
   };
   const std::vector<Step> steps = {
       {Records({0.3f, 0.9f}), {}},
-      {Records({0.5f, 0.9f}), {10, 190 - 0.5 * 178, 148, 0.2 * 178}},
-      {Records({0.5f, 0.1f}), {160, 190 - 0.9 * 178, 148, 0.8 * 178}},
-      {Records({0.77f, 0.31f}), {10, 190 - 0.77 * 178, 298, (0.77 - 0.1) * 178}},
-      {Records({}), frame},
-      {Records({0.4f}), frame},
-      {Records({0.4f, 0.6f}), frame},
+      {Records({0.5f, 0.9f}), {{10, 190 - 0.5 * 178, 148, 0.2 * 178}}},
+      {Records({0.5f, 0.1f}), {{160, 190 - 0.9 * 178, 148, 0.8 * 178}}},
+      {Records({0.77f, 0.31f}), {{10, 190 - 0.77 * 178, 148, (0.77 - 0.5) * 178}, {160, 190 - 0.31 * 178, 148, 0.21 * 178}}},
+      {Records({}), {frame}},
+      {Records({0.4f}), {frame}},
+      {Records({0.4f, 0.6f}), {frame}},
   };
   for (const Step& step : steps) {
-    const CGRect changed = meter->SetLevels(step.levels);
-    EXPECT_NEAR(changed.X(), step.changed.X(), 1e-3);
-    EXPECT_NEAR(changed.Y(), step.changed.Y(), 1e-3);
-    EXPECT_NEAR(changed.Width(), step.changed.Width(), 1e-3);
-    EXPECT_NEAR(changed.Height(), step.changed.Height(), 1e-3);
-    meter->SetNeedsDisplayInRect(changed);
+    const std::vector<CGRect> changed = meter->SetLevels(step.levels);
+    ASSERT_EQ(changed.size(), step.changed.size()) << step.levels.size() << " bars";
+    for (std::size_t strip = 0; strip < changed.size(); ++strip) {
+      EXPECT_NEAR(changed[strip].X(), step.changed[strip].X(), 1e-3);
+      EXPECT_NEAR(changed[strip].Y(), step.changed[strip].Y(), 1e-3);
+      EXPECT_NEAR(changed[strip].Width(), step.changed[strip].Width(), 1e-3);
+      EXPECT_NEAR(changed[strip].Height(), step.changed[strip].Height(), 1e-3);
+      meter->SetNeedsDisplayInRect(changed[strip]);
+    }
     for (const UIKit::CGFloat scale : {1.0, 2.0}) {
       const auto redrawn = ui.Render(scale);
       meter->RemoveFromSuperview();

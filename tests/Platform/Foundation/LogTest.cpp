@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -30,6 +34,32 @@ TEST(Log, ControlCharactersAreWrittenEscapedSoALineStaysOne) {
   SetLogObserver(nullptr);
   ASSERT_EQ(lines.size(), std::size(cases));
   for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], cases[i].written);
+}
+
+// Standard error read by a pipe whose reader has gone (`./run 2>&1 | tee`
+// after Ctrl-C): the lines are lost, but logging must not end the process
+// with SIGPIPE while it stops and writes its settings.
+TEST(Log, AClosedPipeOnStandardErrorDoesNotEndTheProcess) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    close(ends[0]);
+    dup2(ends[1], STDERR_FILENO);
+    Log("lost line ", 1);
+    Log("lost line ", 2);
+    sigset_t pending;
+    sigpending(&pending);
+    _exit(sigismember(&pending, SIGPIPE) ? 3 : 0);
+  }
+  close(ends[0]);
+  close(ends[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "no SIGPIPE is left pending";
 }
 
 }  // namespace

@@ -110,6 +110,30 @@ TEST_F(UserDefaultsTest, ATruncatedFileIsSetAsideAndStartUpCarriesOn) {
   EXPECT_EQ(defaults.IntegerForKey("version"), 13);
 }
 
+// A value nested a hundred thousand levels deep is valid JSON but would
+// overflow the stack when read or written again; such a file counts as
+// damaged, while nesting a person could write stays readable.
+TEST_F(UserDefaultsTest, AFileNestedTooDeeplyIsSetAsideNotACrash) {
+  const fs::path file = defaults.FilePath();
+  const std::size_t depth = 100'000;
+  AtomicFile::Write(file, "{\"deep\":" + std::string(depth, '[') + std::string(depth, ']') + ",\"n\":1}", 0600);
+  Reload();
+
+  MelodeckTest::LogCapture log;
+  EXPECT_EQ(defaults.StringForKey("deep"), std::nullopt);
+  EXPECT_EQ(defaults.IntegerForKey("n"), 0);
+  EXPECT_TRUE(log.Contains("was damaged"));
+  EXPECT_EQ(DamagedCopies(file.parent_path()).size(), 1u);
+  defaults.SetInteger("n", 2);
+  ASSERT_TRUE(defaults.Synchronize());
+
+  AtomicFile::Write(file, "{\"nested\":" + std::string(64, '[') + std::string(64, ']') + ",\"n\":3}", 0600);
+  Reload();
+  EXPECT_EQ(defaults.IntegerForKey("n"), 3);
+  EXPECT_FALSE(defaults.BoolForKey("nested"));
+  EXPECT_EQ(DamagedCopies(file.parent_path()).size(), 1u);
+}
+
 TEST_F(UserDefaultsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
   const fs::path file = defaults.FilePath();
   fs::create_directory(file);  // exists, but reading it fails

@@ -206,6 +206,48 @@ TEST_F(WindowRendererTest, AnimationStepsAndAPushedScreenEqualAFullRender) {
   ExpectSameAsFullRender("the pushed screen");
 }
 
+// A view redrawn in part (the slider's thumb moving a little at a time)
+// keeps pixels that one drawn whole at the same value has too.
+TEST_F(WindowRendererTest, ASliderMovedInSmallStepsEqualsOneDrawnWhole) {
+  for (int step = 1; step <= 12; ++step) {
+    slider->SetValue(0.2f + step * 0.013f);
+    EXPECT_LT(ExpectSameAsFullRender("slider step " + std::to_string(step)), 0.01);
+    if (step % 4 != 0) continue;
+    for (auto& renderer : kept) {
+      const CGFloat scale = Scale(renderer);
+      const auto stepped = renderer.RenderImage(*window, scale);
+      slider->SetNeedsDisplay();
+      WindowRenderer whole;
+      EXPECT_EQ(DifferingPixels(stepped->Surface(), whole.Render(*window, scale)), 0)
+          << "step " << step << " at scale " << scale;
+    }
+    ExpectSameAsFullRender("slider drawn whole at step " + std::to_string(step));
+  }
+}
+
+// A faded view that only shows its own drawing is painted with its opacity
+// at once; the pixels equal those of the same view composed as a group
+// (here forced by an empty sublayer), also off whole pixels.
+TEST_F(WindowRendererTest, AFadedLoneDrawingEqualsItsGroup) {
+  const auto lone = std::make_shared<Bars>(CGRect(170.25, 310.5, 50, 80));
+  const auto grouped = std::make_shared<Bars>(CGRect(170.25, 310.5, 50, 80));
+  grouped->Layer().AddSublayer(std::make_shared<QuartzCore::CALayer>());
+  for (const auto& view : {lone, grouped}) {
+    view->SetAlpha(0.7);
+    window->AddSubview(view);
+  }
+  for (const CGFloat scale : {1.0, 2.0}) {
+    grouped->SetHidden(true);
+    lone->SetHidden(false);
+    WindowRenderer first;
+    const auto alone = first.RenderImage(*window, scale);
+    grouped->SetHidden(false);
+    lone->SetHidden(true);
+    WindowRenderer second;
+    EXPECT_EQ(DifferingPixels(alone->Surface(), second.Render(*window, scale)), 0) << "at scale " << scale;
+  }
+}
+
 TEST_F(WindowRendererTest, ANewSizeOrWindowDrawsEverything) {
   window->SetFrame({0, 0, 300, 400});
   EXPECT_EQ(ExpectSameAsFullRender("a new size"), 1.0);

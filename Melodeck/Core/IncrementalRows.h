@@ -40,6 +40,7 @@
 
 #include "Melodeck/Core/LibraryWrites.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Core/ParallelSort.h"
 
 namespace Melodeck {
 
@@ -225,7 +226,9 @@ class IncrementalRows {
         entries.push_back(std::move(entry));
       }
     }
-    std::sort(entries.begin(), entries.end(), [this](const Entry& left, const Entry& right) { return Less(left, right); });
+    // Less only reads the rows' texts, which never change: safe on the
+    // sort's threads.
+    ParallelSort(entries.begin(), entries.end(), [this](const Entry& left, const Entry& right) { return Less(left, right); });
     return entries;
   }
 

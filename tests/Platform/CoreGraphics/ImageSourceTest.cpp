@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 // libjpeg needs FILE declared first.
 #include <jpeglib.h>
 
+#include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "Platform/CoreGraphics/CGBitmapContext.h"
@@ -97,6 +102,81 @@ TEST(CGImageSource, RefusesPicturesBeyondTheSizeLimit) {
   }
   ASSERT_TRUE(patched);
   EXPECT_FALSE(CGImageSource::CreateImage(jpeg));
+}
+
+// A picture whose pixels cover every alpha level with colours at and below
+// it (premultiplied values are never above alpha); `alphaOf` picks a column's
+// alpha.
+CGImagePtr EveryAlphaPicture(cairo_format_t format, unsigned (*alphaOf)(int column)) {
+  cairo_surface_t* surface = cairo_image_surface_create(format, 256, 40);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      const unsigned alpha = alphaOf(x);
+      const unsigned red = alpha * y / 39, green = alpha * (39 - y) / 39, blue = (alpha * (x ^ y)) / 255 % (alpha + 1);
+      const std::uint32_t pixel = alpha << 24 | red << 16 | green << 8 | blue;
+      std::memcpy(data + y * stride + 4 * x, &pixel, 4);
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+  auto image = CGImage::FromSurface(surface);
+  cairo_surface_destroy(surface);
+  return image;
+}
+
+// The bytes cairo's own PNG writer gives for the image.
+std::vector<std::uint8_t> CairoPngOf(const CGImage& image) {
+  std::vector<std::uint8_t> out;
+  auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
+    bytes->insert(bytes->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+  };
+  EXPECT_EQ(cairo_surface_write_to_png_stream(image.Surface(), append, &out), CAIRO_STATUS_SUCCESS);
+  return out;
+}
+
+void ExpectSamePixels(const CGImagePtr& actual, const CGImagePtr& expected) {
+  ASSERT_TRUE(actual);
+  ASSERT_TRUE(expected);
+  ASSERT_EQ(actual->Width(), expected->Width());
+  ASSERT_EQ(actual->Height(), expected->Height());
+  cairo_surface_t* a = actual->Surface();
+  cairo_surface_t* e = expected->Surface();
+  for (int y = 0; y < actual->Height(); ++y) {
+    for (int x = 0; x < actual->Width(); ++x) {
+      std::uint32_t got, want;
+      std::memcpy(&got, cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a) + 4 * x, 4);
+      std::memcpy(&want, cairo_image_surface_get_data(e) + y * cairo_image_surface_get_stride(e) + 4 * x, 4);
+      ASSERT_EQ(got, want) << "at " << x << ", " << y;
+    }
+  }
+}
+
+TEST(CGImage, WrittenPngsReadBackAsTheSamePixelsAsCairosWriterGives) {
+  struct Case {
+    const char* name;
+    cairo_format_t format;
+    unsigned (*alphaOf)(int column);
+  };
+  const Case cases[] = {
+      {"translucent", CAIRO_FORMAT_ARGB32, [](int column) { return static_cast<unsigned>(column); }},
+      {"opaque", CAIRO_FORMAT_ARGB32, [](int) { return 255u; }},
+      {"no alpha channel", CAIRO_FORMAT_RGB24, [](int column) { return static_cast<unsigned>(column) | 1u; }},
+  };
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("melodeck-png-" + std::to_string(::getpid()) + ".png");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CGImagePtr picture = EveryAlphaPicture(c.format, c.alphaOf);
+    ASSERT_TRUE(picture);
+    const CGImagePtr fromCairo = CGImageSource::CreateImage(CairoPngOf(*picture));
+    ExpectSamePixels(CGImageSource::CreateImage(picture->EncodePng()), fromCairo);
+    ASSERT_TRUE(picture->WritePng(file));
+    ExpectSamePixels(CGImageSource::CreateImageFromFile(file), fromCairo);
+  }
+  std::filesystem::remove(file);
 }
 
 }  // namespace

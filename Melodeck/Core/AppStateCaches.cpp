@@ -143,7 +143,10 @@ class SongRowsAhead {
       }
       state->Done.set_value();
     });
-    if (!queued) state_->Claimed = true;
+    if (!queued) {  // the pool is shutting down: the songs' rebuild reads itself
+      state_->Claimed = true;
+      finished_ = {};
+    }
   }
   SongRowsAhead(const SongRowsAhead&) = delete;
   SongRowsAhead& operator=(const SongRowsAhead&) = delete;

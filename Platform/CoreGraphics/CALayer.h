@@ -120,9 +120,8 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   // Asks for the drawing inside `rect` (bounds coordinates) only: the next
   // drawing is clipped to each of the rectangles asked for since the last
   // one (a few; their union past that) and the pixels outside are kept, so
-  // the drawing must not have
-  // changed outside them. After SetNeedsDisplay, a size or a scale change
-  // the whole is drawn.
+  // the drawing must not have changed outside them. After SetNeedsDisplay,
+  // a size or a scale change the whole is drawn.
   void SetNeedsDisplayInRect(const CGRect& rect);
   bool NeedsDisplay() const noexcept { return needsDisplay_; }
   // Draws the contents; the default asks the delegate. The first drawing at

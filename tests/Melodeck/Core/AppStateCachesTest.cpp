@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +18,7 @@
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/Orm/SQLiteException.h"
+#include "Platform/Foundation/ThreadPool.h"
 #include "tests/Melodeck/Core/LibraryFixture.h"
 
 using Melodeck::AppState;
@@ -195,6 +199,22 @@ TEST_F(AppStateCaches, SongsWrittenWhileTheListsBeforeThemRebuildAreListed) {
   EXPECT_EQ(NamesOf(*AppState::AllSongs(), songTitle),
             (std::vector<std::string>{"Added at albums", "Added at artists", "Added at playlists", "Song"}));
   EXPECT_EQ(controller->reloads, (std::vector<std::string>{"playlists", "artists", "albums", "songs", "genres"}));
+}
+
+// After the shared pool has shut down (the app's stop), a rebuild reads the
+// songs itself instead of waiting for a read ahead that can never run. In a
+// child process, since the shared pool cannot start again; a hang ends it.
+TEST_F(AppStateCaches, ARebuildAfterThePoolHasShutDownReadsTheSongsItself) {
+  AddSongs({{"Song", "S"}});
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a child of its own, not a copy of this one's threads
+  EXPECT_EXIT(
+      {
+        alarm(20);
+        Foundation::ThreadPool::Shared().Shutdown();
+        AppState::RebuildCaches(true);
+        std::_Exit(AppState::AllSongs()->size() == 1 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(AppStateCaches, SnapshotsStayWholeWhileNewOnesArePublished) {

@@ -59,11 +59,14 @@ void PngRowOf(const unsigned char* row, int width, bool withAlpha, unsigned char
 
 void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
   auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  bool appended = true;
   try {
     bytes->insert(bytes->end(), data, data + length);
   } catch (...) {
-    png_error(png, "out of memory");
+    appended = false;
   }
+  // libpng's error jumps: never from inside a handler.
+  if (!appended) png_error(png, "out of memory");
 }
 
 // Writes the rows through libpng into `out`. Everything it needs is made

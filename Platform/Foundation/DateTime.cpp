@@ -97,7 +97,13 @@ int DateTime::DaysInMonth(int y, int mo) noexcept {
 DateTime DateTime::UtcNow() noexcept { return FromTimePoint(CurrentClock().WallNow()); }
 
 system_clock::time_point DateTime::ToTimePoint() const noexcept {
-  return time_point_cast<system_clock::duration>(time_point_cast<seconds>(kEpoch) + seconds(seconds_));
+  // The clock's ticks reach only about 292 years either side of 1970: a date
+  // beyond gives the first or last instant instead of an overflow.
+  using Point = system_clock::time_point;
+  const seconds sinceUnixEpoch = time_point_cast<seconds>(kEpoch).time_since_epoch() + seconds(seconds_);
+  if (sinceUnixEpoch < duration_cast<seconds>(Point::min().time_since_epoch())) return Point::min();
+  if (sinceUnixEpoch > duration_cast<seconds>(Point::max().time_since_epoch())) return Point::max();
+  return Point(duration_cast<system_clock::duration>(sinceUnixEpoch));
 }
 
 int DateTime::Year() const noexcept { return static_cast<int>(CivilDate(seconds_).year()); }

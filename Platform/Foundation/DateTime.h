@@ -41,6 +41,8 @@ class DateTime {
 
   // Seconds since 0001-01-01 00:00:00.
   constexpr std::int64_t Seconds() const noexcept { return seconds_; }
+  // The instant; a date the clock's time points cannot hold (before 1677 or
+  // after 2262) gives their first or last one.
   std::chrono::system_clock::time_point ToTimePoint() const noexcept;
 
   int Year() const noexcept;

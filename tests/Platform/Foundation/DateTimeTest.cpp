@@ -56,6 +56,22 @@ TEST(DateTime, ConvertsToAndFromTimePoints) {
   EXPECT_EQ(DateTime::FromTimePoint(epoch).Format(), "1970-01-01 00:00:00");
   const DateTime leap = DateTime::FromParts(2000, 2, 29, 1, 2, 3);
   EXPECT_EQ(DateTime::FromTimePoint(leap.ToTimePoint()), leap);
+
+  // A time point reaches only about 292 years either side of 1970: dates
+  // beyond give its first or last instant, not a wrapped-around one.
+  using Point = std::chrono::system_clock::time_point;
+  const std::pair<DateTime, Point> beyond[] = {
+      {DateTime::MinValue(), Point::min()},
+      {DateTime::FromParts(1677, 9, 21), Point::min()},
+      {DateTime::FromParts(2262, 4, 12), Point::max()},
+      {DateTime::MaxValue(), Point::max()},
+  };
+  for (const auto& [date, point] : beyond) {
+    SCOPED_TRACE(date.Format());
+    EXPECT_EQ(date.ToTimePoint(), point);
+  }
+  const DateTime earliest = DateTime::FromTimePoint(Point::min());
+  EXPECT_EQ(DateTime::FromTimePoint(earliest.AddSeconds(1).ToTimePoint()), earliest.AddSeconds(1));
 }
 
 TEST(DateTime, TakesDatePartsAndMovesByMinutes) {

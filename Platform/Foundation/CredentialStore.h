@@ -8,7 +8,8 @@
 // call returns.
 //
 // Contracts: any thread; calls are serialised within the process. A damaged
-// file is set aside with a log line and reads as empty. Never logs a secret.
+// file is removed (it may hold a secret in the clear) with a log line and
+// reads as empty. Never logs a secret.
 
 #include <optional>
 #include <string>

@@ -67,7 +67,6 @@ void BaseViewController::ReloadAfterEdit(unsigned rebuilt) {
     if (rebuilt & SongsList) root->ReloadSongs();
   }
   ReloadTable();
-  if (Source().IsSearching()) FilterSearch(SearchDelegate().SearchText());
 }
 
 }  // namespace Melodeck

@@ -306,6 +306,34 @@ TEST_F(SonglistViewControllerTest, AnAlbumRowsPopUpPlaysTheAlbumAndRemovesItAfte
   UIKit::UIAlertView::ResetShownAlerts();
 }
 
+// Back on the tabs after removing an album from an artist's albums, the
+// album and its songs are gone there too.
+TEST_F(SonglistViewControllerTest, AnAlbumRemovedFromAnArtistsAlbumsLeavesEveryTab) {
+  ShowTab(BaseViewController::Artists);
+  const auto has = [](BaseViewController& tab, const std::string& text) {
+    const auto rows = ShownTexts(*tab.TableView());
+    return std::find(rows.begin(), rows.end(), text) != rows.end();
+  };
+  ASSERT_TRUE(has(*tabs_->albums, "Others"));
+  ASSERT_TRUE(has(*tabs_->songs, "Borrowed"));
+  auto* albums = Open<ArtistAlbumViewController>("Ada");
+  ASSERT_NE(albums, nullptr);
+  UIKit::UIAlertView::ResetShownAlerts();
+  Act(*albums, "Others", ScreenTexts::PopUpRemove);
+  ASSERT_EQ(UIKit::UIAlertView::ShownAlerts().size(), 1u);
+  UIKit::UIAlertView::ShownAlerts()[0]->TapButton(1);
+  ASSERT_TRUE(PumpUntil([&] { ui_.Settle(); return AlbumRows().size() == 2; }));
+  navigation_->PopToRootViewControllerAnimated(false);
+  ui_.Settle();
+
+  EXPECT_FALSE(has(*tabs_->albums, "Others"));
+  EXPECT_FALSE(has(*tabs_->songs, "Borrowed"));
+  EXPECT_TRUE(has(*tabs_->songs, "Morning"));
+  EXPECT_TRUE(has(*tabs_->artists, "Ada"));
+  EXPECT_EQ(UIKit::UIAlertView::ShownAlerts().size(), 1u);
+  UIKit::UIAlertView::ResetShownAlerts();
+}
+
 TEST_F(SonglistViewControllerTest, AnAlbumRowsAddToPlaylistGoesThroughThePickerToTheService) {
   const struct {
     std::string row;

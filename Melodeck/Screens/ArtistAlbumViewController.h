@@ -8,7 +8,8 @@
 // Remove does nothing, an album's asks first and, once the service has
 // removed the songs, removes the row and reloads the artists, albums and
 // songs tabs). The albums are read once, when the screen is made, under the
-// library database's monitor.
+// library database's monitor; a row shows the albums tab's cached record of
+// its album where the cache has one, so both screens share its offline flag.
 //
 // Made by ForArtist (the rows hold the screen weakly); main thread only.
 

@@ -35,6 +35,7 @@
 #include "tests/Melodeck/Screens/FiveTabs.h"
 #include "tests/Melodeck/Screens/ListScreenFixture.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/support/RowAccessory.h"
 
 namespace Melodeck {
 namespace {
@@ -407,6 +408,29 @@ TEST_F(SonglistViewControllerTest, AnAlbumRowsOfflineSwitchMarksTheAlbumsSongs) 
   }
   std::sort(marked.begin(), marked.end());
   EXPECT_EQ(marked, (std::vector<std::string>{"t1", "t10", "t2"}));
+}
+
+// The album switched offline on an artist's albums shows as offline in the
+// albums tab's pop-up too.
+TEST_F(SonglistViewControllerTest, AnAlbumSwitchedOfflineThereShowsOnInTheAlbumsTab) {
+  ShowTab(BaseViewController::Artists);
+  auto* albums = Open<ArtistAlbumViewController>("Ada");
+  ASSERT_NE(albums, nullptr);
+  for (const auto& view : ui_.FindAll<MusicSectionView>()) {
+    if (view->TitleLabel()->Text() == "Tens") ui_.Tap(*view->DisclosureButton());
+  }
+  ui_.Settle();
+  ASSERT_TRUE(albums->PopUp());
+  ui_.Tap(*albums->PopUp()->Bubble()->OfflineRow()->Switch());
+  ASSERT_TRUE(PumpUntil([] { return OfflineSwitchWorker::Shared().Idle(); }));
+  ui_.TapAt({5, 5});  // outside the bubble: closes it
+  ui_.Settle();
+
+  auto tab = ShowTab(BaseViewController::Albums);
+  ASSERT_TRUE(MelodeckTest::TapRowAccessory(ui_, *tab->TableView(), "Tens"));
+  ui_.Settle();
+  ASSERT_TRUE(tab->PopUp());
+  EXPECT_TRUE(tab->PopUp()->Bubble()->OfflineRow()->Switch()->On());
 }
 
 TEST_F(SonglistViewControllerTest, AnArtistWithoutAlbumsHasOnlyTheAllSongsRow) {

@@ -122,14 +122,32 @@ class SonglistViewControllerTest : public MelodeckTest::ListScreenFixture {
     return titles;
   }
 
-  // Opens the pop-up of the album row titled `row` and taps `button`.
-  void Act(ArtistAlbumViewController& screen, const std::string& row, std::string_view button) {
+  // Opens the pop-up of the album row titled `row`.
+  void OpenPopUp(ArtistAlbumViewController& screen, const std::string& row) {
     for (const auto& view : ui_.FindAll<MusicSectionView>()) {
       if (view->TitleLabel()->Text() == row) ui_.Tap(*view->DisclosureButton());
     }
     ui_.Settle();
     ASSERT_TRUE(screen.PopUp());
     ASSERT_EQ(screen.PopUp()->CurrentPhase(), PopUpView::Phase::Open);
+  }
+
+  // Opens Ada's albums from the artists tab and taps the offline switch in
+  // the pop-up of the album row titled `row`; waits for the switch's work.
+  void SwitchAdasAlbumOffline(const std::string& row) {
+    ShowTab(BaseViewController::Artists);
+    auto* albums = Open<ArtistAlbumViewController>("Ada");
+    ASSERT_NE(albums, nullptr);
+    OpenPopUp(*albums, row);
+    if (HasFatalFailure()) return;
+    ui_.Tap(*albums->PopUp()->Bubble()->OfflineRow()->Switch());
+    ASSERT_TRUE(PumpUntil([] { return OfflineSwitchWorker::Shared().Idle(); }));
+  }
+
+  // Opens the pop-up of the album row titled `row` and taps `button`.
+  void Act(ArtistAlbumViewController& screen, const std::string& row, std::string_view button) {
+    OpenPopUp(screen, row);
+    if (HasFatalFailure()) return;
     const auto target = ui_.FindByText(button);
     ASSERT_TRUE(target) << button;
     ui_.Tap(*target);
@@ -389,16 +407,8 @@ TEST_F(SonglistViewControllerTest, AnArtistsAlbumsMatchTheirPicture) {
 }
 
 TEST_F(SonglistViewControllerTest, AnAlbumRowsOfflineSwitchMarksTheAlbumsSongs) {
-  ShowTab(BaseViewController::Artists);
-  auto* albums = Open<ArtistAlbumViewController>("Ada");
-  ASSERT_NE(albums, nullptr);
-  for (const auto& view : ui_.FindAll<MusicSectionView>()) {
-    if (view->TitleLabel()->Text() == "Tens") ui_.Tap(*view->DisclosureButton());
-  }
-  ui_.Settle();
-  ASSERT_TRUE(albums->PopUp());
-  ui_.Tap(*albums->PopUp()->Bubble()->OfflineRow()->Switch());
-  ASSERT_TRUE(PumpUntil([] { return OfflineSwitchWorker::Shared().Idle(); }));
+  SwitchAdasAlbumOffline("Tens");
+  if (HasFatalFailure()) return;
   std::vector<std::string> marked;
   {
     auto database = LibraryDatabase::Instance();
@@ -413,16 +423,8 @@ TEST_F(SonglistViewControllerTest, AnAlbumRowsOfflineSwitchMarksTheAlbumsSongs) 
 // The album switched offline on an artist's albums shows as offline in the
 // albums tab's pop-up too.
 TEST_F(SonglistViewControllerTest, AnAlbumSwitchedOfflineThereShowsOnInTheAlbumsTab) {
-  ShowTab(BaseViewController::Artists);
-  auto* albums = Open<ArtistAlbumViewController>("Ada");
-  ASSERT_NE(albums, nullptr);
-  for (const auto& view : ui_.FindAll<MusicSectionView>()) {
-    if (view->TitleLabel()->Text() == "Tens") ui_.Tap(*view->DisclosureButton());
-  }
-  ui_.Settle();
-  ASSERT_TRUE(albums->PopUp());
-  ui_.Tap(*albums->PopUp()->Bubble()->OfflineRow()->Switch());
-  ASSERT_TRUE(PumpUntil([] { return OfflineSwitchWorker::Shared().Idle(); }));
+  SwitchAdasAlbumOffline("Tens");
+  if (HasFatalFailure()) return;
   ui_.TapAt({5, 5});  // outside the bubble: closes it
   ui_.Settle();
 

@@ -1,6 +1,7 @@
 #include "Melodeck/Screens/ArtistAlbumViewController.h"
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,9 +23,25 @@ namespace Melodeck {
 
 namespace {
 
+// The artist's albums by title, as the albums tab's cached records where the
+// cache has them: an offline switch here sets the flag that tab's pop-up
+// shows.
 std::vector<std::shared_ptr<Album>> AlbumsOf(const Artist& artist) {
-  auto database = LibraryDatabase::Instance();
-  return database->Table<Album>().Where(SQLite::Col(&Album::ArtistId) == artist.Id).OrderBy(&Album::Title).ToList();
+  std::vector<std::shared_ptr<Album>> albums;
+  {
+    auto database = LibraryDatabase::Instance();
+    albums = database->Table<Album>().Where(SQLite::Col(&Album::ArtistId) == artist.Id).OrderBy(&Album::Title).ToList();
+  }
+  std::unordered_map<std::int32_t, std::shared_ptr<Album>> cached;
+  for (const auto& group : *AppState::AlbumSections()) {
+    for (const auto& album : group.Members) {
+      if (album->ArtistId == artist.Id) cached.emplace(album->Id, album);
+    }
+  }
+  for (auto& album : albums) {
+    if (const auto found = cached.find(album->Id); found != cached.end()) album = found->second;
+  }
+  return albums;
 }
 
 }  // namespace
@@ -129,6 +146,9 @@ void ArtistAlbumViewController::RemoveAlbum(const std::shared_ptr<Album>& album,
     if (!account) return BaseViewController::ShowFailure(ScreenTexts::AlbumRemoveFailed);
     account->RemoveAlbumSongs(*album, [weakSelf, row](bool succeeded) {
       if (!succeeded) return BaseViewController::ShowFailure(ScreenTexts::AlbumRemoveFailed);
+      // The tabs behind this screen still show the album and its songs.
+      ReloadRebuiltLists(BaseViewController::ArtistsList | BaseViewController::AlbumsList |
+                         BaseViewController::SongsList);
       const auto self = std::static_pointer_cast<ArtistAlbumViewController>(weakSelf.lock());
       const auto view = row.lock();
       if (!self || !view || !self->Root() || self->Root()->Count() == 0) return;

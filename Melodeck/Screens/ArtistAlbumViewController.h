@@ -5,9 +5,11 @@
 // song list (SonglistViewController, tab index 0); its disclosure button
 // opens the song pop-up (Play, Add to playlist, the offline switch of the
 // album or, on the all-songs row, the artist, and Remove; the all-songs row's
-// Remove does nothing, an album's asks first and removes the row once the
-// service has removed the songs). The albums are read once,
-// when the screen is made, under the library database's monitor.
+// Remove does nothing, an album's asks first and, once the service has
+// removed the songs, removes the row and reloads the artists, albums and
+// songs tabs). The albums are read once, when the screen is made, under the
+// library database's monitor; a row shows the albums tab's cached record of
+// its album where the cache has one, so both screens share its offline flag.
 //
 // Made by ForArtist (the rows hold the screen weakly); main thread only.
 

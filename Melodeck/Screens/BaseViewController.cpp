@@ -92,11 +92,15 @@ void BaseViewController::SetupTable() {
   table->SetTableHeaderView(searchHeader_);
 }
 
+// Results shown name records of the list they were found in: over a new
+// list the same text is searched again, so that rows the rebuild added,
+// changed or removed are shown as they now are.
 void BaseViewController::ReloadTable() {
   Source().Reload();
   TableView()->ReloadData();
   loaded_ = true;
   FinishRefresh();
+  if (Source().IsSearching()) FilterSearch(searchDelegate_->SearchText());
 }
 
 void BaseViewController::SearchStarted() { searchBar_->BecomeFirstResponder(); }

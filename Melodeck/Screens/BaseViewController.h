@@ -184,7 +184,8 @@ class BaseViewController : public ListScreen {
   // The source SetupTable made last.
   virtual ListSource& Source() = 0;
   // Reloads the table from the caches: the source takes new snapshots, the
-  // table reloads, Loaded is set and the refresh finishes.
+  // table reloads, Loaded is set and the refresh finishes; while results are
+  // shown, the search runs again over the new snapshot.
   void ReloadTable() override;
 
   // Runs `match` on the thread pool and shows its results in `source`,
@@ -239,7 +240,7 @@ class BaseViewController : public ListScreen {
 
   const std::int32_t tabIndex_;
   // After a successful edit: the rebuilt lists of the other screens, then
-  // this table from the caches, filtered again while it shows results.
+  // this table from the caches.
   void ReloadAfterEdit(unsigned rebuilt);
 
   std::shared_ptr<Melodeck::LoadingScreen> loadingScreen_;

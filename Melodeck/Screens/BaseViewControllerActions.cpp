@@ -2,7 +2,7 @@
 // several screens share (add to a picked playlist, confirmed removal, an
 // edit's reloads and failure alert). Main thread only.
 
-#include "Melodeck/Core/MainViewController.h"
+#include "Melodeck/Core/AppState.h"
 #include "Melodeck/Screens/BaseViewController.h"
 #include "Melodeck/Screens/ScreenTexts.h"
 #include "Melodeck/Screens/SongPopUpActions.h"
@@ -59,15 +59,8 @@ void BaseViewController::RunEdit(Edit edit, std::string_view failureText, unsign
 // The edit has rebuilt the caches without reloading any screen; the row is
 // never deleted by hand, so the table always agrees with its source.
 void BaseViewController::ReloadAfterEdit(unsigned rebuilt) {
-  if (const auto root = AppState::RootController()) {
-    if (rebuilt & ArtistsList) root->ReloadArtists();
-    if (rebuilt & AlbumsList) root->ReloadAlbums();
-    if (rebuilt & PlaylistsList) root->ReloadPlaylists();
-    if (rebuilt & GenresList) root->ReloadGenres();
-    if (rebuilt & SongsList) root->ReloadSongs();
-  }
+  ReloadRebuiltLists(rebuilt);
   ReloadTable();
-  if (Source().IsSearching()) FilterSearch(SearchDelegate().SearchText());
 }
 
 }  // namespace Melodeck

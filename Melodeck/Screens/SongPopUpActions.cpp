@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Model/Playlist.h"
 #include "Melodeck/Screens/ScreenTexts.h"
 #include "Melodeck/Screens/iPhoneBaseViewController.h"
@@ -54,6 +55,16 @@ std::shared_ptr<PlaylistViewController> PlaylistPickerFor(BaseViewController::Pl
     edit(*account, *playlist, done);
   });
   return picker;
+}
+
+void ReloadRebuiltLists(unsigned rebuilt) {
+  const auto root = AppState::RootController();
+  if (!root) return;
+  if (rebuilt & BaseViewController::ArtistsList) root->ReloadArtists();
+  if (rebuilt & BaseViewController::AlbumsList) root->ReloadAlbums();
+  if (rebuilt & BaseViewController::PlaylistsList) root->ReloadPlaylists();
+  if (rebuilt & BaseViewController::GenresList) root->ReloadGenres();
+  if (rebuilt & BaseViewController::SongsList) root->ReloadSongs();
 }
 
 std::shared_ptr<UIKit::UIAlertView> RemovalConfirmation(std::string_view confirmText, std::function<void()> confirmed) {

@@ -30,6 +30,11 @@ std::shared_ptr<PopUpView> OpenSongPopUp(const UIKit::UIView& screenView, UIKit:
 std::shared_ptr<PlaylistViewController> PlaylistPickerFor(BaseViewController::PlaylistEdit edit,
                                                           std::string_view failureText);
 
+// Reloads, through the root controller, the list screens of `rebuilt`
+// (BaseViewController::List flags): a library edit rebuilds the caches it
+// touches without reloading any screen.
+void ReloadRebuiltLists(unsigned rebuilt);
+
 // The removal question `confirmText` (cancel first); `confirmed` runs on the
 // confirming button. Shown by the caller.
 std::shared_ptr<UIKit::UIAlertView> RemovalConfirmation(std::string_view confirmText, std::function<void()> confirmed);

@@ -3,7 +3,7 @@
 // with its date, no client, the service down) and the first appearance (the
 // sign-in screen without an account, the loading screen once and gone also
 // when the load fails, one stored-account sign-in for two quick
-// appearances).
+// appearances); a refresh while results are shown searches the new list.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include "Melodeck/Screens/SongViewController.h"
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/Foundation/ThreadPool.h"
+#include "tests/Melodeck/Screens/FiveTabs.h"
 #include "tests/Melodeck/Screens/ListScreenFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -183,6 +184,38 @@ TEST_F(BaseViewControllerTest, TwoQuickAppearancesSignInWithTheStoredAccountOnce
   ASSERT_TRUE(PumpUntil([&] { return !first->LoadingScreen(); }));
   EXPECT_EQ(Requests(Protocol::TokenPagePath), 1u);
   AppSettings::SetPassword(std::nullopt);
+}
+
+// The user pulls to refresh while the search shows its results: the songs the
+// refresh brings in that match are found, not only the songs found before.
+TEST_F(BaseViewControllerTest, ARefreshWhileResultsAreShownSearchesTheNewList) {
+  ASSERT_TRUE(ImportLibrary());
+  const auto tabs = std::make_shared<MelodeckTest::FiveTabs>();
+  AppState::SetRootController(tabs);
+  ShowLoadedTab(tabs->songs);
+  auto& screen = *tabs->songs;
+  screen.SearchDelegate().SetDelay(0s);
+  const auto found = [&] {
+    std::vector<std::string> titles;
+    for (const auto& song : screen.TableSource()->Results()) titles.push_back(song->Title);
+    return titles;
+  };
+  TypeSearch(screen, "zebra");
+  ASSERT_TRUE(PumpUntil([&] { return found() == std::vector<std::string>{"Zebra Crossing"}; }));
+
+  Service().PutSong({{"id", "s8"}, {"title", "Zebra Stripes"}, {"artist", "Bright Eyes"},
+                     {"artist_key", "bright eyes"}, {"album", "Crossings"}, {"genre", "Rock"}, {"track", 2}});
+  Pull(screen, 70);
+  ASSERT_TRUE(screen.Reloading());
+  ASSERT_TRUE(PumpUntil([&] { return !screen.Reloading(); }, 20s));
+  ASSERT_TRUE(PumpUntil([] {
+    const auto all = AppState::AllSongs();
+    return std::any_of(all.begin(), all.end(), [](const auto& song) { return song->Title == "Zebra Stripes"; });
+  }));
+  EXPECT_TRUE(PumpUntil([&] { return found() == std::vector<std::string>{"Zebra Crossing", "Zebra Stripes"}; }));
+  EXPECT_TRUE(screen.TableSource()->IsSearching());
+  EXPECT_EQ(screen.TableView()->NumberOfRowsInSection(0), static_cast<int>(found().size()));
+  AppState::SetRootController(nullptr);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "tests/Melodeck/Screens/FiveTabs.h"
 #include "tests/Melodeck/Screens/ListScreenFixture.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/support/RowAccessory.h"
 
 namespace Melodeck {
 namespace {
@@ -121,14 +122,32 @@ class SonglistViewControllerTest : public MelodeckTest::ListScreenFixture {
     return titles;
   }
 
-  // Opens the pop-up of the album row titled `row` and taps `button`.
-  void Act(ArtistAlbumViewController& screen, const std::string& row, std::string_view button) {
+  // Opens the pop-up of the album row titled `row`.
+  void OpenPopUp(ArtistAlbumViewController& screen, const std::string& row) {
     for (const auto& view : ui_.FindAll<MusicSectionView>()) {
       if (view->TitleLabel()->Text() == row) ui_.Tap(*view->DisclosureButton());
     }
     ui_.Settle();
     ASSERT_TRUE(screen.PopUp());
     ASSERT_EQ(screen.PopUp()->CurrentPhase(), PopUpView::Phase::Open);
+  }
+
+  // Opens Ada's albums from the artists tab and taps the offline switch in
+  // the pop-up of the album row titled `row`; waits for the switch's work.
+  void SwitchAdasAlbumOffline(const std::string& row) {
+    ShowTab(BaseViewController::Artists);
+    auto* albums = Open<ArtistAlbumViewController>("Ada");
+    ASSERT_NE(albums, nullptr);
+    OpenPopUp(*albums, row);
+    if (HasFatalFailure()) return;
+    ui_.Tap(*albums->PopUp()->Bubble()->OfflineRow()->Switch());
+    ASSERT_TRUE(PumpUntil([] { return OfflineSwitchWorker::Shared().Idle(); }));
+  }
+
+  // Opens the pop-up of the album row titled `row` and taps `button`.
+  void Act(ArtistAlbumViewController& screen, const std::string& row, std::string_view button) {
+    OpenPopUp(screen, row);
+    if (HasFatalFailure()) return;
     const auto target = ui_.FindByText(button);
     ASSERT_TRUE(target) << button;
     ui_.Tap(*target);
@@ -306,6 +325,34 @@ TEST_F(SonglistViewControllerTest, AnAlbumRowsPopUpPlaysTheAlbumAndRemovesItAfte
   UIKit::UIAlertView::ResetShownAlerts();
 }
 
+// Back on the tabs after removing an album from an artist's albums, the
+// album and its songs are gone there too.
+TEST_F(SonglistViewControllerTest, AnAlbumRemovedFromAnArtistsAlbumsLeavesEveryTab) {
+  ShowTab(BaseViewController::Artists);
+  const auto has = [](BaseViewController& tab, const std::string& text) {
+    const auto rows = ShownTexts(*tab.TableView());
+    return std::find(rows.begin(), rows.end(), text) != rows.end();
+  };
+  ASSERT_TRUE(has(*tabs_->albums, "Others"));
+  ASSERT_TRUE(has(*tabs_->songs, "Borrowed"));
+  auto* albums = Open<ArtistAlbumViewController>("Ada");
+  ASSERT_NE(albums, nullptr);
+  UIKit::UIAlertView::ResetShownAlerts();
+  Act(*albums, "Others", ScreenTexts::PopUpRemove);
+  ASSERT_EQ(UIKit::UIAlertView::ShownAlerts().size(), 1u);
+  UIKit::UIAlertView::ShownAlerts()[0]->TapButton(1);
+  ASSERT_TRUE(PumpUntil([&] { ui_.Settle(); return AlbumRows().size() == 2; }));
+  navigation_->PopToRootViewControllerAnimated(false);
+  ui_.Settle();
+
+  EXPECT_FALSE(has(*tabs_->albums, "Others"));
+  EXPECT_FALSE(has(*tabs_->songs, "Borrowed"));
+  EXPECT_TRUE(has(*tabs_->songs, "Morning"));
+  EXPECT_TRUE(has(*tabs_->artists, "Ada"));
+  EXPECT_EQ(UIKit::UIAlertView::ShownAlerts().size(), 1u);
+  UIKit::UIAlertView::ResetShownAlerts();
+}
+
 TEST_F(SonglistViewControllerTest, AnAlbumRowsAddToPlaylistGoesThroughThePickerToTheService) {
   const struct {
     std::string row;
@@ -360,16 +407,8 @@ TEST_F(SonglistViewControllerTest, AnArtistsAlbumsMatchTheirPicture) {
 }
 
 TEST_F(SonglistViewControllerTest, AnAlbumRowsOfflineSwitchMarksTheAlbumsSongs) {
-  ShowTab(BaseViewController::Artists);
-  auto* albums = Open<ArtistAlbumViewController>("Ada");
-  ASSERT_NE(albums, nullptr);
-  for (const auto& view : ui_.FindAll<MusicSectionView>()) {
-    if (view->TitleLabel()->Text() == "Tens") ui_.Tap(*view->DisclosureButton());
-  }
-  ui_.Settle();
-  ASSERT_TRUE(albums->PopUp());
-  ui_.Tap(*albums->PopUp()->Bubble()->OfflineRow()->Switch());
-  ASSERT_TRUE(PumpUntil([] { return OfflineSwitchWorker::Shared().Idle(); }));
+  SwitchAdasAlbumOffline("Tens");
+  if (HasFatalFailure()) return;
   std::vector<std::string> marked;
   {
     auto database = LibraryDatabase::Instance();
@@ -379,6 +418,21 @@ TEST_F(SonglistViewControllerTest, AnAlbumRowsOfflineSwitchMarksTheAlbumsSongs) 
   }
   std::sort(marked.begin(), marked.end());
   EXPECT_EQ(marked, (std::vector<std::string>{"t1", "t10", "t2"}));
+}
+
+// The album switched offline on an artist's albums shows as offline in the
+// albums tab's pop-up too.
+TEST_F(SonglistViewControllerTest, AnAlbumSwitchedOfflineThereShowsOnInTheAlbumsTab) {
+  SwitchAdasAlbumOffline("Tens");
+  if (HasFatalFailure()) return;
+  ui_.TapAt({5, 5});  // outside the bubble: closes it
+  ui_.Settle();
+
+  auto tab = ShowTab(BaseViewController::Albums);
+  ASSERT_TRUE(MelodeckTest::TapRowAccessory(ui_, *tab->TableView(), "Tens"));
+  ui_.Settle();
+  ASSERT_TRUE(tab->PopUp());
+  EXPECT_TRUE(tab->PopUp()->Bubble()->OfflineRow()->Switch()->On());
 }
 
 TEST_F(SonglistViewControllerTest, AnArtistWithoutAlbumsHasOnlyTheAllSongsRow) {

@@ -26,7 +26,7 @@ namespace SQLite {
 class RecordBlocks {
  public:
   static constexpr std::size_t kFirstBlockBytes = 16 * 1024;
-  static constexpr std::size_t kLargestBlockBytes = 256 * 1024;
+  static constexpr std::size_t kLargestBlockBytes = 64 * 1024;
 
   RecordBlocks() = default;
   ~RecordBlocks();

@@ -36,6 +36,7 @@ class RecordBlocks {
   // A new value-initialised T, shared. Throws std::bad_alloc.
   template <typename T>
   std::shared_ptr<T> Make() {
+    static_assert(alignof(T) <= alignof(std::max_align_t), "cells are aligned as malloc aligns");
     // Room for the object and its counts, whatever their exact layout.
     Reserve(sizeof(T) + kCountsBound);
     return std::allocate_shared<T>(Allocator<T>(current_));

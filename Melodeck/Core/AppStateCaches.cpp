@@ -110,7 +110,7 @@ IncrementalRows<Genre, std::string, std::int32_t> genreRows(GenreKey, RowId<Genr
 
 template <typename Record>
 std::vector<std::shared_ptr<Record>> ReadTable(LibraryDatabase& database) {
-  return database.Table<Record>().ToList();
+  return database.Table<Record>().ToListInBlocks();
 }
 
 // Reads the playlists and publishes them, without the reload.

@@ -72,7 +72,11 @@ LibraryDatabase::LibraryDatabase(const std::string& path) : SQLiteConnection(pat
     // Albums are told apart by title and album artist (FindAlbum): many
     // artists share an album title, so the title index alone leaves a scan.
     Execute("CREATE INDEX IF NOT EXISTS \"Album_Title_ArtistId\" ON \"Album\"(\"Title\", \"ArtistId\")");
-    // A complete download lives in the stream cache of one run only.
+    // A complete download lives in the stream cache of one run only. The
+    // partial index holds only the songs whose flag is set, so clearing the
+    // flags at every start reads those few instead of the whole song table
+    // (a file made before the index gains it once, by one scan).
+    Execute("CREATE INDEX IF NOT EXISTS \"Song_IsCached_Set\" ON \"Song\"(\"IsCached\") WHERE \"IsCached\" != 0");
     Execute("UPDATE \"Song\" SET \"IsCached\" = 0 WHERE \"IsCached\" != 0");
   });
 }

@@ -57,6 +57,10 @@ class SQLiteCommand {
   template <Record T>
   std::vector<std::shared_ptr<T>> ExecuteQuery(const TableMapping& mapping,
                                                std::size_t maxRows = std::numeric_limits<std::size_t>::max());
+  // As ExecuteQuery, with every record made in RecordBlocks: for many
+  // records that live and die together (see RecordBlocks.h).
+  template <Record T>
+  std::vector<std::shared_ptr<T>> ExecuteQueryInBlocks(const TableMapping& mapping);
   // The first column of the first row as V; V{} when there is no row or
   // the column is NULL.
   template <ColumnType V>

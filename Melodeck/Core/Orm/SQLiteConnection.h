@@ -25,6 +25,7 @@
 
 #include "Melodeck/Core/Orm/FieldList.h"
 #include "Melodeck/Core/Orm/InvalidOperationException.h"
+#include "Melodeck/Core/Orm/RecordBlocks.h"
 #include "Melodeck/Core/Orm/SQLiteCommand.h"
 #include "Melodeck/Core/Orm/SQLiteException.h"
 #include "Melodeck/Core/Orm/StatementCache.h"
@@ -251,6 +252,22 @@ std::vector<std::shared_ptr<T>> SQLiteCommand::ExecuteQuery(const TableMapping& 
       },
       &rows);
   return rows;
+}
+
+template <Record T>
+std::vector<std::shared_ptr<T>> SQLiteCommand::ExecuteQueryInBlocks(const TableMapping& mapping) {
+  struct Reading {
+    std::vector<std::shared_ptr<T>> Rows;
+    RecordBlocks Blocks;
+  } reading;
+  ExecuteRows(
+      mapping, std::numeric_limits<std::size_t>::max(),
+      [](void* context) -> void* {
+        auto& into = *static_cast<Reading*>(context);
+        return into.Rows.emplace_back(into.Blocks.template Make<T>()).get();
+      },
+      &reading);
+  return std::move(reading.Rows);
 }
 
 template <ColumnType V>

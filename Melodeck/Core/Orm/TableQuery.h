@@ -62,6 +62,11 @@ class TableQuery : public TableQueryBase {
   }
 
   std::vector<std::shared_ptr<T>> ToList() const { return BuildCommand("*").template ExecuteQuery<T>(Table()); }
+  // As ToList, the records made in RecordBlocks: for many records that live
+  // and die together, such as a whole table read for a list cache.
+  std::vector<std::shared_ptr<T>> ToListInBlocks() const {
+    return BuildCommand("*").template ExecuteQueryInBlocks<T>(Table());
+  }
   // The first record, or null when the query yields none.
   std::shared_ptr<T> FirstOrDefault() const {
     auto rows = BuildCommand("*").template ExecuteQuery<T>(Table(), 1);

@@ -52,6 +52,8 @@ TEST_F(LibraryDatabaseTest, CreatesTheSixTablesAndTheImportIndexes) {
       {"Song_ArtistId", "CREATE INDEX \"Song_ArtistId\" ON \"Song\"(\"ArtistId\")"},
       {"Song_AlbumId", "CREATE INDEX \"Song_AlbumId\" ON \"Song\"(\"AlbumId\")"},
       {"Song_GenreId", "CREATE INDEX \"Song_GenreId\" ON \"Song\"(\"GenreId\")"},
+      {"Song_IsCached_Set",
+       "CREATE INDEX \"Song_IsCached_Set\" ON \"Song\"(\"IsCached\") WHERE \"IsCached\" != 0"},
       {"Artist_NameKey", "CREATE INDEX \"Artist_NameKey\" ON \"Artist\"(\"NameKey\")"},
       {"Album_Title", "CREATE INDEX \"Album_Title\" ON \"Album\"(\"Title\")"},
       {"Album_Title_ArtistId", "CREATE INDEX \"Album_Title_ArtistId\" ON \"Album\"(\"Title\", \"ArtistId\")"},
@@ -103,6 +105,7 @@ TEST_F(LibraryDatabaseTest, AnOlderSongTableGainsTheMissingColumnsWithRowsKept) 
   EXPECT_EQ(song->AlbumName, "");
   EXPECT_FALSE(song->AvailableOffline);
   EXPECT_FALSE(song->IsCached);
+  EXPECT_EQ(db.ExecuteScalar<std::int32_t>("SELECT count(*) FROM sqlite_master WHERE name = 'Song_IsCached_Set'"), 1);
   song->AvailableOffline = true;
   EXPECT_EQ(db.Update(song), 1);
   EXPECT_TRUE(db.GetByKey<Song>("old")->AvailableOffline);

@@ -191,3 +191,41 @@ TEST_F(TableQueryTest, AnExplicitMappingServesTheQueryAndItsCopies) {
 }
 
 }  // namespace
+
+// Records made in blocks are the records ToList makes: every column, the
+// order, the filter; many rows (several blocks, then the largest size) and
+// none.
+TEST_F(TableQueryTest, ReadingInBlocksGivesTheRecordsToListGives) {
+  for (const int rows : {0, 1, 5'000}) {
+    db_.Execute("DELETE FROM Everything");
+    db_.BeginTransaction();
+    for (int i = 0; i < rows; ++i) {
+      E e;
+      e.Int32 = (i * 7919) % 1000;
+      e.Text = "row " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 40), 'x');
+      e.Bytes = {static_cast<std::uint8_t>(i), 0, 255};
+      e.SharedFlag = i % 3 == 0;
+      if (i % 2 == 0) e.MaybeText = "maybe";
+      db_.Insert(e);
+    }
+    db_.Commit();
+    const auto query = db_.Table<E>().Where(Col(&E::Int32) >= 10).OrderBy(&E::Int32).OrderByDescending(&E::Text);
+    const auto expected = query.ToList();
+    auto inBlocks = query.ToListInBlocks();
+    ASSERT_EQ(inBlocks.size(), expected.size()) << rows << " rows";
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(inBlocks[i]->Id, expected[i]->Id);
+      EXPECT_EQ(inBlocks[i]->Text, expected[i]->Text);
+      EXPECT_EQ(inBlocks[i]->Int32, expected[i]->Int32);
+      EXPECT_EQ(inBlocks[i]->Bytes, expected[i]->Bytes);
+      EXPECT_EQ(inBlocks[i]->SharedFlag.load(), expected[i]->SharedFlag.load());
+      EXPECT_EQ(inBlocks[i]->MaybeText, expected[i]->MaybeText);
+      EXPECT_EQ(inBlocks[i]->Scratch, "");
+    }
+    // The records stay usable after the read, in any order of release.
+    for (std::size_t i = 0; i < inBlocks.size(); i += 2) inBlocks[i].reset();
+    for (const auto& row : inBlocks) {
+      if (row) row->Text += "!";
+    }
+  }
+}

@@ -84,7 +84,7 @@ bool AddReach(const CALayer& layer, const CGAffineTransform& toDevice, std::opti
 
 }  // namespace
 
-bool CALayer::ClipToReach(cairo_t* cr) const {
+bool CALayer::ClipToReach(cairo_t* cr, bool narrow) const {
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
   std::optional<CGRect> reach;
@@ -97,7 +97,7 @@ bool CALayer::ClipToReach(cairo_t* cr) const {
   double cx0, cy0, cx1, cy1;
   cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
   const bool meets = x0 < cx1 && cx0 < x1 && y0 < cy1 && cy0 < y1;
-  if (meets) {
+  if (meets && narrow) {
     // On whole device pixels and outside all ink: the clip cuts no shape.
     cairo_new_path(cr);
     cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
@@ -146,7 +146,9 @@ void CALayer::RenderTree(CGContext& context, CGFloat scale, bool applyOwnTransfo
   const bool fade = look.opacity < 1;
   // A group costs a buffer over the whole clip: keep it to what the layer
   // can reach, and skip a layer that reaches nothing the clip leaves.
-  if ((fade || mask_) && !ClipToReach(cr)) {
+  // A tree that reaches nothing the clip leaves draws nothing: skipping it
+  // saves the walk and the clipped-away painting of every box it is not in.
+  if (!ClipToReach(cr, fade || mask_)) {
     cairo_restore(cr);
     return;
   }

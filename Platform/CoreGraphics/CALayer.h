@@ -185,10 +185,10 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   void RenderTree(CGContext& context, CGFloat scale, bool applyOwnTransform);
   void RenderBody(CGContext& context, CGFloat scale, const Presentation& look);
   // Before drawing this layer's tree through `cr`'s transform: false when
-  // it can leave no ink inside the clip; else true, and with `narrow` the
-  // clip narrowed to the whole device pixels the tree can reach where that
-  // is known (not while animations run in it).
-  bool ClipToReach(cairo_t* cr, bool narrow) const;
+  // it can leave no ink inside the clip; else true, the clip narrowed to the
+  // whole device pixels the tree can reach where that is known (not while
+  // animations run in it).
+  bool ClipToReach(cairo_t* cr) const;
   // Whether the layer, as it looks now, draws nothing but its kept drawing
   // (no background, border, contents image, sublayers, mask or clip).
   bool PaintsOnlyItsDrawing(const Presentation& look) const;

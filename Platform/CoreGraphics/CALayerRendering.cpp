@@ -82,9 +82,41 @@ bool AddReach(const CALayer& layer, const CGAffineTransform& toDevice, std::opti
   return true;
 }
 
+// Whether `layer` or a sublayer, through `toDevice`, can leave ink inside
+// the device box `clip` (x0, y0, x1, y1); true when running animations make
+// that unknown. Stops at the first layer that can.
+bool ReachMeets(const CALayer& layer, const CGAffineTransform& toDevice, const double (&clip)[4]) {
+  if (layer.HasAnimations()) return true;
+  if (layer.Hidden() || layer.Opacity() <= 0 || toDevice.A * toDevice.D - toDevice.B * toDevice.C == 0) return false;
+  const CGRect own = toDevice.Apply(layer.Bounds());
+  constexpr double bleed = CALayer::kDrawingBleed;
+  if (std::floor(own.X() - bleed) < clip[2] && clip[0] < std::ceil(own.MaxX() + bleed) &&
+      std::floor(own.Y() - bleed) < clip[3] && clip[1] < std::ceil(own.MaxY() + bleed)) {
+    return true;
+  }
+  // What a layer masked to its bounds holds stays inside them.
+  if (layer.MasksToBounds()) return false;
+  for (const auto& child : layer.Sublayers()) {
+    if (ReachMeets(*child, child->TransformToSuperlayer().Concat(toDevice), clip)) return true;
+  }
+  return false;
+}
+
+// Before drawing `layer`'s tree through `cr`'s transform: whether it can
+// leave ink inside the clip (which stays as it is).
+bool ReachesClip(const CALayer& layer, cairo_t* cr) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  cairo_identity_matrix(cr);
+  double clip[4];
+  cairo_clip_extents(cr, &clip[0], &clip[1], &clip[2], &clip[3]);
+  cairo_set_matrix(cr, &m);
+  return ReachMeets(layer, CGAffineTransform(m.xx, m.yx, m.xy, m.yy, m.x0, m.y0), clip);
+}
+
 }  // namespace
 
-bool CALayer::ClipToReach(cairo_t* cr, bool narrow) const {
+bool CALayer::ClipToReach(cairo_t* cr) const {
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
   std::optional<CGRect> reach;
@@ -97,7 +129,7 @@ bool CALayer::ClipToReach(cairo_t* cr, bool narrow) const {
   double cx0, cy0, cx1, cy1;
   cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
   const bool meets = x0 < cx1 && cx0 < x1 && y0 < cy1 && cy0 < y1;
-  if (meets && narrow) {
+  if (meets) {
     // On whole device pixels and outside all ink: the clip cuts no shape.
     cairo_new_path(cr);
     cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
@@ -145,10 +177,10 @@ void CALayer::RenderTree(CGContext& context, CGFloat scale, bool applyOwnTransfo
   }
   const bool fade = look.opacity < 1;
   // A group costs a buffer over the whole clip: keep it to what the layer
-  // can reach, and skip a layer that reaches nothing the clip leaves.
-  // A tree that reaches nothing the clip leaves draws nothing: skipping it
-  // saves the walk and the clipped-away painting of every box it is not in.
-  if (!ClipToReach(cr, fade || mask_)) {
+  // can reach. A tree that reaches nothing the clip leaves draws nothing:
+  // skipping it saves its walk and its clipped-away painting in every box
+  // it is not in.
+  if ((fade || mask_) ? !ClipToReach(cr) : !ReachesClip(*this, cr)) {
     cairo_restore(cr);
     return;
   }

@@ -140,11 +140,15 @@ bool ScaledImageCache::Paint(cairo_t* cr, cairo_surface_t* image, cairo_filter_t
   cairo_set_source_surface(cr, pixels, x, y);
   if (opaque && alpha >= 1 && cairo_get_operator(cr) == CAIRO_OPERATOR_OVER && ClipOnWholePixels(cr)) {
     // Opaque pixels put over anything are those pixels. The copy reaches
-    // past its source, so it is kept to it.
+    // past its source, so it is kept to it (the caller's path, in device
+    // space here, is put back after the clip took it).
+    CairoPathPtr path(cairo_copy_path(cr));
+    cairo_new_path(cr);
     cairo_rectangle(cr, x, y, width, height);
     cairo_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
+    cairo_append_path(cr, path.get());
   } else {
     cairo_paint_with_alpha(cr, alpha);
   }

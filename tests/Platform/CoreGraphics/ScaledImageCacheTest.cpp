@@ -61,8 +61,14 @@ CairoSurfacePtr Paint(const Placement& p, cairo_surface_t* image, ScaledImageCac
     cairo_transform(cr.get(), &p.toDevice);
     cairo_rectangle(cr.get(), 0, 0, p.imageWidth, p.imageHeight);
     cairo_clip(cr.get());
+    cairo_move_to(cr.get(), 3, 4);  // the caller's path outlives the painting
     const bool cached = cache && cache->Paint(cr.get(), image, CAIRO_FILTER_BILINEAR, p.alpha);
     EXPECT_EQ(cached, cache && round == 1 && p.kept) << p.name << " round " << round;
+    double pathX = 0, pathY = 0;
+    cairo_get_current_point(cr.get(), &pathX, &pathY);
+    EXPECT_NEAR(pathX, 3, 0.01) << p.name;  // kept in 1/256 device pixels
+    EXPECT_NEAR(pathY, 4, 0.01) << p.name;
+    cairo_new_path(cr.get());
     if (!cached) {
       cairo_set_source_surface(cr.get(), image, 0, 0);
       cairo_pattern_set_extend(cairo_get_source(cr.get()), CAIRO_EXTEND_PAD);

@@ -82,6 +82,38 @@ bool AddReach(const CALayer& layer, const CGAffineTransform& toDevice, std::opti
   return true;
 }
 
+// Whether `layer` or a sublayer, through `toDevice`, can leave ink inside
+// the device box `clip` (x0, y0, x1, y1); true when running animations make
+// that unknown. Stops at the first layer that can.
+bool ReachMeets(const CALayer& layer, const CGAffineTransform& toDevice, const double (&clip)[4]) {
+  if (layer.HasAnimations()) return true;
+  if (layer.Hidden() || layer.Opacity() <= 0 || toDevice.A * toDevice.D - toDevice.B * toDevice.C == 0) return false;
+  const CGRect own = toDevice.Apply(layer.Bounds());
+  constexpr double bleed = CALayer::kDrawingBleed;
+  if (std::floor(own.X() - bleed) < clip[2] && clip[0] < std::ceil(own.MaxX() + bleed) &&
+      std::floor(own.Y() - bleed) < clip[3] && clip[1] < std::ceil(own.MaxY() + bleed)) {
+    return true;
+  }
+  // What a layer masked to its bounds holds stays inside them.
+  if (layer.MasksToBounds()) return false;
+  for (const auto& child : layer.Sublayers()) {
+    if (ReachMeets(*child, child->TransformToSuperlayer().Concat(toDevice), clip)) return true;
+  }
+  return false;
+}
+
+// Before drawing `layer`'s tree through `cr`'s transform: whether it can
+// leave ink inside the clip (which stays as it is).
+bool ReachesClip(const CALayer& layer, cairo_t* cr) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  cairo_identity_matrix(cr);
+  double clip[4];
+  cairo_clip_extents(cr, &clip[0], &clip[1], &clip[2], &clip[3]);
+  cairo_set_matrix(cr, &m);
+  return ReachMeets(layer, CGAffineTransform(m.xx, m.yx, m.xy, m.yy, m.x0, m.y0), clip);
+}
+
 }  // namespace
 
 bool CALayer::ClipToReach(cairo_t* cr) const {
@@ -145,8 +177,10 @@ void CALayer::RenderTree(CGContext& context, CGFloat scale, bool applyOwnTransfo
   }
   const bool fade = look.opacity < 1;
   // A group costs a buffer over the whole clip: keep it to what the layer
-  // can reach, and skip a layer that reaches nothing the clip leaves.
-  if ((fade || mask_) && !ClipToReach(cr)) {
+  // can reach. A tree that reaches nothing the clip leaves draws nothing:
+  // skipping it saves its walk and its clipped-away painting in every box
+  // it is not in.
+  if ((fade || mask_) ? !ClipToReach(cr) : !ReachesClip(*this, cr)) {
     cairo_restore(cr);
     return;
   }

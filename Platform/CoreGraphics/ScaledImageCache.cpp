@@ -1,6 +1,8 @@
 #include "Platform/CoreGraphics/ScaledImageCache.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 namespace CoreGraphics {
@@ -23,6 +25,31 @@ bool SamplesExactly(const cairo_matrix_t& m) {
   const auto fits = [](double v, double units) { return std::abs(v * units - std::round(v * units)) < 1e-9; };
   const double sx = 1 / m.xx, sy = 1 / m.yy;
   return fits(sx, 32768) && fits(sy, 32768) && fits(-m.x0 * sx, 65536) && fits(-m.y0 * sy, 65536);
+}
+
+bool Opaque(cairo_surface_t* pixels) {
+  const unsigned char* data = cairo_image_surface_get_data(pixels);
+  const int stride = cairo_image_surface_get_stride(pixels), width = cairo_image_surface_get_width(pixels);
+  for (int y = 0; y < cairo_image_surface_get_height(pixels); ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < width; ++x) {
+      if ((row[x] >> 24) != 0xff) return false;
+    }
+  }
+  return true;
+}
+
+// Whether `cr`'s clip (in device space: an identity matrix) is a set of
+// rectangles on whole pixels, which leave each pixel wholly in or out.
+bool ClipOnWholePixels(cairo_t* cr) {
+  cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+  bool whole = list->status == CAIRO_STATUS_SUCCESS;
+  for (int i = 0; whole && i < list->num_rectangles; ++i) {
+    const cairo_rectangle_t& r = list->rectangles[i];
+    whole = Whole(r.x) && Whole(r.y) && Whole(r.width) && Whole(r.height);
+  }
+  cairo_rectangle_list_destroy(list);
+  return whole;
 }
 
 bool SameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
@@ -71,6 +98,7 @@ bool ScaledImageCache::Paint(cairo_t* cr, cairo_surface_t* image, cairo_filter_t
   if (bytes > budget_ / 2) return false;
 
   cairo_surface_t* pixels = nullptr;
+  bool opaque = false;
   {
     auto it = entries_.begin();
     for (; it != entries_.end(); ++it) {
@@ -78,7 +106,7 @@ bool ScaledImageCache::Paint(cairo_t* cr, cairo_surface_t* image, cairo_filter_t
     }
     if (it == entries_.end()) {
       // Seen once: remembered, painted by the caller.
-      entries_.push_front({CairoSurfacePtr(cairo_surface_reference(image)), m, filter, x, y, nullptr, 0});
+      entries_.push_front({CairoSurfacePtr(cairo_surface_reference(image)), m, filter, x, y, nullptr, 0, false});
       if (++seen_ > kMostSeen) {
         for (auto last = std::prev(entries_.end());; --last) {
           if (!last->pixels) {
@@ -94,6 +122,7 @@ bool ScaledImageCache::Paint(cairo_t* cr, cairo_surface_t* image, cairo_filter_t
     if (!it->pixels) {
       it->pixels = Scale(image, m, filter, x, y, width, height);
       it->bytes = bytes;
+      it->opaque = Opaque(it->pixels.get());
       bytes_ += bytes;
       --seen_;
       while (bytes_ > budget_) {
@@ -104,11 +133,25 @@ bool ScaledImageCache::Paint(cairo_t* cr, cairo_surface_t* image, cairo_filter_t
       }
     }
     pixels = it->pixels.get();
+    opaque = it->opaque;
   }
   cairo_save(cr);
   cairo_identity_matrix(cr);
   cairo_set_source_surface(cr, pixels, x, y);
-  cairo_paint_with_alpha(cr, alpha);
+  if (opaque && alpha >= 1 && cairo_get_operator(cr) == CAIRO_OPERATOR_OVER && ClipOnWholePixels(cr)) {
+    // Opaque pixels put over anything are those pixels. The copy reaches
+    // past its source, so it is kept to it (the caller's path, in device
+    // space here, is put back after the clip took it).
+    CairoPathPtr path(cairo_copy_path(cr));
+    cairo_new_path(cr);
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_append_path(cr, path.get());
+  } else {
+    cairo_paint_with_alpha(cr, alpha);
+  }
   cairo_restore(cr);
   return true;
 }

@@ -11,7 +11,9 @@
 // 300 pixels scaled to 640, not 37 to 150). There the scaled pixels do not
 // depend on the clip or offset of the painting, so painting the kept pixels
 // gives exactly the pixels scaling the image gives. Others are left to the
-// caller.
+// caller. Kept pixels that are all opaque are copied where painting them
+// over would give the same pixels (full alpha, the over operator, a clip
+// on whole pixels): a copy reads nothing of what is beneath.
 // Bounded by a byte budget, the least recently used dropped first; an entry
 // holds a reference to the image's pixels, so an address is never taken for
 // another image's.
@@ -54,6 +56,7 @@ class ScaledImageCache {
     int x, y;  // the kept pixels' place on the device
     CairoSurfacePtr pixels;  // empty while the placement was seen once
     std::size_t bytes;
+    bool opaque;  // every kept pixel has full alpha
   };
 
   static CairoSurfacePtr Scale(cairo_surface_t* image, const cairo_matrix_t& toDevice, cairo_filter_t filter, int x,

@@ -137,6 +137,8 @@ int main() {
       decodeCpu = std::min(decodeCpu, DecodeCpuSeconds(file, output));
       Foundation::NSRunLoop::Main().RunUntilIdle();  // the play states the player posted
       AppState::SetPlayer(ticked);
+      // Their redraw (a whole frame: the tree changed) is not a tick's.
+      renderer.Render(*delegate->window, 2);
       tickCpu = std::min(tickCpu, TickCpuSeconds(*root, *delegate->window, *ticked, renderer));
     }
     AppState::SetPlayer(nullptr);

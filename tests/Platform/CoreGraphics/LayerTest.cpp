@@ -109,6 +109,26 @@ TEST(CALayer, MasksToBoundsAndMaskLayerLimitWhatShows) {
   EXPECT_EQ(image->PixelAt(5, 15).Red, 1);
 }
 
+TEST(CALayer, AClipDrawsEveryLayerThatReachesIntoIt) {
+  // A sublayer hangs out of its superlayer, which lies outside the clip:
+  // the sublayer is still drawn, unless its superlayer masks it away.
+  for (const bool masks : {false, true}) {
+    auto root = Colored({0, 0, 40, 40}, {1, 1, 1, 1});
+    auto holder = Colored({30, 30, 8, 8}, {0, 0, 1, 1});
+    holder->SetMasksToBounds(masks);
+    holder->AddSublayer(Colored({-25, -25, 10, 10}, {1, 0, 0, 1}));  // 5 to 15 in the root
+    root->AddSublayer(holder);
+    CGBitmapContext context(40, 40);
+    context.TranslateCTM(0, 40);
+    context.ScaleCTM(1, -1);
+    context.ClipToRect({0, 0, 20, 20});
+    root->RenderInContext(context);
+    const auto image = context.CreateImage();
+    EXPECT_EQ(image->PixelAt(10, 10).Green, masks ? 1 : 0) << masks;
+    EXPECT_EQ(image->PixelAt(2, 2).Green, 1) << masks;
+  }
+}
+
 TEST(CALayer, TransformTurnsAboutTheAnchor) {
   auto root = Colored({0, 0, 40, 40}, {1, 1, 1, 1});
   auto bar = Colored({0, 15, 40, 10}, {0, 0, 0, 1});  // a horizontal bar through the centre

@@ -13,15 +13,17 @@ namespace {
 
 // A picture with hard edges, soft alpha and a gradient, so that any
 // difference in filtering shows.
-CairoSurfacePtr Picture(int width, int height) {
+// An opaque one (kept pixels that are copied where they can be) has the
+// same edges and gradient at full alpha.
+CairoSurfacePtr Picture(int width, int height, bool opaque = false) {
   CairoSurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
   CairoPtr cr(cairo_create(image.get()));
   CairoPatternPtr ramp(cairo_pattern_create_linear(0, 0, width, height));
   cairo_pattern_add_color_stop_rgba(ramp.get(), 0, 0.9, 0.1, 0.3, 1);
-  cairo_pattern_add_color_stop_rgba(ramp.get(), 1, 0.1, 0.7, 0.9, 0.6);
+  cairo_pattern_add_color_stop_rgba(ramp.get(), 1, 0.1, 0.7, 0.9, opaque ? 1 : 0.6);
   cairo_set_source(cr.get(), ramp.get());
   cairo_paint(cr.get());
-  cairo_set_source_rgba(cr.get(), 1, 1, 0.2, 0.8);
+  cairo_set_source_rgba(cr.get(), 1, 1, 0.2, opaque ? 1 : 0.8);
   cairo_arc(cr.get(), width * 0.4, height * 0.6, std::min(width, height) / 3.0, 0, 6.3);
   cairo_fill(cr.get());
   cairo_surface_flush(image.get());
@@ -59,8 +61,14 @@ CairoSurfacePtr Paint(const Placement& p, cairo_surface_t* image, ScaledImageCac
     cairo_transform(cr.get(), &p.toDevice);
     cairo_rectangle(cr.get(), 0, 0, p.imageWidth, p.imageHeight);
     cairo_clip(cr.get());
+    cairo_move_to(cr.get(), 3, 4);  // the caller's path outlives the painting
     const bool cached = cache && cache->Paint(cr.get(), image, CAIRO_FILTER_BILINEAR, p.alpha);
     EXPECT_EQ(cached, cache && round == 1 && p.kept) << p.name << " round " << round;
+    double pathX = 0, pathY = 0;
+    cairo_get_current_point(cr.get(), &pathX, &pathY);
+    EXPECT_NEAR(pathX, 3, 0.01) << p.name;  // kept in 1/256 device pixels
+    EXPECT_NEAR(pathY, 4, 0.01) << p.name;
+    cairo_new_path(cr.get());
     if (!cached) {
       cairo_set_source_surface(cr.get(), image, 0, 0);
       cairo_pattern_set_extend(cairo_get_source(cr.get()), CAIRO_EXTEND_PAD);
@@ -103,12 +111,14 @@ TEST(ScaledImageCacheTest, KeptPixelsPaintAsTheScaledImagePaints) {
        false},
   };
   for (const Placement& p : placements) {
-    ScaledImageCache cache(1 << 20);
-    const CairoSurfacePtr image = Picture(p.imageWidth, p.imageHeight);
-    const CairoSurfacePtr direct = Paint(p, image.get(), nullptr);
-    const CairoSurfacePtr kept = Paint(p, image.get(), &cache);
-    EXPECT_EQ(DifferingPixels(direct.get(), kept.get()), 0) << p.name;
-    EXPECT_EQ(cache.BytesKept() > 0, p.kept) << p.name;
+    for (const bool opaque : {false, true}) {
+      ScaledImageCache cache(1 << 20);
+      const CairoSurfacePtr image = Picture(p.imageWidth, p.imageHeight, opaque);
+      const CairoSurfacePtr direct = Paint(p, image.get(), nullptr);
+      const CairoSurfacePtr kept = Paint(p, image.get(), &cache);
+      EXPECT_EQ(DifferingPixels(direct.get(), kept.get()), 0) << p.name << (opaque ? ", opaque" : "");
+      EXPECT_EQ(cache.BytesKept() > 0, p.kept) << p.name;
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "Platform/Foundation/AsciiText.h"
 #include "Platform/Net/CurlLibrary.h"
+#include "Platform/Net/HttpException.h"
 
 namespace Net {
 namespace {
@@ -25,6 +26,15 @@ std::optional<std::string> GetPart(const CurlLibrary& curl, CURLU* handle, CURLU
   if (curl.UrlGet(handle, part, &raw, flags) != CURLUE_OK || raw == nullptr) return std::nullopt;
   const std::unique_ptr<char, CurlStringDeleter> owned(raw);
   return std::string(raw);
+}
+
+// The loaded library, or null where it cannot be used.
+const CurlLibrary* LoadedLibrary() noexcept {
+  try {
+    return &CurlLibrary::Get();
+  } catch (const HttpException&) {
+    return nullptr;
+  }
 }
 
 }  // namespace
@@ -76,7 +86,9 @@ std::optional<Url> Url::FromHandle(void* opaque) {
 }
 
 std::optional<Url> Url::TryParse(std::string_view text) {
-  const CurlLibrary& curl = CurlLibrary::Get();
+  const CurlLibrary* library = LoadedLibrary();
+  if (library == nullptr) return std::nullopt;
+  const CurlLibrary& curl = *library;
   const UrlHandle handle(curl.UrlNew());
   if (!handle) return std::nullopt;
   const std::string copy(text);
@@ -88,7 +100,9 @@ std::optional<Url> Url::TryParse(std::string_view text) {
 }
 
 std::optional<Url> Url::Resolve(std::string_view reference) const {
-  const CurlLibrary& curl = CurlLibrary::Get();
+  const CurlLibrary* library = LoadedLibrary();
+  if (library == nullptr) return std::nullopt;
+  const CurlLibrary& curl = *library;
   const UrlHandle handle(curl.UrlNew());
   if (!handle) return std::nullopt;
   const std::string copy(reference);

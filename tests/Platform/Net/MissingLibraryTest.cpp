@@ -1,9 +1,9 @@
 // The network library opened at run time, when it cannot be used: this
 // suite runs with a folder first on LD_LIBRARY_PATH whose libcurl.so.4 is
-// not a library (see tests/support/CMakeLists.txt). Every entry point fails
-// with the same HttpException, naming the library and the loader's reason,
-// on every call; nothing crashes and the checks that need no library still
-// work.
+// not a library (see tests/support/CMakeLists.txt). Every request and cookie
+// store fails with the same HttpException, naming the library and the
+// loader's reason, on every call; an HTTP client can still be made, an
+// address parse finds nothing, and the checks that need no library work.
 
 #include <gtest/gtest.h>
 
@@ -41,12 +41,18 @@ void ExpectLibraryError(Action action, const char* what) {
 
 TEST(NetMissingLibrary, EveryUseFailsWithTheSameClearErrorEveryTime) {
   if (!LibraryHidden()) GTEST_SKIP() << "run through ctest, which hides the library";
+  // Made on any thread, even the main one, without the library.
+  const HttpClient client;
+  HttpRequest request;
+  request.Url = "http://127.0.0.1:8642/library/status";
   for (int attempt = 0; attempt < 2; ++attempt) {
     ExpectLibraryError([] { CurlLibrary::Get(); }, "loading");
-    ExpectLibraryError([] { HttpClient client; }, "an HTTP client");
+    ExpectLibraryError([&] { client.Send(request); }, "a request");
+    ExpectLibraryError([&] { client.Open(request); }, "a streamed request");
     ExpectLibraryError([] { CookieStore store; }, "a cookie store");
-    ExpectLibraryError([] { Url::TryParse("http://127.0.0.1:8642/"); }, "an address parse");
   }
+  // No address without the parser, and no throw: its callers ask freely.
+  EXPECT_FALSE(Url::TryParse("http://127.0.0.1:8642/"));
   EXPECT_TRUE(IsLoopbackHost("127.0.0.1"));
   EXPECT_FALSE(IsLoopbackHost("music.example.com"));
 }

@@ -7,6 +7,10 @@
 // and plain http only to a loopback host, so a password never crosses a
 // network in the clear.
 //
+// The check is our own and needs no network library, so the command line is
+// checked at start-up without loading one; it agrees with the HTTP client's
+// parse on what it accepts (ServiceAddressTest keeps them together).
+//
 // Thread-safe. The environment is read on every call (tests change it).
 
 #include <optional>

@@ -206,15 +206,13 @@ void BaseViewController::CheckAccountAndLoad() {
 // happens, the loading screen goes away afterwards.
 void BaseViewController::StartCacheLoad(bool withLoadingScreen) {
   if (cacheLoadRunning.exchange(true)) return;
-  if (withLoadingScreen) {
-    loadingScreen_ = std::make_shared<Melodeck::LoadingScreen>();
-    if (UIKit::UIWindow* window = UIKit::UIApplication::SharedApplication().KeyWindow()) {
-      window->AddSubview(loadingScreen_);
-    }
-  }
   firstLoadStarted = true;
   std::weak_ptr<UIKit::UIResponder> weakSelf = weak_from_this();
-  const auto loading = loadingScreen_;
+  // The load is queued before the loading screen is made: decoding its
+  // full-screen picture takes a while on this thread, and the read should not
+  // wait for it. The slot is filled below and read only on the main thread,
+  // where the load's end runs after this call has returned.
+  const auto loading = std::make_shared<std::shared_ptr<Melodeck::LoadingScreen>>();
   const bool queued = Foundation::ThreadPool::Shared().QueueWorkItem([weakSelf, loading] {
     try {
       AppState::RebuildCaches(true);
@@ -223,15 +221,21 @@ void BaseViewController::StartCacheLoad(bool withLoadingScreen) {
     }
     cacheLoadRunning = false;
     Foundation::NSRunLoop::Main().InvokeAsync([weakSelf, loading] {
-      if (loading) loading->RemoveFromSuperview();
+      if (*loading) (*loading)->RemoveFromSuperview();
       const auto self = std::static_pointer_cast<BaseViewController>(weakSelf.lock());
-      if (self && self->loadingScreen_ == loading) self->loadingScreen_.reset();
+      if (self && *loading && self->loadingScreen_ == *loading) self->loadingScreen_.reset();
     });
   });
   if (!queued) {
     cacheLoadRunning = false;
-    if (loading) loading->RemoveFromSuperview();
-    loadingScreen_.reset();
+    return;
+  }
+  if (withLoadingScreen) {
+    *loading = std::make_shared<Melodeck::LoadingScreen>();
+    loadingScreen_ = *loading;
+    if (UIKit::UIWindow* window = UIKit::UIApplication::SharedApplication().KeyWindow()) {
+      window->AddSubview(loadingScreen_);
+    }
   }
 }
 

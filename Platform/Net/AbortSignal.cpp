@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Platform/Net/CurlLibrary.h"
+
 namespace Net {
 
 void AbortSignal::Abort() noexcept {
@@ -9,7 +11,10 @@ void AbortSignal::Abort() noexcept {
   std::lock_guard lock(mutex_);
   // curl_multi_wakeup may be called from any thread; the lock keeps the
   // handle alive, as Unwatch waits for it before the handle is cleaned up.
-  for (CURLM* multi : watched_) curl_multi_wakeup(multi);
+  // A watched handle means libcurl is loaded, so Get() cannot throw here.
+  if (watched_.empty()) return;
+  const CurlLibrary& curl = CurlLibrary::Get();
+  for (CURLM* multi : watched_) curl.MultiWakeup(multi);
 }
 
 void AbortSignal::Watch(CURLM* multi) {

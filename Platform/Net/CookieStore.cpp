@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "Platform/Net/CookieFile.h"
+#include "Platform/Net/CurlLibrary.h"
 #include "Platform/Net/CurlShare.h"
 #include "Platform/Net/Url.h"
 
@@ -14,25 +15,26 @@ namespace Net {
 namespace {
 
 struct CookieListDeleter {
-  void operator()(curl_slist* list) const noexcept { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const noexcept { CurlLibrary::Get().SlistFreeAll(list); }
 };
 
 }  // namespace
 
-CookieStore::CookieStore() : share_(std::make_shared<CurlShare>(CurlShare::Cookies::With)) {
-  handle_ = curl_easy_init();
+CookieStore::CookieStore()
+    : share_(std::make_shared<CurlShare>(CurlShare::Cookies::With)), curl_(CurlLibrary::Get()) {
+  handle_ = curl_.EasyInit();
   if (handle_ == nullptr) throw std::runtime_error("cannot create a libcurl handle");
-  if (curl_easy_setopt(handle_, CURLOPT_SHARE, share_->Handle()) != CURLE_OK) {
-    curl_easy_cleanup(handle_);
+  if (curl_.EasySetopt(handle_, CURLOPT_SHARE, share_->Handle()) != CURLE_OK) {
+    curl_.EasyCleanup(handle_);
     throw std::runtime_error("cannot attach the cookie store's share handle");
   }
 }
 
-CookieStore::~CookieStore() { curl_easy_cleanup(handle_); }
+CookieStore::~CookieStore() { curl_.EasyCleanup(handle_); }
 
 std::vector<Cookie> CookieStore::AllLocked() const {
   curl_slist* raw = nullptr;
-  if (curl_easy_getinfo(handle_, CURLINFO_COOKIELIST, &raw) != CURLE_OK) {
+  if (curl_.EasyGetinfo(handle_, CURLINFO_COOKIELIST, &raw) != CURLE_OK) {
     throw std::runtime_error("cannot read the cookie store");
   }
   const std::unique_ptr<curl_slist, CookieListDeleter> list(raw);
@@ -106,11 +108,11 @@ void CookieStore::Replace(std::span<const Cookie> cookies) {
   for (const Cookie& cookie : cookies) lines.push_back(CookieFile::FormatLine(cookie));
 
   const std::lock_guard lock(share_->CookieMutex());
-  if (curl_easy_setopt(handle_, CURLOPT_COOKIELIST, "ALL") != CURLE_OK) {
+  if (curl_.EasySetopt(handle_, CURLOPT_COOKIELIST, "ALL") != CURLE_OK) {
     throw std::runtime_error("cannot clear the cookie store");
   }
   for (const std::string& line : lines) {
-    if (curl_easy_setopt(handle_, CURLOPT_COOKIELIST, line.c_str()) != CURLE_OK) {
+    if (curl_.EasySetopt(handle_, CURLOPT_COOKIELIST, line.c_str()) != CURLE_OK) {
       throw std::runtime_error("cannot add a cookie to the store");
     }
   }

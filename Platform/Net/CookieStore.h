@@ -12,6 +12,9 @@
 // Thread-safe: every member takes the store's lock, the same lock libcurl
 // takes while a request reads or stores cookies, so a Replace is atomic for
 // every request and reader. Expired cookies are never returned or counted.
+//
+// Making one loads libcurl if nothing has yet: it throws HttpException
+// (Transfer) when the library cannot be used.
 
 #include <cstddef>
 #include <memory>
@@ -27,6 +30,7 @@
 namespace Net {
 
 class CurlShare;
+struct CurlLibrary;
 class Url;
 
 class CookieStore {
@@ -61,6 +65,7 @@ class CookieStore {
   std::vector<Cookie> AllLocked() const;
 
   std::shared_ptr<CurlShare> share_;
+  const CurlLibrary& curl_;
   // An easy handle attached to the share, never performed: libcurl reads and
   // changes a share's cookie jar only through an easy handle. Used with the
   // share's cookie mutex held.

@@ -11,11 +11,16 @@
 //
 // Lifetime: every easy handle attached to the share must be detached before
 // the share goes; holders keep it alive through std::shared_ptr.
+//
+// Making one loads libcurl if nothing has yet (CurlLibrary::Get), so it
+// throws HttpException (Transfer) when the library cannot be used.
 
 #include <curl/curl.h>
 
 #include <array>
 #include <mutex>
+
+#include "Platform/Net/CurlLibrary.h"
 
 namespace Net {
 
@@ -36,11 +41,9 @@ class CurlShare {
   static void Lock(CURL* easy, curl_lock_data data, curl_lock_access access, void* self);
   static void Unlock(CURL* easy, curl_lock_data data, void* self);
 
+  const CurlLibrary& curl_;
   std::array<std::recursive_mutex, CURL_LOCK_DATA_LAST> mutexes_;
   CURLSH* handle_ = nullptr;
 };
-
-// Initialises libcurl once per process (thread-safe; later calls are free).
-void EnsureCurlInitialized();
 
 }  // namespace Net

@@ -88,7 +88,7 @@ bool RefuseBodyToOtherHost(const RedirectHop& hop) {
 }
 
 CurlTransfer::CurlTransfer(std::shared_ptr<CurlShare> share, HttpRequest request)
-    : share_(std::move(share)), request_(std::move(request)) {
+    : curl_(CurlLibrary::Get()), share_(std::move(share)), request_(std::move(request)) {
   if (request_.Cookies != CookieMode::None && !request_.CookieJar) {
     throw HttpException(HttpErrorKind::InvalidRequest, "a request with cookies needs a cookie store");
   }
@@ -97,16 +97,16 @@ CurlTransfer::CurlTransfer(std::shared_ptr<CurlShare> share, HttpRequest request
   }
   for (const auto& [name, value] : request_.Headers.Fields()) CheckHeader(name, value);
 
-  easy_ = curl_easy_init();
-  multi_ = curl_multi_init();
+  easy_ = curl_.EasyInit();
+  multi_ = curl_.MultiInit();
   try {
     if (easy_ == nullptr || multi_ == nullptr) throw HttpException(HttpErrorKind::Transfer, "cannot create libcurl handles");
     Configure();
     if (request_.Abort) request_.Abort->Watch(multi_);
   } catch (...) {
-    curl_slist_free_all(headerList_);
-    if (easy_ != nullptr) curl_easy_cleanup(easy_);
-    if (multi_ != nullptr) curl_multi_cleanup(multi_);
+    curl_.SlistFreeAll(headerList_);
+    if (easy_ != nullptr) curl_.EasyCleanup(easy_);
+    if (multi_ != nullptr) curl_.MultiCleanup(multi_);
     throw;
   }
 }
@@ -114,14 +114,14 @@ CurlTransfer::CurlTransfer(std::shared_ptr<CurlShare> share, HttpRequest request
 CurlTransfer::~CurlTransfer() {
   if (request_.Abort) request_.Abort->Unwatch(multi_);
   EndHop();
-  curl_easy_cleanup(easy_);
-  curl_multi_cleanup(multi_);
-  curl_slist_free_all(headerList_);
+  curl_.EasyCleanup(easy_);
+  curl_.MultiCleanup(multi_);
+  curl_.SlistFreeAll(headerList_);
 }
 
 void CurlTransfer::Configure() {
   auto append = [this](const std::string& line) {
-    curl_slist* grown = curl_slist_append(headerList_, line.c_str());
+    curl_slist* grown = curl_.SlistAppend(headerList_, line.c_str());
     if (grown == nullptr) throw HttpException(HttpErrorKind::Transfer, "out of memory for request headers");
     headerList_ = grown;
   };
@@ -132,29 +132,29 @@ void CurlTransfer::Configure() {
   append("Expect:");  // no 100-continue round trip before a body
 
   const bool ok =
-      curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-      curl_easy_setopt(easy_, CURLOPT_SHARE, share_->Handle()) == CURLE_OK &&
-      curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorText_) == CURLE_OK &&
-      curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader) == CURLE_OK &&
-      curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this) == CURLE_OK &&
-      curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody) == CURLE_OK &&
-      curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this) == CURLE_OK &&
-      curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-      curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
-      curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-      curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-      curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)) == CURLE_OK &&
-      curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK &&
-      curl_easy_setopt(easy_, CURLOPT_VERBOSE, 0L) == CURLE_OK &&
-      curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request_.ConnectTimeout.count())) ==
+      curl_.EasySetopt(easy_, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+      curl_.EasySetopt(easy_, CURLOPT_SHARE, share_->Handle()) == CURLE_OK &&
+      curl_.EasySetopt(easy_, CURLOPT_ERRORBUFFER, errorText_) == CURLE_OK &&
+      curl_.EasySetopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader) == CURLE_OK &&
+      curl_.EasySetopt(easy_, CURLOPT_HEADERDATA, this) == CURLE_OK &&
+      curl_.EasySetopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody) == CURLE_OK &&
+      curl_.EasySetopt(easy_, CURLOPT_WRITEDATA, this) == CURLE_OK &&
+      curl_.EasySetopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+      curl_.EasySetopt(easy_, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+      curl_.EasySetopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+      curl_.EasySetopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+      curl_.EasySetopt(easy_, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1)) == CURLE_OK &&
+      curl_.EasySetopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK &&
+      curl_.EasySetopt(easy_, CURLOPT_VERBOSE, 0L) == CURLE_OK &&
+      curl_.EasySetopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request_.ConnectTimeout.count())) ==
           CURLE_OK &&
-      curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_) == CURLE_OK &&
+      curl_.EasySetopt(easy_, CURLOPT_HTTPHEADER, headerList_) == CURLE_OK &&
       (request_.Headers.Contains("User-Agent") ||
-       curl_easy_setopt(easy_, CURLOPT_USERAGENT, HttpClient::DefaultUserAgent().data()) == CURLE_OK) &&
-      (!request_.AcceptCompressed || curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK) &&
+       curl_.EasySetopt(easy_, CURLOPT_USERAGENT, HttpClient::DefaultUserAgent().data()) == CURLE_OK) &&
+      (!request_.AcceptCompressed || curl_.EasySetopt(easy_, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK) &&
       // An empty cookie file name turns the engine on for this handle: it
       // then sends the shared jar's cookies and stores the reply's.
-      (request_.Cookies != CookieMode::SendAndStore || curl_easy_setopt(easy_, CURLOPT_COOKIEFILE, "") == CURLE_OK);
+      (request_.Cookies != CookieMode::SendAndStore || curl_.EasySetopt(easy_, CURLOPT_COOKIEFILE, "") == CURLE_OK);
   if (!ok) throw HttpException(HttpErrorKind::Transfer, "cannot set up a libcurl request");
 }
 
@@ -182,29 +182,29 @@ void CurlTransfer::BeginHop(const Url& url) {
   errorText_[0] = '\0';
   lastData_ = Foundation::CurrentClock().Now();
 
-  bool ok = curl_easy_setopt(easy_, CURLOPT_URL, address_.c_str()) == CURLE_OK;
+  bool ok = curl_.EasySetopt(easy_, CURLOPT_URL, address_.c_str()) == CURLE_OK;
   if (method_ == HttpMethod::Post) {
     ok = ok &&
-         curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.Body.size())) ==
+         curl_.EasySetopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.Body.size())) ==
              CURLE_OK &&
-         curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, request_.Body.data()) == CURLE_OK;
+         curl_.EasySetopt(easy_, CURLOPT_POSTFIELDS, request_.Body.data()) == CURLE_OK;
   } else {
-    ok = ok && curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L) == CURLE_OK;
+    ok = ok && curl_.EasySetopt(easy_, CURLOPT_HTTPGET, 1L) == CURLE_OK;
   }
   if (request_.Cookies == CookieMode::SendOnly) {
     cookieHeader_ = request_.CookieJar->CookieHeaderFor(url);
-    ok = ok && curl_easy_setopt(easy_, CURLOPT_COOKIE, cookieHeader_.empty() ? nullptr : cookieHeader_.c_str()) ==
+    ok = ok && curl_.EasySetopt(easy_, CURLOPT_COOKIE, cookieHeader_.empty() ? nullptr : cookieHeader_.c_str()) ==
                    CURLE_OK;
   }
   if (!ok) throw HttpException(HttpErrorKind::Transfer, "cannot set up a request to " + RedactUrl(address_));
-  if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
+  if (curl_.MultiAddHandle(multi_, easy_) != CURLM_OK) {
     throw HttpException(HttpErrorKind::Transfer, "cannot start a request to " + RedactUrl(address_));
   }
   attached_ = true;
 }
 
 void CurlTransfer::EndHop() noexcept {
-  if (attached_) curl_multi_remove_handle(multi_, easy_);
+  if (attached_) curl_.MultiRemoveHandle(multi_, easy_);
   attached_ = false;
 }
 
@@ -216,13 +216,13 @@ void CurlTransfer::Drive(Ready ready) {
   for (;;) {
     ThrowIfAborted();
     int running = 0;
-    const CURLMcode performed = curl_multi_perform(multi_, &running);
+    const CURLMcode performed = curl_.MultiPerform(multi_, &running);
     if (performed != CURLM_OK) {
       throw HttpException(HttpErrorKind::Transfer,
-                          "transfer from " + RedactUrl(address_) + " failed: " + curl_multi_strerror(performed));
+                          "transfer from " + RedactUrl(address_) + " failed: " + curl_.MultiStrerror(performed));
     }
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* message = curl_.MultiInfoRead(multi_, &left)) {
       if (message->msg == CURLMSG_DONE && message->easy_handle == easy_) {
         transferDone_ = true;
         result_ = message->data.result;
@@ -238,10 +238,10 @@ void CurlTransfer::Drive(Ready ready) {
     }
     const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(limit - idle).count();
     const int slice = static_cast<int>(std::clamp<long long>(remaining, 1, kPollSliceMs));
-    const CURLMcode polled = curl_multi_poll(multi_, nullptr, 0, slice, nullptr);
+    const CURLMcode polled = curl_.MultiPoll(multi_, nullptr, 0, slice, nullptr);
     if (polled != CURLM_OK) {
       throw HttpException(HttpErrorKind::Transfer,
-                          "transfer from " + RedactUrl(address_) + " failed: " + curl_multi_strerror(polled));
+                          "transfer from " + RedactUrl(address_) + " failed: " + curl_.MultiStrerror(polled));
     }
   }
 }
@@ -259,7 +259,7 @@ void CurlTransfer::Start() {
     // the read that reaches the missing bytes, not here.
     if (!headerDone_) ThrowIfFailed();
     long status = 0;
-    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    curl_.EasyGetinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
 
     const auto location = hopHeaders_.Get("Location");
     if (request_.FollowRedirects && IsRedirectStatus(status) && location) {
@@ -313,7 +313,7 @@ void CurlTransfer::FillPending() {
   if (paused_) {
     paused_ = false;
     // May hand over the bytes libcurl held back at once (and pause again).
-    const CURLcode resumed = curl_easy_pause(easy_, CURLPAUSE_CONT);
+    const CURLcode resumed = curl_.EasyPause(easy_, CURLPAUSE_CONT);
     if (resumed != CURLE_OK) {
       transferDone_ = true;
       result_ = resumed;
@@ -363,7 +363,7 @@ void CurlTransfer::ThrowIfFailed() const {
 
 void CurlTransfer::ThrowFailure() const {
   const auto kind = KindOf(result_);
-  const std::string detail = errorText_[0] != '\0' ? std::string(errorText_) : curl_easy_strerror(result_);
+  const std::string detail = errorText_[0] != '\0' ? std::string(errorText_) : curl_.EasyStrerror(result_);
   throw HttpException(kind, std::string(HttpErrorKindName(kind)) + ": " + RedactUrl(address_) + ": " + detail);
 }
 
@@ -384,7 +384,7 @@ std::size_t CurlTransfer::OnHeader(char* data, std::size_t size, std::size_t cou
   if (self->headerDone_) return length;  // trailer fields after a chunked body
   if (line.empty()) {
     long status = 0;
-    curl_easy_getinfo(self->easy_, CURLINFO_RESPONSE_CODE, &status);
+    self->curl_.EasyGetinfo(self->easy_, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 200) {
       self->headerDone_ = true;
       // The body of a redirect that will be followed is nobody's to read.

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Net/CurlLibrary.h"
 #include "Platform/Net/HttpRequest.h"
 #include "Platform/Net/HttpResponseHead.h"
 
@@ -66,6 +67,7 @@ class CurlTransfer {
   static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
 
+  const CurlLibrary& curl_;
   std::shared_ptr<CurlShare> share_;
   HttpRequest request_;
   CURL* easy_ = nullptr;

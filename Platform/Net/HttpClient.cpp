@@ -8,21 +8,26 @@
 
 namespace Net {
 
-HttpClient::HttpClient() : share_(std::make_shared<CurlShare>(CurlShare::Cookies::Without)) {}
+HttpClient::HttpClient() = default;
 HttpClient::~HttpClient() = default;
+
+const std::shared_ptr<CurlShare>& HttpClient::Share() const {
+  std::call_once(shareMade_, [this] { share_ = std::make_shared<CurlShare>(CurlShare::Cookies::Without); });
+  return share_;
+}
 
 std::string_view HttpClient::DefaultUserAgent() noexcept { return "Melodeck/0.1 (Linux)"; }
 
 HttpResponseStream HttpClient::Open(const HttpRequest& request) const {
   const bool withCookies = request.Cookies != CookieMode::None && request.CookieJar;
-  auto transfer = std::make_unique<CurlTransfer>(withCookies ? request.CookieJar->Share() : share_, request);
+  auto transfer = std::make_unique<CurlTransfer>(withCookies ? request.CookieJar->Share() : Share(), request);
   transfer->Start();
   return HttpResponseStream(std::move(transfer));
 }
 
 HttpResponse HttpClient::Send(const HttpRequest& request) const {
   const bool withCookies = request.Cookies != CookieMode::None && request.CookieJar;
-  CurlTransfer transfer(withCookies ? request.CookieJar->Share() : share_, request);
+  CurlTransfer transfer(withCookies ? request.CookieJar->Share() : Share(), request);
   transfer.Start();
   HttpResponse response;
   static_cast<HttpResponseHead&>(response) = transfer.Head();

@@ -14,9 +14,13 @@
 // of the signal, in any phase (see AbortSignal.h).
 //
 // Thread-safe: any number of threads may send through one client at once.
-// Streams it opened may outlive it.
+// Streams it opened may outlive it. Making a client is free: the network
+// library is loaded, and the client's share handle made, at its first
+// request, which throws HttpException (Transfer) if the library cannot be
+// used.
 
 #include <memory>
+#include <mutex>
 #include <string_view>
 
 #include "Platform/Net/HttpRequest.h"
@@ -43,7 +47,12 @@ class HttpClient {
   static std::string_view DefaultUserAgent() noexcept;
 
  private:
-  std::shared_ptr<CurlShare> share_;
+  // Made by the first request without cookies (a failure is retried by the
+  // next one).
+  const std::shared_ptr<CurlShare>& Share() const;
+
+  mutable std::once_flag shareMade_;
+  mutable std::shared_ptr<CurlShare> share_;  // written once, under shareMade_
 };
 
 }  // namespace Net

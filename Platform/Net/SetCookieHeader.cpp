@@ -1,13 +1,13 @@
 #include "Platform/Net/SetCookieHeader.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 
 #include <charconv>
 #include <limits>
 #include <string>
 
 #include "Platform/Foundation/AsciiText.h"
+#include "Platform/Net/CurlLibrary.h"
 #include "Platform/Net/HttpHeaders.h"
 
 namespace Net {
@@ -85,7 +85,7 @@ std::optional<Cookie> ParseSetCookie(std::string_view header, const Url& replyUr
       }
     } else if (HeaderNameEquals(name, "Expires")) {
       const std::string date(value);
-      const auto parsed = date.find('\0') == std::string::npos ? curl_getdate(date.c_str(), nullptr) : -1;
+      const auto parsed = date.find('\0') == std::string::npos ? CurlLibrary::Get().Getdate(date.c_str(), nullptr) : -1;
       if (parsed != -1) expires = parsed <= 0 ? 1 : static_cast<std::int64_t>(parsed);
     }
   }

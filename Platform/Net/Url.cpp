@@ -1,29 +1,40 @@
 #include "Platform/Net/Url.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 
 #include <memory>
 
 #include "Platform/Foundation/AsciiText.h"
+#include "Platform/Net/CurlLibrary.h"
+#include "Platform/Net/HttpException.h"
 
 namespace Net {
 namespace {
 
+// Only made once the library is loaded, so Get() cannot throw in these.
 struct UrlHandleDeleter {
-  void operator()(CURLU* handle) const noexcept { curl_url_cleanup(handle); }
+  void operator()(CURLU* handle) const noexcept { CurlLibrary::Get().UrlCleanup(handle); }
 };
 using UrlHandle = std::unique_ptr<CURLU, UrlHandleDeleter>;
 
 struct CurlStringDeleter {
-  void operator()(char* text) const noexcept { curl_free(text); }
+  void operator()(char* text) const noexcept { CurlLibrary::Get().Free(text); }
 };
 
-std::optional<std::string> GetPart(CURLU* handle, CURLUPart part, unsigned flags = 0) {
+std::optional<std::string> GetPart(const CurlLibrary& curl, CURLU* handle, CURLUPart part, unsigned flags = 0) {
   char* raw = nullptr;
-  if (curl_url_get(handle, part, &raw, flags) != CURLUE_OK || raw == nullptr) return std::nullopt;
+  if (curl.UrlGet(handle, part, &raw, flags) != CURLUE_OK || raw == nullptr) return std::nullopt;
   const std::unique_ptr<char, CurlStringDeleter> owned(raw);
   return std::string(raw);
+}
+
+// The loaded library, or null where it cannot be used.
+const CurlLibrary* LoadedLibrary() noexcept {
+  try {
+    return &CurlLibrary::Get();
+  } catch (const HttpException&) {
+    return nullptr;
+  }
 }
 
 }  // namespace
@@ -52,11 +63,12 @@ bool Url::IsLoopback() const noexcept { return IsLoopbackHost(host_); }
 
 std::optional<Url> Url::FromHandle(void* opaque) {
   auto* handle = static_cast<CURLU*>(opaque);
-  auto text = GetPart(handle, CURLUPART_URL);
-  auto scheme = GetPart(handle, CURLUPART_SCHEME);
-  auto host = GetPart(handle, CURLUPART_HOST);
-  auto port = GetPart(handle, CURLUPART_PORT, CURLU_DEFAULT_PORT);
-  auto path = GetPart(handle, CURLUPART_PATH);
+  const CurlLibrary& curl = CurlLibrary::Get();
+  auto text = GetPart(curl, handle, CURLUPART_URL);
+  auto scheme = GetPart(curl, handle, CURLUPART_SCHEME);
+  auto host = GetPart(curl, handle, CURLUPART_HOST);
+  auto port = GetPart(curl, handle, CURLUPART_PORT, CURLU_DEFAULT_PORT);
+  auto path = GetPart(curl, handle, CURLUPART_PATH);
   if (!text || !scheme || !host || host->empty()) return std::nullopt;
   Url url;
   url.text_ = std::move(*text);
@@ -74,23 +86,29 @@ std::optional<Url> Url::FromHandle(void* opaque) {
 }
 
 std::optional<Url> Url::TryParse(std::string_view text) {
-  const UrlHandle handle(curl_url());
+  const CurlLibrary* library = LoadedLibrary();
+  if (library == nullptr) return std::nullopt;
+  const CurlLibrary& curl = *library;
+  const UrlHandle handle(curl.UrlNew());
   if (!handle) return std::nullopt;
   const std::string copy(text);
   if (copy.find('\0') != std::string::npos) return std::nullopt;
-  if (curl_url_set(handle.get(), CURLUPART_URL, copy.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+  if (curl.UrlSet(handle.get(), CURLUPART_URL, copy.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
     return std::nullopt;
   }
   return FromHandle(handle.get());
 }
 
 std::optional<Url> Url::Resolve(std::string_view reference) const {
-  const UrlHandle handle(curl_url());
+  const CurlLibrary* library = LoadedLibrary();
+  if (library == nullptr) return std::nullopt;
+  const CurlLibrary& curl = *library;
+  const UrlHandle handle(curl.UrlNew());
   if (!handle) return std::nullopt;
   const std::string copy(reference);
   if (copy.empty() || copy.find('\0') != std::string::npos) return std::nullopt;
-  if (curl_url_set(handle.get(), CURLUPART_URL, text_.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK ||
-      curl_url_set(handle.get(), CURLUPART_URL, copy.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE) !=
+  if (curl.UrlSet(handle.get(), CURLUPART_URL, text_.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK ||
+      curl.UrlSet(handle.get(), CURLUPART_URL, copy.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE) !=
           CURLUE_OK) {
     return std::nullopt;
   }

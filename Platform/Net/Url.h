@@ -1,5 +1,9 @@
 #pragma once
 // An absolute address, parsed and normalised by libcurl's URL parser.
+// Parsing loads libcurl if nothing has yet (see CurlLibrary.h); where the
+// library cannot be used, TryParse and Resolve find no address at all (every
+// request then fails with the library's own error, see HttpClient).
+// IsLoopbackHost needs no library.
 //
 // The HTTP client uses it to check every address it is given or redirected
 // to, and the cookie store to match cookies against an address. A Url is a

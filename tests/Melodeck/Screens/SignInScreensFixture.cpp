@@ -30,8 +30,9 @@ void SignInScreensFixture::SetUp() {
   Melodeck::AppSettings::SetLibraryVersion(0);
   Melodeck::AppSettings::SetLibraryCheckValue(0);
   Melodeck::AppSettings::SetPlaybackOption(false);
-  // Every test starts without a session: no cookie in the store or on disk.
-  Melodeck::MusicServiceBase::SharedCookies()->Clear();
+  // Every test starts without a session: no cookie in the store or on disk
+  // (a store not made yet holds none; making one needs the network library).
+  if (const auto cookies = Melodeck::AppState::Cookies()) cookies->Clear();
   for (const auto& entry : std::filesystem::directory_iterator(Melodeck::AppState::DocumentsFolder())) {
     std::filesystem::remove(entry.path());
   }

@@ -77,7 +77,7 @@ void SignInScreensFixture::Fill(Melodeck::SignInScreen& screen, std::string_view
 }
 
 void SignInScreensFixture::TapRightButton(Melodeck::SignInScreen& screen) {
-  ui_.Tap(*screen.Toolbar()->ViewForItem(*screen.NavigationItem()->RightBarButtonItem()));
+  ui_.TapWithoutSettling(*screen.Toolbar()->ViewForItem(*screen.NavigationItem()->RightBarButtonItem()));
 }
 
 bool SignInScreensFixture::WaitForOutcome(Melodeck::SignInScreen& screen) {

@@ -235,7 +235,7 @@ TEST_F(SignInScreensTest, TheSettingsScreenSignsInFromItsPasswordField) {
       });
   ui_.Tap(*screen->PasswordField());
   ui_.Type(service.Password());
-  ui_.Return();
+  ui_.ReturnWithoutSettling();  // the attempt's outcome waits for WaitForOutcome
   EXPECT_TRUE(screen->SigningIn());
   ASSERT_TRUE(WaitForOutcome(*screen));
   SettingsViewController::AccountChanged().Remove(token);
@@ -251,6 +251,8 @@ TEST_F(SignInScreensTest, AFailedChangeToAnotherAccountLeavesTheFirstOneAsItWas)
   Fill(*first, service.Account(), service.Password());
   TapRightButton(*first);
   ASSERT_TRUE(WaitForOutcome(*first));
+  // The progress box lies over the whole window until it has faded out.
+  FinishFades();
   const auto client = std::dynamic_pointer_cast<MusicService>(AppState::CurrentAccount());
   ASSERT_NE(client, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return !client->LibraryRefreshBusy() && !client->PlaylistRefreshBusy(); }));

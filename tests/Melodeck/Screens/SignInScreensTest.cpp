@@ -190,6 +190,7 @@ TEST_F(SignInScreensTest, ARefusedAttemptKeepsItsClientForTheNext) {
   const auto client = AppState::CurrentAccount();
   ASSERT_NE(client, nullptr);
   screen->Alert()->DismissWithClickedButtonIndex(0, false);
+  FinishFades();  // the progress box lies over the fields until it has faded out
 
   ui_.Tap(*screen->PasswordField());
   for (int i = 0; i < 5; ++i) ui_.Backspace();
@@ -251,8 +252,7 @@ TEST_F(SignInScreensTest, AFailedChangeToAnotherAccountLeavesTheFirstOneAsItWas)
   Fill(*first, service.Account(), service.Password());
   TapRightButton(*first);
   ASSERT_TRUE(WaitForOutcome(*first));
-  // The progress box lies over the whole window until it has faded out.
-  FinishFades();
+  FinishFades();  // the progress box lies over the fields until it has faded out
   const auto client = std::dynamic_pointer_cast<MusicService>(AppState::CurrentAccount());
   ASSERT_NE(client, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return !client->LibraryRefreshBusy() && !client->PlaylistRefreshBusy(); }));

@@ -23,6 +23,11 @@ void Collect(const std::shared_ptr<UIView>& view, std::vector<std::shared_ptr<UI
   for (const auto& child : view->Subviews()) Collect(child, out);
 }
 
+CGPoint MiddleInWindow(const UIView& view) {
+  const UIKit::CGRect b = view.Bounds();
+  return view.ConvertPointToView({b.MidX(), b.MidY()}, nullptr);
+}
+
 bool AnyViewNeedsLayout(const UIView& view) {
   if (view.NeedsLayout()) return true;
   for (const auto& child : view.Subviews()) {
@@ -61,18 +66,21 @@ std::shared_ptr<UIView> UIKitDriver::FindByText(std::string_view text) const {
 }
 
 void UIKitDriver::TapAt(CGPoint windowPoint, int taps) {
+  SendTaps(windowPoint, taps);
+  Settle();
+}
+
+void UIKitDriver::SendTaps(CGPoint windowPoint, int taps) {
   UIKit::UIPointerInput pointer;
   for (int i = 0; i < taps; ++i) {
     pointer.Down(Window(), windowPoint);
     pointer.Up(windowPoint);
   }
-  Settle();
 }
 
-void UIKitDriver::Tap(const UIView& view, int taps) {
-  const UIKit::CGRect b = view.Bounds();
-  TapAt(view.ConvertPointToView({b.MidX(), b.MidY()}, nullptr), taps);
-}
+void UIKitDriver::Tap(const UIView& view, int taps) { TapAt(MiddleInWindow(view), taps); }
+
+void UIKitDriver::TapWithoutSettling(const UIView& view) { SendTaps(MiddleInWindow(view), 1); }
 
 void UIKitDriver::DragInWindow(CGPoint from, CGPoint to, int steps) {
   UIKit::UIPointerInput pointer;
@@ -90,9 +98,8 @@ void UIKitDriver::Drag(const UIView& view, CGPoint from, CGPoint to, int steps) 
 }
 
 void UIKitDriver::PressAndCancel(const UIView& view) {
-  const UIKit::CGRect b = view.Bounds();
   UIKit::UIPointerInput pointer;
-  pointer.Down(Window(), view.ConvertPointToView({b.MidX(), b.MidY()}, nullptr));
+  pointer.Down(Window(), MiddleInWindow(view));
   pointer.Cancel();
   Settle();
 }
@@ -111,10 +118,12 @@ bool UIKitDriver::Type(std::string_view text) {
 }
 
 bool UIKitDriver::Return() {
-  const bool taken = UIKit::UIKeyboardInput::Return();
+  const bool taken = ReturnWithoutSettling();
   Settle();
   return taken;
 }
+
+bool UIKitDriver::ReturnWithoutSettling() { return UIKit::UIKeyboardInput::Return(); }
 
 bool UIKitDriver::Backspace() {
   const bool taken = UIKit::UIKeyboardInput::DeleteBackward();

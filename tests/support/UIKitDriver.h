@@ -58,6 +58,10 @@ class UIKitDriver {
   // Taps the middle of `view` (`taps` taps in a row), or a window point.
   void Tap(const UIKit::UIView& view, int taps = 1);
   void TapAt(UIKit::CGPoint windowPoint, int taps = 1);
+  // A tap that does not settle: what the action did at once is there to
+  // look at, and what it left to the main queue (the outcome of work it
+  // started on another thread, however quick) has not run yet.
+  void TapWithoutSettling(const UIKit::UIView& view);
   // Presses at `from` and moves in `steps` steps to `to` before lifting;
   // points in `view`'s coordinates (or the window's).
   void Drag(const UIKit::UIView& view, UIKit::CGPoint from, UIKit::CGPoint to, int steps = 4);
@@ -70,6 +74,8 @@ class UIKitDriver {
   bool Type(std::string_view text);
   bool Return();
   bool Backspace();
+  // Return without settling, as TapWithoutSettling.
+  bool ReturnWithoutSettling();
 
   // Runs queued work, due timers and layout until nothing is left to do.
   void Settle();
@@ -79,6 +85,9 @@ class UIKitDriver {
   bool RenderToPng(const std::filesystem::path& path, UIKit::CGFloat scale = 0);
 
  private:
+  // A fresh pointer's taps at a window point, without settling.
+  void SendTaps(UIKit::CGPoint windowPoint, int taps);
+
   UIKit::UIWindow* window_;
 };
 

@@ -93,7 +93,7 @@ class AccountChangeTest : public MelodeckTest::SignInScreensFixture {
       ui_.Type(text);
       EXPECT_EQ(field->Text(), text);
     }
-    ui_.Return();
+    ui_.ReturnWithoutSettling();  // the attempt's outcome waits for the caller's WaitForOutcome
     EXPECT_TRUE(settings->SigningIn());
     return settings;
   }

@@ -51,6 +51,10 @@ void SignInScreensFixture::TearDown() {
   Melodeck::AppState::SetCurrentAccount(nullptr);
   Melodeck::MusicService::SetChallengePrompt(nullptr);
   root_.reset();
+  // The replaced application is kept alive, and with it its delegate: let go
+  // of ours, so this test's window (and a progress box still in it) goes with
+  // the test instead of staying first among the windows of the next.
+  UIKit::UIApplication::SharedApplication().SetDelegate(nullptr);
   UIKit::UIApplication::ResetShared();
   Melodeck::AppSettings::SetUserName(std::nullopt);
   Melodeck::AppSettings::SetPassword(std::nullopt);
@@ -78,7 +82,7 @@ void SignInScreensFixture::Fill(Melodeck::SignInScreen& screen, std::string_view
 }
 
 void SignInScreensFixture::TapRightButton(Melodeck::SignInScreen& screen) {
-  ui_.Tap(*screen.Toolbar()->ViewForItem(*screen.NavigationItem()->RightBarButtonItem()));
+  ui_.TapWithoutSettling(*screen.Toolbar()->ViewForItem(*screen.NavigationItem()->RightBarButtonItem()));
 }
 
 bool SignInScreensFixture::WaitForOutcome(Melodeck::SignInScreen& screen) {

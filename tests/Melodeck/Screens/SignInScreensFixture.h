@@ -53,7 +53,10 @@ class SignInScreensFixture : public LibraryFixture {
   void Present(const std::shared_ptr<Melodeck::SignInScreen>& screen);
   // Taps each field and types into it (after what it holds).
   void Fill(Melodeck::SignInScreen& screen, std::string_view accountName, std::string_view password);
-  // Taps the toolbar's view of the navigation item's right button.
+  // Taps the toolbar's view of the navigation item's right button, without
+  // settling: an attempt it starts is still under way on return however
+  // quickly it fails (its outcome waits in the main queue for
+  // WaitForOutcome).
   void TapRightButton(Melodeck::SignInScreen& screen);
   // Pumps the main queue, moving the clock on, until the attempt's outcome
   // is in; false on a miss.

@@ -190,6 +190,7 @@ TEST_F(SignInScreensTest, ARefusedAttemptKeepsItsClientForTheNext) {
   const auto client = AppState::CurrentAccount();
   ASSERT_NE(client, nullptr);
   screen->Alert()->DismissWithClickedButtonIndex(0, false);
+  FinishFades();  // the progress box lies over the fields until it has faded out
 
   ui_.Tap(*screen->PasswordField());
   for (int i = 0; i < 5; ++i) ui_.Backspace();
@@ -235,7 +236,7 @@ TEST_F(SignInScreensTest, TheSettingsScreenSignsInFromItsPasswordField) {
       });
   ui_.Tap(*screen->PasswordField());
   ui_.Type(service.Password());
-  ui_.Return();
+  ui_.ReturnWithoutSettling();  // the attempt's outcome waits for WaitForOutcome
   EXPECT_TRUE(screen->SigningIn());
   ASSERT_TRUE(WaitForOutcome(*screen));
   SettingsViewController::AccountChanged().Remove(token);
@@ -251,6 +252,7 @@ TEST_F(SignInScreensTest, AFailedChangeToAnotherAccountLeavesTheFirstOneAsItWas)
   Fill(*first, service.Account(), service.Password());
   TapRightButton(*first);
   ASSERT_TRUE(WaitForOutcome(*first));
+  FinishFades();  // the progress box lies over the fields until it has faded out
   const auto client = std::dynamic_pointer_cast<MusicService>(AppState::CurrentAccount());
   ASSERT_NE(client, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return !client->LibraryRefreshBusy() && !client->PlaylistRefreshBusy(); }));

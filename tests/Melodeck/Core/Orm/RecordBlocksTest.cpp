@@ -15,6 +15,11 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define LEAK_CHECKED_BUILD 1
+#endif
+
 namespace {
 
 using SQLite::RecordBlocks;
@@ -73,5 +78,16 @@ TEST(RecordBlocksTest, RecordsOutliveTheirMakerAndGoInAnyOrder) {
   EXPECT_TRUE(watch.expired());
   EXPECT_EQ(alive.load(), 0);
 }
+
+#ifdef LEAK_CHECKED_BUILD
+// A record's heap texts are reached through its block, as through any heap
+// record: records still held (as the list caches hold theirs up to the
+// process's end) are not reported as leaked.
+TEST(RecordBlocksTest, TextsHeldThroughBlocksAreNotLeaks) {
+  auto records = MakeMany(2'000);
+  for (auto& record : records) record->Text += std::string(40, '.');  // past the in-place buffer
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+}
+#endif
 
 }  // namespace

@@ -247,19 +247,17 @@ void OutputAudioQueue::Complete(std::unique_lock<std::mutex>& lock, AudioQueueBu
 }
 
 void OutputAudioQueue::HandBackOutstanding(std::unique_lock<std::mutex>& lock) {
-  // Only what is outstanding now: a buffer the callback enqueues again
-  // meanwhile waits for the next start, or the hand-back would never end.
-  std::deque<Entry> outstanding;
-  outstanding.swap(waiting_);
   if (decoding_) {
     AudioQueueBuffer* buffer = decoding_->Buffer;
     decoding_.reset();
     Complete(lock, buffer);
   }
-  for (const Entry& entry : outstanding) {
+  while (!waiting_.empty()) {
+    Entry entry = std::move(waiting_.front());
+    waiting_.pop_front();
     if (entry.Buffer) Complete(lock, entry.Buffer);
   }
-  output_.SetPendingInput(*stream_, !enqueued_.empty());
+  output_.SetPendingInput(*stream_, false);
 }
 
 }  // namespace AudioToolbox

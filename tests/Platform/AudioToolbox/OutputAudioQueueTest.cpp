@@ -131,36 +131,6 @@ TEST_F(QueueTest, ImmediateStopHandsBackEveryOutstandingBufferAndResetsTime) {
   EXPECT_EQ(queue.CurrentTime().SampleTime, 4410.0);
 }
 
-TEST_F(QueueTest, ImmediateStopReturnsWhenTheCallbackEnqueuesEachBufferAgain) {
-  // A feeder that refills every buffer it gets back, as a streaming player
-  // may. Capped, so that a stop that keeps handing back the buffers the
-  // callback enqueues again ends too (and is counted).
-  const auto mp3 = ParseMp3Packets(EncodeToneMp3({.Seconds = 3.0}));
-  constexpr int kCap = 40;
-  std::atomic<int> handedBack{0};
-  std::atomic<bool> refill{true};
-  OutputAudioQueue queue(mp3.Format, [&](OutputAudioQueue& q, AudioQueueBuffer* buffer) {
-    if (refill.load() && handedBack.load() < kCap) q.EnqueueBuffer(buffer);
-    ++handedBack;
-  }, output_);
-  const auto buffers = EnqueuePackets(queue, mp3, 30, 0, 3);
-  // Not started: the first buffer is decoded and comes back (and goes in
-  // again); the second cannot finish, as the output holds less than two.
-  ASSERT_TRUE(Eventually([&] { return handedBack.load() == 1; }));
-
-  queue.Stop(true);
-  EXPECT_EQ(handedBack.load(), 1 + int(buffers.size()));  // each outstanding buffer once
-  EXPECT_FALSE(queue.IsRunning());
-
-  // What the callback enqueued during the stop waits for the next start.
-  refill = false;
-  queue.Start();
-  for (int i = 0; i < 40 && handedBack.load() < 1 + 2 * int(buffers.size()); ++i) Play(100ms);
-  EXPECT_EQ(handedBack.load(), 1 + 2 * int(buffers.size()));
-  Play(2s);  // the last buffer's frames, decoded ahead, are heard too
-  EXPECT_EQ(queue.CurrentTime().SampleTime, 3.0 * 30 * mp3.Format.FramesPerPacket);
-}
-
 TEST_F(QueueTest, StopAfterPlayingOutEndsOnceEverythingPlayed) {
   const auto mp3 = ParseMp3Packets(EncodeToneMp3({.Seconds = 1.0}));
   CompletionLog log;

@@ -4,8 +4,9 @@
 // A listing lists the songs that changed after `Since` and no later than
 // `StartState` (the library state when the listing began), in library order,
 // from `NextIndex` on. The token is ASCII letters and digits only and carries a
-// check value keyed by a secret of this run, so a token made up or damaged
-// (or kept from an earlier run) is refused instead of listing the wrong songs.
+// check value keyed by a secret of this run and account, so a token made up
+// or damaged (or kept from an earlier run, or handed to another account's
+// listing) is refused instead of listing the wrong songs.
 
 #include <cstdint>
 #include <optional>

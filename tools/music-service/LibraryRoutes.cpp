@@ -60,11 +60,20 @@ std::string Text(const json& value, std::string_view member) {
   return found->get<std::string>();
 }
 
+// The key of the continuation tokens of `library`'s listings: the run's
+// secret told apart per account, so a token of one account's listing is
+// refused by another's (its cursor indexes another library).
+std::uint64_t ListingSecret(const ServiceContext& context, const LibraryStore& library) {
+  std::uint64_t account = 1;
+  while (account <= context.Accounts.size() && context.Accounts[account - 1].Library.get() != &library) ++account;
+  return context.TokenSecret ^ (account * 0x9E3779B97F4A7C15ull);
+}
+
 // Where a listing starts: a continuation token, an update point, or the beginning.
 ListingCursor CursorFor(const ServiceContext& context, const LibraryStore& library, const json& value) {
   if (const auto token = value.find(P::ContinuationMember); token != value.end() && !token->is_null()) {
     if (!token->is_string()) throw BadRequest{"the continuation token must be a text"};
-    const auto cursor = DecodeContinuation(token->get<std::string>(), context.TokenSecret);
+    const auto cursor = DecodeContinuation(token->get<std::string>(), ListingSecret(context, library));
     if (!cursor) throw BadRequest{"unknown continuation token"};
     return *cursor;
   }
@@ -200,7 +209,7 @@ void AddLibraryRoutes(httplib::Server& server, ServiceContext& context) {
   Register(server, context, P::LibraryPagePath, RequestKind::Page,
            [&context](LibraryStore& library, const json&, const ListingCursor* cursor, JsonFault fault) {
              return library.Read([&](const LibraryData& data) {
-               return WriteLibraryPage(data, *cursor, context.Options.PageSize, context.TokenSecret,
+               return WriteLibraryPage(data, *cursor, context.Options.PageSize, ListingSecret(context, library),
                                        context.Origin, fault);
              });
            });

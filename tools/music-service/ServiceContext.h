@@ -27,7 +27,7 @@ struct ServiceContext {
   FaultBook& Faults;
   RequestLog& Log;
   std::string ControlToken;
-  std::uint64_t TokenSecret = 0;  // keys the continuation tokens of this run
+  std::uint64_t TokenSecret = 0;  // keys the continuation tokens of this run (per account: LibraryRoutes)
   ArtOrigin Origin;               // "127.0.0.1:PORT", set once the port is bound
 };
 

@@ -61,6 +61,21 @@ TEST(MusicServiceListing, PagesThroughAThousandSongsWithContinuationTokens) {
   EXPECT_EQ(client.Library(P::LibraryPagePath, {{P::ContinuationMember, "zz"}})->status, 400);
 }
 
+TEST(MusicServiceListing, AContinuationTokenListsOnlyTheLibraryItCameFrom) {
+  auto options = MusicServiceOptions::Demo(300);
+  options.PageSize = 100;
+  options.MoreAccounts.push_back({.Name = "second@example.test", .DemoSongs = 300});
+  MusicServiceFixture service(options);
+  ServiceTestClient first(service);
+  const MoreAccount& second = service.OtherAccount(0);
+  ServiceTestClient other(service, service.SignIn(second.Name, second.Password));
+  const json token = first.LibraryJson(P::LibraryPagePath).at(P::ContinuationMember);
+  // The other account's session with the first one's token: refused, not a
+  // page of its own library from the first one's cursor.
+  EXPECT_EQ(other.Library(P::LibraryPagePath, {{P::ContinuationMember, token}})->status, 400);
+  EXPECT_EQ(first.LibraryJson(P::LibraryPagePath, {{P::ContinuationMember, token}}).at(P::ItemsMember).size(), 100u);
+}
+
 TEST(MusicServiceListing, DemoSongsCarryEveryMemberTheImportReads) {
   MusicServiceFixture service(MusicServiceOptions::Demo(60));
   ServiceTestClient client(service);

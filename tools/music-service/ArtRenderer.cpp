@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tools/music-service/StableHash.h"
+
 namespace LocalService {
 namespace {
 
@@ -18,15 +20,6 @@ struct Colour {
 Colour ColourFrom(std::uint32_t bits) {
   return {static_cast<double>(bits & 0xFF), static_cast<double>((bits >> 8) & 0xFF),
           static_cast<double>((bits >> 16) & 0xFF)};
-}
-
-std::uint64_t Hash(std::string_view text) {
-  std::uint64_t hash = 1469598103934665603ull;
-  for (const char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  }
-  return hash;
 }
 
 void AppendToString(png_structp png, png_bytep data, png_size_t length) {
@@ -80,7 +73,7 @@ class PngWriter {
 }  // namespace
 
 std::string RenderAlbumArt(std::string_view artKey, int pixels) {
-  const std::uint64_t hash = Hash(artKey);
+  const std::uint64_t hash = StableHash(artKey);
   const Colour from = ColourFrom(static_cast<std::uint32_t>(hash));
   const Colour to = ColourFrom(static_cast<std::uint32_t>(hash >> 24));
   const double ringSpacing = 0.06 + static_cast<double>((hash >> 48) & 0xF) / 100;

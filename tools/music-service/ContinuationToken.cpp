@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "tools/music-service/StableHash.h"
+
 namespace LocalService {
 namespace {
 
@@ -10,16 +12,16 @@ constexpr char Prefix = 'c';
 constexpr char Separator = 'x';  // not a hexadecimal digit
 
 std::uint32_t CheckValue(const ListingCursor& cursor, std::uint64_t secret) {
-  // FNV-1a over the fields and the secret: enough to catch tampering and stale tokens.
-  std::uint64_t hash = 1469598103934665603ull;
+  // A hash over the fields and the secret (each as 8 bytes, lowest first):
+  // enough to catch tampering and stale tokens.
   const std::array<std::uint64_t, 5> words{static_cast<std::uint32_t>(cursor.StartState),
                                            static_cast<std::uint32_t>(cursor.Since), cursor.NextIndex, cursor.Page,
                                            secret};
+  std::uint64_t hash = StableHashStart;
   for (std::uint64_t word : words) {
-    for (int byte = 0; byte < 8; ++byte) {
-      hash ^= (word >> (byte * 8)) & 0xFF;
-      hash *= 1099511628211ull;
-    }
+    char bytes[8];
+    for (int byte = 0; byte < 8; ++byte) bytes[byte] = static_cast<char>((word >> (byte * 8)) & 0xFF);
+    hash = StableHash(std::string_view(bytes, sizeof bytes), hash);
   }
   return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }

@@ -159,9 +159,8 @@ void AddControlRoutes(httplib::Server& server, ServiceContext& context) {
                if (!library) return;
                const std::string id = FieldValue(QueryFields(request), "id").value_or("");
                const auto file = library->Read([&](const LibraryData& library) -> std::optional<std::uint32_t> {
-                 const SongRecord* song = library.FindSong(id);
-                 if (!song || song->Removed) return std::nullopt;
-                 return song->File;
+                 const SongRecord* song = library.FindPresentSong(id);
+                 return song ? std::optional(song->File) : std::nullopt;
                });
                if (!file) {
                  SendErrorPage(response, 404, "No such song.");

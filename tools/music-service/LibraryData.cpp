@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tools/music-service/StableHash.h"
+
 namespace LocalService {
 namespace {
 
@@ -11,15 +13,6 @@ std::string Joined(std::string_view a, std::string_view b) {
   key.push_back('\x1f');
   key.append(b);
   return key;
-}
-
-std::uint64_t Fnv1a(std::string_view text) {
-  std::uint64_t hash = 1469598103934665603ull;
-  for (const char c : text) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  }
-  return hash;
 }
 
 // prefix + the number. (Built by appending: GCC 12 warns falsely about
@@ -59,6 +52,11 @@ SongRecord* LibraryData::FindSong(std::string_view id) {
   return found == songIndex_.end() ? nullptr : &Songs[found->second];
 }
 
+const SongRecord* LibraryData::FindPresentSong(std::string_view id) const {
+  const SongRecord* song = FindSong(id);
+  return song && !song->Removed ? song : nullptr;
+}
+
 const AlbumRecord* LibraryData::FindAlbumByArtKey(std::string_view key) const {
   const auto found = artKeyIndex_.find(std::string(key));
   return found == artKeyIndex_.end() ? nullptr : &Albums[found->second];
@@ -89,7 +87,7 @@ std::uint32_t LibraryData::AlbumFor(const SongInput& input, std::int32_t albumAr
   for (std::uint64_t salt = 0;; ++salt) {
     char text[20];
     std::snprintf(text, sizeof text, "a%012llx",
-                  static_cast<unsigned long long>((Fnv1a(indexKey) + salt) & 0xFFFFFFFFFFFFull));
+                  static_cast<unsigned long long>((StableHash(indexKey) + salt) & 0xFFFFFFFFFFFFull));
     if (artKeyIndex_.try_emplace(text, found->second).second) {
       album.ArtKey = text;
       break;

@@ -95,8 +95,11 @@ struct LibraryData {
   std::vector<PlaylistRecord> Playlists;  // the user's playlists
   std::int32_t State = 1;
 
+  // The song of `id`, a removed one (a tombstone) too.
   const SongRecord* FindSong(std::string_view id) const;
   SongRecord* FindSong(std::string_view id);
+  // The song of `id` unless it is unknown or removed.
+  const SongRecord* FindPresentSong(std::string_view id) const;
   const AlbumRecord* FindAlbumByArtKey(std::string_view key) const;
   PlaylistRecord* FindPlaylist(std::string_view id);
 

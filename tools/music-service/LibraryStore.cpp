@@ -11,10 +11,8 @@ std::int32_t LibraryStore::State() const {
 }
 
 bool LibraryStore::AllSongsPresent(const std::vector<std::string>& songIds) const {
-  return std::all_of(songIds.begin(), songIds.end(), [this](const std::string& id) {
-    const SongRecord* song = data_.FindSong(id);
-    return song && !song->Removed;
-  });
+  return std::all_of(songIds.begin(), songIds.end(),
+                     [this](const std::string& id) { return data_.FindPresentSong(id) != nullptr; });
 }
 
 EditOutcome LibraryStore::RemoveSongs(const std::vector<std::string>& songIds) {

@@ -113,10 +113,8 @@ void ServeStreamAddress(ServiceContext& context, const httplib::Request& request
     SendErrorPage(response, 401, "Your session has ended. Sign in again to continue.");
     return;
   }
-  const bool known = account->Library->Read([&](const LibraryData& library) {
-    const SongRecord* song = library.FindSong(songId);
-    return song && !song->Removed;
-  });
+  const bool known = account->Library->Read(
+      [&](const LibraryData& library) { return library.FindPresentSong(songId) != nullptr; });
   std::string body;
   if (!known) {
     body = StreamReply(P::ErrorMember, P::StreamUnavailableMark, JsonFault::None);
@@ -146,9 +144,8 @@ void ServeMedia(ServiceContext& context, const httplib::Request& request, httpli
     return;
   }
   const auto fileIndex = account->Library->Read([&](const LibraryData& library) -> std::optional<std::uint32_t> {
-    const SongRecord* song = library.FindSong(pathSong);
-    if (!song || song->Removed) return std::nullopt;
-    return song->File;
+    const SongRecord* song = library.FindPresentSong(pathSong);
+    return song ? std::optional(song->File) : std::nullopt;
   });
   if (!fileIndex) {
     SendErrorPage(response, 404, "No such song.");

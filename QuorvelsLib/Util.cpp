@@ -43,9 +43,9 @@ std::string Util::GetPropertyText(const Foundation::AnyValue& object, std::strin
   if (const auto* one = std::get_if<Foundation::AnyValue>(&value)) return one->Text();
   std::string text;
   if (const auto* list = std::get_if<std::vector<Foundation::AnyValue>>(&value)) {
-    for (const auto& element : *list) {
-      if (!text.empty()) text += ", ";
-      text += element.Text();
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      if (i > 0) text += ", ";
+      text += (*list)[i].Text();
     }
   }
   return text;

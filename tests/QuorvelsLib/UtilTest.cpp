@@ -22,6 +22,7 @@ struct Album {
   std::optional<std::string> Label;
   std::vector<int> Years;
   std::shared_ptr<Album> Sequel;
+  std::vector<std::string> Aliases;
 
   static void Describe(Foundation::TypeDescription<Album>& type) {
     type.Name("Album")
@@ -30,7 +31,8 @@ struct Album {
         .Property("Tracks", &Album::Tracks)
         .Property("Label", &Album::Label)
         .Property("Years", &Album::Years)
-        .Property("Sequel", &Album::Sequel);
+        .Property("Sequel", &Album::Sequel)
+        .Property("Aliases", &Album::Aliases);
   }
 };
 
@@ -55,7 +57,8 @@ TEST(UtilTest, ActivityIndicatorFollowsTheCountAndTheCountStopsAtZero) {
 }
 
 TEST(UtilTest, PropertyLookups) {
-  Album album{"Night", 9, std::nullopt, {1999, 2004}, std::make_shared<Album>(Album{"Day", 0, std::nullopt, {}, nullptr})};
+  Album album{"Night", 9, std::nullopt, {1999, 2004},
+              std::make_shared<Album>(Album{"Day", 0, std::nullopt, {}, nullptr, {}}), {"", "Nocturne", ""}};
   AnyValue object = AnyValue::Of(album);
   struct Case {
     const char* name;
@@ -70,6 +73,7 @@ TEST(UtilTest, PropertyLookups) {
       {"Tracks", "9", {"9"}},       // scalar
       {"Name", "Night", {"Night"}}, // text is one value, not its characters
       {"Sequel", "Day", {"Day"}},   // a shared record
+      {"Aliases", ", Nocturne, ", {"", "Nocturne", ""}},  // empty elements keep their places
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

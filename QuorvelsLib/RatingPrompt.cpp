@@ -102,7 +102,7 @@ void RatingPrompt::RegisterLaunch(std::string_view id) {
     Write(kVersionKey, [&version](auto& store, auto key) { store.SetString(key, version); });
   }
   CheckAndPrompt();
-  SetUseCount(UseCount() + 1);
+  CountUse();
   Foundation::Log(kLogLaunch, UseCount());
 }
 
@@ -113,7 +113,13 @@ void RatingPrompt::RegisterUse() {
     return;
   }
   CheckAndPrompt();
-  SetUseCount(UseCount() + 1);
+  CountUse();
+}
+
+void RatingPrompt::CountUse() {
+  // The store may hold any number: at the largest count it stays there.
+  const std::int32_t count = UseCount();
+  if (count < std::numeric_limits<std::int32_t>::max()) SetUseCount(count + 1);
 }
 
 void RatingPrompt::CheckAndPrompt() {

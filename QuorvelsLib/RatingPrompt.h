@@ -80,6 +80,8 @@ class RatingPrompt {
   static void OnAlertButton(UIKit::UIAlertView& alert, int buttonIndex);
 
  private:
+  // One more use, up to the largest count.
+  static void CountUse();
   static const UIKit::UIAlertView::Handler& AlertHandler();
 };
 

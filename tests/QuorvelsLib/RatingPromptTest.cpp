@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
@@ -244,6 +245,23 @@ TEST_P(RatingPromptTest, AnUnreadableFirstUseDateCountsAfresh) {
   EXPECT_TRUE(log.Contains("the 3rd of May"));
   EXPECT_EQ(RatingPrompt::UseCount(), 1);
   EXPECT_EQ(RatingPrompt::FirstUseDate(), DateTime::UtcNow());
+}
+
+TEST_P(RatingPromptTest, AUseCountPastThirtyTwoBitsInTheFileStaysAtTheLargestCount) {
+  Launch();
+  RatingPrompt::SetPromptEnabled(false);
+  RatingPrompt::SetUseCount(12345);
+  const auto path = RatingPrompt::Defaults().FilePath();
+  nlohmann::json stored = nlohmann::json::parse(std::ifstream(path));
+  for (auto& [key, value] : stored.items()) {
+    if (value == 12345) value = 99'999'999'999;
+  }
+  std::ofstream(path) << stored.dump();
+  Foundation::NSUserDefaults::ReloadAllDiscardingChanges();
+  ASSERT_EQ(RatingPrompt::UseCount(), std::numeric_limits<std::int32_t>::max());
+  Use(2);
+  Launch();
+  EXPECT_EQ(RatingPrompt::UseCount(), std::numeric_limits<std::int32_t>::max()) << "counted on, not wrapped round";
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeZones, RatingPromptTest, ::testing::Values("UTC", "Pacific/Auckland"),

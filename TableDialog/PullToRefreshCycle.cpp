@@ -26,8 +26,8 @@ void PullToRefreshCycle::Scrolled(const UIKit::UIScrollView& table) {
 }
 
 bool PullToRefreshCycle::DraggingEnded(const UIKit::UIScrollView& table) {
-  if (!header_) return false;
   dragging_ = false;
+  if (!header_) return false;
   return table.ContentOffset().Y <= -kTriggerPull;
 }
 

@@ -130,6 +130,16 @@ TEST_F(PullToRefreshCycleTest, AReleaseShortOfThePointDoesNothing) {
   EXPECT_DOUBLE_EQ(table->ContentOffset().Y, 0);
 }
 
+TEST_F(PullToRefreshCycleTest, ADragEndsWithOrWithoutAHeader) {
+  PullToRefreshCycle bare;
+  for (PullToRefreshCycle* each : {&cycle, &bare}) {
+    each->DraggingBegan();
+    EXPECT_TRUE(each->Dragging());
+    EXPECT_FALSE(each->DraggingEnded(*table));
+    EXPECT_FALSE(each->Dragging()) << (each == &bare ? "without a header" : "with a header");
+  }
+}
+
 TEST_F(PullToRefreshCycleTest, ARefreshBegunWithoutAPullEndsWithTheArrowDown) {
   const auto atStart = header->ArrowView()->Layer().Transform();
   EXPECT_TRUE(cycle.Begin(table.get(), false, [] {}));

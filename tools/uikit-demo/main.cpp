@@ -16,6 +16,7 @@
 #include "Platform/Foundation/NSTimer.h"
 #include "Platform/UIKit/Backends/Presenter.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIScreen.h"
 #include "tools/uikit-demo/DemoScreen.h"
 
 namespace {
@@ -41,8 +42,10 @@ class DemoDelegate : public UIKit::UIApplicationDelegate {
   void StartSelfTest() {
     exitStatus = 1;
     const UIKit::CGRect b = screen_->Button().Bounds();
+    // SDL's mouse events are in the window's pixels: points times the scale.
+    const UIKit::CGFloat scale = UIKit::UIScreen::MainScreen().Scale();
     const UIKit::CGPoint centre = screen_->Button().ConvertPointToView({b.MidX(), b.MidY()}, nullptr);
-    clicks_ = Foundation::NSTimer::ScheduledTimer(300ms, true, [this, centre] {
+    clicks_ = Foundation::NSTimer::ScheduledTimer(300ms, true, [this, centre, scale] {
       if (screen_->Taps() > 0) {
         Foundation::Log("Demo self-test: the button reacted (", screen_->Status().Text(), ")");
         exitStatus = 0;
@@ -56,8 +59,8 @@ class DemoDelegate : public UIKit::UIApplicationDelegate {
         event.type = type;
         event.button.button = SDL_BUTTON_LEFT;
         event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = static_cast<int>(centre.X);
-        event.button.y = static_cast<int>(centre.Y);
+        event.button.x = static_cast<int>(centre.X * scale);
+        event.button.y = static_cast<int>(centre.Y * scale);
         SDL_PushEvent(&event);
       }
     });

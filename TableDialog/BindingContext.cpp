@@ -258,7 +258,8 @@ void BindingContext::Fetch() {
       entry->FetchValue();
       SetValue(member, target, AnyValue::Of(entry->Value().value_or("")));
     } else if (const auto image = std::dynamic_pointer_cast<ImageElement>(element)) {
-      SetValue(member, target, AnyValue::Of(image->Value()));
+      // A row still at its placeholder leaves the member as it was (none).
+      if (image->HasImage()) SetValue(member, target, AnyValue::Of(image->Value()));
     } else if (const auto choice = std::dynamic_pointer_cast<RootElement>(element)) {
       if (const auto group = std::dynamic_pointer_cast<MemberRadioGroup>(choice->Group())) {
         SetValue(group->Member(), target,

@@ -10,8 +10,9 @@
 // another object (a nested screen of its own members, bound to that object
 // itself; a FormBindable shows the members of its own type, also when held
 // through a base). Plain integers are not shown. Fetch writes every row's value back through the member's field or
-// setter; text, multi-line and web rows and members without a setter are
-// never written.
+// setter; text, multi-line and web rows, an image row still at its
+// placeholder (the member held none) and members without a setter are never
+// written.
 //
 // The bound object (and the callbacks object) must outlive the context.
 // Main thread only, like the rows.

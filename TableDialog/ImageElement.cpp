@@ -70,6 +70,7 @@ ImageElement::ImageElement(UIKit::UIImagePtr image) : Element(std::string()) {
   if (image) {
     scaled_ = MakeThumbnail(*image);
     value_ = std::move(image);
+    hasImage_ = true;
   } else {
     value_ = scaled_ = Placeholder();
   }
@@ -126,6 +127,7 @@ void ImageElement::Picked(UIKit::UIImagePtr image) {
   if (!image) return;
   scaled_ = MakeThumbnail(*image);
   value_ = std::move(image);
+  hasImage_ = true;
   ClosePicker();
 }
 
@@ -140,6 +142,7 @@ void ImageElement::ClosePicker() {
 void ImageElement::Dispose() {
   value_.reset();
   scaled_.reset();
+  hasImage_ = false;
   Element::Dispose();
 }
 

@@ -24,7 +24,11 @@ class ImageElement : public Element {
   // Null: the placeholder.
   explicit ImageElement(UIKit::UIImagePtr image);
 
+  // The picture, or the placeholder while there is none.
   const UIKit::UIImagePtr& Value() const noexcept { return value_; }
+  // Whether Value is a picture given or picked (false: the placeholder, or
+  // nothing after Dispose), so a form writes back no made-up picture.
+  bool HasImage() const noexcept { return hasImage_; }
   // The 48 x 43 thumbnail of the value (or the placeholder).
   const UIKit::UIImagePtr& Scaled() const noexcept { return scaled_; }
   // Tablet idiom: the last popover shown.
@@ -53,6 +57,7 @@ class ImageElement : public Element {
 
   UIKit::UIImagePtr value_;
   UIKit::UIImagePtr scaled_;
+  bool hasImage_ = false;
   std::shared_ptr<UIKit::UIPopoverController> popover_;
   std::weak_ptr<DialogViewController> currentController_;
   // The picker holds its delegate weakly; the row keeps the one it set.

@@ -271,7 +271,8 @@ TEST_F(BindingContextTest, FetchWritesEditedAndUntouchedValuesBack) {
   EXPECT_EQ(profile_.Nick, "annie");              // no setter: never written
   EXPECT_EQ(profile_.level, 0.75f);
   EXPECT_EQ(profile_.Motto, "hi");  // a text row is never written
-  EXPECT_EQ(profile_.Photo, shown);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(profile_.Photo, nullptr) << "a row left at its placeholder writes no made-up picture";
   context.Dispose();
   EXPECT_TRUE(context.Bindings().empty());
 }

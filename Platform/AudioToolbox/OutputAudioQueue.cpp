@@ -247,17 +247,19 @@ void OutputAudioQueue::Complete(std::unique_lock<std::mutex>& lock, AudioQueueBu
 }
 
 void OutputAudioQueue::HandBackOutstanding(std::unique_lock<std::mutex>& lock) {
+  // Only what is outstanding now: a buffer the callback enqueues again
+  // meanwhile waits for the next start, or the hand-back would never end.
+  std::deque<Entry> outstanding;
+  outstanding.swap(waiting_);
   if (decoding_) {
     AudioQueueBuffer* buffer = decoding_->Buffer;
     decoding_.reset();
     Complete(lock, buffer);
   }
-  while (!waiting_.empty()) {
-    Entry entry = std::move(waiting_.front());
-    waiting_.pop_front();
+  for (const Entry& entry : outstanding) {
     if (entry.Buffer) Complete(lock, entry.Buffer);
   }
-  output_.SetPendingInput(*stream_, false);
+  output_.SetPendingInput(*stream_, !enqueued_.empty());
 }
 
 }  // namespace AudioToolbox

@@ -131,6 +131,40 @@ TEST_F(QueueTest, ImmediateStopHandsBackEveryOutstandingBufferAndResetsTime) {
   EXPECT_EQ(queue.CurrentTime().SampleTime, 4410.0);
 }
 
+TEST_F(QueueTest, ImmediateStopReturnsWhenTheCallbackEnqueuesEachBufferAgain) {
+  // A feeder that refills every buffer it gets back, as a streaming player
+  // may. Each buffer holds more frames than the output takes while the
+  // queue has not started, so no buffer can finish before the stop, however
+  // the threads run: the first is still decoding and the rest wait. The
+  // refills are capped, so that a stop that keeps handing back the buffers
+  // the callback enqueues again ends too (and is counted).
+  const auto mp3 = ParseMp3Packets(EncodeToneMp3({.Seconds = 6.0}));
+  constexpr std::size_t kPacketsPerBuffer = 80;  // 92,160 frames, the output holds 65,536
+  constexpr int kCap = 40;
+  std::atomic<int> handedBack{0};
+  std::atomic<bool> refill{true};
+  OutputAudioQueue queue(mp3.Format, [&](OutputAudioQueue& q, AudioQueueBuffer* buffer) {
+    if (refill.load() && handedBack.load() < kCap) q.EnqueueBuffer(buffer);
+    ++handedBack;
+  }, output_);
+  const auto buffers = EnqueuePackets(queue, mp3, kPacketsPerBuffer);
+  ASSERT_GE(buffers.size(), 2u);
+  EXPECT_EQ(handedBack.load(), 0);
+
+  queue.Stop(true);
+  EXPECT_EQ(handedBack.load(), int(buffers.size()));  // each outstanding buffer once
+  EXPECT_FALSE(queue.IsRunning());
+
+  // What the callback enqueued during the stop waits for the next start,
+  // and then plays once, from the first frame.
+  refill = false;
+  queue.Start();
+  for (int i = 0; i < 200 && handedBack.load() < 2 * int(buffers.size()); ++i) Play(100ms);
+  EXPECT_EQ(handedBack.load(), 2 * int(buffers.size()));
+  Play(2s);  // the last buffer's frames, decoded ahead, are heard too
+  EXPECT_EQ(queue.CurrentTime().SampleTime, double(mp3.Frames()));
+}
+
 TEST_F(QueueTest, StopAfterPlayingOutEndsOnceEverythingPlayed) {
   const auto mp3 = ParseMp3Packets(EncodeToneMp3({.Seconds = 1.0}));
   CompletionLog log;

@@ -175,11 +175,15 @@ void OutputAudioQueue::Run() {
       if (disposing_) return;
     }
     if (stopsDone_ < stopsRequested_) {
+      // This hand-back serves the stops asked for until now. A stop asked
+      // for while it runs (its callbacks run unlocked) gets one of its own,
+      // for the buffers enqueued meanwhile.
+      const std::uint64_t served = stopsRequested_;
       HandBackOutstanding(lock);
       decoder_.Reset();
       if (disposing_) continue;
       output_.EndInterruption(*stream_);
-      stopsDone_ = stopsRequested_;
+      stopsDone_ = served;
       stopped_.notify_all();
       continue;
     }

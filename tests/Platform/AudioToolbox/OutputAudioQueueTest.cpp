@@ -1,5 +1,7 @@
 #include "Platform/AudioToolbox/OutputAudioQueue.h"
 
+#include <algorithm>
+
 #include "tests/Platform/AudioToolbox/QueueTestHarness.h"
 
 namespace AudioToolbox {
@@ -163,6 +165,54 @@ TEST_F(QueueTest, ImmediateStopReturnsWhenTheCallbackEnqueuesEachBufferAgain) {
   EXPECT_EQ(handedBack.load(), 2 * int(buffers.size()));
   Play(2s);  // the last buffer's frames, decoded ahead, are heard too
   EXPECT_EQ(queue.CurrentTime().SampleTime, double(mp3.Frames()));
+}
+
+TEST_F(QueueTest, AStopAskedForDuringAHandBackHandsBackWhatCameAfterIt) {
+  // The first stop hands back two buffers. While it hands back the first,
+  // another buffer is enqueued and a second thread asks for a stop of its
+  // own; that stop must hand back the new buffer too before it returns. The
+  // second callback waits until the second stop has been asked for (the
+  // callback restarted the queue, and the stop stops it), so the order does
+  // not depend on how the threads run.
+  const auto mp3 = ParseMp3Packets(EncodeToneMp3({.Seconds = 6.0}));
+  std::mutex mutex;
+  std::vector<AudioQueueBuffer*> handedBack;  // guarded by mutex
+  AudioQueueBuffer* late = nullptr;
+  std::thread secondStop;
+  std::atomic<bool> lateBackWhenStopReturned{false};
+  OutputAudioQueue queue(mp3.Format, [&](OutputAudioQueue& q, AudioQueueBuffer* buffer) {
+    std::size_t count = 0;
+    {
+      std::lock_guard lock(mutex);
+      handedBack.push_back(buffer);
+      count = handedBack.size();
+    }
+    if (count == 1) {
+      q.EnqueueBuffer(late);
+      q.Start();
+      secondStop = std::thread([&] {
+        q.Stop(true);
+        std::lock_guard lock(mutex);
+        lateBackWhenStopReturned = std::find(handedBack.begin(), handedBack.end(), late) != handedBack.end();
+      });
+    } else if (count == 2) {
+      ASSERT_TRUE(Eventually([&] { return !q.IsRunning(); }));
+    }
+  }, output_);
+  // Each buffer holds more frames than the output takes while the queue is
+  // not playing: none finishes before a stop, the late one neither.
+  const auto buffers = EnqueuePackets(queue, mp3, 80, 0, 2);
+  late = queue.AllocateBuffer(80 * 2881);
+  for (std::size_t i = 160; i < mp3.Packets.size(); ++i) {
+    std::copy(mp3.Packets[i].begin(), mp3.Packets[i].end(), late->AudioData + late->AudioDataByteSize);
+    late->AudioDataByteSize += std::uint32_t(mp3.Packets[i].size());
+  }
+  ASSERT_GT(mp3.Packets.size() - 160, 60u);
+  queue.Stop(true);
+  secondStop.join();
+  EXPECT_TRUE(lateBackWhenStopReturned.load());
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(handedBack, (std::vector<AudioQueueBuffer*>{buffers[0], buffers[1], late}));
 }
 
 TEST_F(QueueTest, StopAfterPlayingOutEndsOnceEverythingPlayed) {

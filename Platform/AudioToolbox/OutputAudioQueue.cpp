@@ -175,11 +175,15 @@ void OutputAudioQueue::Run() {
       if (disposing_) return;
     }
     if (stopsDone_ < stopsRequested_) {
+      // This hand-back serves the stops asked for until now. A stop asked
+      // for while it runs (its callbacks run unlocked) gets one of its own,
+      // for the buffers enqueued meanwhile.
+      const std::uint64_t served = stopsRequested_;
       HandBackOutstanding(lock);
       decoder_.Reset();
       if (disposing_) continue;
       output_.EndInterruption(*stream_);
-      stopsDone_ = stopsRequested_;
+      stopsDone_ = served;
       stopped_.notify_all();
       continue;
     }
@@ -247,17 +251,19 @@ void OutputAudioQueue::Complete(std::unique_lock<std::mutex>& lock, AudioQueueBu
 }
 
 void OutputAudioQueue::HandBackOutstanding(std::unique_lock<std::mutex>& lock) {
+  // Only what is outstanding now: a buffer the callback enqueues again
+  // meanwhile waits for the next start, or the hand-back would never end.
+  std::deque<Entry> outstanding;
+  outstanding.swap(waiting_);
   if (decoding_) {
     AudioQueueBuffer* buffer = decoding_->Buffer;
     decoding_.reset();
     Complete(lock, buffer);
   }
-  while (!waiting_.empty()) {
-    Entry entry = std::move(waiting_.front());
-    waiting_.pop_front();
+  for (const Entry& entry : outstanding) {
     if (entry.Buffer) Complete(lock, entry.Buffer);
   }
-  output_.SetPendingInput(*stream_, false);
+  output_.SetPendingInput(*stream_, !enqueued_.empty());
 }
 
 }  // namespace AudioToolbox

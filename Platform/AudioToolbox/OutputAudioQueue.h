@@ -71,8 +71,9 @@ class OutputAudioQueue {
   // Holds playback and time; buffers stay enqueued.
   void Pause();
   // Immediate: playback ends at once and every outstanding buffer is handed
-  // back (before Stop returns, unless called from the callback). Otherwise
-  // the queue stops once everything enqueued has played.
+  // back (before Stop returns, unless called from the callback); a buffer
+  // the callback enqueues again meanwhile stays enqueued for the next
+  // Start(). Otherwise the queue stops once everything enqueued has played.
   void Stop(bool immediate);
   // After the buffers enqueued so far, the decoder starts afresh.
   void Flush();

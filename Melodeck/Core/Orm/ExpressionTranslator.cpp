@@ -1,5 +1,7 @@
 #include "Melodeck/Core/Orm/ExpressionTranslator.h"
 
+#include <algorithm>
+
 #include "Melodeck/Core/Orm/NotSupportedException.h"
 #include "Melodeck/Core/Orm/Orm.h"
 
@@ -59,9 +61,15 @@ CompileResult ExpressionTranslator::Translate(const ExpressionNode* node, std::v
       return {text + ")"};
     }
     case ExpressionNode::Kind::Binary: {
+      const std::size_t leftAt = arguments.size();
       CompileResult left = Translate(node->operands.at(0).get(), arguments);
       CompileResult right = Translate(node->operands.at(1).get(), arguments);
-      if (left.IsNullArgument) return NullComparison(node->op, right);
+      if (left.IsNullArgument) {
+        // The NULL's mark now comes after the right side's marks: so does its value.
+        std::rotate(arguments.begin() + std::ptrdiff_t(leftAt), arguments.begin() + std::ptrdiff_t(leftAt) + 1,
+                    arguments.end());
+        return NullComparison(node->op, right);
+      }
       if (right.IsNullArgument) return NullComparison(node->op, left);
       return {"(" + left.Text + " " + std::string(OperatorText(node->op)) + " " + right.Text + ")"};
     }

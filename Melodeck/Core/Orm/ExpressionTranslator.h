@@ -2,8 +2,9 @@
 // Writes a predicate tree as SQL: every column in double quotes, every value
 // a "?" appended to the argument list in the order the marks appear, every
 // comparison and call in parentheses. A comparison with a NULL value becomes
-// IS ? / IS NOT ? (the NULL stays bound); any other operator against NULL
-// throws NotSupportedException.
+// IS ? / IS NOT ? (the NULL stays bound, to that last mark, whichever side
+// it was written on); any other operator against NULL throws
+// NotSupportedException.
 
 #include <string>
 #include <string_view>

@@ -24,11 +24,6 @@ std::string SQLite3::ErrorMessage(sqlite3* db) {
   return text ? std::string(text) : std::string();
 }
 
-std::string_view SQLite3::ResultName(Result result) noexcept {
-  const char* text = sqlite3_errstr(static_cast<int>(result));
-  return text ? std::string_view(text) : std::string_view("unknown result");
-}
-
 std::string SQLite3::ReadText(sqlite3_stmt* statement, int index) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
   if (!text) return {};

@@ -62,8 +62,6 @@ struct SQLite3 {
   static sqlite3_stmt* Prepare(sqlite3* db, std::string_view sql);
   // The connection's current error text ("" for a null handle).
   static std::string ErrorMessage(sqlite3* db);
-  // A short name of a result code for messages ("constraint", "busy", ...).
-  static std::string_view ResultName(Result result) noexcept;
 
   // Column `index` of the current row as UTF-8 text / a new byte array.
   static std::string ReadText(sqlite3_stmt* statement, int index);

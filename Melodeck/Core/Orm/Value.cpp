@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "Melodeck/Core/Orm/SQLite3.h"
-
 namespace SQLite {
 
 void Value::BindTo(sqlite3_stmt* statement, int index) const noexcept {
@@ -28,22 +26,6 @@ void Value::BindTo(sqlite3_stmt* statement, int index) const noexcept {
       break;
     }
   }
-}
-
-Value Value::Read(sqlite3_stmt* statement, int index) {
-  switch (static_cast<SQLite3::ColType>(sqlite3_column_type(statement, index))) {
-    case SQLite3::ColType::Integer:
-      return Value(static_cast<std::int64_t>(sqlite3_column_int64(statement, index)));
-    case SQLite3::ColType::Float:
-      return Value(sqlite3_column_double(statement, index));
-    case SQLite3::ColType::Text:
-      return Value(SQLite3::ReadText(statement, index));
-    case SQLite3::ColType::Blob:
-      return Value(SQLite3::ReadBlob(statement, index));
-    case SQLite3::ColType::Null:
-      break;
-  }
-  return Value();
 }
 
 std::string Value::ToString() const {

@@ -1,10 +1,10 @@
 #pragma once
-// One SQL value: an argument bound to a statement parameter, or a column read
-// without a record type. Values of the C++ types the mapper supports convert
-// implicitly, by the rules the columns use: bool is 1 or 0, every integer and
-// enumeration an integer, float and double a real, a date and time its
-// 19-character text, a byte array a blob, an empty optional or std::nullopt
-// the SQL NULL.
+// One SQL value: an argument bound to a statement parameter, or a record's
+// column value (TableMapping::Column). Values of the C++ types the mapper
+// supports convert implicitly, by the rules the columns use: bool is 1 or 0,
+// every integer and enumeration an integer, float and double a real, a date
+// and time its 19-character text, a byte array a blob, an empty optional or
+// std::nullopt the SQL NULL.
 
 #include <sqlite3.h>
 
@@ -78,8 +78,6 @@ class Value {
   // Binds this value to parameter `index` (1-based). The statement must be
   // stepped while this Value still exists: text and blobs are not copied.
   void BindTo(sqlite3_stmt* statement, int index) const noexcept;
-  // Column `index` of the current row, by the type SQLite reports.
-  static Value Read(sqlite3_stmt* statement, int index);
 
   // A readable form for traces and test output: NULL, 42, 1.5, 'text', x'00ff'.
   std::string ToString() const;

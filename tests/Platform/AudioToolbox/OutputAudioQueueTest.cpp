@@ -1,5 +1,7 @@
 #include "Platform/AudioToolbox/OutputAudioQueue.h"
 
+#include <algorithm>
+
 #include "tests/Platform/AudioToolbox/QueueTestHarness.h"
 
 namespace AudioToolbox {
@@ -129,6 +131,88 @@ TEST_F(QueueTest, ImmediateStopHandsBackEveryOutstandingBufferAndResetsTime) {
   queue.Start();
   Play(100ms);
   EXPECT_EQ(queue.CurrentTime().SampleTime, 4410.0);
+}
+
+TEST_F(QueueTest, ImmediateStopReturnsWhenTheCallbackEnqueuesEachBufferAgain) {
+  // A feeder that refills every buffer it gets back, as a streaming player
+  // may. Each buffer holds more frames than the output takes while the
+  // queue has not started, so no buffer can finish before the stop, however
+  // the threads run: the first is still decoding and the rest wait. The
+  // refills are capped, so that a stop that keeps handing back the buffers
+  // the callback enqueues again ends too (and is counted).
+  const auto mp3 = ParseMp3Packets(EncodeToneMp3({.Seconds = 6.0}));
+  constexpr std::size_t kPacketsPerBuffer = 80;  // 92,160 frames, the output holds 65,536
+  constexpr int kCap = 40;
+  std::atomic<int> handedBack{0};
+  std::atomic<bool> refill{true};
+  OutputAudioQueue queue(mp3.Format, [&](OutputAudioQueue& q, AudioQueueBuffer* buffer) {
+    if (refill.load() && handedBack.load() < kCap) q.EnqueueBuffer(buffer);
+    ++handedBack;
+  }, output_);
+  const auto buffers = EnqueuePackets(queue, mp3, kPacketsPerBuffer);
+  ASSERT_GE(buffers.size(), 2u);
+  EXPECT_EQ(handedBack.load(), 0);
+
+  queue.Stop(true);
+  EXPECT_EQ(handedBack.load(), int(buffers.size()));  // each outstanding buffer once
+  EXPECT_FALSE(queue.IsRunning());
+
+  // What the callback enqueued during the stop waits for the next start,
+  // and then plays once, from the first frame.
+  refill = false;
+  queue.Start();
+  for (int i = 0; i < 200 && handedBack.load() < 2 * int(buffers.size()); ++i) Play(100ms);
+  EXPECT_EQ(handedBack.load(), 2 * int(buffers.size()));
+  Play(2s);  // the last buffer's frames, decoded ahead, are heard too
+  EXPECT_EQ(queue.CurrentTime().SampleTime, double(mp3.Frames()));
+}
+
+TEST_F(QueueTest, AStopAskedForDuringAHandBackHandsBackWhatCameAfterIt) {
+  // The first stop hands back two buffers. While it hands back the first,
+  // another buffer is enqueued and a second thread asks for a stop of its
+  // own; that stop must hand back the new buffer too before it returns. The
+  // second callback waits until the second stop has been asked for (the
+  // callback restarted the queue, and the stop stops it), so the order does
+  // not depend on how the threads run.
+  const auto mp3 = ParseMp3Packets(EncodeToneMp3({.Seconds = 6.0}));
+  std::mutex mutex;
+  std::vector<AudioQueueBuffer*> handedBack;  // guarded by mutex
+  AudioQueueBuffer* late = nullptr;
+  std::thread secondStop;
+  std::atomic<bool> lateBackWhenStopReturned{false};
+  OutputAudioQueue queue(mp3.Format, [&](OutputAudioQueue& q, AudioQueueBuffer* buffer) {
+    std::size_t count = 0;
+    {
+      std::lock_guard lock(mutex);
+      handedBack.push_back(buffer);
+      count = handedBack.size();
+    }
+    if (count == 1) {
+      q.EnqueueBuffer(late);
+      q.Start();
+      secondStop = std::thread([&] {
+        q.Stop(true);
+        std::lock_guard lock(mutex);
+        lateBackWhenStopReturned = std::find(handedBack.begin(), handedBack.end(), late) != handedBack.end();
+      });
+    } else if (count == 2) {
+      ASSERT_TRUE(Eventually([&] { return !q.IsRunning(); }));
+    }
+  }, output_);
+  // Each buffer holds more frames than the output takes while the queue is
+  // not playing: none finishes before a stop, the late one neither.
+  const auto buffers = EnqueuePackets(queue, mp3, 80, 0, 2);
+  late = queue.AllocateBuffer(80 * 2881);
+  for (std::size_t i = 160; i < mp3.Packets.size(); ++i) {
+    std::copy(mp3.Packets[i].begin(), mp3.Packets[i].end(), late->AudioData + late->AudioDataByteSize);
+    late->AudioDataByteSize += std::uint32_t(mp3.Packets[i].size());
+  }
+  ASSERT_GT(mp3.Packets.size() - 160, 60u);
+  queue.Stop(true);
+  secondStop.join();
+  EXPECT_TRUE(lateBackWhenStopReturned.load());
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(handedBack, (std::vector<AudioQueueBuffer*>{buffers[0], buffers[1], late}));
 }
 
 TEST_F(QueueTest, StopAfterPlayingOutEndsOnceEverythingPlayed) {

@@ -16,7 +16,9 @@
 // transaction or batch) breaks the chain, and the next Rebuild reads the
 // whole table; so does a pile of reports larger than the table itself. Both
 // ways give the same list: the rows the key function keeps, by key (byte
-// order), equal keys by identity.
+// order), equal keys by identity. A whole-table read that hands its rows
+// over one by one has them sorted while it goes on (PipelinedSort), so only
+// a last merge follows the read.
 //
 // Locks: Note runs with the library database's monitor held (it is called by
 // the batch that holds it) and touches only the reports, which the monitor
@@ -39,8 +41,10 @@
 #include <vector>
 
 #include "Melodeck/Core/LibraryWrites.h"
+#include "Melodeck/Core/MappedAllocator.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/ParallelSort.h"
+#include "Melodeck/Core/PipelinedSort.h"
 
 namespace Melodeck {
 
@@ -80,8 +84,10 @@ class IncrementalRows {
   }
 
   // The table's rows in list order. `readAll(database)` reads the whole
-  // table; it runs with the monitor held, and only when the kept rows and
-  // the reports do not cover every write since the last rebuild. Throws
+  // table and returns its rows, or `readAll(database, add)` hands each row
+  // to add(std::shared_ptr<Record>&&) as it reads it; it runs with the
+  // monitor held, and only when the kept rows and the reports do not cover
+  // every write since the last rebuild. Throws
   // what readAll and LibraryDatabase::Instance throw; the next rebuild then
   // still gives the table.
   // `generation` is set to this rebuild's number: rebuilds are numbered in
@@ -96,15 +102,12 @@ class IncrementalRows {
     return ordered;
   }
 
-  // Brings the kept rows up to date as Rebuild does, without making the
-  // list: a Rebuild that follows with no write in between only copies them
-  // out. Lets a slow read and sort run ahead of the rebuild that publishes.
-  // Same locks and errors as Rebuild.
-  template <typename ReadAll>
-  void Prepare(ReadAll readAll) {
+  // Whether the last rebuild's list is still the table's: no write since it
+  // brought the rows up to date. Same locks as Rebuild.
+  bool IsCurrent() {
     std::lock_guard rebuilding(rebuildMutex_);
-    std::uint64_t generation = 0;
-    BringUpToDate(readAll, generation);
+    auto database = LibraryDatabase::Instance();
+    return kept_ && reportedThrough_ == database->WriteCount() && pending_.empty();
   }
 
   // With the monitor held: rows were written that no report will describe.
@@ -127,6 +130,7 @@ class IncrementalRows {
     assert(!LibraryDatabase::IsLockedByCurrentThread());
     generation = ++rebuilds_;
     std::vector<std::shared_ptr<Record>> rows;
+    std::optional<PipelinedSort<Entry, EntryLess>> read;  // a whole table's entries, sorted as they come
     bool merge = false;
     bool hasUpdates = false;
     {
@@ -137,7 +141,8 @@ class IncrementalRows {
         rows = std::move(pending_);
         hasUpdates = pendingHasUpdates_;
       } else {
-        rows = readAll(*database);
+        read.emplace(EntryLess{this});
+        ReadEntries(readAll, *database, *read);
       }
       pending_.clear();
       pendingHasUpdates_ = false;
@@ -147,7 +152,9 @@ class IncrementalRows {
       if (merge) {
         MergeIn(std::move(rows), hasUpdates);
       } else {
-        ReplaceWith(std::move(rows));
+        kept_ = false;
+        entries_ = read->Finish();
+        kept_ = true;
       }
     } catch (...) {
       // The kept rows are part-way changed: read the table next time.
@@ -215,27 +222,45 @@ class IncrementalRows {
     pendingHasUpdates_ = false;
   }
 
+  // Less for the sorts, which call it on their own threads: it only reads
+  // the rows' texts, which never change.
+  struct EntryLess {
+    const IncrementalRows* Rows;
+    bool operator()(const Entry& left, const Entry& right) const { return Rows->Less(left, right); }
+  };
+
+  // The row's entry, or none for a row the list leaves out.
+  std::optional<Entry> EntryOf(std::shared_ptr<Record>&& row) const {
+    std::optional<Key> key = keyOf_(*row);
+    if (!key) return std::nullopt;
+    Entry entry{PrefixOf(*key), {}, {}, std::move(row)};
+    if constexpr (!kKeyViewsRow) entry.SortKey = std::move(*key);
+    if constexpr (!kIdViewsRow) entry.Id = idOf_(*entry.Row);
+    return entry;
+  }
+
+  // With the monitor held: the whole table through readAll, each row's
+  // entry handed to `sorter` as it comes.
+  template <typename ReadAll>
+  void ReadEntries(ReadAll& readAll, LibraryDatabase& database, PipelinedSort<Entry, EntryLess>& sorter) const {
+    auto add = [&](std::shared_ptr<Record>&& row) {
+      if (std::optional<Entry> entry = EntryOf(std::move(row))) sorter.Add(std::move(*entry));
+    };
+    if constexpr (std::is_invocable_v<ReadAll&, LibraryDatabase&, decltype(add)&>) {
+      readAll(database, add);
+    } else {
+      for (auto& row : readAll(database)) add(std::move(row));
+    }
+  }
+
   std::vector<Entry> EntriesOf(std::vector<std::shared_ptr<Record>> rows) const {
     std::vector<Entry> entries;
     entries.reserve(rows.size());
     for (auto& row : rows) {
-      if (std::optional<Key> key = keyOf_(*row)) {
-        Entry entry{PrefixOf(*key), {}, {}, std::move(row)};
-        if constexpr (!kKeyViewsRow) entry.SortKey = std::move(*key);
-        if constexpr (!kIdViewsRow) entry.Id = idOf_(*entry.Row);
-        entries.push_back(std::move(entry));
-      }
+      if (std::optional<Entry> entry = EntryOf(std::move(row))) entries.push_back(std::move(*entry));
     }
-    // Less only reads the rows' texts, which never change: safe on the
-    // sort's threads.
-    ParallelSort(entries.begin(), entries.end(), [this](const Entry& left, const Entry& right) { return Less(left, right); });
+    ParallelSort(entries.begin(), entries.end(), EntryLess{this});
     return entries;
-  }
-
-  void ReplaceWith(std::vector<std::shared_ptr<Record>> rows) {
-    kept_ = false;
-    entries_ = EntriesOf(std::move(rows));
-    kept_ = true;
   }
 
   void MergeIn(std::vector<std::shared_ptr<Record>> rows, bool hasUpdates) {
@@ -287,7 +312,7 @@ class IncrementalRows {
   // Guarded by rebuildMutex_.
   std::mutex rebuildMutex_;
   bool kept_ = false;           // entries_ are the table as of the last rebuild
-  std::vector<Entry> entries_;  // in list order
+  MappedVector<Entry> entries_;  // in list order
   std::uint64_t rebuilds_ = 0;  // the last rebuild's number
 };
 

@@ -111,7 +111,9 @@ IncrementalRows<Genre, std::string, std::int32_t> genreRows(GenreKey, RowId<Genr
 // Reads the whole table, handing each row to `add` as it comes, so that the
 // rows are sorted while the read goes on.
 template <typename Record>
-constexpr auto ReadTable = [](LibraryDatabase& database, auto& add) { database.Table<Record>().ForEachInBlocks(add); };
+std::vector<std::shared_ptr<Record>> ReadTable(LibraryDatabase& database) {
+  return database.Table<Record>().ToListInBlocks();
+}
 
 // Reads the playlists and publishes them, without the reload.
 void PublishPlaylists() {

@@ -16,9 +16,7 @@
 // transaction or batch) breaks the chain, and the next Rebuild reads the
 // whole table; so does a pile of reports larger than the table itself. Both
 // ways give the same list: the rows the key function keeps, by key (byte
-// order), equal keys by identity. A whole-table read that hands its rows
-// over one by one has them sorted while it goes on (PipelinedSort), so only
-// a last merge follows the read.
+// order), equal keys by identity.
 //
 // Locks: Note runs with the library database's monitor held (it is called by
 // the batch that holds it) and touches only the reports, which the monitor
@@ -41,10 +39,8 @@
 #include <vector>
 
 #include "Melodeck/Core/LibraryWrites.h"
-#include "Melodeck/Core/MappedAllocator.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/ParallelSort.h"
-#include "Melodeck/Core/PipelinedSort.h"
 
 namespace Melodeck {
 
@@ -84,10 +80,8 @@ class IncrementalRows {
   }
 
   // The table's rows in list order. `readAll(database)` reads the whole
-  // table and returns its rows, or `readAll(database, add)` hands each row
-  // to add(std::shared_ptr<Record>&&) as it reads it; it runs with the
-  // monitor held, and only when the kept rows and the reports do not cover
-  // every write since the last rebuild. Throws
+  // table; it runs with the monitor held, and only when the kept rows and
+  // the reports do not cover every write since the last rebuild. Throws
   // what readAll and LibraryDatabase::Instance throw; the next rebuild then
   // still gives the table.
   // `generation` is set to this rebuild's number: rebuilds are numbered in
@@ -130,7 +124,6 @@ class IncrementalRows {
     assert(!LibraryDatabase::IsLockedByCurrentThread());
     generation = ++rebuilds_;
     std::vector<std::shared_ptr<Record>> rows;
-    std::optional<PipelinedSort<Entry, EntryLess>> read;  // a whole table's entries, sorted as they come
     bool merge = false;
     bool hasUpdates = false;
     {
@@ -141,8 +134,7 @@ class IncrementalRows {
         rows = std::move(pending_);
         hasUpdates = pendingHasUpdates_;
       } else {
-        read.emplace(EntryLess{this});
-        ReadEntries(readAll, *database, *read);
+        rows = readAll(*database);
       }
       pending_.clear();
       pendingHasUpdates_ = false;
@@ -152,9 +144,7 @@ class IncrementalRows {
       if (merge) {
         MergeIn(std::move(rows), hasUpdates);
       } else {
-        kept_ = false;
-        entries_ = read->Finish();
-        kept_ = true;
+        ReplaceWith(std::move(rows));
       }
     } catch (...) {
       // The kept rows are part-way changed: read the table next time.
@@ -222,45 +212,27 @@ class IncrementalRows {
     pendingHasUpdates_ = false;
   }
 
-  // Less for the sorts, which call it on their own threads: it only reads
-  // the rows' texts, which never change.
-  struct EntryLess {
-    const IncrementalRows* Rows;
-    bool operator()(const Entry& left, const Entry& right) const { return Rows->Less(left, right); }
-  };
-
-  // The row's entry, or none for a row the list leaves out.
-  std::optional<Entry> EntryOf(std::shared_ptr<Record>&& row) const {
-    std::optional<Key> key = keyOf_(*row);
-    if (!key) return std::nullopt;
-    Entry entry{PrefixOf(*key), {}, {}, std::move(row)};
-    if constexpr (!kKeyViewsRow) entry.SortKey = std::move(*key);
-    if constexpr (!kIdViewsRow) entry.Id = idOf_(*entry.Row);
-    return entry;
-  }
-
-  // With the monitor held: the whole table through readAll, each row's
-  // entry handed to `sorter` as it comes.
-  template <typename ReadAll>
-  void ReadEntries(ReadAll& readAll, LibraryDatabase& database, PipelinedSort<Entry, EntryLess>& sorter) const {
-    auto add = [&](std::shared_ptr<Record>&& row) {
-      if (std::optional<Entry> entry = EntryOf(std::move(row))) sorter.Add(std::move(*entry));
-    };
-    if constexpr (std::is_invocable_v<ReadAll&, LibraryDatabase&, decltype(add)&>) {
-      readAll(database, add);
-    } else {
-      for (auto& row : readAll(database)) add(std::move(row));
-    }
-  }
-
   std::vector<Entry> EntriesOf(std::vector<std::shared_ptr<Record>> rows) const {
     std::vector<Entry> entries;
     entries.reserve(rows.size());
     for (auto& row : rows) {
-      if (std::optional<Entry> entry = EntryOf(std::move(row))) entries.push_back(std::move(*entry));
+      if (std::optional<Key> key = keyOf_(*row)) {
+        Entry entry{PrefixOf(*key), {}, {}, std::move(row)};
+        if constexpr (!kKeyViewsRow) entry.SortKey = std::move(*key);
+        if constexpr (!kIdViewsRow) entry.Id = idOf_(*entry.Row);
+        entries.push_back(std::move(entry));
+      }
     }
-    ParallelSort(entries.begin(), entries.end(), EntryLess{this});
+    // Less only reads the rows' texts, which never change: safe on the
+    // sort's threads.
+    ParallelSort(entries.begin(), entries.end(), [this](const Entry& left, const Entry& right) { return Less(left, right); });
     return entries;
+  }
+
+  void ReplaceWith(std::vector<std::shared_ptr<Record>> rows) {
+    kept_ = false;
+    entries_ = EntriesOf(std::move(rows));
+    kept_ = true;
   }
 
   void MergeIn(std::vector<std::shared_ptr<Record>> rows, bool hasUpdates) {
@@ -312,7 +284,7 @@ class IncrementalRows {
   // Guarded by rebuildMutex_.
   std::mutex rebuildMutex_;
   bool kept_ = false;           // entries_ are the table as of the last rebuild
-  MappedVector<Entry> entries_;  // in list order
+  std::vector<Entry> entries_;  // in list order
   std::uint64_t rebuilds_ = 0;  // the last rebuild's number
 };
 

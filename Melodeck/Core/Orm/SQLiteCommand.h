@@ -61,13 +61,6 @@ class SQLiteCommand {
   // records that live and die together (see RecordBlocks.h).
   template <Record T>
   std::vector<std::shared_ptr<T>> ExecuteQueryInBlocks(const TableMapping& mapping);
-  // As ExecuteQueryInBlocks, each record handed to sink(std::shared_ptr<T>)
-  // as soon as its row is read, while the statement goes on: the caller can
-  // work on the first rows during the read. A record is handed over whole
-  // or not at all; an exception from the read or from `sink` ends the read
-  // and propagates.
-  template <Record T, typename Sink>
-  void ExecuteEachInBlocks(const TableMapping& mapping, Sink& sink);
   // The first column of the first row as V; V{} when there is no row or
   // the column is NULL.
   template <ColumnType V>

@@ -254,33 +254,20 @@ std::vector<std::shared_ptr<T>> SQLiteCommand::ExecuteQuery(const TableMapping& 
   return rows;
 }
 
-template <Record T, typename Sink>
-void SQLiteCommand::ExecuteEachInBlocks(const TableMapping& mapping, Sink& sink) {
-  // A record is filled after newRecord returns it, so each is handed over
-  // when the next row is started, and the last once the rows have ended.
+template <Record T>
+std::vector<std::shared_ptr<T>> SQLiteCommand::ExecuteQueryInBlocks(const TableMapping& mapping) {
   struct Reading {
-    Sink& Into;
+    std::vector<std::shared_ptr<T>> Rows;
     RecordBlocks Blocks;
-    std::shared_ptr<T> Filling;
-  } reading{sink, {}, nullptr};
+  } reading;
   ExecuteRows(
       mapping, std::numeric_limits<std::size_t>::max(),
       [](void* context) -> void* {
         auto& into = *static_cast<Reading*>(context);
-        if (into.Filling) into.Into(std::move(into.Filling));
-        into.Filling = into.Blocks.template Make<T>();
-        return into.Filling.get();
+        return into.Rows.emplace_back(into.Blocks.template Make<T>()).get();
       },
       &reading);
-  if (reading.Filling) sink(std::move(reading.Filling));
-}
-
-template <Record T>
-std::vector<std::shared_ptr<T>> SQLiteCommand::ExecuteQueryInBlocks(const TableMapping& mapping) {
-  std::vector<std::shared_ptr<T>> rows;
-  auto append = [&rows](std::shared_ptr<T>&& row) { rows.push_back(std::move(row)); };
-  ExecuteEachInBlocks<T>(mapping, append);
-  return rows;
+  return std::move(reading.Rows);
 }
 
 template <ColumnType V>

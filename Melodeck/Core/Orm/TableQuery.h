@@ -67,12 +67,6 @@ class TableQuery : public TableQueryBase {
   std::vector<std::shared_ptr<T>> ToListInBlocks() const {
     return BuildCommand("*").template ExecuteQueryInBlocks<T>(Table());
   }
-  // As ToListInBlocks, each record handed to sink(std::shared_ptr<T>) as
-  // soon as it is read, with the read still going on (and the lock held).
-  template <typename Sink>
-  void ForEachInBlocks(Sink&& sink) const {
-    BuildCommand("*").template ExecuteEachInBlocks<T>(Table(), sink);
-  }
   // The first record, or null when the query yields none.
   std::shared_ptr<T> FirstOrDefault() const {
     auto rows = BuildCommand("*").template ExecuteQuery<T>(Table(), 1);

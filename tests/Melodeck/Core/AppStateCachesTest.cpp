@@ -161,11 +161,12 @@ TEST_F(AppStateCaches, SongsSharingTheirFirstBytesGoByTheWholeTitleThenByIdentif
                                       "Light th\xC3\xA9/song-5", "Light\xC3\xA9/song-8"}));
 }
 
-// The start-up's rebuild sorts the songs while it reads them: on a library
-// of several of the sort's runs, with many equal titles, titles beyond
-// ASCII and empty ones, its list and sections are what a plain read, sort
-// by title then identifier, and grouping in that order give.
-TEST_F(AppStateCaches, SongsSortedWhileReadListAndGroupAsAPlainReadAndSort) {
+// The start-up's rebuild makes the songs' list on the thread pool beside the
+// other lists: on a library long enough for the parallel sort, with many
+// equal titles, titles beyond ASCII and empty ones, its list and sections
+// are what a plain read, sort by title then identifier, and grouping in
+// that order give.
+TEST_F(AppStateCaches, SongsRebuiltBesideTheOtherListsListAndGroupAsAPlainReadAndSort) {
   const std::pair<std::string, std::string> titles[] = {
       {"", "#"},          {"Light the Meadow", "L"}, {"Light the", "L"},   {"light", "L"},
       {"\xC3\x89t\xC3\xA9", "\xC3\x89"}, {"\xE6\x97\xA5\xE6\x9C\xAC", "#"}, {"10 Songs", "#"},  {"Zebra", "Z"},
@@ -195,6 +196,25 @@ TEST_F(AppStateCaches, SongsSortedWhileReadListAndGroupAsAPlainReadAndSort) {
   const auto id = [](const Melodeck::Song& s) { return s.Id; };
   EXPECT_EQ(NamesOf(*AppState::AllSongs(), id), NamesOf(plain, id));
   EXPECT_EQ(ShapeOf(*AppState::SongSections(), id), expectedSections);
+}
+
+// The songs' rebuild beside the other lists fails: nothing half-built is
+// published, the error reaches the caller, and the lists before it are
+// published as before.
+TEST_F(AppStateCaches, AFailedSongReadPublishesNoSongsAndReachesTheCaller) {
+  AddSongs({{"Kept", "K"}});
+  AppState::RebuildSongs(false);
+  AddArtists({{"Artist", "A"}});
+  LibraryDatabase::Instance()->Execute("ALTER TABLE \"Song\" RENAME TO \"SongAside\"");
+  LibraryDatabase::Instance()->Execute("UPDATE \"SongAside\" SET \"Title\" = \"Title\"");  // unreported: read again
+
+  EXPECT_THROW(AppState::RebuildCaches(true), SQLite::SQLiteException);
+  EXPECT_FALSE(LibraryDatabase::IsLockedByCurrentThread());
+  const auto title = [](const Melodeck::Song& s) { return s.Title; };
+  EXPECT_EQ(NamesOf(*AppState::AllSongs(), title), std::vector<std::string>{"Kept"});
+  EXPECT_EQ(AppState::ArtistSections()->size(), 1u);
+
+  LibraryDatabase::Instance()->Execute("ALTER TABLE \"SongAside\" RENAME TO \"Song\"");
 }
 
 TEST_F(AppStateCaches, OneReloadPerRebuiltCacheAfterTheLockIsReleased) {

@@ -2,21 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
-#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Melodeck/Core/Model/Artist.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
-#include "Melodeck/Core/PipelinedSort.h"
 #include "tests/Melodeck/Core/LibraryFixture.h"
 
 using Melodeck::Artist;
@@ -92,16 +87,6 @@ std::vector<std::string> Listed(ArtistRows& cache, const Table& table) {
   return names;
 }
 
-// The threads of this process.
-std::size_t ThreadCount() {
-  std::size_t threads = 0;
-  if (DIR* tasks = opendir("/proc/self/task")) {
-    while (const dirent* entry = readdir(tasks)) threads += entry->d_name[0] != '.';
-    closedir(tasks);
-  }
-  return threads;
-}
-
 using IncrementalRowsTest = LibraryFixture;
 
 // Each case starts from the rows of `first` read whole, then merges the
@@ -166,58 +151,6 @@ TEST_F(IncrementalRowsTest, ABrokenChainOfReportsMakesTheNextRebuildReadTheTable
     EXPECT_EQ(Listed(merged, table), Listed(read, table));
     EXPECT_EQ(Listed(merged, table).front(), "a#2");
   }
-}
-
-// A read that hands its rows over one by one is sorted while it goes on:
-// several runs' worth of rows with many equal names, names beyond ASCII and
-// nameless rows list as the plain sort of the same rows lists them. A read
-// that fails part-way publishes nothing, leaves no sorting thread behind,
-// and the next rebuild reads the table again.
-TEST_F(IncrementalRowsTest, ARowByRowReadListsWhatAPlainSortLists) {
-  using Sorter = Melodeck::PipelinedSort<int, bool (*)(const int&, const int&)>;
-  const std::size_t count = 5 * Sorter::kRunLength + 321;
-  const std::string names[] = {"", "a", "B", "\xC3\xA9t\xC3\xA9", "Light the Meadow", "Light the", "\xE6\x97\xA5\xE6\x9C\xAC",
-                               "light", "\xF0\x9F\x8E\xB5 Tune", "Light the Meadow (Live)"};
-  std::vector<std::shared_ptr<Artist>> rows;
-  for (std::size_t i = 0; i < count; ++i) {
-    auto row = std::make_shared<Artist>();
-    row->Id = static_cast<std::int32_t>((i * 7919) % count);  // unique, not in name order
-    row->Name = names[(i * 31) % std::size(names)] + (i % 5 == 0 ? std::to_string(i % 97) : "");
-    rows.push_back(std::move(row));
-  }
-  std::vector<std::string> expected;
-  {
-    std::vector<std::shared_ptr<Artist>> named;
-    std::copy_if(rows.begin(), rows.end(), std::back_inserter(named), [](const auto& row) { return !row->Name.empty(); });
-    std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) {
-      return a->Name != b->Name ? a->Name < b->Name : a->Id < b->Id;
-    });
-    for (const auto& row : named) expected.push_back(row->Name + "#" + std::to_string(row->Id));
-  }
-
-  ArtistRows cache(NameOf, IdOf);
-  // A sanitizer's own thread starts with the process's first other thread.
-  std::thread([] {}).join();
-  const std::size_t threadsBefore = ThreadCount();
-  std::uint64_t generation = 0;
-  EXPECT_THROW(cache.Rebuild(
-                   [&](LibraryDatabase&, auto& add) {
-                     for (std::size_t i = 0; i < 3 * Sorter::kRunLength + 7; ++i) add(std::shared_ptr(rows[i]));
-                     throw std::runtime_error("disk error");
-                   },
-                   generation),
-               std::runtime_error);
-  EXPECT_EQ(ThreadCount(), threadsBefore);
-
-  std::vector<std::string> listed;
-  for (const auto& row : cache.Rebuild(
-           [&](LibraryDatabase&, auto& add) {
-             for (const auto& row : rows) add(std::shared_ptr(row));
-           },
-           generation)) {
-    listed.push_back(row->Name + "#" + std::to_string(row->Id));
-  }
-  EXPECT_EQ(listed, expected);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-// The parallel and the pipelined sort against std::sort on the same
-// elements: sizes around the thresholds where they start threads or cut
-// runs, and orders that stress the merges (equal keys broken by identity,
-// already sorted, reversed).
+// The parallel sort against std::sort on the same elements: sizes around
+// the threshold where it starts threads, and orders that stress the merge
+// (equal keys broken by identity, already sorted, reversed).
 
 #include <gtest/gtest.h>
 
@@ -14,7 +13,6 @@
 #include <vector>
 
 #include "Melodeck/Core/ParallelSort.h"
-#include "Melodeck/Core/PipelinedSort.h"
 
 using Melodeck::kParallelSortMinimum;
 using Melodeck::ParallelSort;
@@ -58,15 +56,6 @@ std::vector<Row> RowsOf(std::size_t size, Shape shape) {
   return rows;
 }
 
-template <typename Sorted>
-void ExpectOrder(const Sorted& sorted, const std::vector<Row>& expected) {
-  ASSERT_EQ(sorted.size(), expected.size());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    ASSERT_EQ(sorted[i].Key, expected[i].Key) << "at " << i;
-    ASSERT_EQ(sorted[i].Id, expected[i].Id) << "at " << i;
-  }
-}
-
 TEST(ParallelSortTest, GivesTheSingleThreadedOrder) {
   const std::size_t sizes[] = {0,
                                1,
@@ -84,7 +73,11 @@ TEST(ParallelSortTest, GivesTheSingleThreadedOrder) {
       std::vector<Row> sorted = expected;
       std::sort(expected.begin(), expected.end(), ByKeyThenId);
       ParallelSort(sorted.begin(), sorted.end(), ByKeyThenId);
-      ExpectOrder(sorted, expected);
+      ASSERT_EQ(sorted.size(), expected.size());
+      for (std::size_t i = 0; i < size; ++i) {
+        ASSERT_EQ(sorted[i].Key, expected[i].Key) << "at " << i;
+        ASSERT_EQ(sorted[i].Id, expected[i].Id) << "at " << i;
+      }
     }
   }
 }
@@ -100,51 +93,6 @@ TEST(ParallelSortTest, AComparisonThatThrowsOnAnyThreadReachesTheCaller) {
   };
   EXPECT_THROW(ParallelSort(rows.begin(), rows.end(), throwing), std::runtime_error);
   EXPECT_EQ(rows.size(), 4 * kParallelSortMinimum);
-}
-
-using Pipelined = Melodeck::PipelinedSort<Row, bool (*)(const Row&, const Row&)>;
-constexpr std::size_t kRun = Pipelined::kRunLength;
-
-TEST(PipelinedSortTest, GivesTheSingleThreadedOrder) {
-  // No full run (no helper starts), runs that end exactly, a short last run,
-  // and run counts that leave one to several runs of different lengths for
-  // the last merges.
-  const std::size_t sizes[] = {0, 1, kRun - 1, kRun, kRun + 1, 2 * kRun, 3 * kRun + 5, 7 * kRun, 24 * kRun + 17, 100'003};
-  const Shape shapes[] = {Shape::Random, Shape::FewKeys, Shape::OneKey, Shape::Sorted, Shape::Reversed, Shape::PipeOrgan};
-  for (const std::size_t size : sizes) {
-    for (const Shape shape : shapes) {
-      SCOPED_TRACE("size " + std::to_string(size) + ", shape " + std::to_string(static_cast<int>(shape)));
-      std::vector<Row> expected = RowsOf(size, shape);
-      Pipelined sorter(ByKeyThenId);
-      for (const Row& row : expected) sorter.Add(row);
-      std::sort(expected.begin(), expected.end(), ByKeyThenId);
-      ExpectOrder(sorter.Finish(), expected);
-    }
-  }
-}
-
-TEST(PipelinedSortTest, AComparisonThatThrowsOnAHelperReachesFinish) {
-  const std::vector<Row> rows = RowsOf(20 * kRun, Shape::Random);
-  for (const int throwingCall : {10, 150'000, 600'000}) {  // in the first run, in a merge, in the last merges
-    SCOPED_TRACE(throwingCall);
-    std::atomic<int> calls{0};
-    auto throwing = [&](const Row& left, const Row& right) {
-      if (calls.fetch_add(1, std::memory_order_relaxed) == throwingCall) throw std::runtime_error("comparison failed");
-      return ByKeyThenId(left, right);
-    };
-    Melodeck::PipelinedSort<Row, decltype(throwing)> sorter(throwing);
-    for (const Row& row : rows) sorter.Add(row);
-    EXPECT_THROW(sorter.Finish(), std::runtime_error);
-  }
-}
-
-// The producer failed part-way: the object goes with runs still being
-// sorted, its helpers joined and every value freed (ASan and TSan watch).
-TEST(PipelinedSortTest, EndingWithoutFinishJoinsTheHelpers) {
-  for (const std::size_t size : {kRun / 2, 5 * kRun + 3}) {
-    Pipelined sorter(ByKeyThenId);
-    for (const Row& row : RowsOf(size, Shape::Random)) sorter.Add(row);
-  }
 }
 
 }  // namespace

@@ -251,7 +251,9 @@ class AppState {
 
   // Rebuilds every cache from the library database: the playlists first when
   // `withPlaylists`, then artists, albums, songs and genres, each reloading
-  // its list.
+  // its list in that order. The songs are made on the thread pool meanwhile
+  // (so they may be published before the artists); that work has ended when
+  // this returns.
   static void RebuildCaches(bool withPlaylists);
   // Each brings its rows up to date under the database monitor (merging
   // what NoteLibraryWrites reported when the reports' write counts follow on

@@ -10,9 +10,9 @@
 // The song list and its sections are one value, published together. The
 // reload waits for the main thread, which takes the monitor to draw the
 // list, so it must never run while this thread holds the monitor.
-// RebuildCaches reads and sorts the song rows on the thread pool meanwhile
-// (SongRowsAhead), ahead of the songs' own rebuild; that work has ended
-// when RebuildCaches returns.
+// RebuildCaches rebuilds the songs on the thread pool meanwhile (SongsAhead)
+// and reloads their list in its own turn; that work has ended when
+// RebuildCaches returns.
 
 #include <atomic>
 #include <cassert>
@@ -108,6 +108,8 @@ IncrementalRows<Artist, std::string, std::int32_t> artistRows(ArtistKey, RowId<A
 IncrementalRows<Album, std::string, std::int32_t> albumRows(AlbumKey, RowId<Album>);
 IncrementalRows<Genre, std::string, std::int32_t> genreRows(GenreKey, RowId<Genre>);
 
+// Reads the whole table, handing each row to `add` as it comes, so that the
+// rows are sorted while the read goes on.
 template <typename Record>
 std::vector<std::shared_ptr<Record>> ReadTable(LibraryDatabase& database) {
   return database.Table<Record>().ToListInBlocks();
@@ -124,42 +126,46 @@ void PublishPlaylists() {
   playlists.Publish(std::make_shared<const PlaylistList>(std::move(rows)), generation);
 }
 
-// Brings the song rows up to date on the thread pool while the lists before
-// the songs are rebuilt and shown: reading and sorting every song takes far
-// longer than all the other lists together, and the first of them waits for
-// the main thread, which is still launching at start-up. Finish (or the
-// destructor) returns once the work item has run, or takes its place before
-// it starts (the songs' rebuild then reads as it would have), so nothing of
-// it runs after the rebuild that made it. Its errors are dropped: the songs'
-// rebuild meets them again and lets them through.
-class SongRowsAhead {
+// Rebuilds and publishes the songs on the thread pool, without the reload,
+// while the lists before them are rebuilt and shown: reading and sorting
+// every song takes far longer than all the other lists together, and the
+// first of them waits for the main thread, which is still launching at
+// start-up. Finish (or the destructor) returns once the work item has run,
+// or takes its place before it starts, so nothing of it runs after the
+// rebuild that made it; it says whether the songs were published (they may
+// be out of date by then). Errors are dropped here: the caller then
+// rebuilds the songs itself, meets them again and lets them through.
+class SongsAhead {
  public:
-  SongRowsAhead() : state_(std::make_shared<State>()), finished_(state_->Done.get_future()) {
+  SongsAhead() : state_(std::make_shared<State>()), finished_(state_->Done.get_future()) {
     const bool queued = Foundation::ThreadPool::Shared().QueueWorkItem([state = state_] {
       if (state->Claimed.exchange(true)) return;
       try {
-        songRows.Prepare(ReadTable<Song>);
+        AppState::RebuildSongs(false);
+        state->Published = true;
       } catch (...) {
       }
       state->Done.set_value();
     });
-    if (!queued) {  // the pool is shutting down: the songs' rebuild reads itself
+    if (!queued) {  // the pool is shutting down: the caller rebuilds the songs itself
       state_->Claimed = true;
       finished_ = {};
     }
   }
-  SongRowsAhead(const SongRowsAhead&) = delete;
-  SongRowsAhead& operator=(const SongRowsAhead&) = delete;
-  ~SongRowsAhead() { Finish(); }
+  SongsAhead(const SongsAhead&) = delete;
+  SongsAhead& operator=(const SongsAhead&) = delete;
+  ~SongsAhead() { Finish(); }
 
-  void Finish() {
+  bool Finish() {
     if (finished_.valid() && state_->Claimed.exchange(true)) finished_.wait();
     finished_ = {};
+    return state_->Published;
   }
 
  private:
   struct State {
     std::atomic<bool> Claimed{false};  // by the work item or by Finish, whichever comes first
+    bool Published = false;            // written by the work item before Done is set
     std::promise<void> Done;           // set once the work item has run
   };
   std::shared_ptr<State> state_;
@@ -226,12 +232,17 @@ void AppState::RebuildCaches(bool withPlaylists) {
   if (withPlaylists) PublishPlaylists();
   // After the playlists' short read, so that their list does not wait for
   // the songs'.
-  SongRowsAhead songsAhead;
+  SongsAhead songsAhead;
   if (withPlaylists) ReloadList(true, &MainViewController::ReloadPlaylists);
   RebuildArtists();
   RebuildAlbums();
-  songsAhead.Finish();
-  RebuildSongs();
+  // Songs written meanwhile (while the lists before them reloaded) are
+  // listed too: the songs are then rebuilt again.
+  if (songsAhead.Finish() && songRows.IsCurrent()) {
+    ReloadList(true, &MainViewController::ReloadSongs);
+  } else {
+    RebuildSongs();
+  }
   RebuildGenres();
 }
 

@@ -96,15 +96,12 @@ class IncrementalRows {
     return ordered;
   }
 
-  // Brings the kept rows up to date as Rebuild does, without making the
-  // list: a Rebuild that follows with no write in between only copies them
-  // out. Lets a slow read and sort run ahead of the rebuild that publishes.
-  // Same locks and errors as Rebuild.
-  template <typename ReadAll>
-  void Prepare(ReadAll readAll) {
+  // Whether the last rebuild's list is still the table's: no write since it
+  // brought the rows up to date. Same locks as Rebuild.
+  bool IsCurrent() {
     std::lock_guard rebuilding(rebuildMutex_);
-    std::uint64_t generation = 0;
-    BringUpToDate(readAll, generation);
+    auto database = LibraryDatabase::Instance();
+    return kept_ && reportedThrough_ == database->WriteCount() && pending_.empty();
   }
 
   // With the monitor held: rows were written that no report will describe.

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -158,6 +159,62 @@ TEST_F(AppStateCaches, SongsSharingTheirFirstBytesGoByTheWholeTitleThenByIdentif
                                       "Light the Forest/song-9", "Light the Meadow/song-1",
                                       "Light the Meadow/song-10", "Light the Meadow/song-4",
                                       "Light th\xC3\xA9/song-5", "Light\xC3\xA9/song-8"}));
+}
+
+// The start-up's rebuild makes the songs' list on the thread pool beside the
+// other lists: on a library long enough for the parallel sort, with many
+// equal titles, titles beyond ASCII and empty ones, its list and sections
+// are what a plain read, sort by title then identifier, and grouping in
+// that order give.
+TEST_F(AppStateCaches, SongsRebuiltBesideTheOtherListsListAndGroupAsAPlainReadAndSort) {
+  const std::pair<std::string, std::string> titles[] = {
+      {"", "#"},          {"Light the Meadow", "L"}, {"Light the", "L"},   {"light", "L"},
+      {"\xC3\x89t\xC3\xA9", "\xC3\x89"}, {"\xE6\x97\xA5\xE6\x9C\xAC", "#"}, {"10 Songs", "#"},  {"Zebra", "Z"},
+      {"\xF0\x9F\x8E\xB5 Tune", "#"},  {"Light the Meadow (Live)", "L"}, {"apple", "A"}, {"Apple", "A"}};
+  std::vector<std::pair<std::string, std::string>> songs;
+  for (std::size_t i = 0; i < 12'345; ++i) {
+    auto [title, key] = titles[(i * 7) % std::size(titles)];
+    if (i % 3 == 0 && !title.empty()) title += " " + std::to_string(i % 41);
+    songs.emplace_back(title, key);
+  }
+  LibraryDatabase::Instance()->RunInTransaction([&] { AddSongs(songs); });
+
+  std::vector<std::shared_ptr<Melodeck::Song>> plain = LibraryDatabase::Instance()->Table<Melodeck::Song>().ToList();
+  std::sort(plain.begin(), plain.end(), [](const auto& a, const auto& b) {
+    return a->Title != b->Title ? a->Title < b->Title : a->Id < b->Id;
+  });
+  Shape expectedSections;
+  for (const auto& song : plain) {
+    const std::string key = song->SectionKey.ToString();
+    auto group = std::find_if(expectedSections.begin(), expectedSections.end(), [&](const auto& g) { return g.first == key; });
+    if (group == expectedSections.end()) group = expectedSections.insert(expectedSections.end(), {key, {}});
+    group->second.push_back(song->Id);
+  }
+
+  AppState::RebuildCaches(true);
+
+  const auto id = [](const Melodeck::Song& s) { return s.Id; };
+  EXPECT_EQ(NamesOf(*AppState::AllSongs(), id), NamesOf(plain, id));
+  EXPECT_EQ(ShapeOf(*AppState::SongSections(), id), expectedSections);
+}
+
+// The songs' rebuild beside the other lists fails: nothing half-built is
+// published, the error reaches the caller, and the lists before it are
+// published as before.
+TEST_F(AppStateCaches, AFailedSongReadPublishesNoSongsAndReachesTheCaller) {
+  AddSongs({{"Kept", "K"}});
+  AppState::RebuildSongs(false);
+  AddArtists({{"Artist", "A"}});
+  LibraryDatabase::Instance()->Execute("ALTER TABLE \"Song\" RENAME TO \"SongAside\"");
+  LibraryDatabase::Instance()->Execute("UPDATE \"SongAside\" SET \"Title\" = \"Title\"");  // unreported: read again
+
+  EXPECT_THROW(AppState::RebuildCaches(true), SQLite::SQLiteException);
+  EXPECT_FALSE(LibraryDatabase::IsLockedByCurrentThread());
+  const auto title = [](const Melodeck::Song& s) { return s.Title; };
+  EXPECT_EQ(NamesOf(*AppState::AllSongs(), title), std::vector<std::string>{"Kept"});
+  EXPECT_EQ(AppState::ArtistSections()->size(), 1u);
+
+  LibraryDatabase::Instance()->Execute("ALTER TABLE \"SongAside\" RENAME TO \"Song\"");
 }
 
 TEST_F(AppStateCaches, OneReloadPerRebuiltCacheAfterTheLockIsReleased) {

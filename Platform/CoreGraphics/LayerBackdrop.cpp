@@ -10,18 +10,13 @@
 namespace QuartzCore {
 namespace {
 
+using CoreGraphics::PixelIntersection;
+
 bool IsWhole(double value) { return std::floor(value) == value; }
 
 bool Contains(const cairo_rectangle_int_t& outer, const cairo_rectangle_int_t& inner) {
   return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
          inner.y + inner.height <= outer.y + outer.height;
-}
-
-cairo_rectangle_int_t Intersect(const cairo_rectangle_int_t& a, const cairo_rectangle_int_t& b) {
-  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-  if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
-  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 CALayer* FirstKeepingBackdrop(CALayer& layer) {
@@ -95,7 +90,7 @@ void LayerBackdrop::BeginFrame(cairo_surface_t* frame, CALayer& root, const Laye
 bool LayerBackdrop::Composite(const cairo_rectangle_int_t& box, const CoreGraphics::PixelDamage& beneath) {
   if (!paintable_ || !complete_ || !Contains(pixels_, box) || now_->DrawnOverAfter(layer_, box)) return false;
   for (const cairo_rectangle_int_t& changed : beneath.Rects()) {
-    if (Intersect(changed, box).width > 0) return false;
+    if (PixelIntersection(changed, box).width > 0) return false;
   }
   cairo_surface_flush(frame_);
   const int stride = cairo_image_surface_get_stride(frame_);
@@ -124,7 +119,7 @@ void LayerBackdrop::BeginBox(const cairo_rectangle_int_t& box) {
 void LayerBackdrop::EndBox() {
   // Drawn in full without taking what lies under the layer: what is kept
   // there no longer holds.
-  if (complete_ && !taken_ && Intersect(box_, pixels_).width > 0) Forget();
+  if (complete_ && !taken_ && PixelIntersection(box_, pixels_).width > 0) Forget();
 }
 
 void LayerBackdrop::BeforePainting(const CALayer& layer, cairo_t* cr) {
@@ -136,7 +131,7 @@ void LayerBackdrop::BeforePainting(const CALayer& layer, cairo_t* cr) {
   cairo_get_matrix(cr, &m);
   if (m.xx != scale_ || m.yy != scale_ || m.xy != 0 || m.yx != 0) return;
   painted_ = m;
-  const cairo_rectangle_int_t part = Intersect(box_, pixels_);
+  const cairo_rectangle_int_t part = PixelIntersection(box_, pixels_);
   taken_ = true;
   if (part.width <= 0) return;
   cairo_surface_flush(frame_);

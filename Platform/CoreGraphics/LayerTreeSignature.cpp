@@ -8,15 +8,9 @@ namespace QuartzCore {
 namespace {
 
 using CoreGraphics::CGAffineTransform;
+using CoreGraphics::PixelIntersection;
 
 constexpr double kBleed = CALayer::kDrawingBleed;
-
-cairo_rectangle_int_t Intersect(const cairo_rectangle_int_t& a, const cairo_rectangle_int_t& b) {
-  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-  if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
-  return {x0, y0, x1 - x0, y1 - y0};
-}
 
 // The device pixels `box` (in device units) touches, widened by `bleed` and
 // kept within `frame`. Geometry that is not finite touches all of it.
@@ -85,9 +79,9 @@ void LayerTreeSignature::Walk(const CALayer& layer, std::size_t depth, const Inh
     here.masks = masks.Value();
   }
   Entry entry{&layer, depth, layer.ContentVersion(), t, here.opacity, from.clip, here.masks, {0, 0, 0, 0}};
-  if (here.opacity > 0) entry.pixels = Intersect(PixelsOf(box, kBleed, {0, 0, width_, height_}), from.clip);
+  if (here.opacity > 0) entry.pixels = PixelIntersection(PixelsOf(box, kBleed, {0, 0, width_, height_}), from.clip);
   entries_.push_back(entry);
-  if (layer.MasksToBounds()) here.clip = Intersect(from.clip, PixelsOf(box, 1, {0, 0, width_, height_}));
+  if (layer.MasksToBounds()) here.clip = PixelIntersection(from.clip, PixelsOf(box, 1, {0, 0, width_, height_}));
   for (const auto& child : layer.Sublayers()) Walk(*child, depth + 1, here);
 }
 
@@ -132,7 +126,7 @@ bool LayerTreeSignature::DrawnOverAfter(const CALayer* layer, const cairo_rectan
   }
   for (; index < entries_.size(); ++index) {
     const cairo_rectangle_int_t& pixels = entries_[index].pixels;
-    if (pixels.width > 0 && pixels.height > 0 && Intersect(pixels, box).width > 0) return true;
+    if (pixels.width > 0 && pixels.height > 0 && PixelIntersection(pixels, box).width > 0) return true;
   }
   return false;
 }
@@ -167,7 +161,7 @@ void LayerTreeSignature::AddDamageSince(const LayerTreeSignature& before, CoreGr
         if (const auto parts = now.layer->RedisplayedSince(then.version)) {
           for (const CGRect& part : *parts) {
             if (part.IsEmpty() || now.opacity <= 0) continue;
-            add(Intersect(PixelsOf(now.toDevice.Apply(part), kBleed, {0, 0, width_, height_}), now.clip));
+            add(PixelIntersection(PixelsOf(now.toDevice.Apply(part), kBleed, {0, 0, width_, height_}), now.clip));
           }
           continue;
         }

@@ -94,8 +94,8 @@ bool UISliderDrawing::CopyTrack(CoreGraphics::CGContext& context, const Look& lo
       cairo_translate(cr.get(), m.Tx - left, m.Ty - top);
       cairo_scale(cr.get(), scale, scale);
       CoreGraphics::CGContext imageContext(cr.get());
-      AddTrack(imageContext, {b.X() + kTrackInset, b.MidY() - kTrackHeight / 2, b.Width() - 2 * kTrackInset, kTrackHeight},
-               filled, look.enabled);
+      const CGRect whole(b.X() + kTrackInset, b.MidY() - kTrackHeight / 2, b.Width() - 2 * kTrackInset, kTrackHeight);
+      AddTrack(imageContext, whole, filled, look.enabled);
       cairo_surface_flush(image.get());
       return image;
     };

@@ -283,7 +283,8 @@ TEST_F(WindowRendererTest, AMeterKeepingItsBackdropEqualsAFullRender) {
   // Moves the bars' tops; only the strip between the old and new tops.
   const auto moveBars = [&](double to) {
     const double height = meter->Bounds().Height();
-    const double top = height - (height - 4) * std::max(level, to), bottom = height - (height - 4) * std::min(level, to) / 2;
+    const double top = height - (height - 4) * std::max(level, to);
+    const double bottom = height - (height - 4) * std::min(level, to) / 2;
     level = meter->level = to;
     meter->SetNeedsDisplayInRect({2, top - 1, 44, bottom - top + 2});
   };

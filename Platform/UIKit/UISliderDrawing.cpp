@@ -11,8 +11,8 @@ namespace {
 constexpr CGFloat kTrackHeight = 9;
 constexpr CGFloat kTrackInset = 2;
 // The track's outline reaches half a point past its shape; its antialiased
-// edge one more device pixel. The kept images hold this much above and below
-// the track's middle.
+// edge one more device pixel (a point at most, from one pixel a point up).
+// The kept images hold this much above and below the track's middle.
 constexpr CGFloat kTrackReach = kTrackHeight / 2 + 1.5;
 // A thumb at least this large (its filled circle has radius 10.5 or more)
 // covers the track's rows, outline included, fully for more than 9 points
@@ -75,7 +75,8 @@ bool UISliderDrawing::CopyTrack(CoreGraphics::CGContext& context, const Look& lo
     return false;
   }
   const CGAffineTransform m = context.GetCTM();
-  if (m.B != 0 || m.C != 0 || m.A != m.D || !(m.A > 0) || !IsWhole(m.Tx) || !IsWhole(m.Ty)) return false;
+  // Below one pixel a point the antialiased edges reach past the kept rows.
+  if (m.B != 0 || m.C != 0 || m.A != m.D || !(m.A >= 1) || !IsWhole(m.Tx) || !IsWhole(m.Ty)) return false;
   const CGFloat scale = m.A;
   // Device pixels of the part of the bounds the track can reach.
   const double left = std::floor(scale * b.X() + m.Tx), right = std::ceil(scale * b.MaxX() + m.Tx);

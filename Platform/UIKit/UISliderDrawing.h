@@ -9,8 +9,9 @@
 // device pixels without turning, the track is drawn once per size, scale and
 // enabled state into two finished images (all filled, all light) and each
 // later drawing copies the left part of one and the right part of the other
-// before the thumb is drawn over the seam: the same pixels as DrawPlain
-// draws. Elsewhere (a turned or fractionally placed context, a slider
+// before the thumb is drawn over the seam: on a transparent ground (where a
+// layer's drawing starts) the same pixels as DrawPlain draws. Elsewhere (a
+// turned or fractionally placed context, less than a pixel a point, a slider
 // narrower than its thumb) it draws as DrawPlain does.
 //
 // One per slider, main thread only, as views are.

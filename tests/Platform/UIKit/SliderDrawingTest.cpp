@@ -61,6 +61,7 @@ TEST(UISliderDrawing, KeptTrackGivesThePixelsOfTheShapesAtEveryValue) {
       {"with a fractional origin", {10.25, 4, 120, 30}, 2, {-20, -7}},
       {"only as wide as the thumb (drawn as shapes)", {0, 0, 23, 23}, 2, {0, 0}},
       {"fractionally offset (drawn as shapes)", {0, 0, 100, 23}, 2, {0.5, 0.25}},
+      {"below a pixel a point (drawn as shapes)", {0, 0, 216, 35}, 0.5, {0, 0}},
   };
   for (const Placement& placement : placements) {
     for (const bool enabled : {true, false}) {

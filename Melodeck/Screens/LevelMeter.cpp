@@ -10,7 +10,12 @@ namespace Melodeck {
 
 using UIKit::CGFloat;
 
-LevelMeter::LevelMeter(const UIKit::CGRect& frame) : UIView(frame) { SetAlpha(0.8); }
+LevelMeter::LevelMeter(const UIKit::CGRect& frame) : UIView(frame) {
+  SetAlpha(0.8);
+  // Its strips change every half second over still art: the renderer keeps
+  // the art's finished pixels under it rather than drawing them again.
+  Layer().SetKeepsBackdrop(true);
+}
 
 std::vector<UIKit::CGRect> LevelMeter::Bars(const Records& levels) const {
   const CGFloat inset = inset_;

@@ -4,7 +4,9 @@
 // screen owns one; the root controller writes Levels every half second and
 // asks for a redraw. Bars grow upward from the bottom inset by each
 // channel's average power, clamped to 0..1; records after the second are
-// not drawn. Main thread only.
+// not drawn. It keeps its backdrop (CALayer::SetKeepsBackdrop): the window
+// renderer redraws a changed strip over kept pixels of the art beneath.
+// Main thread only.
 
 #include <vector>
 

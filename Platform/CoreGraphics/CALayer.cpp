@@ -121,6 +121,11 @@ void CALayer::SetCornerRadius(CGFloat radius) {
   Changed();
 }
 
+void CALayer::SetKeepsBackdrop(bool keeps) {
+  keepsBackdrop_ = keeps;
+  Changed();
+}
+
 void CALayer::SetMasksToBounds(bool masks) {
   masksToBounds_ = masks;
   Changed();

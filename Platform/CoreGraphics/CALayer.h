@@ -140,6 +140,34 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   // (its bounds), at the context's scale. Draws stale contents first.
   void RenderInContext(CGContext& context);
 
+  // Asks a window renderer to keep the finished pixels under this layer
+  // (everything drawn before it), so that a part redraw of this layer that
+  // nothing else touches is that backdrop copied and this layer painted over
+  // it, not everything beneath drawn again (see LayerBackdrop). For a layer
+  // that shows only its own drawing and redraws parts of it often.
+  bool KeepsBackdrop() const noexcept { return keepsBackdrop_; }
+  void SetKeepsBackdrop(bool keeps);
+  // Told by RenderInContext, right before it paints a layer that keeps its
+  // backdrop, with the context as it is then (that layer's coordinates).
+  class BackdropObserver {
+   public:
+    virtual void BeforePainting(const CALayer& layer, cairo_t* cr) = 0;
+
+   protected:
+    ~BackdropObserver() = default;
+  };
+  // The one observer (nullptr: none); main thread only, set for the time
+  // of a drawing.
+  static void SetBackdropObserver(BackdropObserver* observer) noexcept;
+  // Whether the layer, as it is now, shows nothing but its kept drawing and
+  // runs no animations: PaintDrawingAlone then paints all it shows.
+  bool PaintsDrawingAlone() const;
+  // Paints the kept drawing (stale drawing drawn again first, at `scale`)
+  // through `cr`'s transform (this layer's coordinates) at the layer's
+  // opacity, as RenderInContext paints such a layer. Only when
+  // PaintsDrawingAlone holds.
+  void PaintDrawingAlone(cairo_t* cr, CGFloat scale);
+
   // Point conversion through the layer tree (nullptr: the root's space).
   CGPoint ConvertPointToLayer(CGPoint point, const CALayer* layer) const;
   CGPoint ConvertPointFromLayer(CGPoint point, const CALayer* layer) const;
@@ -223,6 +251,7 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   CALayerDelegate* delegate_ = nullptr;
 
   bool needsDisplay_ = true;
+  bool keepsBackdrop_ = false;
   bool hasDrawing_ = true;  // false once the drawing left no ink, until the next SetNeedsDisplay
   CoreGraphics::CairoSurfacePtr backing_;
   CGFloat backingScale_ = 0;

@@ -26,6 +26,8 @@ struct CALayer::Presentation {
 
 namespace {
 
+CALayer::BackdropObserver* backdropObserver = nullptr;  // main thread only
+
 // The largest scale the context's transform applies, for drawing cached
 // pixels sharp at the device resolution.
 CGFloat DeviceScale(cairo_t* cr) {
@@ -184,6 +186,7 @@ void CALayer::RenderTree(CGContext& context, CGFloat scale, bool applyOwnTransfo
     cairo_restore(cr);
     return;
   }
+  if (keepsBackdrop_ && backdropObserver) backdropObserver->BeforePainting(*this, cr);
   if (fade && PaintsOnlyItsDrawing(look)) {
     // One paint: its pixels go straight on with the opacity, as a group
     // holding them alone would put them.
@@ -269,6 +272,19 @@ void CALayer::RenderContents(CGContext& context, CGFloat scale) {
   }
   RedisplayIfNeeded(scale);
   PaintBacking(cr, 1);
+}
+
+void CALayer::SetBackdropObserver(BackdropObserver* observer) noexcept { backdropObserver = observer; }
+
+bool CALayer::PaintsDrawingAlone() const {
+  return animations_.empty() && !hidden_ && opacity_ > 0 && PaintsOnlyItsDrawing(Present());
+}
+
+void CALayer::PaintDrawingAlone(cairo_t* cr, CGFloat scale) {
+  // As RenderTree paints it: faded, one paint at the opacity; else the body,
+  // which is then the kept drawing alone.
+  RedisplayIfNeeded(scale);
+  PaintBacking(cr, opacity_);
 }
 
 bool CALayer::PaintsOnlyItsDrawing(const Presentation& look) const {

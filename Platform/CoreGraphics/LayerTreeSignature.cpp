@@ -8,15 +8,9 @@ namespace QuartzCore {
 namespace {
 
 using CoreGraphics::CGAffineTransform;
+using CoreGraphics::PixelIntersection;
 
 constexpr double kBleed = CALayer::kDrawingBleed;
-
-cairo_rectangle_int_t Intersect(const cairo_rectangle_int_t& a, const cairo_rectangle_int_t& b) {
-  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-  if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
-  return {x0, y0, x1 - x0, y1 - y0};
-}
 
 // The device pixels `box` (in device units) touches, widened by `bleed` and
 // kept within `frame`. Geometry that is not finite touches all of it.
@@ -85,9 +79,9 @@ void LayerTreeSignature::Walk(const CALayer& layer, std::size_t depth, const Inh
     here.masks = masks.Value();
   }
   Entry entry{&layer, depth, layer.ContentVersion(), t, here.opacity, from.clip, here.masks, {0, 0, 0, 0}};
-  if (here.opacity > 0) entry.pixels = Intersect(PixelsOf(box, kBleed, {0, 0, width_, height_}), from.clip);
+  if (here.opacity > 0) entry.pixels = PixelIntersection(PixelsOf(box, kBleed, {0, 0, width_, height_}), from.clip);
   entries_.push_back(entry);
-  if (layer.MasksToBounds()) here.clip = Intersect(from.clip, PixelsOf(box, 1, {0, 0, width_, height_}));
+  if (layer.MasksToBounds()) here.clip = PixelIntersection(from.clip, PixelsOf(box, 1, {0, 0, width_, height_}));
   for (const auto& child : layer.Sublayers()) Walk(*child, depth + 1, here);
 }
 
@@ -109,19 +103,56 @@ std::uint64_t LayerTreeSignature::MaskKey(const CALayer& mask) {
   return key.Value();
 }
 
-void LayerTreeSignature::AddDamageSince(const LayerTreeSignature& before, CoreGraphics::PixelDamage& damage) const {
+std::size_t LayerTreeSignature::IndexOf(const CALayer* layer) const noexcept {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].layer == layer) return i;
+  }
+  return entries_.size();
+}
+
+std::optional<LayerTreeSignature::Placement> LayerTreeSignature::PlacementOf(const CALayer* layer) const {
+  const std::size_t index = IndexOf(layer);
+  if (index == entries_.size()) return std::nullopt;
+  const Entry& entry = entries_[index];
+  return Placement{entry.toDevice, entry.opacity, entry.clip, entry.masks != 0};
+}
+
+bool LayerTreeSignature::DrawnOverAfter(const CALayer* layer, const cairo_rectangle_int_t& box) const {
+  std::size_t index = IndexOf(layer);
+  if (index == entries_.size()) return true;
+  const std::size_t depth = entries_[index].depth;
+  // Its sublayers follow it, deeper.
+  for (++index; index < entries_.size() && entries_[index].depth > depth; ++index) {
+  }
+  for (; index < entries_.size(); ++index) {
+    const cairo_rectangle_int_t& pixels = entries_[index].pixels;
+    if (pixels.width > 0 && pixels.height > 0 && PixelIntersection(pixels, box).width > 0) return true;
+  }
+  return false;
+}
+
+void LayerTreeSignature::AddDamageSince(const LayerTreeSignature& before, CoreGraphics::PixelDamage& damage,
+                                        const CALayer* over, CoreGraphics::PixelDamage* beneath) const {
   const bool sameShape =
       width_ == before.width_ && height_ == before.height_ && entries_.size() == before.entries_.size() &&
       std::equal(entries_.begin(), entries_.end(), before.entries_.begin(),
                  [](const Entry& a, const Entry& b) { return a.layer == b.layer && a.depth == b.depth; });
   if (!sameShape || animating_ || before.animating_) {
     damage.AddEverything();
+    if (beneath) beneath->AddEverything();
     return;
   }
+  const std::size_t overIndex = beneath ? IndexOf(over) : 0;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Entry& now = entries_[i];
     const Entry& then = before.entries_[i];
     if (now.SameLook(then)) continue;
+    // Both take the same rectangles; PixelDamage clips and merges them.
+    CoreGraphics::PixelDamage* also = i < overIndex ? beneath : nullptr;
+    const auto add = [&](const cairo_rectangle_int_t& rect) {
+      damage.Add(rect);
+      if (also) also->Add(rect);
+    };
     if (now.version != then.version) {
       Entry unchanged = now;
       unchanged.version = then.version;
@@ -130,14 +161,14 @@ void LayerTreeSignature::AddDamageSince(const LayerTreeSignature& before, CoreGr
         if (const auto parts = now.layer->RedisplayedSince(then.version)) {
           for (const CGRect& part : *parts) {
             if (part.IsEmpty() || now.opacity <= 0) continue;
-            damage.Add(Intersect(PixelsOf(now.toDevice.Apply(part), kBleed, {0, 0, width_, height_}), now.clip));
+            add(PixelIntersection(PixelsOf(now.toDevice.Apply(part), kBleed, {0, 0, width_, height_}), now.clip));
           }
           continue;
         }
       }
     }
-    damage.Add(then.pixels);
-    damage.Add(now.pixels);
+    add(then.pixels);
+    add(now.pixels);
   }
 }
 

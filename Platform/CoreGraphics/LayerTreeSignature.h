@@ -11,6 +11,7 @@
 // used; the value itself may then go anywhere.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "Platform/CoreGraphics/CALayer.h"
@@ -38,7 +39,23 @@ class LayerTreeSignature {
   // frame was animating. A layer only drawn again in part since (SetNeeds-
   // DisplayInRect) damages just that part. Called while this signature's
   // layers live (right after taking it), as it asks them what they redrew.
-  void AddDamageSince(const LayerTreeSignature& before, CoreGraphics::PixelDamage& damage) const;
+  // With `over` (a layer of this tree), the damage of the layers drawn
+  // before it (its ancestors and the trees painted earlier) also goes to
+  // `beneath`; everything when all of `damage` does.
+  void AddDamageSince(const LayerTreeSignature& before, CoreGraphics::PixelDamage& damage,
+                      const CALayer* over = nullptr, CoreGraphics::PixelDamage* beneath = nullptr) const;
+
+  // Where a layer of the tree lands on the frame.
+  struct Placement {
+    CoreGraphics::CGAffineTransform toDevice;
+    CGFloat opacity;                // its own times its ancestors' (0: not drawn)
+    cairo_rectangle_int_t clip;     // what ancestors that mask to bounds leave
+    bool masked;                    // it or an ancestor has a mask
+  };
+  std::optional<Placement> PlacementOf(const CALayer* layer) const;
+  // Whether a layer drawn after `layer` (not one of its sublayers) can
+  // touch `box`.
+  bool DrawnOverAfter(const CALayer* layer, const cairo_rectangle_int_t& box) const;
 
  private:
   struct Entry {
@@ -56,6 +73,8 @@ class LayerTreeSignature {
 
   void Walk(const CALayer& layer, std::size_t depth, const Inherited& from);
   std::uint64_t MaskKey(const CALayer& mask);
+  // The index of `layer`'s entry (entries_.size() when not in the tree).
+  std::size_t IndexOf(const CALayer* layer) const noexcept;
 
   int width_, height_;
   bool animating_ = false;

@@ -30,6 +30,13 @@ bool Merge(const cairo_rectangle_int_t& a, const cairo_rectangle_int_t& b) {
 
 }  // namespace
 
+cairo_rectangle_int_t PixelIntersection(const cairo_rectangle_int_t& a, const cairo_rectangle_int_t& b) noexcept {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 void PixelDamage::Add(cairo_rectangle_int_t rect) {
   const int x0 = std::max(rect.x, 0), y0 = std::max(rect.y, 0);
   const int x1 = std::min(rect.x + rect.width, width_), y1 = std::min(rect.y + rect.height, height_);

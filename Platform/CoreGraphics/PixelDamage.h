@@ -12,6 +12,9 @@
 
 namespace CoreGraphics {
 
+// The pixels two rectangles share (empty, all zero, when none).
+cairo_rectangle_int_t PixelIntersection(const cairo_rectangle_int_t& a, const cairo_rectangle_int_t& b) noexcept;
+
 class PixelDamage {
  public:
   // Nothing damaged, in a frame of `width` x `height` pixels.

@@ -75,24 +75,7 @@ CGSize UISlider::SizeThatFits(CGSize size) const { return {size.Width, kThumbSiz
 void UISlider::DrawRect(const CGRect&) {
   auto* context = UIGraphicsGetCurrentContext();
   if (!context) return;
-  const CGRect b = Bounds();
-  const CGRect thumb = ThumbRect();
-  const CGFloat y = b.MidY() - 4.5;
-  CoreGraphics::CGPath left, right;
-  left.AddRoundedRect({b.X() + 2, y, thumb.MidX() - b.X() - 2, 9}, 4.5);
-  right.AddRoundedRect({thumb.MidX(), y, b.MaxX() - 2 - thumb.MidX(), 9}, 4.5);
-  context->SetRGBStrokeColor(0.4, 0.4, 0.4, 1);
-  context->AddPath(left);
-  context->SetRGBFillColor(0.15, 0.45, 0.9, Enabled() ? 1 : 0.5);
-  context->DrawPath(CoreGraphics::CGPathDrawingMode::FillStroke);
-  context->AddPath(right);
-  context->SetRGBFillColor(0.96, 0.96, 0.96, 1);
-  context->DrawPath(CoreGraphics::CGPathDrawingMode::FillStroke);
-  const CGFloat shade = Highlighted() ? 0.82 : 0.98;
-  context->SetRGBFillColor(shade, shade, shade, 1);
-  context->SetRGBStrokeColor(0.5, 0.5, 0.5, 1);
-  context->AddEllipseInRect(thumb.Inset(1, 1));
-  context->DrawPath(CoreGraphics::CGPathDrawingMode::FillStroke);
+  drawing_.Draw(*context, {Bounds(), ThumbRect(), Enabled(), Highlighted()});
 }
 
 }  // namespace UIKit

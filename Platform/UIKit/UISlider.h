@@ -7,6 +7,7 @@
 // sends nothing. Main thread only.
 
 #include "Platform/UIKit/UIControl.h"
+#include "Platform/UIKit/UISliderDrawing.h"
 
 namespace UIKit {
 
@@ -47,6 +48,7 @@ class UISlider : public UIControl {
   float maximum_ = 1;
   bool continuous_ = true;
   bool movedWhileTracking_ = false;
+  UISliderDrawing drawing_;
 };
 
 }  // namespace UIKit

@@ -8,6 +8,20 @@
 #include "Platform/CoreGraphics/CGContext.h"
 
 namespace UIKit::Backends {
+namespace {
+
+// Tells `observer` of the layers drawn while it lives.
+class BackdropObserverScope {
+ public:
+  explicit BackdropObserverScope(QuartzCore::CALayer::BackdropObserver& observer) noexcept {
+    QuartzCore::CALayer::SetBackdropObserver(&observer);
+  }
+  ~BackdropObserverScope() { QuartzCore::CALayer::SetBackdropObserver(nullptr); }
+  BackdropObserverScope(const BackdropObserverScope&) = delete;
+  BackdropObserverScope& operator=(const BackdropObserverScope&) = delete;
+};
+
+}  // namespace
 
 cairo_surface_t* WindowRenderer::Render(UIWindow& window, CGFloat scale) {
   window.LayoutIfNeeded();
@@ -29,13 +43,24 @@ cairo_surface_t* WindowRenderer::Render(UIWindow& window, CGFloat scale) {
   const CGAffineTransform toDevice =
       CGAffineTransform::MakeTranslation(-bounds.X(), -bounds.Y()).Concat(CGAffineTransform::MakeScale(scale, scale));
   QuartzCore::LayerTreeSignature now(root, toDevice, width, height);
+  CoreGraphics::PixelDamage beneath(width, height);
   if (drawn_) {
-    now.AddDamageSince(*drawn_, damage_);
+    now.AddDamageSince(*drawn_, damage_, backdrop_.Layer(), &beneath);
   } else {
     damage_.AddEverything();
   }
+  backdrop_.BeginFrame(frame_.get(), window.Layer(), now, scale, damage_.Everything());
   const std::uint64_t generation = QuartzCore::CALayer::RenderGeneration();
-  for (const cairo_rectangle_int_t& rect : damage_.Rects()) Draw(window, scale, rect);
+  composited_ = 0;
+  for (const cairo_rectangle_int_t& rect : damage_.Rects()) {
+    if (backdrop_.Composite(rect, beneath)) {
+      ++composited_;
+      continue;
+    }
+    backdrop_.BeginBox(rect);
+    Draw(window, scale, rect);
+    backdrop_.EndBox();
+  }
   cairo_surface_flush(frame_.get());
   // A change made while drawing may show in part of the frame only.
   if (QuartzCore::CALayer::RenderGeneration() == generation) {
@@ -58,6 +83,7 @@ void WindowRenderer::Draw(UIWindow& window, CGFloat scale, const cairo_rectangle
     cairo_scale(cr, scale, scale);
     cairo_translate(cr, -bounds.X(), -bounds.Y());
     CoreGraphics::CGContext context(cr);
+    const BackdropObserverScope observing(backdrop_);
     window.Layer().RenderInContext(context);
   });
 }

@@ -10,7 +10,9 @@
 // nothing in any layer changed it does no pixel work at all. A new window,
 // size or scale, a change of the tree's shape, running animations or a
 // change made while drawing redraw everything, so a frame always equals a
-// full render of the tree as it is now.
+// full render of the tree as it is now. Under a layer that keeps its
+// backdrop the renderer keeps the finished pixels, so a box only that layer
+// changed is a copy of them with the layer painted over (LayerBackdrop).
 //
 // Main thread only, as layers are. The kept buffer lives as long as the
 // renderer (a new size replaces it).
@@ -23,6 +25,7 @@
 #include "Platform/CoreGraphics/CGImage.h"
 #include "Platform/CoreGraphics/CairoHandles.h"
 #include "Platform/CoreGraphics/ExactBoxRedraw.h"
+#include "Platform/CoreGraphics/LayerBackdrop.h"
 #include "Platform/CoreGraphics/LayerTreeSignature.h"
 #include "Platform/CoreGraphics/PixelDamage.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -39,6 +42,8 @@ class WindowRenderer {
   CoreGraphics::CGImagePtr RenderImage(UIWindow& window, CGFloat scale);
   // The pixels the last Render drew again (empty: none).
   const CoreGraphics::PixelDamage& LastDamage() const noexcept { return damage_; }
+  // How many of those boxes were composited over a kept backdrop.
+  int LastComposited() const noexcept { return composited_; }
 
  private:
   void Draw(UIWindow& window, CGFloat scale, const cairo_rectangle_int_t& rect);
@@ -46,6 +51,8 @@ class WindowRenderer {
   CoreGraphics::CairoSurfacePtr frame_;
   CoreGraphics::ExactBoxRedraw redraw_;
   CoreGraphics::PixelDamage damage_{0, 0};
+  QuartzCore::LayerBackdrop backdrop_;
+  int composited_ = 0;
   // What the kept frame shows; empty when it must be drawn whole.
   std::optional<QuartzCore::LayerTreeSignature> drawn_;
   const QuartzCore::CALayer* drawnRoot_ = nullptr;

@@ -259,5 +259,72 @@ TEST_F(WindowRendererTest, ANewSizeOrWindowDrawsEverything) {
   EXPECT_TRUE(kept[1].LastDamage().Everything());
 }
 
+// A faded meter over still pixels keeps what lies under it: a part redraw of
+// the meter alone is composited over the kept pixels, and every frame, also
+// when what lies under it, over it or around it changes, equals a full
+// render.
+TEST_F(WindowRendererTest, AMeterKeepingItsBackdropEqualsAFullRender) {
+  // Over a ground of its own on whole pixels, as the player's meter lies
+  // over its art.
+  const auto ground = std::make_shared<UIView>(CGRect(190, 310, 80, 120));
+  ground->SetBackgroundColor(UIColor::FromRGBA(0.3, 0.6, 0.5, 1));
+  window->AddSubview(ground);
+  const auto meter = std::make_shared<Bars>(CGRect(200, 320, 50, 90));
+  meter->SetAlpha(0.8);
+  meter->Layer().SetKeepsBackdrop(true);
+  window->AddSubview(meter);
+  const auto cover = std::make_shared<UIView>(CGRect(195, 390, 20, 40));
+  cover->SetBackgroundColor(UIColor::FromRGBA(0.1, 0.2, 0.9, 0.6));
+  const auto under = std::make_shared<UIView>(CGRect(205.5, 330, 30, 21));
+  under->SetBackgroundColor(UIColor::FromRGBA(0.9, 0.9, 0.1, 0.5));
+  window->InsertSubviewBelow(under, meter.get());
+  ExpectSameAsFullRender("the meter added");
+  double level = 0.5;
+  // Moves the bars' tops; only the strip between the old and new tops.
+  const auto moveBars = [&](double to) {
+    const double height = meter->Bounds().Height();
+    const double top = height - (height - 4) * std::max(level, to);
+    const double bottom = height - (height - 4) * std::min(level, to) / 2;
+    level = meter->level = to;
+    meter->SetNeedsDisplayInRect({2, top - 1, 44, bottom - top + 2});
+  };
+  struct Step {
+    std::string name;
+    std::function<void()> change;
+    bool composites;  // some box over the kept pixels, at each scale
+  };
+  const std::vector<Step> steps = {
+      {"the bars", [&] { moveBars(0.7); }, true},
+      {"the bars again", [&] { moveBars(0.35); }, true},
+      {"the ground under them", [&] { ground->SetBackgroundColor(UIColor::FromRGBA(0.5, 0.3, 0.6, 1)); }, false},
+      {"the bars after the ground", [&] { moveBars(0.8); }, true},
+      {"a view under them and the bars", [&] { under->SetBackgroundColor(UIColor::RedColor()), moveBars(0.6); }, false},
+      {"the bars after the view under them", [&] { moveBars(0.75); }, true},
+      {"a view over them", [&] { window->AddSubview(cover); }, false},
+      {"the bars under the view", [&] { moveBars(0.2); }, false},
+      {"the view gone", [&] { cover->RemoveFromSuperview(); }, false},
+      {"the bars after the view", [&] { moveBars(0.9); }, true},
+      {"hidden", [&] { meter->SetHidden(true); }, false},
+      {"the bars while hidden", [&] { moveBars(0.65); }, false},
+      {"shown", [&] { meter->SetHidden(false); }, false},
+      {"the bars after being shown", [&] { moveBars(0.3); }, false},
+      {"off whole pixels", [&] { meter->SetCenter({225.25, 365}); }, false},
+      {"the bars off whole pixels", [&] { moveBars(0.55); }, false},
+      {"back on whole pixels", [&] { meter->SetCenter({225, 365}); }, false},
+      {"the bars on whole pixels", [&] { moveBars(0.85); }, false},
+      {"a whole frame", [&] { window->SetBackgroundColor(UIColor::BlackColor()); }, false},
+      {"the bars after a whole frame", [&] { moveBars(0.45); }, true},
+      {"the meter's opacity", [&] { meter->SetAlpha(0.5); }, false},
+      {"the bars at the new opacity", [&] { moveBars(0.7); }, true},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    ExpectSameAsFullRender(step.name);
+    for (auto& renderer : kept) {
+      EXPECT_EQ(renderer.LastComposited() > 0, step.composites) << step.name << " at scale " << Scale(renderer);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace UIKit::Backends

@@ -33,7 +33,8 @@ std::string UIBarButtonItem::DisplayTitle() const {
 }
 
 void UIBarButtonItem::Changed() {
-  if (changed_) changed_();
+  // A copy: the bar hearing the change may replace its observer.
+  if (const auto observer = changed_) observer();
 }
 
 void UIBarButtonItem::SetTitle(std::string title) {

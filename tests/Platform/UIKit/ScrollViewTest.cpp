@@ -168,5 +168,42 @@ TEST_F(ScrollViewTest, InAWindowTheContentGlidesAndSpringsBackOverTime) {
   UIView::SetAnimationsInterpolate(false);
 }
 
+TEST_F(ScrollViewTest, ATouchThatStopsTheSpringBackLetsItGoOnWhenItLifts) {
+  using namespace std::chrono_literals;
+  MelodeckTest::ScopedManualClock clock;
+  UIView::SetAnimationsInterpolate(true);
+  const auto settle = [&] {
+    for (int step = 0; step < 500 && scroll->Decelerating(); ++step) {
+      clock->Advance(16ms);
+      MelodeckTest::PumpUntilIdle();
+    }
+  };
+  // Pulled past the top, let go, and caught on the way back by a tap (or
+  // by a press that is cancelled): the content must not stay out there.
+  for (const bool cancel : {false, true}) {
+    UIPointerInput pointer;
+    pointer.Down(*window, {100, 100});
+    pointer.Move({100, 200});
+    clock->Advance(500ms);
+    pointer.Up({100, 200});
+    clock->Advance(16ms);
+    MelodeckTest::PumpUntilIdle();
+    ASSERT_TRUE(scroll->Decelerating());
+    pointer.Down(*window, {100, 300});
+    const CGFloat caught = scroll->ContentOffset().Y;
+    EXPECT_LT(caught, 0);
+    EXPECT_FALSE(scroll->Decelerating());
+    if (cancel) {
+      pointer.Cancel();
+    } else {
+      pointer.Up({100, 300});
+    }
+    settle();
+    EXPECT_FALSE(scroll->Decelerating());
+    EXPECT_EQ(scroll->ContentOffset().Y, 0) << (cancel ? "cancelled" : "lifted");
+  }
+  UIView::SetAnimationsInterpolate(false);
+}
+
 }  // namespace
 }  // namespace UIKit

@@ -11,10 +11,10 @@
 // ResetShownAlerts, so a headless test can read and answer them.
 //
 // The box is sized to its content when shown and again at each content
-// change while shown, and laid out once per content change (title, message,
-// buttons):
-// a subclass may move its subviews after the base layout and they stay put
-// (a text field alert adds its field and makes room for it this way).
+// change (title, message, buttons) while shown, and laid out once per
+// content change: a subclass may move its subviews after the base layout
+// and they stay put (a text field alert adds its field and makes room for
+// it this way).
 // Main thread only; other threads post Show to the main queue.
 
 #include <functional>

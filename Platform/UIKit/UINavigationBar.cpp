@@ -67,14 +67,13 @@ void UINavigationBar::SetTranslucent(bool translucent) {
 std::shared_ptr<UIView> UINavigationBar::ItemView(const std::shared_ptr<UIBarButtonItem>& item) {
   if (!item) return nullptr;
   // The destructor takes the observer back, so it may hold `this`.
-  item->SetChangeObserver([this] { Rebuild(); });
-  shownBarItems_.push_back(item);
+  shownBarItems_.emplace_back(item, item->AddChangeObserver([this] { Rebuild(); }));
   if (item->CustomView()) return item->CustomView();
   return std::make_shared<UIBarButtonItemView>(item);
 }
 
 void UINavigationBar::ForgetShownBarItems() {
-  for (const auto& item : shownBarItems_) item->SetChangeObserver({});
+  for (const auto& [item, token] : shownBarItems_) item->RemoveChangeObserver(token);
   shownBarItems_.clear();
 }
 

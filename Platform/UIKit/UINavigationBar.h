@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Platform/UIKit/UILabel.h"
@@ -75,8 +76,9 @@ class UINavigationBar : public UIView {
   std::shared_ptr<UIView> titleView_;
   std::shared_ptr<UIView> leftView_;
   std::shared_ptr<UIView> rightView_;
-  // The left and right bar button items shown, whose changes rebuild the bar.
-  std::vector<std::shared_ptr<UIBarButtonItem>> shownBarItems_;
+  // The left and right bar button items shown, whose changes rebuild the
+  // bar, with the tokens of the observers that hear them.
+  std::vector<std::pair<std::shared_ptr<UIBarButtonItem>, int>> shownBarItems_;
 };
 
 }  // namespace UIKit

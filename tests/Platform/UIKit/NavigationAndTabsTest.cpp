@@ -5,6 +5,7 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UINavigationItem.h"
 #include "Platform/UIKit/UITabBarController.h"
+#include "Platform/UIKit/UIToolbar.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "tests/Platform/UIKit/RecordingController.h"
 #include "tests/support/MainQueue.h"
@@ -97,6 +98,10 @@ TEST_F(NavigationAndTabsTest, BarItemsShowTheirItemsChangesAsTheyHappen) {
   });
   screen->NavigationItem()->SetLeftBarButtonItem(cancel);
   screen->NavigationItem()->SetRightBarButtonItem(send);
+  // The screen's own toolbar shows the same items.
+  auto toolbar = std::make_shared<UIToolbar>(CGRect(0, 0, 320, 44));
+  toolbar->SetItems({cancel, send});
+  screen->View()->AddSubview(toolbar);
   auto nav = std::make_shared<UINavigationController>(screen);
   window->AddSubview(nav->View());
   window->MakeKeyAndVisible();
@@ -110,6 +115,8 @@ TEST_F(NavigationAndTabsTest, BarItemsShowTheirItemsChangesAsTheyHappen) {
   EXPECT_EQ(sends, 1);
   EXPECT_FALSE(enabled(bar.LeftItemView()));
   EXPECT_FALSE(enabled(bar.RightItemView()));
+  EXPECT_FALSE(enabled(toolbar->ViewForItem(*cancel)));
+  EXPECT_FALSE(enabled(toolbar->ViewForItem(*send)));
   ui.Tap(*bar.RightItemView());
   EXPECT_EQ(sends, 1);
 
@@ -117,6 +124,7 @@ TEST_F(NavigationAndTabsTest, BarItemsShowTheirItemsChangesAsTheyHappen) {
   send->SetEnabled(true);
   EXPECT_TRUE(enabled(bar.LeftItemView()));
   EXPECT_TRUE(enabled(bar.RightItemView()));
+  EXPECT_TRUE(enabled(toolbar->ViewForItem(*send)));
   // A longer title gets the room it needs.
   const CGFloat narrow = bar.RightItemView()->Frame().Width();
   send->SetTitle("Sign in now");

@@ -95,8 +95,23 @@ UIAlertView::~UIAlertView() = default;
 
 void UIAlertView::ContentChanged() {
   contentLaidOut_ = false;
+  // A shown box grows or shrinks with its content, so its buttons stay in it.
+  if (visible_) PlaceBox();
   SetNeedsLayout();
   SetNeedsDisplay();
+}
+
+CGRect UIAlertView::ShownArea() const {
+  if (const auto backdrop = backdrop_.lock()) return backdrop->Bounds();
+  if (const UIWindow* window = UIWindow::KeyWindow()) return window->Bounds();
+  return UIScreen::MainScreen().Bounds();
+}
+
+void UIAlertView::PlaceBox() {
+  const CGRect area = ShownArea();
+  const CGSize size = ContentSize();
+  SetFrame({std::floor(area.MidX() - size.Width / 2), std::floor(area.MidY() - size.Height / 2), size.Width,
+            size.Height});
 }
 
 void UIAlertView::SetTitle(std::string title) {
@@ -190,12 +205,9 @@ void UIAlertView::Show() {
   Alerts().shown.push_back(self);
   Foundation::Log("Alert shown: ", title_);
   UIWindow* window = UIWindow::KeyWindow();
-  const CGRect area = window ? window->Bounds() : UIScreen::MainScreen().Bounds();
-  const CGSize size = ContentSize();
-  SetFrame({std::floor(area.MidX() - size.Width / 2), std::floor(area.MidY() - size.Height / 2), size.Width,
-            size.Height});
+  PlaceBox();
   if (window) {
-    auto backdrop = std::make_shared<UIView>(area);
+    auto backdrop = std::make_shared<UIView>(window->Bounds());
     backdrop->SetBackgroundColor(UIColor::FromWhiteAlpha(0, 0.4));
     backdrop->AddSubview(self);
     window->AddSubview(backdrop);

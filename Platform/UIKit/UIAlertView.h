@@ -10,9 +10,11 @@
 // VisibleAlerts lists those still up, ShownAlerts every one since the last
 // ResetShownAlerts, so a headless test can read and answer them.
 //
-// The box is laid out once per content change (title, message, buttons):
-// a subclass may move its subviews after the base layout and they stay put
-// (a text field alert adds its field and makes room for it this way).
+// The box is sized to its content when shown and again at each content
+// change (title, message, buttons) while shown, and laid out once per
+// content change: a subclass may move its subviews after the base layout
+// and they stay put (a text field alert adds its field and makes room for
+// it this way).
 // Main thread only; other threads post Show to the main queue.
 
 #include <functional>
@@ -72,6 +74,11 @@ class UIAlertView : public UIView {
  private:
   void ContentChanged();
   CGSize ContentSize() const;
+  // Where the box is centred: its backdrop, else the key window, else the
+  // screen.
+  CGRect ShownArea() const;
+  // Sizes the box to its content, centred in the shown area.
+  void PlaceBox();
 
   std::string title_;
   std::string message_;

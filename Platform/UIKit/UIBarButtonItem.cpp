@@ -1,5 +1,7 @@
 #include "Platform/UIKit/UIBarButtonItem.h"
 
+#include <vector>
+
 namespace UIKit {
 
 UIBarButtonItem::UIBarButtonItem(UIBarButtonSystemItem item, Handler handler)
@@ -32,8 +34,17 @@ std::string UIBarButtonItem::DisplayTitle() const {
   }
 }
 
+int UIBarButtonItem::AddChangeObserver(std::function<void()> observer) {
+  const int token = nextObserver_++;
+  observers_.emplace(token, std::move(observer));
+  return token;
+}
+
 void UIBarButtonItem::Changed() {
-  if (changed_) changed_();
+  // Copies: a bar hearing the change may remove or add observers.
+  std::vector<std::function<void()>> observers;
+  for (const auto& [token, observer] : observers_) observers.push_back(observer);
+  for (const auto& observer : observers) observer();
 }
 
 void UIBarButtonItem::SetTitle(std::string title) {

@@ -6,6 +6,7 @@
 // A tap on that view runs the item's handler. Main thread only.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,8 +61,11 @@ class UIBarButtonItem {
   // Runs the handler (what a tap does).
   void Trigger();
 
-  // The bar that shows the item hears about changes through this.
-  void SetChangeObserver(std::function<void()> observer) { changed_ = std::move(observer); }
+  // The bars that show the item (a toolbar and a navigation bar may show
+  // the same one) hear about its changes: each adds an observer and removes
+  // it, by the token returned, when it lets the item go.
+  int AddChangeObserver(std::function<void()> observer);
+  void RemoveChangeObserver(int token) { observers_.erase(token); }
 
  private:
   void Changed();
@@ -76,7 +80,8 @@ class UIBarButtonItem {
   std::shared_ptr<UIView> customView_;
   UIColorPtr tint_;
   Handler handler_;
-  std::function<void()> changed_;
+  std::map<int, std::function<void()>> observers_;
+  int nextObserver_ = 1;
 };
 
 }  // namespace UIKit

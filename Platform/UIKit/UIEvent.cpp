@@ -12,12 +12,4 @@ UITouchSet UIEvent::TouchesForView(const UIView* view) const {
   return result;
 }
 
-UITouchSet UIEvent::TouchesForWindow(const UIWindow* window) const {
-  UITouchSet result;
-  for (const auto& touch : touches_) {
-    if (touch->Window() == window) result.push_back(touch);
-  }
-  return result;
-}
-
 }  // namespace UIKit

@@ -36,7 +36,6 @@ class UIEvent {
   const UITouchSet& AllTouches() const noexcept { return touches_; }
   // The touches that began in `view`.
   UITouchSet TouchesForView(const UIView* view) const;
-  UITouchSet TouchesForWindow(const UIWindow* window) const;
 
  private:
   UIEventType type_;

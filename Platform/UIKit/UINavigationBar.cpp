@@ -23,6 +23,7 @@ UINavigationBar::UINavigationBar(const CGRect& frame) : UIView(frame) {
 
 UINavigationBar::~UINavigationBar() {
   for (const auto& item : items_) item->SetChangeObserver({});
+  ForgetShownBarItems();
 }
 
 void UINavigationBar::SetItems(std::vector<std::shared_ptr<UINavigationItem>> items, bool) {
@@ -65,8 +66,15 @@ void UINavigationBar::SetTranslucent(bool translucent) {
 
 std::shared_ptr<UIView> UINavigationBar::ItemView(const std::shared_ptr<UIBarButtonItem>& item) {
   if (!item) return nullptr;
+  // The destructor takes the observer back, so it may hold `this`.
+  shownBarItems_.emplace_back(item, item->AddChangeObserver([this] { Rebuild(); }));
   if (item->CustomView()) return item->CustomView();
   return std::make_shared<UIBarButtonItemView>(item);
+}
+
+void UINavigationBar::ForgetShownBarItems() {
+  for (const auto& [item, token] : shownBarItems_) item->RemoveChangeObserver(token);
+  shownBarItems_.clear();
 }
 
 void UINavigationBar::Rebuild() {
@@ -74,6 +82,7 @@ void UINavigationBar::Rebuild() {
                      titleView_.get(), leftView_.get(), rightView_.get()}) {
     if (view && view->Superview() == this) view->RemoveFromSuperview();
   }
+  ForgetShownBarItems();
   backButton_.reset();
   titleLabel_.reset();
   titleView_.reset();

@@ -4,12 +4,14 @@
 // in the middle, its right bar item at the right, and at the left its left
 // bar item, else the back button that leads to the item below (titled by
 // UINavigationItem::BackButtonTitle of that item) unless the top item hides
-// it. The bar follows changes of its items. Bar styles and tint as for
+// it. The bar follows changes of its items and of the bar button items it
+// shows (enabled, title, image, ...). Bar styles and tint as for
 // toolbars; a background colour, when set, is drawn flat instead. Main
 // thread only.
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Platform/UIKit/UILabel.h"
@@ -61,6 +63,8 @@ class UINavigationBar : public UIView {
   // Makes the views for the top item again.
   void Rebuild();
   std::shared_ptr<UIView> ItemView(const std::shared_ptr<UIBarButtonItem>& item);
+  // Stops hearing the bar button items shown so far.
+  void ForgetShownBarItems();
 
   std::vector<std::shared_ptr<UINavigationItem>> items_;
   UIBarStyle barStyle_ = UIBarStyle::Default;
@@ -72,6 +76,9 @@ class UINavigationBar : public UIView {
   std::shared_ptr<UIView> titleView_;
   std::shared_ptr<UIView> leftView_;
   std::shared_ptr<UIView> rightView_;
+  // The left and right bar button items shown, whose changes rebuild the
+  // bar, with the tokens of the observers that hear them.
+  std::vector<std::pair<std::shared_ptr<UIBarButtonItem>, int>> shownBarItems_;
 };
 
 }  // namespace UIKit

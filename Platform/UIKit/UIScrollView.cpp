@@ -168,7 +168,10 @@ void UIScrollView::TouchesEnded(const UITouchSet& touches, const UIEvent*) {
     return;
   }
   const CGPoint point = touches.empty() ? touchStart_ : VisiblePoint(*touches.front());
-  if (!touchMayTap_) return;
+  if (!touchMayTap_) {
+    SettleFromWhereStopped();
+    return;
+  }
   if (std::abs(point.X - touchStart_.X) <= kDragThreshold && std::abs(point.Y - touchStart_.Y) <= kDragThreshold) {
     TrackingEndedAsTap({point.X + Bounds().X(), point.Y + Bounds().Y()});
   } else {
@@ -184,7 +187,20 @@ void UIScrollView::TouchesCancelled(const UITouchSet&, const UIEvent*) {
     EndDrag(true);
   } else if (touchMayTap_) {
     TrackingCancelled();
+  } else {
+    SettleFromWhereStopped();
   }
+}
+
+void UIScrollView::SettleFromWhereStopped() {
+  const CGPoint offset = ContentOffset();
+  if (RestingOffset(offset, {}) != offset) BeginDecelerating({});
+}
+
+void UIScrollView::BeginDecelerating(CGPoint velocity) {
+  decelerating_ = true;
+  if (auto delegate = LiveDelegate()) delegate->WillBeginDecelerating(*this);
+  StartSettling(velocity);
 }
 
 void UIScrollView::EndDrag(bool cancelled) {
@@ -196,10 +212,7 @@ void UIScrollView::EndDrag(bool cancelled) {
   const bool moving = UIView::AnimationsInterpolate() && std::hypot(velocity.X, velocity.Y) > kFlickSpeed;
   const bool willDecelerate = RestingOffset(offset, velocity) != offset || moving;
   if (auto delegate = LiveDelegate()) delegate->DidEndDragging(*this, willDecelerate);
-  if (!willDecelerate) return;
-  decelerating_ = true;
-  if (auto delegate = LiveDelegate()) delegate->WillBeginDecelerating(*this);
-  StartSettling(velocity);
+  if (willDecelerate) BeginDecelerating(velocity);
 }
 
 void UIScrollView::StartSettling(CGPoint velocity) {

@@ -21,7 +21,9 @@
 // an interactive window (UIView::AnimationsInterpolate), and headless it
 // lands at once on the nearest resting offset (or page) on the main
 // queue's next turn. A touch that lands while the content settles stops it
-// there.
+// there; when that touch lifts (or is cancelled) without dragging, the
+// content settles on from there (WillBeginDecelerating, the settling,
+// DidEndDecelerating) unless it is already at rest.
 //
 // DidScroll follows every change of the offset: dragging, settling and
 // programmatic changes (SetContentOffset, ScrollRectToVisible, content
@@ -144,6 +146,11 @@ class UIScrollView : public UIView {
   // The resting offset nearest to `offset` (on a page when paging).
   CGPoint RestingOffset(CGPoint offset, CGPoint velocity) const;
   void EndDrag(bool cancelled);
+  // WillBeginDecelerating, then the settling.
+  void BeginDecelerating(CGPoint velocity);
+  // A touch that stopped the settling lifted without dragging: the content
+  // settles on from where it stopped (past an edge, between pages).
+  void SettleFromWhereStopped();
   void StartSettling(CGPoint velocity);
   void SettleStep();
   void StopSettling(bool report);

@@ -544,6 +544,10 @@ void UITableView::Apply(const UITableViewUpdate& update) {
   for (int s = 0; s < count; ++s) after[static_cast<std::size_t>(s)] = std::max(source->NumberOfRowsInSection(*this, s), 0);
   update.Validate(before, after);  // throws, leaving the table as it was
 
+  // A finger on a row stays on it wherever the row goes (a reloaded row
+  // gets a new cell there, lit below); on a deleted row it presses nothing.
+  const std::optional<NSIndexPath> pressed = pressed_ ? update.MapPlace(*pressed_) : std::nullopt;
+  pressed_.reset();
   std::map<NSIndexPath, std::shared_ptr<UITableViewCell>> kept;
   for (const auto& [path, cell] : cells_) {
     if (const auto moved = update.MapRow(path)) {
@@ -554,10 +558,13 @@ void UITableView::Apply(const UITableViewUpdate& update) {
   }
   cells_ = std::move(kept);
   if (selected_) selected_ = update.MapRow(*selected_);
-  pressed_.reset();
+  pressed_ = pressed;
   DropSectionViews();
   RebuildModel();
   Tile();
+  if (pressed_) {
+    if (const auto it = cells_.find(*pressed_); it != cells_.end()) it->second->SetHighlighted(true);
+  }
 }
 
 }  // namespace UIKit

@@ -38,7 +38,9 @@
 // data source's new counts when the batch ends; a mismatch throws
 // std::logic_error (the platform stops the program there) and leaves the
 // table as it was. Cells of rows that stay keep their cells and selection;
-// animations are accepted and end at once.
+// a row under a finger stays pressed where it goes (reloaded too, not
+// deleted), so the finger's tap still selects it; animations are accepted
+// and end at once.
 //
 // The data source and delegate are not owned. Main thread only.
 

@@ -93,9 +93,12 @@ std::optional<int> UITableViewUpdate::MapSection(int section) const {
 }
 
 std::optional<NSIndexPath> UITableViewUpdate::MapRow(NSIndexPath path) const {
-  if (reloadedSections_.contains(path.Section) || deletedRows_.contains(path) || reloadedRows_.contains(path)) {
-    return std::nullopt;
-  }
+  if (reloadedRows_.contains(path)) return std::nullopt;
+  return MapPlace(path);
+}
+
+std::optional<NSIndexPath> UITableViewUpdate::MapPlace(NSIndexPath path) const {
+  if (reloadedSections_.contains(path.Section) || deletedRows_.contains(path)) return std::nullopt;
   const std::optional<int> section = MapSection(path.Section);
   if (!section) return std::nullopt;
   int row = path.Row - RowsIn(deletedRows_, path.Section, path.Row);

@@ -37,6 +37,10 @@ class UITableViewUpdate {
   // Where a row before the batch is after it; none when it, or its section,
   // was deleted or reloaded.
   std::optional<NSIndexPath> MapRow(NSIndexPath path) const;
+  // Where a row's place before the batch is after it, a reloaded row's too
+  // (it is shown there anew); none when it was deleted or its section was
+  // deleted or reloaded.
+  std::optional<NSIndexPath> MapPlace(NSIndexPath path) const;
 
  private:
   std::set<int> insertedSections_;

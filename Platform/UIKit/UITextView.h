@@ -6,7 +6,9 @@
 // backspace) is first offered to the delegate's ShouldChangeTextInRange
 // (byte range of the current text, replacement); a refused change leaves
 // the text alone. SetText changes the text without asking. No scrolling:
-// text past the bottom is clipped. Main thread only.
+// text past the bottom is clipped. The view keeps its touches from down to
+// up (none goes on up the responder chain, so a scroll view around it never
+// sees half a touch). Main thread only.
 
 #include <cstddef>
 #include <memory>
@@ -54,7 +56,10 @@ class UITextView : public UIView, public UIKeyInput {
   void InsertText(std::string_view text) override;
   void DeleteBackward() override;
 
+  void TouchesBegan(const UITouchSet&, const UIEvent*) override {}
+  void TouchesMoved(const UITouchSet&, const UIEvent*) override {}
   void TouchesEnded(const UITouchSet& touches, const UIEvent* event) override;
+  void TouchesCancelled(const UITouchSet&, const UIEvent*) override {}
   void DrawRect(const CGRect& rect) override;
 
  protected:

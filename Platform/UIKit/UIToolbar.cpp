@@ -15,11 +15,18 @@ constexpr CGFloat kGap = 8;
 
 UIToolbar::UIToolbar(const CGRect& frame) : UIView(frame) {}
 
+UIToolbar::~UIToolbar() { ForgetItems(); }
+
+void UIToolbar::ForgetItems() {
+  for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->RemoveChangeObserver(observerTokens_[i]);
+  observerTokens_.clear();
+}
+
 void UIToolbar::SetItems(std::vector<std::shared_ptr<UIBarButtonItem>> items, bool) {
   for (const auto& view : itemViews_) {
     if (view) view->RemoveFromSuperview();
   }
-  for (const auto& item : items_) item->SetChangeObserver({});
+  ForgetItems();
   items_ = std::move(items);
   itemViews_.clear();
   for (const auto& item : items_) {
@@ -33,10 +40,10 @@ void UIToolbar::SetItems(std::vector<std::shared_ptr<UIBarButtonItem>> items, bo
     itemViews_.push_back(view);
     std::weak_ptr<UIView> weakView = view;
     std::weak_ptr<UIView> weakBar = SharedView();
-    item->SetChangeObserver([weakView, weakBar] {
+    observerTokens_.push_back(item->AddChangeObserver([weakView, weakBar] {
       if (auto itemView = std::dynamic_pointer_cast<UIBarButtonItemView>(weakView.lock())) itemView->Refresh();
       if (auto bar = weakBar.lock()) bar->SetNeedsLayout();
-    });
+    }));
   }
   SetNeedsLayout();
 }

@@ -19,6 +19,7 @@ enum class UIBarStyle { Default = 0, Black = 1, BlackTranslucent = 2 };
 class UIToolbar : public UIView {
  public:
   explicit UIToolbar(const CGRect& frame = {});
+  ~UIToolbar() override;
 
   const std::vector<std::shared_ptr<UIBarButtonItem>>& Items() const noexcept { return items_; }
   // The animated form changes at once, as a headless toolbar would.
@@ -39,8 +40,12 @@ class UIToolbar : public UIView {
   CGSize SizeThatFits(CGSize size) const override { return {size.Width, 44}; }
 
  private:
+  // Stops hearing the items' changes.
+  void ForgetItems();
+
   std::vector<std::shared_ptr<UIBarButtonItem>> items_;
   std::vector<std::shared_ptr<UIView>> itemViews_;  // one per item, null for spaces
+  std::vector<int> observerTokens_;                 // one per item
   UIBarStyle barStyle_ = UIBarStyle::Default;
   bool translucent_ = false;
   UIColorPtr tint_;

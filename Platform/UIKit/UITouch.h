@@ -31,19 +31,15 @@ class UITouch {
 
   // Location in `view`'s coordinates (nullptr: the window's).
   CGPoint LocationInView(const UIView* view) const;
-  CGPoint PreviousLocationInView(const UIView* view) const;
 
   // For the event source: moves the touch along.
   void Update(UITouchPhase phase, CGPoint locationInWindow, double timestamp);
   void SetView(const std::shared_ptr<UIView>& view) { view_ = view; }
 
  private:
-  CGPoint Convert(CGPoint inWindow, const UIView* view) const;
-
   UIWindow* window_;
   std::weak_ptr<UIView> view_;
   CGPoint location_;
-  CGPoint previous_;
   int tapCount_;
   double timestamp_;
   UITouchPhase phase_ = UITouchPhase::Began;

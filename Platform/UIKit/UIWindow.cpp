@@ -18,10 +18,14 @@ std::vector<UIWindow*>& Registry() {
 UIWindow* keyWindow = nullptr;
 bool layoutQueued = false;
 
-// Clears the queued flag however the queued pass ends: run, or dropped by a
-// reset of the main queue.
+// Clears the queued flag when the queued pass is dropped unrun (a reset of
+// the main queue); a pass that runs clears it as it starts, and the next
+// pass it queues must keep it.
 struct QueuedLayout {
-  ~QueuedLayout() { layoutQueued = false; }
+  bool ran = false;
+  ~QueuedLayout() {
+    if (!ran) layoutQueued = false;
+  }
 };
 
 }  // namespace
@@ -108,6 +112,7 @@ void UIWindow::ScheduleLayout() {
   layoutQueued = true;
   auto token = std::make_shared<QueuedLayout>();
   Foundation::NSRunLoop::Main().InvokeAsync([token] {
+    token->ran = true;
     layoutQueued = false;
     LayoutAllWindows();
   });

@@ -57,6 +57,28 @@ TEST_F(AlertAndToolbarTest, AlertsAreRecordedAndAnsweredAsAUserWould) {
   EXPECT_EQ(UIAlertView::ShownAlerts().size(), 2u);
 }
 
+TEST_F(AlertAndToolbarTest, AShownAlertFitsItsBoxToANewMessageSoItsButtonsStayWithinReach) {
+  // As the download status alert does: shown with a short message, then
+  // told each step with a longer one; its Stop button must stay tappable.
+  auto status = std::make_shared<UIAlertView>("Downloading", "Starting", "Stop");
+  int stops = 0;
+  status->AddClickedHandler([&](UIAlertView&, int) { ++stops; });
+  status->Show();
+  UIKitDriver ui(window_.get());
+  ui.Settle();
+  const CGFloat shortHeight = status->Frame().Height();
+  status->SetMessage("Song 3 of 120: a title long enough to take several lines of the box, and then some more "
+                     "words so that it wraps once again");
+  ui.Settle();
+  EXPECT_GT(status->Frame().Height(), shortHeight);
+  EXPECT_NEAR(status->Frame().MidY(), window_->Bounds().MidY(), 1);
+  const CGRect button = status->Buttons()[0]->Frame();
+  EXPECT_LE(button.MaxY(), status->Bounds().MaxY());
+  ui.Tap(*status->Buttons()[0]);
+  EXPECT_EQ(stops, 1);
+  EXPECT_FALSE(status->Visible());
+}
+
 // An alert with one text field, made as the program's own text-field alert
 // is: the field goes in at a fixed place and the alert makes room once.
 class FieldAlert : public UIAlertView {

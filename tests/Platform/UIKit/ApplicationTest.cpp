@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "tests/support/MainQueue.h"
@@ -123,6 +124,44 @@ TEST_F(ApplicationTest, NotificationsAddressesAndTheActivityIndicatorAreRecorded
 
   application.SetNetworkActivityIndicatorVisible(true);
   EXPECT_TRUE(application.NetworkActivityIndicatorVisible());
+}
+
+// Marks `next` for layout the first time it is laid out.
+class ChainingView : public UIView {
+ public:
+  using UIView::UIView;
+  void LayoutSubviews() override {
+    UIView::LayoutSubviews();
+    if (auto view = next.lock()) view->SetNeedsLayout();
+    next.reset();
+  }
+  std::weak_ptr<UIView> next;
+};
+
+TEST_F(ApplicationTest, AtMostOneWindowLayoutPassIsQueuedAtATime) {
+  auto& loop = Foundation::NSRunLoop::Main();
+  auto window = std::make_shared<UIWindow>(CGRect(0, 0, 50, 50));
+  window->MakeKeyAndVisible();
+  auto first = std::make_shared<ChainingView>(CGRect(0, 0, 10, 10));
+  auto second = std::make_shared<UIView>(CGRect(0, 0, 10, 10));
+  auto third = std::make_shared<UIView>(CGRect(0, 0, 10, 10));
+  window->AddSubview(first);
+  window->AddSubview(second);
+  window->AddSubview(third);
+  MelodeckTest::PumpUntilIdle();
+  ASSERT_EQ(loop.QueuedCount(), 0u);
+  // A pass that marks a view queues the next pass; marking a third view
+  // before that one runs queues nothing more.
+  first->next = second;
+  first->SetNeedsLayout();
+  EXPECT_EQ(loop.QueuedCount(), 1u);
+  loop.RunOnce();
+  EXPECT_EQ(loop.QueuedCount(), 1u);
+  third->SetNeedsLayout();
+  EXPECT_EQ(loop.QueuedCount(), 1u);
+  MelodeckTest::PumpUntilIdle();
+  EXPECT_FALSE(second->NeedsLayout());
+  EXPECT_FALSE(third->NeedsLayout());
 }
 
 }  // namespace

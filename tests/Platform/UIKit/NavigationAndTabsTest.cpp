@@ -5,6 +5,7 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UINavigationItem.h"
 #include "Platform/UIKit/UITabBarController.h"
+#include "Platform/UIKit/UIToolbar.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "tests/Platform/UIKit/RecordingController.h"
 #include "tests/support/MainQueue.h"
@@ -81,6 +82,55 @@ TEST_F(NavigationAndTabsTest, BarShowsTheTopItemAndTheBackButtonToTheOneBelow) {
   EXPECT_EQ(artists->View()->Frame(), CGRect(0, 0, 320, 460));
   nav->SetNavigationBarHidden(false);
   EXPECT_EQ(artists->View()->Frame(), CGRect(0, 44, 320, 416));
+}
+
+TEST_F(NavigationAndTabsTest, BarItemsShowTheirItemsChangesAsTheyHappen) {
+  // As the sign-in screen does: its right item's tap turns both items off
+  // until the attempt ends, and the bar must show them off at once.
+  auto screen = Titled("Sign in");
+  const auto cancel = std::make_shared<UIBarButtonItem>(UIBarButtonSystemItem::Cancel);
+  const auto send = std::make_shared<UIBarButtonItem>("Go", UIBarButtonItemStyle::Done);
+  int sends = 0;
+  send->SetHandler([&](UIBarButtonItem&) {
+    ++sends;
+    cancel->SetEnabled(false);
+    send->SetEnabled(false);
+  });
+  screen->NavigationItem()->SetLeftBarButtonItem(cancel);
+  screen->NavigationItem()->SetRightBarButtonItem(send);
+  // The screen's own toolbar shows the same items.
+  auto toolbar = std::make_shared<UIToolbar>(CGRect(0, 0, 320, 44));
+  toolbar->SetItems({cancel, send});
+  screen->View()->AddSubview(toolbar);
+  auto nav = std::make_shared<UINavigationController>(screen);
+  window->AddSubview(nav->View());
+  window->MakeKeyAndVisible();
+  ui.Settle();
+  const UINavigationBar& bar = *nav->NavigationBar();
+  const auto enabled = [](const std::shared_ptr<UIView>& view) {
+    return dynamic_cast<const UIControl&>(*view).Enabled();
+  };
+  ASSERT_NE(bar.RightItemView(), nullptr);
+  ui.Tap(*bar.RightItemView());
+  EXPECT_EQ(sends, 1);
+  EXPECT_FALSE(enabled(bar.LeftItemView()));
+  EXPECT_FALSE(enabled(bar.RightItemView()));
+  EXPECT_FALSE(enabled(toolbar->ViewForItem(*cancel)));
+  EXPECT_FALSE(enabled(toolbar->ViewForItem(*send)));
+  ui.Tap(*bar.RightItemView());
+  EXPECT_EQ(sends, 1);
+
+  cancel->SetEnabled(true);
+  send->SetEnabled(true);
+  EXPECT_TRUE(enabled(bar.LeftItemView()));
+  EXPECT_TRUE(enabled(bar.RightItemView()));
+  EXPECT_TRUE(enabled(toolbar->ViewForItem(*send)));
+  // A longer title gets the room it needs.
+  const CGFloat narrow = bar.RightItemView()->Frame().Width();
+  send->SetTitle("Sign in now");
+  ui.Settle();
+  EXPECT_GT(bar.RightItemView()->Frame().Width(), narrow);
+  EXPECT_NEAR(bar.RightItemView()->Frame().MaxX(), 315, 1);
 }
 
 TEST_F(NavigationAndTabsTest, StackRejectsWhatThePlatformWouldAndPopsInOrder) {

@@ -42,6 +42,15 @@ class ScrollViewTest : public MelodeckTest::MainQueueFixture {
   }
   ~ScrollViewTest() override { UIApplication::ResetShared(); }
 
+  // In a window: steps the manual clock a frame at a time until the content
+  // has settled.
+  void SettleFrameByFrame(Foundation::ManualClock& clock) {
+    for (int step = 0; step < 500 && scroll->Decelerating(); ++step) {
+      clock.Advance(std::chrono::milliseconds(16));
+      MelodeckTest::PumpUntilIdle();
+    }
+  }
+
   std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>();
   std::shared_ptr<UIScrollView> scroll = std::make_shared<UIScrollView>(CGRect(0, 0, 320, 400));
   std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
@@ -129,12 +138,7 @@ TEST_F(ScrollViewTest, InAWindowTheContentGlidesAndSpringsBackOverTime) {
   using namespace std::chrono_literals;
   MelodeckTest::ScopedManualClock clock;
   UIView::SetAnimationsInterpolate(true);
-  const auto settle = [&] {
-    for (int step = 0; step < 500 && scroll->Decelerating(); ++step) {
-      clock->Advance(16ms);
-      MelodeckTest::PumpUntilIdle();
-    }
-  };
+  const auto settle = [&] { SettleFrameByFrame(*clock); };
   // A flick upwards: the content goes on after the finger lifts, runs past
   // the bottom edge and springs back to it.
   UIPointerInput pointer;
@@ -165,6 +169,38 @@ TEST_F(ScrollViewTest, InAWindowTheContentGlidesAndSpringsBackOverTime) {
   settle();
   EXPECT_EQ(scroll->ContentOffset().Y, 0);
   EXPECT_EQ(recorder->settled.size(), 2u);
+  UIView::SetAnimationsInterpolate(false);
+}
+
+TEST_F(ScrollViewTest, ATouchThatStopsTheSpringBackLetsItGoOnWhenItLifts) {
+  using namespace std::chrono_literals;
+  MelodeckTest::ScopedManualClock clock;
+  UIView::SetAnimationsInterpolate(true);
+  const auto settle = [&] { SettleFrameByFrame(*clock); };
+  // Pulled past the top, let go, and caught on the way back by a tap (or
+  // by a press that is cancelled): the content must not stay out there.
+  for (const bool cancel : {false, true}) {
+    UIPointerInput pointer;
+    pointer.Down(*window, {100, 100});
+    pointer.Move({100, 200});
+    clock->Advance(500ms);
+    pointer.Up({100, 200});
+    clock->Advance(16ms);
+    MelodeckTest::PumpUntilIdle();
+    ASSERT_TRUE(scroll->Decelerating());
+    pointer.Down(*window, {100, 300});
+    const CGFloat caught = scroll->ContentOffset().Y;
+    EXPECT_LT(caught, 0);
+    EXPECT_FALSE(scroll->Decelerating());
+    if (cancel) {
+      pointer.Cancel();
+    } else {
+      pointer.Up({100, 300});
+    }
+    settle();
+    EXPECT_FALSE(scroll->Decelerating());
+    EXPECT_EQ(scroll->ContentOffset().Y, 0) << (cancel ? "cancelled" : "lifted");
+  }
   UIView::SetAnimationsInterpolate(false);
 }
 

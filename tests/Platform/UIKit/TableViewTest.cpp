@@ -6,6 +6,7 @@
 
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIGraphics.h"
+#include "Platform/UIKit/UIPointerInput.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UITableViewController.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -248,6 +249,65 @@ TEST_F(TableViewTest, SelectionInCodeIsSilentAndTapsAreNot) {
   EXPECT_EQ(table->IndexPathForSelectedRow(), std::nullopt);
 }
 
+TEST_F(TableViewTest, ARowUpdatedUnderTheFingerStaysPressedAndTheTapSelectsIt) {
+  // Rows change while a finger is down (a row's picture arrives, a list
+  // grows): the pressed row follows its place, and nothing stays lit.
+  auto source = std::make_shared<CountingSource>(std::vector<int>{10});
+  auto table = std::make_shared<UITableView>();
+  table->SetSource(source);
+  Show(table);
+  const auto middleOf = [&](NSIndexPath path) {
+    const CGRect r = table->RectForRowAtIndexPath(path);
+    return table->ConvertPointToView({r.MidX(), r.MidY()}, nullptr);
+  };
+  const auto litRows = [&] {
+    std::vector<NSIndexPath> lit;
+    for (const auto& path : table->IndexPathsForVisibleRows()) {
+      if (table->CellForRowAtIndexPath(path)->Highlighted()) lit.push_back(path);
+    }
+    return lit;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> events;
+  };
+  const std::vector<Case> cases{
+      {"a row inserted above",
+       [&] {
+         ++source->rows[0];
+         table->InsertRowsAtIndexPaths({{0, 0}}, UITableViewRowAnimation::None);
+       },
+       {"select 0.3"}},
+      {"the pressed row reloaded",
+       [&] { table->ReloadRowsAtIndexPaths({{0, 2}}, UITableViewRowAnimation::None); },
+       {"select 0.2"}},
+      {"the pressed row deleted",
+       [&] {
+         --source->rows[0];
+         table->DeleteRowsAtIndexPaths({{0, 2}}, UITableViewRowAnimation::None);
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    source->rows = {10};
+    table->ReloadData();
+    source->events.clear();
+    const CGPoint at = middleOf({0, 2});
+    UIPointerInput finger;
+    finger.Down(*window, at);
+    EXPECT_EQ(litRows(), (std::vector<NSIndexPath>{{0, 2}})) << c.what;
+    c.change();
+    if (!c.events.empty()) {
+      EXPECT_EQ(litRows().size(), 1u) << c.what;
+    }
+    finger.Up(at);
+    ui.Settle();
+    EXPECT_EQ(source->events, c.events) << c.what;
+    EXPECT_TRUE(litRows().empty()) << c.what;
+  }
+}
+
 TEST_F(TableViewTest, DraggingPastTheTopReportsTheOffsetsAPullToRefreshHeaderNeeds) {
   auto source = std::make_shared<CountingSource>(std::vector<int>{30});
   auto table = std::make_shared<UITableView>();
@@ -426,6 +486,9 @@ TEST(TableViewUpdateTest, RowsBeforeABatchMapToTheirPlacesAfterIt) {
       {{2, 1}, NSIndexPath{2, 1}},
   };
   for (const Case& c : cases) EXPECT_EQ(update.MapRow(c.before), c.after) << c.before;
+  // The reloaded row's place moves on like the rows around it.
+  EXPECT_EQ(update.MapPlace({0, 4}), (NSIndexPath{1, 4}));
+  EXPECT_EQ(update.MapPlace({0, 3}), std::nullopt);
 }
 
 TEST_F(TableViewTest, CellStylesPlaceTheirLabels) {

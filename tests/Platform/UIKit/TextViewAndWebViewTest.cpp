@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "Platform/UIKit/UIImagePickerController.h"
+#include "Platform/UIKit/UIScrollView.h"
 #include "Platform/UIKit/UITextView.h"
 #include "Platform/UIKit/UIWebView.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -62,6 +63,20 @@ TEST_F(TextViewAndWebViewTest, ATappedTextViewTakesTypingAndReturnAsANewlineThro
   text->SetEditable(false);
   ui.Type("z");
   EXPECT_EQ(text->Text(), "hé");
+}
+
+TEST_F(TextViewAndWebViewTest, ATextViewInAScrollViewKeepsItsTouchesSoTheScrollViewStillScrolls) {
+  auto scroll = std::make_shared<UIScrollView>(CGRect{0, 0, 320, 400});
+  scroll->SetContentSize({320, 1000});
+  window->AddSubview(scroll);
+  auto text = std::make_shared<UITextView>(CGRect{0, 0, 320, 100});
+  scroll->AddSubview(text);
+  ui.Tap(*text);
+  EXPECT_EQ(window->FirstResponder(), text);
+  EXPECT_FALSE(scroll->Tracking());
+  // A drag below the text view moves the content by what the finger moved.
+  ui.DragInWindow({160, 300}, {160, 200});
+  EXPECT_EQ(scroll->ContentOffset(), CGPoint(0, 100));
 }
 
 // Tells the order of what the web view reports.

@@ -10,6 +10,7 @@
 #include "Melodeck/App/FirstFrameProbe.h"
 #include "Melodeck/App/MyUIApp.h"
 #include "Melodeck/Core/ServiceAddress.h"
+#include "Platform/CoreGraphics/CGTextLayout.h"
 #include "Platform/UIKit/UIApplication.h"
 
 namespace Melodeck {
@@ -36,6 +37,12 @@ bool ReadCommandLine(int argc, char** argv) {
   }
 }
 
+// The text library reads the font configuration on a thread of its own,
+// started when this thread makes its first text layout. Started here, that
+// runs beside the launch; otherwise the first text measured in the main loop
+// waits for it (50-80 ms) while the first load waits for the main thread.
+void StartFontSetUp() { const CoreGraphics::CGTextLayout layout; }
+
 }  // namespace
 
 void AppMain::RegisterClasses() {
@@ -49,6 +56,7 @@ void AppMain::RegisterClasses() {
 
 int AppMain::Main(int argc, char** argv) {
   if (!ReadCommandLine(argc, argv)) return 2;
+  StartFontSetUp();
   // The start-up measurement is always headless: no window to wait for.
   if (!FirstFrameProbe::RequestedPath().empty()) {
     unsetenv("DISPLAY");

@@ -7,6 +7,12 @@
 // which the HTTP client refuses off loopback: such an address is fetched
 // over https, what a scheme-relative address means under an https service.
 // Loopback keeps plain http (the local service).
+//
+// An address of the plain form the service gives ("http://host:port/path",
+// no query, user or numeric host shorthand) is read without the network
+// library, whose parser loads it on first use: the list cells ask on the
+// main thread, while the first lists are made. Any other address goes
+// through that parser. Pure; any thread.
 
 #include <optional>
 #include <string>

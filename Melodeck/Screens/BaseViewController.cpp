@@ -58,6 +58,10 @@ void SignInWithStoredAccount() {
   storedSignInRunning = false;
 }
 
+void QueueStoredSignIn() {
+  if (!Foundation::ThreadPool::Shared().QueueWorkItem(SignInWithStoredAccount)) storedSignInRunning = false;
+}
+
 }  // namespace
 
 BaseViewController::BaseViewController(Tab tab, std::string title) : tabIndex_(tab) {
@@ -193,19 +197,27 @@ void BaseViewController::CheckAccountAndLoad() {
     refresh_.Header()->SetStatus(PullRefreshState::ReleaseToRefresh);
     table->SetContentInset({TableDialog::PullToRefreshCycle::kLoadingInset, 0, 0, 0});
   }
+  bool storedSignIn = false;
   if (AppSettings::UserName().value_or("").empty()) {
     if (auto signIn = LibraryScreenFactory::SignIn()) PresentModalViewController(std::move(signIn), true);
-  } else if (!AppState::CurrentAccount() && !storedSignInRunning.exchange(true)) {
-    if (!Foundation::ThreadPool::Shared().QueueWorkItem(SignInWithStoredAccount)) storedSignInRunning = false;
+  } else {
+    storedSignIn = !AppState::CurrentAccount() && !storedSignInRunning.exchange(true);
   }
   const bool first = !firstLoadStarted.load();
-  if (first || (AppState::AllSongs().empty() && AppSettings::LibraryVersion() > 0)) StartCacheLoad(first);
+  const bool load = first || (AppState::AllSongs().empty() && AppSettings::LibraryVersion() > 0);
+  // A load that starts now runs the sign-in after it; otherwise it runs now.
+  const bool signInAfterLoad = load && StartCacheLoad(first, storedSignIn);
+  if (storedSignIn && !signInAfterLoad) QueueStoredSignIn();
 }
 
 // The cache load reloads every screen through the root controller; whatever
-// happens, the loading screen goes away afterwards.
-void BaseViewController::StartCacheLoad(bool withLoadingScreen) {
-  if (cacheLoadRunning.exchange(true)) return;
+// happens, the loading screen goes away afterwards. The stored-account
+// sign-in waits for the load's end: its first step opens the network
+// library, and while its dozens of files are mapped and relocated under the
+// loader's lock no thread can start, so the song read's thread waited for
+// it (about 30 ms, on the way to the first list).
+bool BaseViewController::StartCacheLoad(bool withLoadingScreen, bool thenSignIn) {
+  if (cacheLoadRunning.exchange(true)) return false;
   firstLoadStarted = true;
   std::weak_ptr<UIKit::UIResponder> weakSelf = weak_from_this();
   // The load is queued before the loading screen is made: decoding its
@@ -213,13 +225,14 @@ void BaseViewController::StartCacheLoad(bool withLoadingScreen) {
   // wait for it. The slot is filled below and read only on the main thread,
   // where the load's end runs after this call has returned.
   const auto loading = std::make_shared<std::shared_ptr<Melodeck::LoadingScreen>>();
-  const bool queued = Foundation::ThreadPool::Shared().QueueWorkItem([weakSelf, loading] {
+  const bool queued = Foundation::ThreadPool::Shared().QueueWorkItem([weakSelf, loading, thenSignIn] {
     try {
       AppState::RebuildCaches(true);
     } catch (const std::exception& error) {
       Foundation::Log(ScreenTexts::LogCacheLoadFailed, error.what());
     }
     cacheLoadRunning = false;
+    if (thenSignIn) QueueStoredSignIn();
     Foundation::NSRunLoop::Main().InvokeAsync([weakSelf, loading] {
       if (*loading) (*loading)->RemoveFromSuperview();
       const auto self = std::static_pointer_cast<BaseViewController>(weakSelf.lock());
@@ -228,7 +241,7 @@ void BaseViewController::StartCacheLoad(bool withLoadingScreen) {
   });
   if (!queued) {
     cacheLoadRunning = false;
-    return;
+    return false;
   }
   if (withLoadingScreen) {
     *loading = std::make_shared<Melodeck::LoadingScreen>();
@@ -237,6 +250,7 @@ void BaseViewController::StartCacheLoad(bool withLoadingScreen) {
       window->AddSubview(loadingScreen_);
     }
   }
+  return true;
 }
 
 // --- Appearance ---------------------------------------------------------------------

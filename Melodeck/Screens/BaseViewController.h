@@ -5,7 +5,8 @@
 // (settings; the player while a song is current), the debounced search, and
 // the first-appearance logic of the whole program (sign-in screen, sign-in
 // with the stored account, first load of the library caches behind the
-// loading screen).
+// loading screen; a stored-account sign-in asked for with a load that
+// starts runs once that load has ended).
 //
 // Life cycle: made once at start-up by the program's screen factory, always
 // through std::make_shared (callbacks posted to the main thread hold it
@@ -236,7 +237,9 @@ class BaseViewController : public ListScreen {
 
   void OnRefreshRequested();
   void PostFinishRefresh();
-  void StartCacheLoad(bool withLoadingScreen);
+  // Queues the cache load unless one runs; `thenSignIn`: the stored-account
+  // sign-in is queued once it has ended. False when nothing was queued.
+  bool StartCacheLoad(bool withLoadingScreen, bool thenSignIn);
 
   const std::int32_t tabIndex_;
   // After a successful edit: the rebuilt lists of the other screens, then

@@ -1,13 +1,11 @@
 #include "Melodeck/Core/Model/Song.h"
 
-#include <openssl/evp.h>
-
 #include <memory>
 #include <mutex>
-#include <stdexcept>
 
 #include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Platform/Foundation/HexDigest.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Net/PercentEscaper.h"
 
@@ -35,21 +33,6 @@ bool IsPlainIdentifier(std::string_view id) noexcept {
   return true;
 }
 
-std::string Sha256Hex(std::string_view data) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  if (EVP_Digest(data.data(), data.size(), digest, &size, EVP_sha256(), nullptr) != 1) {
-    throw std::runtime_error("SHA-256 is not available");
-  }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int i = 0; i < size; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 15];
-  }
-  return hex;
-}
-
 // "~" never starts a plain identifier and is itself escaped, so escaped names
 // meet neither plain names nor each other; the hashed form alone has a
 // second "~".
@@ -66,7 +49,7 @@ std::string SafeStem(std::string_view id) {
   } else if (escaped[cut - 2] == '%') {
     cut -= 2;
   }
-  return escaped.substr(0, cut) + "~" + Sha256Hex(id);
+  return escaped.substr(0, cut) + "~" + Foundation::HexDigest(Foundation::DigestKind::Sha256, id);
 }
 
 }  // namespace

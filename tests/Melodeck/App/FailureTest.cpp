@@ -152,6 +152,8 @@ TEST(FailureTest, DISABLED_NextStart) {
   EndToEndApp app(rootPath, serviceUrl);
   if (alert && *alert) {
     ASSERT_TRUE(app.PumpUntil([&] { return AlertShown(alert); }));
+    // Laid out first: a person taps the button where it is drawn.
+    app.Ui().Settle();
     const auto ok = app.Ui().FindByText(Melodeck::ServiceTexts::AlertButton);
     ASSERT_TRUE(ok);
     app.Ui().Tap(*ok);

@@ -3,11 +3,13 @@
 // with its date, no client, the service down) and the first appearance (the
 // sign-in screen without an account, the loading screen once and gone also
 // when the load fails, one stored-account sign-in for two quick
-// appearances); a refresh while results are shown searches the new list.
+// appearances, made after the first load); a refresh while results are
+// shown searches the new list.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -183,6 +185,54 @@ TEST_F(BaseViewControllerTest, TwoQuickAppearancesSignInWithTheStoredAccountOnce
   ASSERT_TRUE(PumpUntil([] { return AppState::CurrentAccount() && AppState::CurrentAccount()->IsSignedIn(); }, 20s));
   ASSERT_TRUE(PumpUntil([&] { return !first->LoadingScreen(); }));
   EXPECT_EQ(Requests(Protocol::TokenPagePath), 1u);
+  AppSettings::SetPassword(std::nullopt);
+}
+
+// A root controller that counts the reloads of the first load (the five
+// lists) that found a client already made; each waits for the main thread,
+// as the program's root does.
+class ClientNotingRoot final : public MainViewController {
+ public:
+  void ReloadPlaylists() override { Note(); }
+  void ReloadAlbums() override { Note(); }
+  void ReloadGenres() override { Note(); }
+  void ReloadArtists() override { Note(); }
+  void ReloadSongs() override { Note(); }
+  void ShowPlayer() override {}
+  void UpdateQueuePosition() override {}
+  void UpdateTimes(std::string_view, std::string_view, float) override {}
+  void UpdatePlayState(bool) override {}
+
+  std::atomic<int> firstLoadReloads{0};
+  std::atomic<int> firstLoadReloadsWithClient{0};
+
+ private:
+  static constexpr int kLists = 5;
+  void Note() {
+    Foundation::NSRunLoop::Main().InvokeAndWait([this] {
+      if (++firstLoadReloads <= kLists && AppState::CurrentAccount()) ++firstLoadReloadsWithClient;
+    });
+  }
+};
+
+// The lists come from the database first: the stored account's sign-in (and
+// the network library it opens) waits until the first load has ended.
+TEST_F(BaseViewControllerTest, TheStoredAccountSignsInOnceTheFirstLoadHasEnded) {
+  ASSERT_TRUE(ImportLibrary());
+  AppState::SetCurrentAccount(nullptr);
+  AppSettings::SetUserName(Service().Account());
+  AppSettings::SetPassword(Service().Password());
+  const auto root = std::make_shared<ClientNotingRoot>();
+  AppState::SetRootController(root);
+  const std::size_t signInsBefore = Requests(Protocol::TokenPagePath);
+  auto screen = std::make_shared<SongViewController>();
+  ShowInNavigation(screen);
+  ASSERT_TRUE(PumpUntil([&] { return !screen->LoadingScreen(); }));
+  EXPECT_GE(root->firstLoadReloads, 5);
+  EXPECT_EQ(root->firstLoadReloadsWithClient, 0);
+  ASSERT_TRUE(PumpUntil([] { return AppState::CurrentAccount() && AppState::CurrentAccount()->IsSignedIn(); }, 20s));
+  EXPECT_EQ(Requests(Protocol::TokenPagePath), signInsBefore + 1);
+  AppState::SetRootController(nullptr);
   AppSettings::SetPassword(std::nullopt);
 }
 

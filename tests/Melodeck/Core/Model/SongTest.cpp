@@ -58,6 +58,10 @@ TEST(SongFileName, LongIdentifiersStayShortStableAndDistinct) {
     names.insert(name);
   }
   EXPECT_EQ(names.size(), std::size(ids));
+  // Files kept from earlier runs keep their names: the cut escape, then the
+  // identifier's SHA-256.
+  EXPECT_EQ(FileNameOf(std::string(201, 'a')),
+            "~" + std::string(99, 'a') + "~a92efd82109373e58f9a2056dee01e807e216ce6075f7051207c0a9f7d666e50.mp3");
 }
 
 TEST(SongFileName, PathsStayInTheFolder) {

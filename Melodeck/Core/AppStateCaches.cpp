@@ -108,8 +108,8 @@ IncrementalRows<Artist, std::string, std::int32_t> artistRows(ArtistKey, RowId<A
 IncrementalRows<Album, std::string, std::int32_t> albumRows(AlbumKey, RowId<Album>);
 IncrementalRows<Genre, std::string, std::int32_t> genreRows(GenreKey, RowId<Genre>);
 
-// Reads the whole table, handing each row to `add` as it comes, so that the
-// rows are sorted while the read goes on.
+// Reads the whole table, the records made in blocks: the caches keep every
+// row of a table alive together until the next rebuild.
 template <typename Record>
 std::vector<std::shared_ptr<Record>> ReadTable(LibraryDatabase& database) {
   return database.Table<Record>().ToListInBlocks();

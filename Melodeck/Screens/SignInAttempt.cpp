@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
@@ -13,6 +15,7 @@
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/Foundation/ThreadPool.h"
+#include "Platform/Net/CookieStore.h"
 #include "Platform/Net/HttpException.h"
 
 namespace Melodeck {
@@ -35,6 +38,38 @@ void StoreCredentials(const SignInAttempt::Credentials& credentials) {
     }
     throw;
   }
+}
+
+// A session kept from an earlier sign-in (the cookies in the shared store)
+// lets the client sign in without sending the password, so it vouches only
+// for the values stored with it. For other values it is set aside while the
+// whole exchange checks them, and comes back unless they signed in.
+class KeptSessionSetAside {
+ public:
+  KeptSessionSetAside() : cookies_(MusicServiceBase::SharedCookies()->All()) {
+    MusicServiceBase::SharedCookies()->Clear();
+  }
+  ~KeptSessionSetAside() {
+    if (signedIn_) return;
+    try {
+      MusicServiceBase::SharedCookies()->Replace(cookies_);
+    } catch (const std::exception& error) {
+      Foundation::Log(ScreenTexts::LogAccountNotRestored, error.what());
+    }
+  }
+  KeptSessionSetAside(const KeptSessionSetAside&) = delete;
+  KeptSessionSetAside& operator=(const KeptSessionSetAside&) = delete;
+
+  // The new session stands: the old cookies are dropped.
+  void SignedIn() noexcept { signedIn_ = true; }
+
+ private:
+  std::vector<Net::Cookie> cookies_;
+  bool signedIn_ = false;
+};
+
+bool AreStoredValues(const SignInAttempt::Credentials& credentials) {
+  return AppSettings::UserName() == credentials.AccountName && AppSettings::Password() == credentials.Password;
 }
 
 // The alert's text for an error of the exchange: the messages of the client
@@ -80,9 +115,14 @@ SignInAttempt::Outcome SignInAttempt::Run(const Credentials& credentials) {
       change->PrepareClient(*newClient);
       client = std::move(newClient);
     }
+    // Destroyed before `change` on a failure: the store holds the old
+    // account's cookies again once the change gives them back.
+    std::optional<KeptSessionSetAside> keptSession;
+    if (!AreStoredValues(credentials)) keptSession.emplace();
     bool signedIn = false;
     client->SignIn(credentials.AccountName, credentials.Password, [&signedIn](bool result) { signedIn = result; });
     if (!signedIn) throw MusicServiceError(MusicServiceError::Kind::NoReply, std::string(ScreenTexts::SignInFailedMessage));
+    if (keptSession) keptSession->SignedIn();
     StoreCredentials(credentials);
     if (change) change->Commit(std::move(client));
     Foundation::Log(ScreenTexts::LogSignInSucceeded, credentials.AccountName);

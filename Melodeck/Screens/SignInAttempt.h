@@ -8,7 +8,10 @@
 // same cookie file) that client; for another account a new client on that
 // account's cookie file, made current only once its sign-in has succeeded
 // (AccountChange sets the old account's state aside meanwhile and gives it
-// back on failure).
+// back on failure). A session kept in the cookie store from an earlier
+// sign-in lets a client in without the password, so it stands only for the
+// stored name and password: other values go through the whole exchange,
+// with the kept cookies set aside and given back when it fails.
 //
 // Success: the credentials are stored first (a store that fails counts as a
 // failure), then the client is current. Failure (a refusal, a cancelled

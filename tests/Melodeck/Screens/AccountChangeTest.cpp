@@ -185,6 +185,38 @@ TEST_F(AccountChangeTest, ASuccessfulChangeSignsInAsTheSecondAccountAndReadsItsL
   ExpectSecretKept(secondPassword, log.Lines());
 }
 
+// An account signed in before keeps its session in its cookie file, which a
+// change back to it loads: a wrong password must still be refused, and the
+// account signed in now stays as it was.
+TEST_F(AccountChangeTest, AChangeBackWithAWrongPasswordIsRefusedThoughTheOldSessionStands) {
+  auto& service = StartService(TwoAccounts());
+  const std::string secondPassword = service.OtherAccount(0).Password;
+  const auto first = SignInFirst();
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return RefreshesDone(*first); }));
+  const auto toSecond = StartChange(kSecond, secondPassword);
+  ASSERT_TRUE(WaitForOutcome(*toSecond));
+  ASSERT_EQ(toSecond->Alert(), nullptr);
+  FinishFades();
+  const auto second = std::dynamic_pointer_cast<MusicService>(AppState::CurrentAccount());
+  ASSERT_NE(second, first);
+  ASSERT_TRUE(PumpUntil([&] { return RefreshesDone(*second); }));
+  AppState::RebuildCaches(true);
+  const AccountState before = AccountState::Now(service.Account());
+  ASSERT_FALSE(before.CookieFile.empty());
+  const auto secondCookies = MelodeckTest::ReadFileBytes(MusicServiceBase::CookieFileFor(kSecond));
+
+  const auto back = StartChange(service.Account(), service.Password() + "x");
+  ASSERT_TRUE(WaitForOutcome(*back));
+  ASSERT_NE(back->Alert(), nullptr);
+  EXPECT_EQ(back->Alert()->Message(), ServiceTexts::SignInRefusedMessage);
+  EXPECT_EQ(AccountState::Now(service.Account()), before);
+  EXPECT_EQ(MelodeckTest::ReadFileBytes(MusicServiceBase::CookieFileFor(kSecond)), secondCookies);
+  EXPECT_EQ(AppSettings::UserName(), kSecond);
+  EXPECT_EQ(AppSettings::Password(), secondPassword);
+  ExpectOnlySecondSongs();
+}
+
 struct FailedChangeCase {
   const char* Name = "";
   bool Challenge = false;

@@ -285,5 +285,39 @@ TEST_F(SignInScreensTest, AFailedChangeToAnotherAccountLeavesTheFirstOneAsItWas)
   for (const auto& request : service.RequestLog()) EXPECT_LT(request.Status, 400) << request.Path;
 }
 
+// The first sign-in's session is kept in the cookie store, and with it the
+// client can sign in without sending a password: a new password typed into
+// the settings must still be checked, not stored on the session's word.
+TEST_F(SignInScreensTest, AWrongPasswordInTheSettingsIsRefusedWhileTheSessionStands) {
+  auto& service = StartService();
+  auto first = std::make_shared<AccountController>();
+  Present(first);
+  Fill(*first, service.Account(), service.Password());
+  TapRightButton(*first);
+  ASSERT_TRUE(WaitForOutcome(*first));
+  FinishFades();
+  const auto client = std::dynamic_pointer_cast<MusicService>(AppState::CurrentAccount());
+  ASSERT_NE(client, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return !client->LibraryRefreshBusy() && !client->PlaylistRefreshBusy(); }));
+  const AccountState before = AccountState::Now(service.Account());
+  ASSERT_FALSE(before.CookieFile.empty());
+  const auto cookies = MusicServiceBase::SharedCookies()->All();
+  ASSERT_FALSE(cookies.empty());
+
+  auto settings = std::make_shared<SettingsViewController>();
+  Present(settings);
+  ui_.Tap(*settings->PasswordField());
+  ui_.Type("x");
+  ui_.ReturnWithoutSettling();
+  ASSERT_TRUE(WaitForOutcome(*settings));
+  ASSERT_NE(settings->Alert(), nullptr);
+  EXPECT_EQ(settings->Alert()->Message(), ServiceTexts::SignInRefusedMessage);
+  EXPECT_EQ(root_->ModalViewController(), settings.get());
+
+  EXPECT_EQ(AccountState::Now(service.Account()), before);
+  EXPECT_EQ(MusicServiceBase::SharedCookies()->All(), cookies);
+  EXPECT_TRUE(client->IsSignedIn());
+}
+
 }  // namespace
 }  // namespace Melodeck

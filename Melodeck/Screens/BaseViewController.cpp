@@ -11,6 +11,7 @@
 #include "Melodeck/Screens/LibraryScreenFactory.h"
 #include "Melodeck/Screens/NowPlayingButton.h"
 #include "Melodeck/Screens/ScreenTexts.h"
+#include "Melodeck/Screens/SongPopUpActions.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -56,6 +57,18 @@ void SignInWithStoredAccount() {
     Foundation::Log(ScreenTexts::LogStoredSignInFailed, error.what());
   }
   storedSignInRunning = false;
+}
+
+// Main thread: every list screen of the root controller reloads from the
+// caches; a failure is logged.
+void ReloadEveryList() {
+  try {
+    ReloadRebuiltLists(BaseViewController::ArtistsList | BaseViewController::AlbumsList |
+                       BaseViewController::PlaylistsList | BaseViewController::GenresList |
+                       BaseViewController::SongsList);
+  } catch (const std::exception& error) {
+    Foundation::Log(ScreenTexts::LogCacheLoadFailed, error.what());
+  }
 }
 
 void QueueStoredSignIn() {
@@ -210,7 +223,8 @@ void BaseViewController::CheckAccountAndLoad() {
   if (storedSignIn && !signInAfterLoad) QueueStoredSignIn();
 }
 
-// The cache load reloads every screen through the root controller; whatever
+// The cache load reloads every screen through the root controller (a load
+// that fails has them reload from the caches as they are); whatever
 // happens, the loading screen goes away afterwards. The stored-account
 // sign-in waits for the load's end: its first step opens the network
 // library, and while its dozens of files are mapped and relocated under the
@@ -226,17 +240,24 @@ bool BaseViewController::StartCacheLoad(bool withLoadingScreen, bool thenSignIn)
   // where the load's end runs after this call has returned.
   const auto loading = std::make_shared<std::shared_ptr<Melodeck::LoadingScreen>>();
   const bool queued = Foundation::ThreadPool::Shared().QueueWorkItem([weakSelf, loading, thenSignIn] {
+    bool rebuilt = false;
     try {
       AppState::RebuildCaches(true);
+      rebuilt = true;
     } catch (const std::exception& error) {
       Foundation::Log(ScreenTexts::LogCacheLoadFailed, error.what());
     }
     cacheLoadRunning = false;
     if (thenSignIn) QueueStoredSignIn();
-    Foundation::NSRunLoop::Main().InvokeAsync([weakSelf, loading] {
+    Foundation::NSRunLoop::Main().InvokeAsync([weakSelf, loading, rebuilt] {
       if (*loading) (*loading)->RemoveFromSuperview();
+      // A failed load reloaded no screen: each shows what the caches hold,
+      // so none keeps the first appearance's loading header (which would
+      // also turn every pull away).
+      if (!rebuilt) ReloadEveryList();
       const auto self = std::static_pointer_cast<BaseViewController>(weakSelf.lock());
       if (self && *loading && self->loadingScreen_ == *loading) self->loadingScreen_.reset();
+      if (!rebuilt && self && !self->loaded_) self->FinishRefresh();
     });
   });
   if (!queued) {

@@ -173,6 +173,31 @@ TEST_F(BaseViewControllerTest, TheLoadingScreenShowsOnceAndGoesAlsoWhenTheLoadFa
   AppState::SetRootController(nullptr);
 }
 
+// The first appearance opens the refresh header as the load's spinner; a
+// load that fails reloads nothing, and the header must not spin on (nor
+// turn every later pull away).
+TEST_F(BaseViewControllerTest, AFailedLoadEndsTheLoadingHeaderAndAPullStillRefreshes) {
+  AppState::SetCurrentAccount(SignedInClient());
+  const auto root = std::make_shared<FailingRoot>();
+  AppState::SetRootController(root);
+  auto screen = std::make_shared<SongViewController>();
+  ShowInNavigation(screen);
+  EXPECT_TRUE(screen->Reloading());
+  root->Release();
+  ASSERT_TRUE(PumpUntil([&] { return !screen->LoadingScreen(); }));
+  ui_.Settle();
+  EXPECT_FALSE(screen->Reloading());
+  EXPECT_FALSE(screen->RefreshHeader()->Loading());
+  EXPECT_EQ(screen->TableView()->ContentInset().Top, 0);
+
+  const std::size_t before = StatusRequests();
+  Pull(*screen, 70);
+  EXPECT_TRUE(screen->Reloading());
+  EXPECT_TRUE(PumpUntil([&] { return StatusRequests() == before + 1; }));
+  EXPECT_TRUE(PumpUntil([&] { return !screen->Reloading(); }, 20s));
+  AppState::SetRootController(nullptr);
+}
+
 TEST_F(BaseViewControllerTest, TwoQuickAppearancesSignInWithTheStoredAccountOnce) {
   AppSettings::SetUserName(Service().Account());
   AppSettings::SetPassword(Service().Password());

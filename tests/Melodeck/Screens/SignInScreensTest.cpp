@@ -35,7 +35,24 @@ using MelodeckTest::AccountState;
 using MelodeckTest::MusicServiceOptions;
 using MelodeckTest::PumpUntil;
 
-class SignInScreensTest : public MelodeckTest::SignInScreensFixture {};
+class SignInScreensTest : public MelodeckTest::SignInScreensFixture {
+ protected:
+  // Signs in as the service's account through the sign-in screen; the
+  // client, once its first refreshes have ended.
+  std::shared_ptr<MusicService> SignInAsTheAccount(MelodeckTest::MusicServiceFixture& service) {
+    auto first = std::make_shared<AccountController>();
+    Present(first);
+    Fill(*first, service.Account(), service.Password());
+    TapRightButton(*first);
+    EXPECT_TRUE(WaitForOutcome(*first));
+    FinishFades();  // the progress box lies over the fields until it has faded out
+    const auto client = std::dynamic_pointer_cast<MusicService>(AppState::CurrentAccount());
+    if (client) {
+      EXPECT_TRUE(PumpUntil([&] { return !client->LibraryRefreshBusy() && !client->PlaylistRefreshBusy(); }));
+    }
+    return client;
+  }
+};
 
 struct AttemptCase {
   const char* Name = "";
@@ -247,15 +264,8 @@ TEST_F(SignInScreensTest, TheSettingsScreenSignsInFromItsPasswordField) {
 
 TEST_F(SignInScreensTest, AFailedChangeToAnotherAccountLeavesTheFirstOneAsItWas) {
   auto& service = StartService();
-  auto first = std::make_shared<AccountController>();
-  Present(first);
-  Fill(*first, service.Account(), service.Password());
-  TapRightButton(*first);
-  ASSERT_TRUE(WaitForOutcome(*first));
-  FinishFades();  // the progress box lies over the fields until it has faded out
-  const auto client = std::dynamic_pointer_cast<MusicService>(AppState::CurrentAccount());
+  const auto client = SignInAsTheAccount(service);
   ASSERT_NE(client, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return !client->LibraryRefreshBusy() && !client->PlaylistRefreshBusy(); }));
   AppState::RebuildCaches(true);
   const AccountState before = AccountState::Now(service.Account());
   ASSERT_FALSE(before.CookieFile.empty());
@@ -290,15 +300,8 @@ TEST_F(SignInScreensTest, AFailedChangeToAnotherAccountLeavesTheFirstOneAsItWas)
 // the settings must still be checked, not stored on the session's word.
 TEST_F(SignInScreensTest, AWrongPasswordInTheSettingsIsRefusedWhileTheSessionStands) {
   auto& service = StartService();
-  auto first = std::make_shared<AccountController>();
-  Present(first);
-  Fill(*first, service.Account(), service.Password());
-  TapRightButton(*first);
-  ASSERT_TRUE(WaitForOutcome(*first));
-  FinishFades();
-  const auto client = std::dynamic_pointer_cast<MusicService>(AppState::CurrentAccount());
+  const auto client = SignInAsTheAccount(service);
   ASSERT_NE(client, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return !client->LibraryRefreshBusy() && !client->PlaylistRefreshBusy(); }));
   const AccountState before = AccountState::Now(service.Account());
   ASSERT_FALSE(before.CookieFile.empty());
   const auto cookies = MusicServiceBase::SharedCookies()->All();

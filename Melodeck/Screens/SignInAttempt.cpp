@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Melodeck/Core/AppSettings.h"
@@ -40,19 +41,24 @@ void StoreCredentials(const SignInAttempt::Credentials& credentials) {
   }
 }
 
-// A session kept from an earlier sign-in (the cookies in the shared store)
-// lets the client sign in without sending the password, so it vouches only
-// for the values stored with it. For other values it is set aside while the
-// whole exchange checks them, and comes back unless they signed in.
+// A session kept from an earlier sign-in (the cookies in the shared store,
+// the client's token) lets the client sign in without sending the password,
+// so it vouches only for the values stored with it. For other values it is
+// set aside while the whole exchange checks them, and comes back unless they
+// signed in.
 class KeptSessionSetAside {
  public:
-  KeptSessionSetAside() : cookies_(MusicServiceBase::SharedCookies()->All()) {
+  explicit KeptSessionSetAside(MusicServiceBase& client)
+      : client_(dynamic_cast<MusicService*>(&client)), cookies_(MusicServiceBase::SharedCookies()->All()) {
+    if (client_) token_ = client_->SessionToken();
     MusicServiceBase::SharedCookies()->Clear();
+    if (client_) client_->SetSessionToken({});
   }
   ~KeptSessionSetAside() {
     if (signedIn_) return;
     try {
       MusicServiceBase::SharedCookies()->Replace(cookies_);
+      if (client_) client_->SetSessionToken(token_);
     } catch (const std::exception& error) {
       Foundation::Log(ScreenTexts::LogAccountNotRestored, error.what());
     }
@@ -60,11 +66,13 @@ class KeptSessionSetAside {
   KeptSessionSetAside(const KeptSessionSetAside&) = delete;
   KeptSessionSetAside& operator=(const KeptSessionSetAside&) = delete;
 
-  // The new session stands: the old cookies are dropped.
+  // The new session stands: the kept one is dropped.
   void SignedIn() noexcept { signedIn_ = true; }
 
  private:
+  MusicService* const client_;  // outlives this object
   std::vector<Net::Cookie> cookies_;
+  std::string token_;
   bool signedIn_ = false;
 };
 
@@ -118,7 +126,7 @@ SignInAttempt::Outcome SignInAttempt::Run(const Credentials& credentials) {
     // Destroyed before `change` on a failure: the store holds the old
     // account's cookies again once the change gives them back.
     std::optional<KeptSessionSetAside> keptSession;
-    if (!AreStoredValues(credentials)) keptSession.emplace();
+    if (!AreStoredValues(credentials)) keptSession.emplace(*client);
     bool signedIn = false;
     client->SignIn(credentials.AccountName, credentials.Password, [&signedIn](bool result) { signedIn = result; });
     if (!signedIn) throw MusicServiceError(MusicServiceError::Kind::NoReply, std::string(ScreenTexts::SignInFailedMessage));

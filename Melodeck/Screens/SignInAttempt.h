@@ -11,7 +11,8 @@
 // back on failure). A session kept in the cookie store from an earlier
 // sign-in lets a client in without the password, so it stands only for the
 // stored name and password: other values go through the whole exchange,
-// with the kept cookies set aside and given back when it fails.
+// with the kept session (cookies and token) set aside and given back when
+// it fails.
 //
 // Success: the credentials are stored first (a store that fails counts as a
 // failure), then the client is current. Failure (a refusal, a cancelled

@@ -49,22 +49,20 @@ UIApplication::~UIApplication() = default;
 
 void UIApplication::Install(std::shared_ptr<UIApplication> application) {
   SharedSlot& slot = Slot();
-  std::shared_ptr<UIApplicationDelegate> released;
+  std::shared_ptr<UIApplication> old;
   {
     std::lock_guard lock(slot.mutex);
-    if (slot.current) {
-      released = slot.current->Retire();
-      slot.retired.push_back(slot.current);
-    }
+    old = slot.current;
+    if (old) slot.retired.push_back(old);
     slot.current = std::move(application);
     slot.pointer.store(slot.current.get());
   }
   // Outside the lock: the delegate's end may stop workers that still ask for
   // the shared application.
-  released.reset();
+  if (old) old->Retire();
 }
 
-std::shared_ptr<UIApplicationDelegate> UIApplication::Retire() {
+void UIApplication::Retire() {
   std::map<UIBackgroundTaskIdentifier, std::function<void()>> handlers;
   {
     std::lock_guard lock(mutex_);
@@ -75,7 +73,7 @@ std::shared_ptr<UIApplicationDelegate> UIApplication::Retire() {
     networkActivityUsers_ = 0;
     networkActivityVisible_ = false;
   }
-  return std::move(delegate_);
+  delegate_.reset();
 }
 
 UIApplication& UIApplication::SharedApplication() noexcept {

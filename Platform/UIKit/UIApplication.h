@@ -159,9 +159,9 @@ class UIApplication : public UIResponder {
  private:
   // Makes `application` the shared one and retires the one before.
   static void Install(std::shared_ptr<UIApplication> application);
-  // Hands over the delegate, dropping the rest of what the application
-  // holds; the caller lets the delegate go outside its own locks.
-  std::shared_ptr<UIApplicationDelegate> Retire();
+  // Lets go of the delegate, the background-task handlers and the records;
+  // called holding no lock.
+  void Retire();
 
   std::shared_ptr<UIApplicationDelegate> delegate_;
   mutable std::mutex mutex_;

@@ -84,7 +84,7 @@ LumoProgressHUD::LumoProgressHUD(const CGRect& frame) : UIView(frame) { Initiali
 
 LumoProgressHUD::~LumoProgressHUD() {
   InvalidateTimers();
-  JoinTaskThread();
+  JoinTaskThreads(std::nullopt);
 }
 
 void LumoProgressHUD::Initialize() {
@@ -108,7 +108,7 @@ void LumoProgressHUD::Initialize() {
     boxColor_ = UIColor::GrayColor()->ColorWithAlphaComponent(opacity);
     borderColor_ = boxColor_;
     textColor_ = UIColor::WhiteColor();
-    taskRunning_ = false;
+    runningTasks_ = 0;
   }
   SetAutoresizingMask(UIKit::UIViewAutoresizingFlexibleLeftMargin | UIKit::UIViewAutoresizingFlexibleRightMargin |
                       UIKit::UIViewAutoresizingFlexibleTopMargin | UIKit::UIViewAutoresizingFlexibleBottomMargin);
@@ -304,7 +304,7 @@ float LumoProgressHUD::BoxWidth() const { return Read(boxWidth_); }
 float LumoProgressHUD::BoxHeight() const { return Read(boxHeight_); }
 std::optional<Foundation::MonoTime> LumoProgressHUD::ShownAt() const { return Read(shownAt_); }
 bool LumoProgressHUD::Animated() const { return Read(animated_); }
-bool LumoProgressHUD::TaskRunning() const { return Read(taskRunning_); }
+bool LumoProgressHUD::TaskRunning() const { return Read(runningTasks_) > 0; }
 bool LumoProgressHUD::IsFinished() const { return Read(isFinished_); }
 
 void LumoProgressHUD::AddWasHiddenHandler(WasHiddenHandler handler) {
@@ -325,27 +325,31 @@ void LumoProgressHUD::Hide(bool animated) {
 void LumoProgressHUD::ShowForTask(TaskAction action, bool animated) {
   {
     std::lock_guard lock(mutex_);
-    taskAction_ = std::move(action);
-    taskRunning_ = true;
+    taskAction_ = action;
+    ++runningTasks_;
   }
-  OnMainThread([animated](LumoProgressHUD& hud) {
-    hud.JoinTaskThread();
-    TaskAction task = hud.Task();
-    hud.taskThread_ = std::thread([self = hud.Self(), task = std::move(task)]() mutable {
-      try {
-        if (task) task();
-      } catch (const std::exception& error) {
-        Foundation::Log(kLogTaskFailed, error.what());
-      } catch (...) {
-        Foundation::Log(kLogTaskFailed, "unknown error");
-      }
-      // The worker lets go of the HUD here, so its last owner is never this
-      // thread (which the destructor joins).
-      Foundation::NSRunLoop::Main().InvokeAsync([self = std::move(self)] {
-        if (self) self->OnTaskFinished();
-      });
-    });
+  // The posted work takes its own action: a second call before it runs
+  // replaces the property, not the task.
+  OnMainThread([animated, task = std::move(action)](LumoProgressHUD& hud) {
+    hud.StartTaskThread(task);
     hud.ShowNow(animated);
+  });
+}
+
+void LumoProgressHUD::StartTaskThread(TaskAction task) {
+  taskThreads_.emplace_back([self = Self(), task = std::move(task)]() mutable {
+    try {
+      if (task) task();
+    } catch (const std::exception& error) {
+      Foundation::Log(kLogTaskFailed, error.what());
+    } catch (...) {
+      Foundation::Log(kLogTaskFailed, "unknown error");
+    }
+    // The worker lets go of the HUD here, so its last owner is never this
+    // thread (which the destructor joins).
+    Foundation::NSRunLoop::Main().InvokeAsync([self = std::move(self), worker = std::this_thread::get_id()] {
+      if (self) self->OnTaskFinished(worker);
+    });
   });
 }
 
@@ -441,7 +445,7 @@ void LumoProgressHUD::OnGraceElapsed() {
   {
     std::lock_guard lock(mutex_);
     graceTimer_.reset();
-    running = taskRunning_;
+    running = runningTasks_ > 0;
     animated = animated_;
   }
   if (!running) return;
@@ -449,12 +453,13 @@ void LumoProgressHUD::OnGraceElapsed() {
   FadeIn(animated);
 }
 
-void LumoProgressHUD::OnTaskFinished() {
-  JoinTaskThread();
+void LumoProgressHUD::OnTaskFinished(std::thread::id worker) {
+  JoinTaskThreads(worker);
   bool animated;
   {
     std::lock_guard lock(mutex_);
-    taskRunning_ = false;
+    if (runningTasks_ > 0) --runningTasks_;
+    if (runningTasks_ > 0) return;  // another task still runs: the HUD stays
     animated = animated_;
   }
   // The indicator view stays where it is; the HUD only lets go of it.
@@ -495,12 +500,18 @@ void LumoProgressHUD::InvalidateTimers() {
   fadeOutTimer_.reset();
 }
 
-void LumoProgressHUD::JoinTaskThread() {
-  if (!taskThread_.joinable()) return;
-  if (taskThread_.get_id() == std::this_thread::get_id()) {
-    taskThread_.detach();
-  } else {
-    taskThread_.join();
+void LumoProgressHUD::JoinTaskThreads(std::optional<std::thread::id> only) {
+  for (auto it = taskThreads_.begin(); it != taskThreads_.end();) {
+    if (only && it->get_id() != *only) {
+      ++it;
+      continue;
+    }
+    if (it->get_id() == std::this_thread::get_id()) {
+      it->detach();
+    } else {
+      it->join();
+    }
+    it = taskThreads_.erase(it);
   }
 }
 

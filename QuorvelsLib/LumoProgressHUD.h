@@ -129,8 +129,10 @@ class LumoProgressHUD : public UIKit::UIView {
   // grace timer.
   void Hide(bool animated);
   // Runs `action` on a worker thread of its own and shows the HUD while it
-  // runs; the HUD hides when the action returns or throws (logged). The
-  // thread is joined when it has finished, or by the destructor.
+  // runs; the HUD hides when the action returns or throws (logged). A call
+  // while an earlier task runs starts its task beside it, and the HUD hides
+  // when the last one ends. Each thread is joined on the main thread once its
+  // action has returned (never while it runs), or by the destructor.
   void ShowForTask(TaskAction action, bool animated);
   // Lets go of the indicator, labels and timers and leaves the window.
   // Main thread.
@@ -159,10 +161,15 @@ class LumoProgressHUD : public UIKit::UIView {
   void FadeIn(bool animated);
   void FadeOut(bool animated);
   void OnGraceElapsed();
-  void OnTaskFinished();
+  // Main thread: starts `task` on a thread of its own.
+  void StartTaskThread(TaskAction task);
+  // Main thread: the task on thread `worker` has returned.
+  void OnTaskFinished(std::thread::id worker);
   void Finish();
   void InvalidateTimers();
-  void JoinTaskThread();
+  // Joins the task thread `only` (it has finished its action), or all of
+  // them (the destructor); detaches the calling thread's own.
+  void JoinTaskThreads(std::optional<std::thread::id> only);
 
   // A field read or written under mutex_.
   template <typename T>
@@ -198,7 +205,7 @@ class LumoProgressHUD : public UIKit::UIView {
   float boxHeight_ = 0;
   std::optional<Foundation::MonoTime> shownAt_;
   bool animated_ = false;
-  bool taskRunning_ = false;
+  int runningTasks_ = 0;  // started by ShowForTask, not yet finished
   bool isFinished_ = false;
   std::shared_ptr<Foundation::NSTimer> graceTimer_;
   std::shared_ptr<Foundation::NSTimer> minimumShowTimer_;
@@ -209,7 +216,7 @@ class LumoProgressHUD : public UIKit::UIView {
   // Main thread only:
   std::shared_ptr<UIKit::UIView> indicator_;
   std::shared_ptr<Foundation::NSTimer> fadeOutTimer_;
-  std::thread taskThread_;
+  std::vector<std::thread> taskThreads_;  // started, not yet joined
 };
 
 }  // namespace QuorvelsLib

@@ -24,13 +24,14 @@ Foundation::PropertyValue ReadProperty(const Foundation::AnyValue& object, std::
 void Util::TurnOnNetworkActivity() {
   std::lock_guard hold(activityLock);
   ++activityCount;
-  UIKit::UIApplication::SharedApplication().SetNetworkActivityIndicatorVisible(true);
+  UIKit::UIApplication::SharedApplication().BeginNetworkActivity();
 }
 
 void Util::TurnOffNetworkActivity() {
   std::lock_guard hold(activityLock);
   if (activityCount == 0) return;
-  if (--activityCount == 0) UIKit::UIApplication::SharedApplication().SetNetworkActivityIndicatorVisible(false);
+  --activityCount;
+  UIKit::UIApplication::SharedApplication().EndNetworkActivity();
 }
 
 int Util::ActivityCount() {

@@ -22,7 +22,8 @@ class Util {
 
   // Shows the indicator and counts one more user of it.
   static void TurnOnNetworkActivity();
-  // Counts one user less and hides the indicator when none is left. An
+  // Counts one user less and hides the indicator when none is left, here
+  // or elsewhere in the program (the application counts every user). An
   // unmatched turn-off leaves the count at zero, so it cannot hide the
   // indicator of a later turn-on.
   static void TurnOffNetworkActivity();

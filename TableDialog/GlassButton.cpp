@@ -69,6 +69,12 @@ void GlassButton::EndTrackingWithTouch(const UIKit::UITouch* touch, const UIKit:
   UIButton::EndTrackingWithTouch(touch, event);
 }
 
+void GlassButton::CancelTrackingWithEvent(const UIKit::UIEvent* event) {
+  pressed_ = false;
+  SetNeedsDisplay();
+  UIButton::CancelTrackingWithEvent(event);
+}
+
 const UIKit::UIColorPtr& GlassButton::BodyColor() const {
   if (!Enabled()) return DisabledColor;
   return pressed_ ? HighlightedColor : NormalColor;

@@ -3,7 +3,7 @@
 // colours (disabled, pressed, normal, in that order of precedence) with a
 // gloss over its upper half, and a gradient border. Tapped runs when a
 // tracked touch lifts inside the enabled button; dragging out and back in
-// before lifting still counts.
+// before lifting still counts, a cancelled touch never does.
 //
 // The platform button's own drawing (titles, images) is not used. Main
 // thread only.
@@ -36,6 +36,9 @@ class GlassButton : public UIKit::UIButton {
   // alone. Asks for no redraw.
   bool ContinueTrackingWithTouch(const UIKit::UITouch& touch, const UIKit::UIEvent* event) override;
   void EndTrackingWithTouch(const UIKit::UITouch* touch, const UIKit::UIEvent* event) override;
+  // A cancelled touch (or one the control can no longer act on) taps
+  // nothing and leaves the button drawn unpressed.
+  void CancelTrackingWithEvent(const UIKit::UIEvent* event) override;
 
   void DrawRect(const UIKit::CGRect& rect) override;
 

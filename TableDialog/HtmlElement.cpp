@@ -41,13 +41,19 @@ bool WebViewController::ShouldAutorotateToInterfaceOrientation(UIKit::UIInterfac
   return autorotate_ || orientation == UIKit::UIInterfaceOrientation::Portrait;
 }
 
+WebViewController::~WebViewController() {
+  if (countedActivity_) NetworkActivity(false);
+}
+
 void WebViewController::LoadEnded() {
-  NetworkActivity(false);
+  if (countedActivity_) NetworkActivity(false);
+  countedActivity_ = false;
   NavigationItem()->SetRightBarButtonItem(nullptr);
 }
 
 void WebViewController::DidStartLoad(UIKit::UIWebView&) {
-  NetworkActivity(true);
+  if (!countedActivity_) NetworkActivity(true);
+  countedActivity_ = true;
   auto spinner = std::make_shared<UIKit::UIActivityIndicatorView>(UIKit::UIActivityIndicatorViewStyle::White);
   spinner->StartAnimating();
   NavigationItem()->SetRightBarButtonItem(std::make_shared<UIKit::UIBarButtonItem>(std::move(spinner)));
@@ -67,14 +73,17 @@ void WebViewController::ViewWillDisappear(bool animated) {
   UIViewController::ViewWillDisappear(animated);
   const auto element = Container();
   if (!element || !element->web_) return;
-  // A stopped load tells nobody, so the indicator is put out here.
-  if (element->web_->Loading()) LoadEnded();
+  // A stopped load tells nobody, so its activity is counted out here.
+  LoadEnded();
   element->web_->StopLoading();
   element->web_->RemoveFromSuperview();
   element->web_.reset();
 }
 
-void HtmlElement::NetworkActivity(bool on) { UIKit::UIApplication::SharedApplication().SetNetworkActivityIndicatorVisible(on); }
+void HtmlElement::NetworkActivity(bool on) {
+  auto& application = UIKit::UIApplication::SharedApplication();
+  on ? application.BeginNetworkActivity() : application.EndNetworkActivity();
+}
 
 std::shared_ptr<UIKit::UITableViewCell> HtmlElement::GetCell(DialogViewController&, UIKit::UITableView& tableView) {
   auto cell = tableView.DequeueReusableCellWithIdentifier(kCellKey);

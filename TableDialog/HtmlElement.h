@@ -25,6 +25,8 @@ class HtmlElement : public Element {
   class WebViewController : public UIKit::UIViewController, public UIKit::UIWebViewDelegate {
    public:
     explicit WebViewController(const std::shared_ptr<HtmlElement>& container) : container_(container) {}
+    // A page still loading counts its network activity out.
+    ~WebViewController() override;
 
     std::shared_ptr<HtmlElement> Container() const noexcept { return container_.lock(); }
     bool Autorotate() const noexcept { return autorotate_; }
@@ -37,11 +39,12 @@ class HtmlElement : public Element {
     void DidFailLoadWithError(UIKit::UIWebView& web, const UIKit::UIWebViewError& error) override;
 
    private:
-    // Indicator off and spinner gone.
+    // The load's network activity counted out (once) and spinner gone.
     void LoadEnded();
 
     std::weak_ptr<HtmlElement> container_;
     bool autorotate_ = false;
+    bool countedActivity_ = false;  // a load's network activity is counted in
   };
 
   HtmlElement(std::optional<std::string> caption, std::string url) : Element(std::move(caption)), url_(std::move(url)) {}
@@ -50,7 +53,9 @@ class HtmlElement : public Element {
   void SetUrl(std::string url) { url_ = std::move(url); }
   // The web view while the page is shown.
   const std::shared_ptr<UIKit::UIWebView>& Web() const noexcept { return web_; }
-  // The application's network-activity indicator.
+  // Counts one user of the application's network-activity indicator in
+  // (on) or out, so a page's load never hides the indicator of another
+  // request that still runs.
   static void NetworkActivity(bool on);
 
   std::shared_ptr<UIKit::UITableViewCell> GetCell(DialogViewController& dialog, UIKit::UITableView& tableView) override;

@@ -14,7 +14,9 @@ namespace Melodeck {
 namespace {
 
 // Guards the count; the indicator is set while it is held, so the indicator
-// always matches the count's last change.
+// always matches the count's last change. The application counts this
+// counter's users among its others (the toolkits'), so the indicator stays
+// on while any of them runs.
 std::mutex activityLock;
 int activityCount = 0;
 
@@ -28,19 +30,18 @@ constexpr const char* kNoConnectionButton = "OK";
 void AppState::PushNetworkActivity() {
   std::lock_guard lock(activityLock);
   ++activityCount;
-  UIKit::UIApplication::SharedApplication().SetNetworkActivityIndicatorVisible(true);
+  UIKit::UIApplication::SharedApplication().BeginNetworkActivity();
 }
 
 void AppState::PopNetworkActivity() {
   std::lock_guard lock(activityLock);
-  --activityCount;
   if (activityCount < 1) {
-    if (activityCount < 0) {
-      Foundation::WriteLogLine("Network activity popped more often than pushed");
-      activityCount = 0;
-    }
-    UIKit::UIApplication::SharedApplication().SetNetworkActivityIndicatorVisible(false);
+    Foundation::WriteLogLine("Network activity popped more often than pushed");
+    activityCount = 0;
+    return;
   }
+  --activityCount;
+  UIKit::UIApplication::SharedApplication().EndNetworkActivity();
 }
 
 int AppState::NetworkActivityCount() {
@@ -51,8 +52,7 @@ int AppState::NetworkActivityCount() {
 void AppState::ResetNetworkActivityForTests() {
   {
     std::lock_guard lock(activityLock);
-    activityCount = 0;
-    UIKit::UIApplication::SharedApplication().SetNetworkActivityIndicatorVisible(false);
+    for (; activityCount > 0; --activityCount) UIKit::UIApplication::SharedApplication().EndNetworkActivity();
   }
   hostReachable.store(false);
 }

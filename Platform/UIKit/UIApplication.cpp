@@ -25,7 +25,7 @@ ClassRegistry& Classes() {
 
 // The shared application: a plain one until Launch installs another. The
 // old one is kept alive (never freed) so that references handed out earlier
-// stay valid.
+// stay valid, but retired: what it held is let go.
 struct SharedSlot {
   std::mutex mutex;
   std::vector<std::shared_ptr<UIApplication>> retired;
@@ -38,14 +38,6 @@ SharedSlot& Slot() {
   return *slot;
 }
 
-void Install(std::shared_ptr<UIApplication> application) {
-  SharedSlot& slot = Slot();
-  std::lock_guard lock(slot.mutex);
-  if (slot.current) slot.retired.push_back(slot.current);
-  slot.current = std::move(application);
-  slot.pointer.store(slot.current.get());
-}
-
 double Now() {
   return std::chrono::duration<double>(Foundation::CurrentClock().Now().time_since_epoch()).count();
 }
@@ -54,6 +46,35 @@ double Now() {
 
 UIApplication::UIApplication() = default;
 UIApplication::~UIApplication() = default;
+
+void UIApplication::Install(std::shared_ptr<UIApplication> application) {
+  SharedSlot& slot = Slot();
+  std::shared_ptr<UIApplication> old;
+  {
+    std::lock_guard lock(slot.mutex);
+    old = slot.current;
+    if (old) slot.retired.push_back(old);
+    slot.current = std::move(application);
+    slot.pointer.store(slot.current.get());
+  }
+  // Outside the lock: the delegate's end may stop workers that still ask for
+  // the shared application.
+  if (old) old->Retire();
+}
+
+void UIApplication::Retire() {
+  std::map<UIBackgroundTaskIdentifier, std::function<void()>> handlers;
+  {
+    std::lock_guard lock(mutex_);
+    handlers.swap(backgroundTasks_);
+    presented_.clear();
+    scheduled_.clear();
+    openedUrls_.clear();
+    networkActivityUsers_ = 0;
+    networkActivityVisible_ = false;
+  }
+  delegate_.reset();
+}
 
 UIApplication& UIApplication::SharedApplication() noexcept {
   SharedSlot& slot = Slot();
@@ -185,6 +206,18 @@ bool UIApplication::NetworkActivityIndicatorVisible() const {
 void UIApplication::SetNetworkActivityIndicatorVisible(bool visible) {
   std::lock_guard lock(mutex_);
   networkActivityVisible_ = visible;
+}
+
+void UIApplication::BeginNetworkActivity() {
+  std::lock_guard lock(mutex_);
+  ++networkActivityUsers_;
+  networkActivityVisible_ = true;
+}
+
+void UIApplication::EndNetworkActivity() {
+  std::lock_guard lock(mutex_);
+  if (networkActivityUsers_ > 0) --networkActivityUsers_;
+  networkActivityVisible_ = networkActivityUsers_ > 0;
 }
 
 UIBackgroundTaskIdentifier UIApplication::BeginBackgroundTask(std::function<void()> expirationHandler) {

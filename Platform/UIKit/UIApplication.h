@@ -89,7 +89,10 @@ class UIApplication : public UIResponder {
   // was not registered. Tests launch this way and pump the main queue.
   static std::shared_ptr<UIApplication> Launch(std::string_view principalClassName,
                                                std::string_view delegateClassName);
-  // Goes back to a fresh plain application (tests).
+  // Goes back to a fresh plain application (tests). The old one stays in
+  // memory, so a reference a late thread still holds stays valid, but lets go
+  // of its delegate (and through it the windows and workers a launch made),
+  // its background-task handlers and its records.
   static void ResetShared();
 
   const std::shared_ptr<UIApplicationDelegate>& Delegate() const noexcept { return delegate_; }
@@ -111,7 +114,15 @@ class UIApplication : public UIResponder {
   void EndReceivingRemoteControlEvents();
   bool IsReceivingRemoteControlEvents() const;
 
+  // The network-activity indicator. Every part of the program that shows
+  // network activity counts itself in with BeginNetworkActivity and out with
+  // EndNetworkActivity, and the indicator shows while any is counted, so one
+  // request's end never hides another's and no overlap leaves it on. An end
+  // without a begin is ignored. SetNetworkActivityIndicatorVisible sets it
+  // outright until the next begin or end. Any thread.
   bool NetworkActivityIndicatorVisible() const;
+  void BeginNetworkActivity();
+  void EndNetworkActivity();
   // The interface orientation the status bar is drawn for (portrait unless
   // set). Main thread.
   UIInterfaceOrientation StatusBarOrientation() const noexcept { return statusBarOrientation_; }
@@ -146,10 +157,17 @@ class UIApplication : public UIResponder {
   UIApplication();
 
  private:
+  // Makes `application` the shared one and retires the one before.
+  static void Install(std::shared_ptr<UIApplication> application);
+  // Lets go of the delegate, the background-task handlers and the records;
+  // called holding no lock.
+  void Retire();
+
   std::shared_ptr<UIApplicationDelegate> delegate_;
   mutable std::mutex mutex_;
   bool receivingRemoteControl_ = false;
   bool networkActivityVisible_ = false;
+  int networkActivityUsers_ = 0;
   UIInterfaceOrientation statusBarOrientation_ = UIInterfaceOrientation::Portrait;
   bool backgroundExpired_ = false;
   bool inBackground_ = false;

@@ -35,6 +35,7 @@ void UIControl::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
   StateChanged();
+  if (!enabled_ && tracking_) CancelTracking(nullptr);
 }
 
 void UIControl::SetSelected(bool selected) {
@@ -83,8 +84,25 @@ void UIControl::TouchesBegan(const UITouchSet& touches, const UIEvent* event) {
   SendActionsForControlEvents(UIControlEventTouchDown | (touch.TapCount() > 1 ? unsigned(UIControlEventTouchDownRepeat) : 0u));
 }
 
+bool UIControl::CanAct() const noexcept {
+  if (!enabled_ || !Window()) return false;
+  for (const UIView* view = this; view; view = view->Superview()) {
+    if (view->Hidden()) return false;
+  }
+  return true;
+}
+
+void UIControl::CancelTracking(const UIEvent* event) {
+  const auto self = SharedView();
+  if (trackingHooks_) CancelTrackingWithEvent(event);
+  tracking_ = trackingHooks_ = false;
+  SetHighlighted(false);
+  SendActionsForControlEvents(UIControlEventTouchCancel);
+}
+
 void UIControl::TouchesMoved(const UITouchSet& touches, const UIEvent* event) {
   if (!tracking_ || touches.empty()) return;
+  if (!CanAct()) return CancelTracking(event);
   const auto self = SharedView();
   const UITouch& touch = *touches.front();
   const bool inside = PointInside(touch.LocationInView(this), event);
@@ -98,6 +116,7 @@ void UIControl::TouchesMoved(const UITouchSet& touches, const UIEvent* event) {
 
 void UIControl::TouchesEnded(const UITouchSet& touches, const UIEvent* event) {
   if (!tracking_ || touches.empty()) return;
+  if (!CanAct()) return CancelTracking(event);
   const auto self = SharedView();
   const UITouch& touch = *touches.front();
   touchInside_ = PointInside(touch.LocationInView(this), event);
@@ -108,12 +127,7 @@ void UIControl::TouchesEnded(const UITouchSet& touches, const UIEvent* event) {
 }
 
 void UIControl::TouchesCancelled(const UITouchSet&, const UIEvent* event) {
-  if (!tracking_) return;
-  const auto self = SharedView();
-  if (trackingHooks_) CancelTrackingWithEvent(event);
-  tracking_ = trackingHooks_ = false;
-  SetHighlighted(false);
-  SendActionsForControlEvents(UIControlEventTouchCancel);
+  if (tracking_) CancelTracking(event);
 }
 
 }  // namespace UIKit

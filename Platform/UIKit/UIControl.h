@@ -8,7 +8,11 @@
 // with ContinueTrackingWithTouch; "inside" means within the bounds. When it
 // lifts: EndTrackingWithTouch, then touch up inside or outside. The control
 // is highlighted while the touch is inside. A cancelled touch sends touch
-// cancel. Touches do not travel further up the responder chain.
+// cancel, with CancelTrackingWithEvent instead of EndTrackingWithTouch, and
+// so does a touch whose control can no longer act while it is down: the
+// control disabled (at once), or hidden, under a hidden view or out of its
+// window (at the next move or the lift). A cancelled touch never acts.
+// Touches do not travel further up the responder chain.
 //
 // Main thread only.
 
@@ -79,6 +83,7 @@ class UIControl : public UIView {
   void SetContentHorizontalAlignment(UIControlContentHorizontalAlignment alignment);
 
   // Tracking hooks; the defaults continue tracking and do nothing else.
+  // CancelTrackingWithEvent may get a null event (the control was disabled).
   virtual bool BeginTrackingWithTouch(const UITouch& touch, const UIEvent* event);
   virtual bool ContinueTrackingWithTouch(const UITouch& touch, const UIEvent* event);
   virtual void EndTrackingWithTouch(const UITouch* touch, const UIEvent* event);
@@ -94,6 +99,11 @@ class UIControl : public UIView {
   virtual void StateChanged() {}
 
  private:
+  // Enabled, in a window, and neither it nor a view above it hidden.
+  bool CanAct() const noexcept;
+  // Ends the tracked touch as cancelled: the hook, no highlight, touch cancel.
+  void CancelTracking(const UIEvent* event);
+
   struct Target {
     unsigned events;
     Action action;

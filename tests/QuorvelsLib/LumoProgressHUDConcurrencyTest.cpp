@@ -1,12 +1,14 @@
 // Worker threads change HUDs (texts, progress, mode) and hide them while the
 // main thread pumps: no data race (run under ThreadSanitizer), each HUD's
 // labels end with the last values its thread set, and each HUD finishes
-// exactly once even when several threads hide it.
+// exactly once even when several threads hide it; tasks run side by side.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,6 +92,61 @@ TEST(LumoProgressHUDConcurrencyTest, WorkersChangeAndHideHudsWhileTheMainThreadP
   }
   EXPECT_EQ(shared->TitleLabel()->Text(), "shared " + std::to_string(kSteps - 1));
   for (int i = 0; i <= kWorkers; ++i) EXPECT_EQ(finishes[i], 1) << i;
+}
+
+// A second task given while the first runs, from the main thread or from
+// another: both run, side by side (the main thread never waits for the
+// first), and the HUD stays until the last has ended.
+TEST(LumoProgressHUDConcurrencyTest, ASecondTaskRunsBesideTheFirstAndTheHudHidesAfterBoth) {
+  MelodeckTest::ScopedMainQueue mainQueue;
+  MelodeckTest::ScopedManualClock clock;
+  auto window = std::make_shared<UIKit::UIWindow>();
+  window->MakeKeyAndVisible();
+  for (const bool fromMainThread : {true, false}) {
+    SCOPED_TRACE(fromMainThread ? "from the main thread" : "from another thread");
+    auto hud = std::make_shared<LumoProgressHUD>();
+    int wasHidden = 0;
+    hud->AddWasHiddenHandler([&wasHidden](LumoProgressHUD&) { ++wasHidden; });
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool release = false;
+    std::atomic<bool> firstStarted{false};
+    std::atomic<bool> firstEnded{false};
+    std::atomic<int> secondRuns{0};
+    auto first = [&] {
+      firstStarted = true;
+      std::unique_lock lock(mutex);
+      // The limit only keeps a broken build from hanging the suite.
+      cv.wait_for(lock, 20s, [&] { return release; });
+      firstEnded = true;
+    };
+    auto second = [&] { ++secondRuns; };
+    if (fromMainThread) {
+      hud->ShowForTask(first, false);
+      MelodeckTest::PumpUntilIdle();
+      hud->ShowForTask(second, false);
+    } else {
+      std::thread([&] {
+        hud->ShowForTask(first, false);
+        hud->ShowForTask(second, false);
+      }).join();
+    }
+    ASSERT_TRUE(MelodeckTest::PumpUntil([&] { return firstStarted && secondRuns > 0; }));
+    MelodeckTest::PumpUntilIdle();
+    EXPECT_FALSE(firstEnded) << "the main thread waited for the first task";
+    EXPECT_EQ(secondRuns, 1);
+    EXPECT_TRUE(hud->TaskRunning());
+    EXPECT_EQ(hud->Superview(), window.get());
+    EXPECT_EQ(wasHidden, 0);
+    {
+      std::lock_guard lock(mutex);
+      release = true;
+    }
+    cv.notify_all();
+    ASSERT_TRUE(MelodeckTest::PumpUntil([&] { return wasHidden == 1; }));
+    EXPECT_FALSE(hud->TaskRunning());
+    EXPECT_EQ(hud->Superview(), nullptr);
+  }
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIEvent.h"
+#include "Platform/UIKit/UIPointerInput.h"
 #include "Platform/UIKit/UITouch.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "TableDialog/GlassButton.h"
@@ -107,6 +109,38 @@ TEST_F(GlassButtonTest, TrackingTable) {
     const UIEvent up = Event({touch});
     button->TouchesEnded({touch}, &up);
     EXPECT_EQ(taps, c.expectedTaps);
+    EXPECT_FALSE(button->Pressed());
+  }
+}
+
+// A touch cancelled, or ended on a button that can no longer act (hidden,
+// out of its window), never taps and leaves the button drawn unpressed.
+TEST_F(GlassButtonTest, ACancelledTouchNeverTaps) {
+  struct CancelCase {
+    const char* name;
+    std::function<void(UIKit::UIPointerInput&, GlassButton&)> end;
+  };
+  const CancelCase cases[] = {
+      {"cancelled", [](UIKit::UIPointerInput& pointer, GlassButton&) { pointer.Cancel(); }},
+      {"hidden", [](UIKit::UIPointerInput& pointer, GlassButton& button) {
+         button.SetHidden(true);
+         pointer.Up(kInside);
+       }},
+      {"removed", [](UIKit::UIPointerInput& pointer, GlassButton& button) {
+         button.RemoveFromSuperview();
+         pointer.Up(kInside);
+       }},
+  };
+  for (const CancelCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    taps = 0;
+    auto button = ShowCountedButton();
+    UIKit::UIPointerInput pointer;
+    pointer.Down(*window, kInside);
+    ASSERT_TRUE(button->Pressed());
+    c.end(pointer, *button);
+    ui->Settle();
+    EXPECT_EQ(taps, 0);
     EXPECT_FALSE(button->Pressed());
   }
 }

@@ -108,6 +108,23 @@ TEST_F(HtmlElementTest, LeavingThePageStopsTheLoadAndDropsTheWebView) {
   EXPECT_FALSE(web->FinishHeldLoad()) << "the stopped load is over";
 }
 
+// Another request that runs through a page's load, its error page and the
+// leaving of the page keeps the indicator on.
+TEST_F(HtmlElementTest, APageNeverHidesTheActivityOfAnotherRequest) {
+  auto& application = UIKit::UIApplication::SharedApplication();
+  application.BeginNetworkActivity();
+  UIKit::UIWebView::HoldLoads(true);
+  ShowPage("https://example.org/help");
+  ASSERT_TRUE(web->FailHeldLoad("refused"));
+  ui->Settle();
+  EXPECT_TRUE(Indicator()) << "the other request still runs";
+  navigation->PopViewControllerAnimated(false);
+  ui->Settle();
+  EXPECT_TRUE(Indicator());
+  application.EndNetworkActivity();
+  EXPECT_FALSE(Indicator());
+}
+
 TEST_F(HtmlElementTest, ThePageTurnsOnlyWhenTheShowingDialogDoes) {
   for (const bool autorotate : {false, true}) {
     html = std::make_shared<HtmlElement>("Help", "https://example.org/help");

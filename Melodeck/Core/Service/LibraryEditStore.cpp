@@ -134,4 +134,9 @@ void LibraryEditStore::StoreEntries(const Playlist& playlist, const std::vector<
   });
 }
 
+void LibraryEditStore::AppendEntries(const Playlist& playlist, const std::vector<ServiceEntry>& entries) {
+  const auto held = LibraryDatabase::Instance();  // the monitor is recursive: both calls below run inside this hold
+  StoreEntries(playlist, entries, NextEntryPosition(playlist.RemoteId));
+}
+
 }  // namespace Melodeck

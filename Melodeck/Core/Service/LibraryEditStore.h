@@ -52,6 +52,10 @@ class LibraryEditStore {
   // positions `firstPosition`, `firstPosition` + 1, ... in order, flagged.
   static void StoreEntries(const Playlist& playlist, const std::vector<ServiceEntry>& entries,
                            std::int32_t firstPosition);
+  // StoreEntries from NextEntryPosition, both under one hold of the monitor,
+  // so additions to one playlist at once (or one while a refresh writes it)
+  // never take the same positions.
+  static void AppendEntries(const Playlist& playlist, const std::vector<ServiceEntry>& entries);
 };
 
 }  // namespace Melodeck

@@ -232,7 +232,7 @@ void MusicService::AddSongsToPlaylistWorker(const Playlist& playlist, const Song
   const std::vector<ServiceEntry> entries = confirmed ? reply.Entries(P::SongIdMember) : std::vector<ServiceEntry>{};
   outcome = confirmed;
   if (entries.empty()) return;
-  LibraryEditStore::StoreEntries(playlist, entries, LibraryEditStore::NextEntryPosition(playlist.RemoteId));
+  LibraryEditStore::AppendEntries(playlist, entries);
 }
 
 void MusicService::CreatePlaylistFromSongWorker(const Song& song, bool& outcome) {

@@ -15,6 +15,8 @@
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIDevice.h"
+#include "QuorvelsLib/Util.h"
+#include "TableDialog/HtmlElement.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempAppRoot.h"
 
@@ -173,6 +175,25 @@ TEST_F(AppStateTest, NetworkActivityCountNeverGoesBelowZero) {
   EXPECT_EQ(log_.Lines().size(), 1u) << "an unbalanced pop logs one line";
   AppState::PushNetworkActivity();
   EXPECT_EQ(AppState::NetworkActivityCount(), 1) << "the next push counts from 0 again";
+}
+
+// The app's requests, the utility toolkit's and a web page's load each count
+// themselves: however they overlap, the indicator shows until the last ends.
+TEST_F(AppStateTest, NetworkActivityStaysShownUntilEveryWriterHasEnded) {
+  auto& application = UIKit::UIApplication::SharedApplication();
+  AppState::PushNetworkActivity();
+  QuorvelsLib::Util::TurnOnNetworkActivity();
+  QuorvelsLib::Util::TurnOffNetworkActivity();
+  EXPECT_TRUE(application.NetworkActivityIndicatorVisible()) << "the app's request still runs";
+  TableDialog::HtmlElement::NetworkActivity(true);
+  AppState::PopNetworkActivity();
+  EXPECT_TRUE(application.NetworkActivityIndicatorVisible()) << "the page still loads";
+  QuorvelsLib::Util::TurnOnNetworkActivity();
+  TableDialog::HtmlElement::NetworkActivity(false);
+  EXPECT_TRUE(application.NetworkActivityIndicatorVisible()) << "the toolkit's request still runs";
+  QuorvelsLib::Util::TurnOffNetworkActivity();
+  EXPECT_FALSE(application.NetworkActivityIndicatorVisible());
+  EXPECT_TRUE(log_.Lines().empty());
 }
 
 TEST_F(AppStateTest, SystemMajorVersionIsTheFirstDottedPart) {

@@ -126,6 +126,46 @@ TEST_F(ApplicationTest, NotificationsAddressesAndTheActivityIndicatorAreRecorded
   EXPECT_TRUE(application.NetworkActivityIndicatorVisible());
 }
 
+// Each user of the indicator counts itself in and out: it shows while any is
+// in, and an end without a begin hides nobody's.
+TEST_F(ApplicationTest, TheActivityIndicatorShowsWhileAnyUserIsCountedIn) {
+  UIApplication& application = UIApplication::SharedApplication();
+  struct Step {
+    bool begin;
+    bool visible;
+  };
+  for (const Step& step : {Step{true, true}, Step{true, true}, Step{false, true}, Step{false, false},
+                           Step{false, false}, Step{true, true}, Step{false, false}}) {
+    step.begin ? application.BeginNetworkActivity() : application.EndNetworkActivity();
+    EXPECT_EQ(application.NetworkActivityIndicatorVisible(), step.visible);
+  }
+}
+
+// A reset lets the old application's delegate go, and with it the windows
+// its launch made, so no test sees another's; a reference to the old
+// application taken earlier stays usable.
+TEST_F(ApplicationTest, ResetSharedLetsTheOldDelegateAndItsWindowsGo) {
+  UIApplication::RegisterDelegateClass<LaunchingDelegate>("TestDelegate");
+  auto application = UIApplication::Launch("", "TestDelegate");
+  UIApplication& old = UIApplication::SharedApplication();
+  const std::weak_ptr<UIApplicationDelegate> delegate = application->Delegate();
+  const std::weak_ptr<UIWindow> window = static_cast<LaunchingDelegate&>(*application->Delegate()).window;
+  bool expired = false;
+  application->BeginBackgroundTask([&expired] { expired = true; });
+  application->BeginNetworkActivity();
+  application.reset();
+
+  UIApplication::ResetShared();
+  EXPECT_TRUE(delegate.expired());
+  EXPECT_TRUE(window.expired());
+  EXPECT_TRUE(UIWindow::Windows().empty());
+  EXPECT_EQ(UIApplication::SharedApplication().KeyWindow(), nullptr);
+  EXPECT_FALSE(UIApplication::SharedApplication().NetworkActivityIndicatorVisible());
+  EXPECT_TRUE(old.ActiveBackgroundTasks().empty());
+  old.ExpireBackgroundTasks();
+  EXPECT_FALSE(expired);
+}
+
 // Marks `next` for layout the first time it is laid out.
 class ChainingView : public UIView {
  public:

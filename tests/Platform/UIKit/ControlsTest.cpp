@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIPageControl.h"
@@ -118,6 +121,55 @@ TEST_F(ControlsTest, EachControlSendsItsEventsForTheRightTouches) {
     EXPECT_FALSE(control->Highlighted());
     if (c.check) c.check(*control);
     control->RemoveFromSuperview();
+  }
+}
+
+// A control that can no longer act while a finger is down on it (disabled,
+// hidden, under a hidden view, out of its window) cancels the touch: the lift
+// sends no touch up and changes no value, and nothing stays highlighted.
+TEST_F(ControlsTest, AControlThatCannotActWhileTheFingerIsDownCancelsTheTouch) {
+  struct Change {
+    const char* name;
+    std::function<void(UIView& holder, UIControl& control)> apply;
+  };
+  const Change changes[] = {
+      {"disabled", [](UIView&, UIControl& c) { c.SetEnabled(false); }},
+      {"hidden", [](UIView&, UIControl& c) { c.SetHidden(true); }},
+      {"holder hidden", [](UIView& holder, UIControl&) { holder.SetHidden(true); }},
+      {"removed", [](UIView&, UIControl& c) { c.RemoveFromSuperview(); }},
+      {"holder removed", [](UIView& holder, UIControl&) { holder.RemoveFromSuperview(); }},
+  };
+  const std::function<std::shared_ptr<UIControl>()> controls[] = {
+      [] { return std::make_shared<UIButton>(CGRect(20, 20, 100, 40)); },
+      [] { return std::make_shared<UISwitch>(CGRect(20, 20, 0, 0)); },
+      [] { return std::make_shared<UITextField>(CGRect(20, 20, 200, 30)); },
+  };
+  for (const Change& change : changes) {
+    for (const auto& make : controls) {
+      auto holder = std::make_shared<UIView>(CGRect(0, 0, 320, 200));
+      window_->AddSubview(holder);
+      auto control = make();
+      holder->AddSubview(control);
+      SCOPED_TRACE(std::string(change.name) + " " + typeid(*control).name());
+      events_.clear();
+      Record(*control);
+      const CGPoint middle = control->ConvertPointToView({control->Bounds().MidX(), control->Bounds().MidY()}, nullptr);
+      UIPointerInput pointer;
+      pointer.Down(*window_, middle);
+      change.apply(*holder, *control);
+      pointer.Up(middle);
+      UIKitDriver(window_.get()).Settle();
+      EXPECT_EQ(events_, (std::vector<std::string>{"down", "cancel"}));
+      EXPECT_FALSE(control->Highlighted());
+      EXPECT_FALSE(control->Tracking());
+      if (auto* toggle = dynamic_cast<UISwitch*>(control.get())) {
+        EXPECT_FALSE(toggle->On());
+      }
+      if (auto* field = dynamic_cast<UITextField*>(control.get())) {
+        EXPECT_FALSE(field->Editing());
+      }
+      holder->RemoveFromSuperview();
+    }
   }
 }
 

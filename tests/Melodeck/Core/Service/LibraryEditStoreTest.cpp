@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Melodeck/Core/Model/Album.h"
@@ -171,6 +173,29 @@ TEST_F(LibraryEditStoreTest, PlaylistsAndEntries) {
   EXPECT_EQ(left[0]->EntryId, "e3");
   LibraryEditStore::DeleteEntry(*left[0]);
   EXPECT_EQ(db->Table<PlaylistEntry>().Count(), 0);
+}
+
+// Additions to one playlist from several threads at once (two pop-ups, or one
+// while a refresh writes): each takes the positions after the last one
+// stored, none shares a position with another.
+TEST_F(LibraryEditStoreTest, SimultaneousAdditionsTakeDistinctPositions) {
+  const Playlist trip = LibraryEditStore::FindOrAddPlaylist("p1", "Trip");
+  constexpr int kThreads = 4;
+  constexpr int kAdditions = 40;
+  {
+    std::vector<std::jthread> threads;
+    for (int thread = 0; thread < kThreads; ++thread) {
+      threads.emplace_back([&trip, thread] {
+        for (int addition = 0; addition < kAdditions; ++addition) {
+          const std::string entry = "e" + std::to_string(thread) + "." + std::to_string(addition);
+          LibraryEditStore::AppendEntries(trip, {{"s1", entry + "a"}, {"s2", entry + "b"}});
+        }
+      });
+    }
+  }
+  std::vector<std::int32_t> expected(kThreads * kAdditions * 2);
+  std::iota(expected.begin(), expected.end(), 0);
+  EXPECT_EQ(Column(&PlaylistEntry::Position), expected);
 }
 
 }  // namespace

@@ -260,11 +260,13 @@ std::vector<std::shared_ptr<T>> SQLiteCommand::ExecuteQuery(const TableMapping& 
 }
 
 template <Record T>
-std::vector<std::shared_ptr<T>> SQLiteCommand::ExecuteQueryInBlocks(const TableMapping& mapping) {
+std::vector<std::shared_ptr<T>> SQLiteCommand::ExecuteQueryInBlocks(const TableMapping& mapping,
+                                                                     std::size_t expectedRows) {
   struct Reading {
     std::vector<std::shared_ptr<T>> Rows;
     RecordBlocks Blocks;
   } reading;
+  reading.Rows.reserve(expectedRows);
   ExecuteRows(
       mapping, std::numeric_limits<std::size_t>::max(),
       [](void* context) -> void* {

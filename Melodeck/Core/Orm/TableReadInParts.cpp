@@ -12,10 +12,13 @@ namespace SQLite {
 namespace {
 
 constexpr unsigned kMostParts = 4;
+// Room for at most this many records a part is made ahead (a table of few
+// rows spread over many row ids would waste the rest).
+constexpr std::uint64_t kMostExpectedRows = 1u << 20;
 
 // A sequential scan needs few pages at a time; a small cache keeps an extra
 // connection's memory small while it lives.
-constexpr const char* kPartCacheSize = "PRAGMA cache_size = -256";
+constexpr const char* kPartCacheSize = "PRAGMA cache_size = -32";
 
 // The file a connection reads, or "" for a database without one (in memory
 // or temporary), which other connections cannot open.
@@ -68,6 +71,7 @@ std::vector<TableReadInParts::Range> TableReadInParts::Split(SQLiteConnection& c
   const std::uint64_t step = span / count;
   ranges.assign(count, Range{});
   for (std::uint64_t i = 0; i < count; ++i) {
+    ranges[i].ExpectedRows = static_cast<std::size_t>(std::min(step, kMostExpectedRows));
     const auto first = static_cast<std::int64_t>(static_cast<std::uint64_t>(*lowest) + i * step);
     if (i > 0) ranges[i].First = first;
     if (i + 1 < count) ranges[i].Last = static_cast<std::int64_t>(static_cast<std::uint64_t>(first) + step - 1);

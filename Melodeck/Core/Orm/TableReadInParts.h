@@ -60,6 +60,10 @@ class TableReadInParts {
   struct Range {
     std::optional<std::int64_t> First;
     std::optional<std::int64_t> Last;
+    // The room its list is made with: its share of the row ids (so a part's
+    // list never grows and copies itself in a table without gaps; a list
+    // this large is mapped, its unused room never touched).
+    std::size_t ExpectedRows = 0;
   };
   // The ranges for reading `table` in at most `parts` parts; one open range
   // when it is to be read in one.
@@ -80,13 +84,14 @@ std::vector<std::shared_ptr<T>> TableReadInParts::Read(SQLiteConnection& connect
   const std::vector<Range> ranges = Split(connection, table, parts, minRowsPerPart);
   struct Reading {
     const TableMapping& Table;
+    const std::vector<Range>& Ranges;
     std::vector<std::vector<std::shared_ptr<T>>> Parts;
-  } reading{table, std::vector<std::vector<std::shared_ptr<T>>>(ranges.size())};
+  } reading{table, ranges, std::vector<std::vector<std::shared_ptr<T>>>(ranges.size())};
   Run(
       connection, table, ranges,
       [](void* context, std::size_t part, SQLiteCommand& command) {
         auto& into = *static_cast<Reading*>(context);
-        into.Parts[part] = command.template ExecuteQueryInBlocks<T>(into.Table);
+        into.Parts[part] = command.template ExecuteQueryInBlocks<T>(into.Table, into.Ranges[part].ExpectedRows);
       },
       &reading);
   auto& read = reading.Parts;

@@ -10,8 +10,9 @@
 // The empty text holds no copy.
 //
 // Threads: any thread may make, copy and drop InternedTexts at any time; the
-// pool has its own mutex, held only to find, add or remove a copy (never
-// while copying or dropping one that is not the last). One object is used
+// pool has its own mutexes (one per shard of its texts), each held only to
+// find, add or remove a copy (never while copying or dropping one that is
+// not the last). One object is used
 // as an int would be: not written by one thread while another uses it.
 //
 // The mapper stores it as a text column (the same declared type and bytes as

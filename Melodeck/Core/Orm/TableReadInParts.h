@@ -20,8 +20,9 @@
 // Threads: the extra parts run on threads started and joined within the
 // call; they use only `table`'s columns (immutable) and their own
 // connections, closed (their page caches freed) before the call returns.
-// Errors: any part's exception fails the whole read and is rethrown (the
-// first part's first); no partial list is returned.
+// Errors: an exception in any part (opening its connection included) fails
+// the whole read: once every part has ended, the error of the first failed
+// part in row-id order is rethrown and no partial list is returned.
 
 #include <cstddef>
 #include <cstdint>

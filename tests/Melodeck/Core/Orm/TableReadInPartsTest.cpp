@@ -127,9 +127,19 @@ TEST_F(TableReadInPartsTest, ADatabaseInMemoryIsReadInOnePart) {
 TEST_F(TableReadInPartsTest, AnErrorInAnyPartFailsTheWholeRead) {
   for (const std::int64_t bad : {5, 50, 95}) {
     Fill(Ids(1, 100));
+    ASSERT_EQ(TableReadInParts::Split(db_, db_.GetMapping<Everything>(), 4, 20).size(), 4u);
     db_.Execute("UPDATE Everything SET \"When\" = 'not a date' WHERE Id = ?", bad);
-    EXPECT_ANY_THROW(TableReadInParts::Read<Everything>(db_, db_.GetMapping<Everything>(), 4, 20)) << bad;
+    EXPECT_THROW(TableReadInParts::Read<Everything>(db_, db_.GetMapping<Everything>(), 4, 20),
+                 Foundation::FormatException)
+        << bad;
   }
+}
+
+// A part whose connection cannot be opened (the file gone) fails the read too.
+TEST_F(TableReadInPartsTest, APartThatCannotOpenItsConnectionFailsTheWholeRead) {
+  Fill(Ids(1, 100));
+  std::filesystem::remove(root_.Path() / "parts.db");
+  EXPECT_THROW(TableReadInParts::Read<Everything>(db_, db_.GetMapping<Everything>(), 4, 20), SQLite::SQLiteException);
 }
 
 // The query of a whole table reads through the parts; a filtered one does not

@@ -1,6 +1,8 @@
 // bench/run orm: inserts 100,000 songs in one transaction and reads them back
-// ordered by title, through the mapper and through a hand-written sqlite3
-// loop doing the same work (same schema, same records), in the same run.
+// ordered by title, then reads the whole table as the list caches do (in
+// blocks, in parts side by side where the machine has the cores), through
+// the mapper and through a hand-written sqlite3 loop doing the same work on
+// one thread (same schema, same records, same order), in the same run.
 // Prints the best of several rounds and the ratios mapper / raw loop.
 
 #include <sqlite3.h>
@@ -113,10 +115,10 @@ void ReadText(sqlite3_stmt* s, int i, Melodeck::InternedText& out) {
   if (text) out = std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(s, i)));
 }
 
-std::vector<std::shared_ptr<Song>> RawRead(sqlite3* db) {
+std::vector<std::shared_ptr<Song>> RawRead(sqlite3* db, const char* sql) {
   std::vector<std::shared_ptr<Song>> songs;
   sqlite3_stmt* s = nullptr;
-  Check(sqlite3_prepare_v2(db, "SELECT * FROM \"Song\" ORDER BY \"Title\"", -1, &s, nullptr), db);
+  Check(sqlite3_prepare_v2(db, sql, -1, &s, nullptr), db);
   while (sqlite3_step(s) == SQLITE_ROW) {
     auto& song = *songs.emplace_back(std::make_shared<Song>());
     ReadText(s, 0, song.Id);
@@ -155,6 +157,7 @@ int main() {
   const auto songs = MakeSongs();
 
   double insertMapper = 1e300, insertRaw = 1e300, readMapper = 1e300, readRaw = 1e300;
+  double tableMapper = 1e300, tableRaw = 1e300;
   for (int round = 0; round < kRounds; ++round) {
     // Fresh files with the same schema and indexes for both sides.
     const std::string mapperPath = (folder / Numbered("mapper", round)).string();
@@ -169,9 +172,17 @@ int main() {
     readMapper = std::min(readMapper, Milliseconds([&] {
                             mapperRows = mapper.Table<Song>().OrderBy(&Song::Title).ToList().size();
                           }));
-    readRaw = std::min(readRaw, Milliseconds([&] { rawRows = RawRead(raw.Handle()).size(); }));
+    readRaw = std::min(readRaw, Milliseconds([&] {
+                         rawRows = RawRead(raw.Handle(), "SELECT * FROM \"Song\" ORDER BY \"Title\"").size();
+                       }));
     if (mapperRows != kSongs || rawRows != kSongs) {
       std::fprintf(stderr, "read %zu and %zu rows, expected %d\n", mapperRows, rawRows, kSongs);
+      return 1;
+    }
+    tableMapper = std::min(tableMapper, Milliseconds([&] { mapperRows = mapper.Table<Song>().ToListInBlocks().size(); }));
+    tableRaw = std::min(tableRaw, Milliseconds([&] { rawRows = RawRead(raw.Handle(), "SELECT * FROM \"Song\"").size(); }));
+    if (mapperRows != kSongs || rawRows != kSongs) {
+      std::fprintf(stderr, "read the table's %zu and %zu rows, expected %d\n", mapperRows, rawRows, kSongs);
       return 1;
     }
   }
@@ -181,7 +192,10 @@ int main() {
   std::printf("bench orm insert_raw %.1f ms\n", insertRaw);
   std::printf("bench orm read_mapper %.1f ms\n", readMapper);
   std::printf("bench orm read_raw %.1f ms\n", readRaw);
+  std::printf("bench orm read_table_mapper %.1f ms\n", tableMapper);
+  std::printf("bench orm read_table_raw %.1f ms\n", tableRaw);
   std::printf("ratio orm insert %.3f\n", insertMapper / insertRaw);
   std::printf("ratio orm read %.3f\n", readMapper / readRaw);
+  std::printf("ratio orm read_table %.3f\n", tableMapper / tableRaw);
   return 0;
 }

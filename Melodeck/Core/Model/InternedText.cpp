@@ -1,6 +1,8 @@
 #include "Melodeck/Core/Model/InternedText.h"
 
+#include <array>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -11,14 +13,21 @@
 namespace Melodeck {
 namespace {
 
-// The copies in use, by their text (each key views its own copy's bytes).
-// A copy whose holders' count reached zero is on its way out: it is never
-// handed out again, and only the holder that dropped it to zero frees it.
-// Never destroyed: texts held by other static objects may end after this
-// file's statics.
-struct Pool {
+// The copies in use, by their text (each key views its own copy's bytes),
+// in shards by the text's hash, each with its own lock: threads reading
+// tables side by side intern different texts mostly, and then do not wait
+// for each other. A copy whose holders' count reached zero is on its way
+// out: it is never handed out again, and only the holder that dropped it to
+// zero frees it. Never destroyed: texts held by other static objects may end
+// after this file's statics.
+struct Shard {
   std::mutex Mutex;
   std::unordered_map<std::string_view, void*> ByText;
+};
+struct Pool {
+  std::array<Shard, 16> Shards;
+
+  Shard& Of(std::string_view text) noexcept { return Shards[std::hash<std::string_view>{}(text) % Shards.size()]; }
 };
 Pool& ThePool() {
   static auto* const pool = new Pool;
@@ -30,34 +39,34 @@ Pool& ThePool() {
 InternedText::Copy* InternedText::Intern(std::string_view text) {
   if (text.empty()) return nullptr;
   if (text.size() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("InternedText: text too long");
-  Pool& pool = ThePool();
-  std::lock_guard lock(pool.Mutex);
-  if (const auto found = pool.ByText.find(text); found != pool.ByText.end()) {
+  Shard& shard = ThePool().Of(text);
+  std::lock_guard lock(shard.Mutex);
+  if (const auto found = shard.ByText.find(text); found != shard.ByText.end()) {
     auto* copy = static_cast<Copy*>(found->second);
     // Only a count above zero may grow: at zero its last holder is freeing it.
     for (std::uint32_t holders = copy->Holders.load(std::memory_order_relaxed); holders != 0;) {
       if (copy->Holders.compare_exchange_weak(holders, holders + 1, std::memory_order_relaxed)) return copy;
     }
-    pool.ByText.erase(found);  // a new copy takes its place
+    shard.ByText.erase(found);  // a new copy takes its place
   }
   void* block = ::operator new(sizeof(Copy) + text.size() + 1);
   auto* copy = new (block) Copy{{1}, static_cast<std::uint32_t>(text.size())};
   char* bytes = reinterpret_cast<char*>(copy + 1);
   std::memcpy(bytes, text.data(), text.size());
   bytes[text.size()] = '\0';
-  pool.ByText.emplace(std::string_view(bytes, text.size()), copy);
+  shard.ByText.emplace(std::string_view(bytes, text.size()), copy);
   return copy;
 }
 
 void InternedText::Release(Copy* copy) noexcept {
   if (!copy || copy->Holders.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
   {
-    Pool& pool = ThePool();
-    std::lock_guard lock(pool.Mutex);
+    Shard& shard = ThePool().Of(std::string_view(Bytes(copy), copy->Size));
+    std::lock_guard lock(shard.Mutex);
     // A later Intern may have put a new copy of the same text in its place.
-    if (const auto found = pool.ByText.find(std::string_view(Bytes(copy), copy->Size));
-        found != pool.ByText.end() && found->second == copy) {
-      pool.ByText.erase(found);
+    if (const auto found = shard.ByText.find(std::string_view(Bytes(copy), copy->Size));
+        found != shard.ByText.end() && found->second == copy) {
+      shard.ByText.erase(found);
     }
   }
   copy->~Copy();
@@ -67,9 +76,12 @@ void InternedText::Release(Copy* copy) noexcept {
 std::ostream& operator<<(std::ostream& out, const InternedText& text) { return out << text.View(); }
 
 std::size_t InternedText::PoolSize() {
-  Pool& pool = ThePool();
-  std::lock_guard lock(pool.Mutex);
-  return pool.ByText.size();
+  std::size_t size = 0;
+  for (Shard& shard : ThePool().Shards) {
+    std::lock_guard lock(shard.Mutex);
+    size += shard.ByText.size();
+  }
+  return size;
 }
 
 }  // namespace Melodeck

@@ -10,8 +10,9 @@
 // The empty text holds no copy.
 //
 // Threads: any thread may make, copy and drop InternedTexts at any time; the
-// pool has its own mutex, held only to find, add or remove a copy (never
-// while copying or dropping one that is not the last). One object is used
+// pool has its own mutexes (one per shard of its texts), each held only to
+// find, add or remove a copy (never while copying or dropping one that is
+// not the last). One object is used
 // as an int would be: not written by one thread while another uses it.
 //
 // The mapper stores it as a text column (the same declared type and bytes as
@@ -92,12 +93,17 @@ class InternedText {
   // The number of distinct texts the pool holds (tests).
   static std::size_t PoolSize();
 
+  class Recent;
+
  private:
   // The shared copy: its holders' count, its length, then its bytes and a NUL.
   struct Copy {
     std::atomic<std::uint32_t> Holders;
     std::uint32_t Size;
   };
+  // Takes over a holder's count already counted for it.
+  struct Adopt {};
+  InternedText(Adopt, Copy* copy) noexcept : copy_(copy) {}
   static const char* Bytes(const Copy* copy) noexcept { return reinterpret_cast<const char*>(copy + 1); }
   static Copy* Intern(std::string_view text);
   static void Retain(Copy* copy) noexcept {
@@ -105,6 +111,46 @@ class InternedText {
   }
   static void Release(Copy* copy) noexcept;
 
+ public:
+  // The texts lately made through it, kept to give out again without the
+  // pool's hash and lock: a read of many rows repeats a few texts in a
+  // column (an album's name on its songs one after the other, a few
+  // section letters), so each is looked up there about once per read. One
+  // object per column per read, used by one thread at a time; it holds its
+  // texts until it is destroyed.
+  class Recent {
+   public:
+    Recent() noexcept = default;
+    ~Recent() {
+      for (Copy* copy : slots_) Release(copy);
+    }
+    Recent(const Recent&) = delete;
+    Recent& operator=(const Recent&) = delete;
+
+    InternedText Get(std::string_view text) {
+      if (text.empty()) return {};
+      Copy*& slot = slots_[SlotOf(text)];
+      if (!slot || std::string_view(Bytes(slot), slot->Size) != text) {
+        Copy* fresh = Intern(text);
+        Release(slot);
+        slot = fresh;
+      }
+      Retain(slot);
+      return InternedText(Adopt{}, slot);
+    }
+
+   private:
+    static constexpr std::size_t kSlots = 64;
+    // Cheap rather than even: a miss only costs the pool's lookup.
+    static std::size_t SlotOf(std::string_view text) noexcept {
+      const auto first = static_cast<unsigned char>(text.front());
+      const auto last = static_cast<unsigned char>(text.back());
+      return (text.size() * 31 + first * 7 + last) % kSlots;
+    }
+    Copy* slots_[kSlots] = {};  // each holds its copy
+  };
+
+ private:
   Copy* copy_ = nullptr;
 };
 
@@ -113,15 +159,24 @@ class InternedText {
 namespace SQLite {
 
 // Stored as text (declared and bound as a std::string column is); a read
-// finds its copy in the pool without making a std::string.
+// finds its copy among the column's recent texts or in the pool, without
+// making a std::string.
 template <>
 struct ColumnTraits<Melodeck::InternedText> : Detail::Declares<Melodeck::InternedText, SqlType::Varchar> {
+  using ReadState = Melodeck::InternedText::Recent;
+  // SQLite reads NULL as no text.
+  static constexpr bool ReadsNullAsClear = true;
   static void Bind(sqlite3_stmt* s, int i, const Melodeck::InternedText& value) noexcept {
     sqlite3_bind_text(s, i, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
   }
   static void Read(sqlite3_stmt* s, int i, Melodeck::InternedText& value) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
     value = text ? Melodeck::InternedText(std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(s, i))))
+                 : Melodeck::InternedText();
+  }
+  static void Read(sqlite3_stmt* s, int i, Melodeck::InternedText& value, ReadState& recent) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+    value = text ? recent.Get(std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(s, i))))
                  : Melodeck::InternedText();
   }
   static void Clear(Melodeck::InternedText& value) noexcept { value = Melodeck::InternedText(); }

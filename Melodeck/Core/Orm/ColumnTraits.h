@@ -4,7 +4,10 @@
 // ColumnTraits<M> exists exactly for the types a column may have; any other
 // member type fails to compile where the record lists it. Read() is called
 // only for a non-NULL column; a NULL column gets Clear() (empty text, zero,
-// false, an empty optional).
+// false, an empty optional), unless ReadsNullAsClear says that Read() itself
+// gives a NULL column the value Clear() gives (then the type check is
+// skipped). A type may keep state across the rows of one read: it names it
+// ReadState and reads with Read(statement, index, value, state).
 //
 // Text is bound without copying (SQLITE_STATIC): the caller steps the
 // statement while the record it binds from is alive and unchanged, and binds
@@ -41,6 +44,7 @@ struct Declares {
   static constexpr SqlType Type = Declared;
   static constexpr bool Nullable = false;
   static constexpr bool CanAutoIncrement = false;
+  static constexpr bool ReadsNullAsClear = false;
 };
 
 // Shared parts for every integer-like type stored through sqlite3_column_int64.
@@ -49,6 +53,8 @@ struct IntegerTraits : Declares<M, Declared> {
   // An auto-increment key must be declared "integer" and hold every row id
   // of its range; SQLite insists on exactly INTEGER PRIMARY KEY.
   static constexpr bool CanAutoIncrement = Declared == SqlType::Integer;
+  // SQLite reads NULL as the number 0.
+  static constexpr bool ReadsNullAsClear = true;
 
   static void Bind(sqlite3_stmt* s, int i, M value) noexcept { sqlite3_bind_int64(s, i, static_cast<std::int64_t>(value)); }
   static void Clear(M& value) noexcept { value = M{}; }
@@ -96,6 +102,7 @@ struct ColumnTraits<std::uint32_t> : Detail::IntegerTraits<std::uint32_t, SqlTyp
 
 template <>
 struct ColumnTraits<bool> : Detail::Declares<bool, SqlType::Integer> {
+  static constexpr bool ReadsNullAsClear = true;
   static void Bind(sqlite3_stmt* s, int i, bool value) noexcept { sqlite3_bind_int(s, i, value ? 1 : 0); }
   // Exactly 1 is true; any other number (2 included) reads as false.
   static void Read(sqlite3_stmt* s, int i, bool& value) noexcept { value = sqlite3_column_int(s, i) == 1; }
@@ -107,6 +114,7 @@ struct ColumnTraits<bool> : Detail::Declares<bool, SqlType::Integer> {
 template <typename E>
   requires std::is_enum_v<E>
 struct ColumnTraits<E> : Detail::Declares<E, SqlType::Integer> {
+  static constexpr bool ReadsNullAsClear = true;
   static void Bind(sqlite3_stmt* s, int i, E value) noexcept { sqlite3_bind_int(s, i, static_cast<int>(value)); }
   static void Read(sqlite3_stmt* s, int i, E& value) noexcept { value = static_cast<E>(sqlite3_column_int(s, i)); }
   static void Clear(E& value) noexcept { value = E{}; }
@@ -117,6 +125,7 @@ struct ColumnTraits<E> : Detail::Declares<E, SqlType::Integer> {
 template <typename F>
   requires std::is_floating_point_v<F>
 struct ColumnTraits<F> : Detail::Declares<F, SqlType::Float> {
+  static constexpr bool ReadsNullAsClear = true;
   static void Bind(sqlite3_stmt* s, int i, F value) noexcept { sqlite3_bind_double(s, i, static_cast<double>(value)); }
   static void Read(sqlite3_stmt* s, int i, F& value) noexcept { value = static_cast<F>(sqlite3_column_double(s, i)); }
   static void Clear(F& value) noexcept { value = F{}; }
@@ -128,6 +137,8 @@ struct ColumnTraits<F> : Detail::Declares<F, SqlType::Float> {
 
 template <>
 struct ColumnTraits<std::string> : Detail::Declares<std::string, SqlType::Varchar> {
+  // SQLite reads NULL as no text.
+  static constexpr bool ReadsNullAsClear = true;
   static void Bind(sqlite3_stmt* s, int i, const std::string& value) noexcept {
     sqlite3_bind_text(s, i, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
   }
@@ -198,6 +209,7 @@ struct ColumnTraits<std::optional<V>> {
   static constexpr SqlType Type = Inner::Type;
   static constexpr bool Nullable = true;
   static constexpr bool CanAutoIncrement = false;
+  static constexpr bool ReadsNullAsClear = false;
   static void Bind(sqlite3_stmt* s, int i, const std::optional<V>& value) {
     if (value) {
       Inner::Bind(s, i, *value);
@@ -226,6 +238,7 @@ struct ColumnTraits<std::atomic<V>> {
   static constexpr SqlType Type = Inner::Type;
   static constexpr bool Nullable = false;
   static constexpr bool CanAutoIncrement = false;
+  static constexpr bool ReadsNullAsClear = Inner::ReadsNullAsClear;
   static void Bind(sqlite3_stmt* s, int i, const std::atomic<V>& value) { Inner::Bind(s, i, value.load(std::memory_order_relaxed)); }
   static void Read(sqlite3_stmt* s, int i, std::atomic<V>& value) {
     V read{};
@@ -244,5 +257,9 @@ struct ColumnTraits<std::atomic<V>> {
 // The types a record member may have to be a column.
 template <typename M>
 concept ColumnType = requires { ColumnTraits<M>::Type; };
+
+// A column type that keeps state across the rows of one read.
+template <typename M>
+concept ReadsWithState = requires { typename ColumnTraits<M>::ReadState; };
 
 }  // namespace SQLite

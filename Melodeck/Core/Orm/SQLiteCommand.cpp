@@ -77,16 +77,17 @@ void SQLiteCommand::ExecuteRows(const TableMapping& mapping, std::size_t maxRows
   struct Target {
     int index;
     const TableMapping::Column* column;
+    std::unique_ptr<TableMapping::Column::ReadState> state;
   };
   std::vector<Target> targets;
   const int count = sqlite3_column_count(statement);
   for (int i = 0; i < count; ++i) {
     const char* name = sqlite3_column_name(statement, i);
-    if (const TableMapping::Column* column = name ? mapping.FindColumn(name) : nullptr) targets.push_back({i, column});
+    if (const TableMapping::Column* column = name ? mapping.FindColumn(name) : nullptr) targets.push_back({i, column, column->NewReadState()});
   }
   for (std::size_t rows = 0; rows < maxRows && run.Step(); ++rows) {
     void* record = newRecord(context);
-    for (const Target& target : targets) target.column->Read(statement, target.index, record);
+    for (const Target& target : targets) target.column->Read(statement, target.index, record, target.state.get());
   }
 }
 

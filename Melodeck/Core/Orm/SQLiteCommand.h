@@ -58,9 +58,10 @@ class SQLiteCommand {
   std::vector<std::shared_ptr<T>> ExecuteQuery(const TableMapping& mapping,
                                                std::size_t maxRows = std::numeric_limits<std::size_t>::max());
   // As ExecuteQuery, with every record made in RecordBlocks: for many
-  // records that live and die together (see RecordBlocks.h).
+  // records that live and die together (see RecordBlocks.h). The list is
+  // made with room for `expectedRows` (more come at a cost, fewer waste).
   template <Record T>
-  std::vector<std::shared_ptr<T>> ExecuteQueryInBlocks(const TableMapping& mapping);
+  std::vector<std::shared_ptr<T>> ExecuteQueryInBlocks(const TableMapping& mapping, std::size_t expectedRows = 0);
   // The first column of the first row as V; V{} when there is no row or
   // the column is NULL.
   template <ColumnType V>

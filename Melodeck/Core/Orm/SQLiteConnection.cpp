@@ -21,10 +21,12 @@ void ConfigureLibraryOnce() {
 
 }  // namespace
 
-SQLiteConnection::SQLiteConnection(std::string databasePath) : databasePath_(std::move(databasePath)) {
+SQLiteConnection::SQLiteConnection(std::string databasePath, Access access)
+    : databasePath_(std::move(databasePath)) {
   ConfigureLibraryOnce();
   sqlite3* handle = nullptr;
-  int rc = sqlite3_open(databasePath_.c_str(), &handle);
+  const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  int rc = sqlite3_open_v2(databasePath_.c_str(), &handle, flags, nullptr);
   if (rc != SQLITE_OK) {
     std::string detail = SQLite3::ErrorMessage(handle);
     sqlite3_close(handle);

@@ -39,10 +39,15 @@ class TableQuery;
 
 class SQLiteConnection {
  public:
-  // Opens (creating when missing) the database file at `databasePath`, with
-  // a busy time-out of 100 ms. Throws SQLiteException; a failed open leaves
-  // no handle behind.
-  explicit SQLiteConnection(std::string databasePath);
+  enum class Access {
+    ReadWriteCreate,  // creates the file when missing
+    ReadOnly,         // the file must exist; every write fails
+  };
+
+  // Opens the database file at `databasePath` as `access` says, with a busy
+  // time-out of 100 ms. Throws SQLiteException; a failed open leaves no
+  // handle behind.
+  explicit SQLiteConnection(std::string databasePath, Access access = Access::ReadWriteCreate);
   virtual ~SQLiteConnection();
   SQLiteConnection(const SQLiteConnection&) = delete;
   SQLiteConnection& operator=(const SQLiteConnection&) = delete;
@@ -255,11 +260,13 @@ std::vector<std::shared_ptr<T>> SQLiteCommand::ExecuteQuery(const TableMapping& 
 }
 
 template <Record T>
-std::vector<std::shared_ptr<T>> SQLiteCommand::ExecuteQueryInBlocks(const TableMapping& mapping) {
+std::vector<std::shared_ptr<T>> SQLiteCommand::ExecuteQueryInBlocks(const TableMapping& mapping,
+                                                                     std::size_t expectedRows) {
   struct Reading {
     std::vector<std::shared_ptr<T>> Rows;
     RecordBlocks Blocks;
   } reading;
+  reading.Rows.reserve(expectedRows);
   ExecuteRows(
       mapping, std::numeric_limits<std::size_t>::max(),
       [](void* context) -> void* {

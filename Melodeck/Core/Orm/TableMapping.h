@@ -45,12 +45,22 @@ class TableMapping {
     bool IsNullable() const noexcept { return !isPrimaryKey_; }
     int MaxLength() const noexcept { return maxLength_; }
 
+    // What a column keeps across the rows of one read (see NewReadState).
+    class ReadState {
+     public:
+      virtual ~ReadState() = default;
+    };
+
     virtual Value GetValue(const void* record) const = 0;
     virtual void SetValue(void* record, const Value& value) const = 0;
     // Binds the record's value to parameter `index` (1-based).
     virtual void Bind(sqlite3_stmt* statement, int index, const void* record) const = 0;
-    // Stores result column `index` of the current row into the record.
-    virtual void Read(sqlite3_stmt* statement, int index, void* record) const = 0;
+    // The state one read of many rows keeps for this column, or null when
+    // it needs none; one per column per read, on the reading thread.
+    virtual std::unique_ptr<ReadState> NewReadState() const = 0;
+    // Stores result column `index` of the current row into the record;
+    // `state` is what NewReadState gave for this read.
+    virtual void Read(sqlite3_stmt* statement, int index, void* record, ReadState* state) const = 0;
     // Stores a generated row id; false (record unchanged) when it does not fit.
     virtual bool SetRowId(void* record, std::int64_t rowId) const = 0;
 
@@ -136,10 +146,24 @@ class TableMapping::PropColumn final : public TableMapping::Column {
   void Bind(sqlite3_stmt* statement, int index, const void* record) const override {
     Traits::Bind(statement, index, Of(record));
   }
-  void Read(sqlite3_stmt* statement, int index, void* record) const override {
-    if (sqlite3_column_type(statement, index) == SQLITE_NULL) {
-      Traits::Clear(Of(record));
+  std::unique_ptr<ReadState> NewReadState() const override {
+    if constexpr (ReadsWithState<M>) {
+      return std::make_unique<State>();
     } else {
+      return nullptr;
+    }
+  }
+  void Read(sqlite3_stmt* statement, int index, void* record, ReadState* state) const override {
+    if constexpr (!Traits::ReadsNullAsClear) {
+      if (sqlite3_column_type(statement, index) == SQLITE_NULL) {
+        Traits::Clear(Of(record));
+        return;
+      }
+    }
+    if constexpr (ReadsWithState<M>) {
+      Traits::Read(statement, index, Of(record), static_cast<State*>(state)->Kept);
+    } else {
+      (void)state;
       Traits::Read(statement, index, Of(record));
     }
   }
@@ -154,10 +178,17 @@ class TableMapping::PropColumn final : public TableMapping::Column {
   }
 
  private:
+  struct State;
+
   const M& Of(const void* record) const noexcept { return static_cast<const T*>(record)->*member_; }
   M& Of(void* record) const noexcept { return static_cast<T*>(record)->*member_; }
 
   M T::*member_;
+};
+
+template <typename T, typename M>
+struct TableMapping::PropColumn<T, M>::State final : TableMapping::Column::ReadState {
+  typename ColumnTraits<M>::ReadState Kept;
 };
 
 template <Record T>

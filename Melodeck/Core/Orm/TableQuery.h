@@ -22,6 +22,7 @@
 #include "Melodeck/Core/Orm/InvalidOperationException.h"
 #include "Melodeck/Core/Orm/SQLiteConnection.h"
 #include "Melodeck/Core/Orm/TableQueryBase.h"
+#include "Melodeck/Core/Orm/TableReadInParts.h"
 
 namespace SQLite {
 
@@ -63,8 +64,12 @@ class TableQuery : public TableQueryBase {
 
   std::vector<std::shared_ptr<T>> ToList() const { return BuildCommand("*").template ExecuteQuery<T>(Table()); }
   // As ToList, the records made in RecordBlocks: for many records that live
-  // and die together, such as a whole table read for a list cache.
+  // and die together, such as a whole table read for a list cache. A query
+  // of the whole table (no Where, OrderBy, Take or Skip) may be read in
+  // parts side by side: see TableReadInParts.h, whose contract (the lock
+  // held for the whole call) holds for it.
   std::vector<std::shared_ptr<T>> ToListInBlocks() const {
+    if (IsWholeTable()) return TableReadInParts::Read<T>(Connection(), Table());
     return BuildCommand("*").template ExecuteQueryInBlocks<T>(Table());
   }
   // The first record, or null when the query yields none.

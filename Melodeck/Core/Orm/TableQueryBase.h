@@ -35,6 +35,9 @@ class TableQueryBase {
   // Take(0), or Skip(1) and more, count 0: the count row is skipped).
   int Count() const;
 
+  // True when nothing filters, orders or cuts the rows.
+  bool IsWholeTable() const noexcept { return !predicate_ && orderings_.empty() && !limit_ && !offset_; }
+
  protected:
   TableQueryBase(SQLiteConnection& connection, TableMapping& table) noexcept
       : connection_(&connection), table_(&table) {}

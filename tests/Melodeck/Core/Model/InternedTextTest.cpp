@@ -95,6 +95,31 @@ TEST(InternedText, ThreadsMakeAndDropTheSameTextsAtOnce) {
   EXPECT_EQ(InternedText::PoolSize(), before);
 }
 
+// The recent texts give the pool's copy (whether they had it or not, and
+// when two texts take one slot) and hold it only while they live.
+TEST(InternedText, RecentTextsGiveThePoolsCopyAndHoldItWhileTheyLive) {
+  const std::size_t before = InternedText::PoolSize();
+  const InternedText held("Northern Shore");
+  {
+    InternedText::Recent recent;
+    EXPECT_TRUE(recent.Get("").empty());
+    EXPECT_EQ(recent.Get("Northern Shore").data(), held.data());
+    std::vector<InternedText> got;
+    // Texts of one length, first and last byte share a slot: each still gets its own copy.
+    for (const char* text : {"aXb", "aYb", "aXb", "B", "aYb", "B"}) got.push_back(recent.Get(text));
+    EXPECT_EQ(got[0], "aXb");
+    EXPECT_EQ(got[1], "aYb");
+    EXPECT_EQ(got[0].data(), got[2].data());
+    EXPECT_EQ(got[1].data(), got[4].data());
+    EXPECT_EQ(got[3].data(), got[5].data());
+    EXPECT_EQ(got[3].data(), InternedText("B").data());
+    got.clear();
+    EXPECT_GE(InternedText::PoolSize(), before + 2);  // the slots still hold "aYb" and "B"
+  }
+  EXPECT_EQ(InternedText::PoolSize(), before + 1);
+  EXPECT_EQ(held, "Northern Shore");
+}
+
 TEST(InternedText, SongsReadFromTheDatabaseShareTheirNamesAndStoreThemAsText) {
   MelodeckTest::TempAppRoot root;
   LibraryDatabase::Initialize((root.Path() / "library.db").string());

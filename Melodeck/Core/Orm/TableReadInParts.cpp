@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -82,6 +83,10 @@ std::vector<TableReadInParts::Range> TableReadInParts::Split(SQLiteConnection& c
 void TableReadInParts::Run(SQLiteConnection& connection, const TableMapping& table, std::span<const Range> ranges,
                            ReadPart read, void* context) {
   std::vector<std::exception_ptr> errors(ranges.size());
+  // Parts whose own connection could not be opened (e.g. the file renamed
+  // or removed while the caller's stays open): written by their thread
+  // before it ends, read after the join.
+  std::unique_ptr<bool[]> onCaller(new bool[ranges.size()]());
   const std::string file = ranges.size() > 1 ? FileOf(connection) : std::string();
   std::vector<std::thread> threads;
   threads.reserve(ranges.size());
@@ -95,10 +100,16 @@ void TableReadInParts::Run(SQLiteConnection& connection, const TableMapping& tab
     } joiner{threads};
     for (std::size_t part = 1; part < ranges.size(); ++part) {
       threads.emplace_back([&, part] {
+        std::unique_ptr<SQLiteConnection> own;
         try {
-          SQLiteConnection own(file, SQLiteConnection::Access::ReadOnly);
-          own.Execute(kPartCacheSize);
-          SQLiteCommand command = PartCommand(own, table, ranges[part]);
+          own = std::make_unique<SQLiteConnection>(file, SQLiteConnection::Access::ReadOnly);
+          own->Execute(kPartCacheSize);
+        } catch (...) {
+          onCaller[part] = true;  // the caller's connection reads it once the others have ended
+          return;
+        }
+        try {
+          SQLiteCommand command = PartCommand(*own, table, ranges[part]);
           read(context, part, command);
         } catch (...) {
           errors[part] = std::current_exception();
@@ -110,6 +121,15 @@ void TableReadInParts::Run(SQLiteConnection& connection, const TableMapping& tab
       read(context, 0, command);
     } catch (...) {
       errors.front() = std::current_exception();
+    }
+  }
+  for (std::size_t part = 1; part < ranges.size(); ++part) {
+    if (!onCaller[part] || errors.front()) continue;
+    try {
+      SQLiteCommand command = PartCommand(connection, table, ranges[part]);
+      read(context, part, command);
+    } catch (...) {
+      errors[part] = std::current_exception();
     }
   }
   for (const std::exception_ptr& error : errors) {

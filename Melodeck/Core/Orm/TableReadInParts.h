@@ -20,9 +20,11 @@
 // Threads: the extra parts run on threads started and joined within the
 // call; they use only `table`'s columns (immutable) and their own
 // connections, closed (their page caches freed) before the call returns.
-// Errors: an exception in any part (opening its connection included) fails
-// the whole read: once every part has ended, the error of the first failed
-// part in row-id order is rethrown and no partial list is returned.
+// Errors: a part whose own connection cannot be opened is read on the
+// caller's connection once the others have ended (the read is slower, not
+// lost); an exception in any part's read fails the whole read: once every
+// part has ended, the error of the first failed part in row-id order is
+// rethrown and no partial list is returned.
 
 #include <cstddef>
 #include <cstdint>

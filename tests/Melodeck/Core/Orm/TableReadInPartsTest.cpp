@@ -135,11 +135,12 @@ TEST_F(TableReadInPartsTest, AnErrorInAnyPartFailsTheWholeRead) {
   }
 }
 
-// A part whose connection cannot be opened (the file gone) fails the read too.
-TEST_F(TableReadInPartsTest, APartThatCannotOpenItsConnectionFailsTheWholeRead) {
+// Parts whose connections cannot be opened (the file removed while the
+// caller's connection stays open) are read on the caller's connection.
+TEST_F(TableReadInPartsTest, PartsThatCannotOpenTheirConnectionsAreReadOnTheCallersConnection) {
   Fill(Ids(1, 100));
   std::filesystem::remove(root_.Path() / "parts.db");
-  EXPECT_THROW(TableReadInParts::Read<Everything>(db_, db_.GetMapping<Everything>(), 4, 20), SQLite::SQLiteException);
+  ExpectSameAsPlainRead(4, 20, "file removed");
 }
 
 // The query of a whole table reads through the parts; a filtered one does not

@@ -28,7 +28,6 @@
 #include <atomic>
 #include <cassert>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -40,14 +39,14 @@
 
 #include "Melodeck/Core/LibraryWrites.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
-#include "Melodeck/Core/ParallelSort.h"
+#include "Melodeck/Core/SortByTextAndIdentity.h"
 
 namespace Melodeck {
 
 // Key and Identity may view text inside the row (std::string_view): the
 // entry keeps its row alive, and a shared row's texts never change. A key
 // that views its row is not stored but taken from the row again when two
-// entries' first eight key bytes tie (a list of songs keeps one entry per
+// entries' first seven key bytes tie (a list of songs keeps one entry per
 // song). Key is a byte string (std::string or std::string_view).
 template <typename Record, typename Key, typename Identity>
 class IncrementalRows {
@@ -163,23 +162,16 @@ class IncrementalRows {
   struct NotKept {};
 
   struct Entry {
-    // The key's first eight bytes, big-endian, zeros past its end: entries
-    // whose prefixes differ are ordered by them alone, as the whole keys
-    // would order them (byte order), without reading the key's text.
+    // The key's TextSortCode from its start (its first seven bytes and its
+    // length up to 8): entries whose prefixes differ are ordered by them
+    // alone, as the whole keys would order them (byte order), without
+    // reading the key's text. The sort uses it as its working code.
     std::uint64_t Prefix;
     [[no_unique_address]] std::conditional_t<kKeyViewsRow, NotKept<0>, Key> SortKey;
     [[no_unique_address]] std::conditional_t<kIdViewsRow, NotKept<1>, Identity> Id;
     std::shared_ptr<Record> Row;
   };
   static_assert(!kKeyViewsRow || !kIdViewsRow || sizeof(Entry) == sizeof(std::uint64_t) + sizeof(std::shared_ptr<Record>));
-
-  static std::uint64_t PrefixOf(std::string_view key) noexcept {
-    unsigned char bytes[8] = {};
-    std::memcpy(bytes, key.data(), std::min(key.size(), sizeof bytes));
-    std::uint64_t prefix = 0;
-    for (const unsigned char byte : bytes) prefix = prefix << 8 | byte;
-    return prefix;
-  }
 
   // A kept entry's row has its key: rows without one are never kept.
   std::string_view KeyIn(const Entry& entry) const {
@@ -217,15 +209,17 @@ class IncrementalRows {
     entries.reserve(rows.size());
     for (auto& row : rows) {
       if (std::optional<Key> key = keyOf_(*row)) {
-        Entry entry{PrefixOf(*key), {}, {}, std::move(row)};
+        Entry entry{TextSortCode(*key, 0), {}, {}, std::move(row)};
         if constexpr (!kKeyViewsRow) entry.SortKey = std::move(*key);
         if constexpr (!kIdViewsRow) entry.Id = idOf_(*entry.Row);
         entries.push_back(std::move(entry));
       }
     }
-    // Less only reads the rows' texts, which never change: safe on the
-    // sort's threads.
-    ParallelSort(entries.begin(), entries.end(), [this](const Entry& left, const Entry& right) { return Less(left, right); });
+    // The key and identity only read the rows' texts, which never change:
+    // safe on the sort's threads. The order is Less's.
+    SortByTextAndIdentity(
+        entries.begin(), entries.end(), [](auto& entry) -> auto& { return entry.Prefix; },
+        [this](const Entry& entry) { return KeyIn(entry); }, [this](const Entry& entry) { return IdIn(entry); });
     return entries;
   }
 

@@ -88,10 +88,15 @@ class IncrementalRows {
   template <typename ReadAll>
   std::vector<std::shared_ptr<Record>> Rebuild(ReadAll readAll, std::uint64_t& generation) {
     std::lock_guard rebuilding(rebuildMutex_);
-    BringUpToDate(readAll, generation);
-    std::vector<std::shared_ptr<Record>> ordered;
-    ordered.reserve(entries_.size());
-    for (const Entry& entry : entries_) ordered.push_back(entry.Row);
+    // A whole read's emptied vector takes the list, so that its pages,
+    // present already, are not given up while the list's fault in anew.
+    std::vector<std::shared_ptr<Record>> ordered = BringUpToDate(readAll, generation);
+    ordered.clear();
+    ordered.resize(entries_.size());
+    // Copied side by side: each copy counts on its row's own counts.
+    ForEachPartSideBySide(entries_.size(), [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) ordered[i] = entries_[i].Row;
+    });
     return ordered;
   }
 
@@ -118,8 +123,10 @@ class IncrementalRows {
  private:
   // With rebuildMutex_ held: merges the reports into the kept rows, or reads
   // the table when they do not cover every write since the last rebuild.
+  // Returns the vector the rows were read into, their places left empty (or
+  // an empty vector after a merge).
   template <typename ReadAll>
-  void BringUpToDate(ReadAll& readAll, std::uint64_t& generation) {
+  std::vector<std::shared_ptr<Record>> BringUpToDate(ReadAll& readAll, std::uint64_t& generation) {
     assert(!LibraryDatabase::IsLockedByCurrentThread());
     generation = ++rebuilds_;
     std::vector<std::shared_ptr<Record>> rows;
@@ -142,8 +149,9 @@ class IncrementalRows {
     try {
       if (merge) {
         MergeIn(std::move(rows), hasUpdates);
+        rows = {};
       } else {
-        ReplaceWith(std::move(rows));
+        ReplaceWith(rows);
       }
     } catch (...) {
       // The kept rows are part-way changed: read the table next time.
@@ -152,6 +160,7 @@ class IncrementalRows {
       throw;
     }
     keptRows_.store(entries_.size(), std::memory_order_relaxed);
+    return rows;
   }
 
   // Views are read from the row again instead of being kept in its entry.
@@ -204,15 +213,36 @@ class IncrementalRows {
     pendingHasUpdates_ = false;
   }
 
-  std::vector<Entry> EntriesOf(std::vector<std::shared_ptr<Record>> rows) const {
+  // The entry of a row with a key; one without stays as it is (no row).
+  void MakeEntry(std::shared_ptr<Record>& row, Entry& entry) const {
+    if (std::optional<Key> key = keyOf_(*row)) {
+      entry.Prefix = TextSortCode(*key, 0);
+      if constexpr (!kKeyViewsRow) entry.SortKey = std::move(*key);
+      if constexpr (!kIdViewsRow) entry.Id = idOf_(*row);
+      entry.Row = std::move(row);
+    }
+  }
+
+  // The entries of `rows` in list order, the rows moved out of it.
+  std::vector<Entry> EntriesOf(std::vector<std::shared_ptr<Record>>& rows) const {
     std::vector<Entry> entries;
-    entries.reserve(rows.size());
-    for (auto& row : rows) {
-      if (std::optional<Key> key = keyOf_(*row)) {
-        Entry entry{TextSortCode(*key, 0), {}, {}, std::move(row)};
-        if constexpr (!kKeyViewsRow) entry.SortKey = std::move(*key);
-        if constexpr (!kIdViewsRow) entry.Id = idOf_(*entry.Row);
-        entries.push_back(std::move(entry));
+    if constexpr (kKeyViewsRow) {
+      // A key that views its row only reads it, so the entries are made side
+      // by side (each waits for its row's memory); the rows without a key
+      // then leave.
+      entries.resize(rows.size());
+      ForEachPartSideBySide(rows.size(), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) MakeEntry(rows[i], entries[i]);
+      });
+      std::erase_if(entries, [](const Entry& entry) { return !entry.Row; });
+    } else {
+      // A computed key (a collation key) may be costly to set up on a new
+      // thread: made here.
+      entries.reserve(rows.size());
+      for (auto& row : rows) {
+        Entry entry{};
+        MakeEntry(row, entry);
+        if (entry.Row) entries.push_back(std::move(entry));
       }
     }
     // The key and identity only read the rows' texts, which never change:
@@ -223,9 +253,9 @@ class IncrementalRows {
     return entries;
   }
 
-  void ReplaceWith(std::vector<std::shared_ptr<Record>> rows) {
+  void ReplaceWith(std::vector<std::shared_ptr<Record>>& rows) {
     kept_ = false;
-    entries_ = EntriesOf(std::move(rows));
+    entries_ = EntriesOf(rows);
     kept_ = true;
   }
 
@@ -246,7 +276,7 @@ class IncrementalRows {
       rows = std::move(latest);
       std::erase_if(entries_, [&](const Entry& entry) { return lastReport.contains(IdIn(entry)); });
     }
-    std::vector<Entry> added = EntriesOf(std::move(rows));
+    std::vector<Entry> added = EntriesOf(rows);
     // Merged in place from the back, so the kept rows are neither copied
     // nor given a second buffer (the vector's own growth is amortised).
     std::size_t kept = entries_.size();

@@ -71,6 +71,22 @@ void RunSideBySide(std::size_t count, const Job& job) {
   }
 }
 
+// Runs job(begin, end) over [0, size) cut into kParallelSortThreads parts
+// side by side (RunSideBySide), or once over all of it below
+// kParallelSortMinimum: for passes over many elements that each wait for
+// memory far away (records in other blocks), which several cores wait for
+// together.
+template <typename Job>
+void ForEachPartSideBySide(std::size_t size, const Job& job) {
+  if (size < kParallelSortMinimum) {
+    job(std::size_t{0}, size);
+    return;
+  }
+  RunSideBySide(kParallelSortThreads, [&](std::size_t part) {
+    job(size * part / kParallelSortThreads, size * (part + 1) / kParallelSortThreads);
+  });
+}
+
 namespace ParallelSortDetail {
 
 // Elements looked at to choose a pivot: their median cuts the range near

@@ -94,7 +94,7 @@ class IncrementalRows {
     ordered.clear();
     ordered.resize(entries_.size());
     // Copied side by side: each copy counts on its row's own counts.
-    ForEachPartSideBySide(entries_.size(), [&](std::size_t begin, std::size_t end) {
+    ForEachPartSideBySide(entries_.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
       for (std::size_t i = begin; i < end; ++i) ordered[i] = entries_[i].Row;
     });
     return ordered;
@@ -231,7 +231,7 @@ class IncrementalRows {
       // by side (each waits for its row's memory); the rows without a key
       // then leave.
       entries.resize(rows.size());
-      ForEachPartSideBySide(rows.size(), [&](std::size_t begin, std::size_t end) {
+      ForEachPartSideBySide(rows.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) MakeEntry(rows[i], entries[i]);
       });
       std::erase_if(entries, [](const Entry& entry) { return !entry.Row; });

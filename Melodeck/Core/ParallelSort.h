@@ -71,20 +71,20 @@ void RunSideBySide(std::size_t count, const Job& job) {
   }
 }
 
-// Runs job(begin, end) over [0, size) cut into kParallelSortThreads parts
-// side by side (RunSideBySide), or once over all of it below
-// kParallelSortMinimum: for passes over many elements that each wait for
-// memory far away (records in other blocks), which several cores wait for
-// together.
+// The threads a pass over `size` elements uses: kParallelSortThreads from
+// kParallelSortMinimum elements on, else the calling thread alone.
+constexpr std::size_t SideBySideThreadsFor(std::size_t size) noexcept {
+  return size < kParallelSortMinimum ? 1 : kParallelSortThreads;
+}
+
+// Runs job(part, begin, end) over [0, size) cut into
+// SideBySideThreadsFor(size) parts in order, side by side (RunSideBySide):
+// for passes over many elements that each wait for memory far away (records
+// in other blocks), which several cores wait for together.
 template <typename Job>
 void ForEachPartSideBySide(std::size_t size, const Job& job) {
-  if (size < kParallelSortMinimum) {
-    job(std::size_t{0}, size);
-    return;
-  }
-  RunSideBySide(kParallelSortThreads, [&](std::size_t part) {
-    job(size * part / kParallelSortThreads, size * (part + 1) / kParallelSortThreads);
-  });
+  const std::size_t parts = SideBySideThreadsFor(size);
+  RunSideBySide(parts, [&](std::size_t part) { job(part, size * part / parts, size * (part + 1) / parts); });
 }
 
 namespace ParallelSortDetail {

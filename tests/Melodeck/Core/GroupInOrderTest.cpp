@@ -12,28 +12,33 @@
 #include <utility>
 #include <vector>
 
+#include "tests/Melodeck/Core/NamedRecords.h"
+
+using MelodeckTest::Make;
+using MelodeckTest::Named;
+
 namespace {
 
-struct Named {
-  std::string Name;
-  std::string Key;
-  int Order = 0;
-};
+// Each group's key and its members' orders.
+using Groups = std::vector<std::pair<std::string, std::vector<int>>>;
 
-std::vector<std::shared_ptr<Named>> Make(std::initializer_list<Named> items) {
-  std::vector<std::shared_ptr<Named>> made;
-  for (const Named& item : items) made.push_back(std::make_shared<Named>(item));
-  return made;
+Groups OrdersOf(const Melodeck::GroupList<Named>& groups) {
+  Groups orders;
+  for (const auto& group : groups) {
+    orders.emplace_back(group.Key, std::vector<int>{});
+    for (const auto& member : group.Members) orders.back().second.push_back(member->Order);
+  }
+  return orders;
 }
+
+const std::string& KeyOf(const Named& record) { return record.Key; }
 
 }  // namespace
 
 TEST(GroupInOrder, GroupsInFirstSeenOrderMembersInListOrder) {
-  using Expected = std::vector<std::pair<std::string, std::vector<int>>>;
-  const auto keyOf = [](const Named& r) -> const std::string& { return r.Key; };
   const struct {
     std::vector<std::shared_ptr<Named>> records;
-    Expected groups;
+    Groups groups;
   } cases[] = {
       // every key interrupted by another
       {Make({{"b1", "B", 0}, {"a1", "A", 1}, {"b2", "B", 2}, {"c1", "C", 3}, {"a2", "A", 4}}),
@@ -43,26 +48,16 @@ TEST(GroupInOrder, GroupsInFirstSeenOrderMembersInListOrder) {
              {"c2", "C", 6}, {"a3", "A", 7}}),
        {{"B", {0, 1, 4}}, {"A", {2, 3, 7}}, {"C", {5, 6}}}},
   };
-  for (const auto& [records, expected] : cases) {
-    const auto groups = Melodeck::GroupInOrder(records, keyOf);
-    ASSERT_EQ(groups.size(), expected.size());
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-      EXPECT_EQ(groups[i].Key, expected[i].first);
-      std::vector<int> members;
-      for (const auto& m : groups[i].Members) members.push_back(m->Order);
-      EXPECT_EQ(members, expected[i].second) << groups[i].Key;
-    }
-  }
-  EXPECT_TRUE(Melodeck::GroupInOrder(std::vector<std::shared_ptr<Named>>{}, keyOf).empty());
+  for (const auto& [records, expected] : cases) EXPECT_EQ(OrdersOf(Melodeck::GroupInOrder(records, KeyOf)), expected);
+  EXPECT_TRUE(Melodeck::GroupInOrder(std::vector<std::shared_ptr<Named>>{}, KeyOf).empty());
 }
 
 // A list long enough to be grouped in parts side by side gives the groups of
 // a plain pass: runs that cross the parts' borders, keys that come back in
 // later parts, a key met once, and a long list of one key.
 TEST(GroupInOrder, ALongListGroupsAsAPlainPass) {
-  const auto keyOf = [](const Named& r) -> const std::string& { return r.Key; };
   const auto plainPass = [](const std::vector<std::shared_ptr<Named>>& records) {
-    std::vector<std::pair<std::string, std::vector<int>>> groups;
+    Groups groups;
     for (const auto& record : records) {
       auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == record->Key; });
       if (group == groups.end()) group = groups.insert(groups.end(), {record->Key, {}});
@@ -86,15 +81,5 @@ TEST(GroupInOrder, ALongListGroupsAsAPlainPass) {
       // A new key every record.
       listOf(Melodeck::kParallelSortMinimum, [](std::size_t i) { return std::to_string(i); }),
   };
-  for (const auto& records : lists) {
-    const auto expected = plainPass(records);
-    const auto groups = Melodeck::GroupInOrder(records, keyOf);
-    ASSERT_EQ(groups.size(), expected.size());
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-      ASSERT_EQ(groups[i].Key, expected[i].first);
-      std::vector<int> members;
-      for (const auto& m : groups[i].Members) members.push_back(m->Order);
-      ASSERT_EQ(members, expected[i].second) << groups[i].Key;
-    }
-  }
+  for (const auto& records : lists) EXPECT_EQ(OrdersOf(Melodeck::GroupInOrder(records, KeyOf)), plainPass(records));
 }

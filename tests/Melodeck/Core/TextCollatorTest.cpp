@@ -6,21 +6,10 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/Melodeck/Core/NamedRecords.h"
 
-struct Named {
-  std::string Name;
-  std::string Key;
-  int Order = 0;
-};
-
-std::vector<std::shared_ptr<Named>> Make(std::initializer_list<Named> items) {
-  std::vector<std::shared_ptr<Named>> made;
-  for (const Named& item : items) made.push_back(std::make_shared<Named>(item));
-  return made;
-}
-
-}  // namespace
+using MelodeckTest::Make;
+using MelodeckTest::Named;
 
 TEST(TextCollator, SortsCultureAwareAndStable) {
   auto records = Make({{"zebra", "", 0},

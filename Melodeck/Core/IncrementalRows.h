@@ -48,6 +48,9 @@ namespace Melodeck {
 // that views its row is not stored but taken from the row again when two
 // entries' first seven key bytes tie (a list of songs keeps one entry per
 // song). Key is a byte string (std::string or std::string_view).
+// During a rebuild of many rows the key function (when the key views its
+// row) and the identity function (when the identity does) are called on
+// several threads at once: they may only read the row.
 template <typename Record, typename Key, typename Identity>
 class IncrementalRows {
  public:

@@ -28,7 +28,6 @@
 #include <atomic>
 #include <cassert>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -40,15 +39,18 @@
 
 #include "Melodeck/Core/LibraryWrites.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
-#include "Melodeck/Core/ParallelSort.h"
+#include "Melodeck/Core/SortByTextAndIdentity.h"
 
 namespace Melodeck {
 
 // Key and Identity may view text inside the row (std::string_view): the
 // entry keeps its row alive, and a shared row's texts never change. A key
 // that views its row is not stored but taken from the row again when two
-// entries' first eight key bytes tie (a list of songs keeps one entry per
+// entries' first seven key bytes tie (a list of songs keeps one entry per
 // song). Key is a byte string (std::string or std::string_view).
+// During a rebuild of many rows the key function (when the key views its
+// row) and the identity function (when the identity does) are called on
+// several threads at once: they may only read the row.
 template <typename Record, typename Key, typename Identity>
 class IncrementalRows {
  public:
@@ -89,10 +91,15 @@ class IncrementalRows {
   template <typename ReadAll>
   std::vector<std::shared_ptr<Record>> Rebuild(ReadAll readAll, std::uint64_t& generation) {
     std::lock_guard rebuilding(rebuildMutex_);
-    BringUpToDate(readAll, generation);
-    std::vector<std::shared_ptr<Record>> ordered;
-    ordered.reserve(entries_.size());
-    for (const Entry& entry : entries_) ordered.push_back(entry.Row);
+    // A whole read's emptied vector takes the list, so that its pages,
+    // present already, are not given up while the list's fault in anew.
+    std::vector<std::shared_ptr<Record>> ordered = BringUpToDate(readAll, generation);
+    ordered.clear();
+    ordered.resize(entries_.size());
+    // Copied side by side: each copy counts on its row's own counts.
+    ForEachPartSideBySide(entries_.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) ordered[i] = entries_[i].Row;
+    });
     return ordered;
   }
 
@@ -119,8 +126,10 @@ class IncrementalRows {
  private:
   // With rebuildMutex_ held: merges the reports into the kept rows, or reads
   // the table when they do not cover every write since the last rebuild.
+  // Returns the vector the rows were read into, their places left empty (or
+  // an empty vector after a merge).
   template <typename ReadAll>
-  void BringUpToDate(ReadAll& readAll, std::uint64_t& generation) {
+  std::vector<std::shared_ptr<Record>> BringUpToDate(ReadAll& readAll, std::uint64_t& generation) {
     assert(!LibraryDatabase::IsLockedByCurrentThread());
     generation = ++rebuilds_;
     std::vector<std::shared_ptr<Record>> rows;
@@ -143,8 +152,9 @@ class IncrementalRows {
     try {
       if (merge) {
         MergeIn(std::move(rows), hasUpdates);
+        rows = {};
       } else {
-        ReplaceWith(std::move(rows));
+        ReplaceWith(rows);
       }
     } catch (...) {
       // The kept rows are part-way changed: read the table next time.
@@ -153,6 +163,7 @@ class IncrementalRows {
       throw;
     }
     keptRows_.store(entries_.size(), std::memory_order_relaxed);
+    return rows;
   }
 
   // Views are read from the row again instead of being kept in its entry.
@@ -163,23 +174,16 @@ class IncrementalRows {
   struct NotKept {};
 
   struct Entry {
-    // The key's first eight bytes, big-endian, zeros past its end: entries
-    // whose prefixes differ are ordered by them alone, as the whole keys
-    // would order them (byte order), without reading the key's text.
+    // The key's TextSortCode from its start (its first seven bytes and its
+    // length up to 8): entries whose prefixes differ are ordered by them
+    // alone, as the whole keys would order them (byte order), without
+    // reading the key's text. The sort uses it as its working code.
     std::uint64_t Prefix;
     [[no_unique_address]] std::conditional_t<kKeyViewsRow, NotKept<0>, Key> SortKey;
     [[no_unique_address]] std::conditional_t<kIdViewsRow, NotKept<1>, Identity> Id;
     std::shared_ptr<Record> Row;
   };
   static_assert(!kKeyViewsRow || !kIdViewsRow || sizeof(Entry) == sizeof(std::uint64_t) + sizeof(std::shared_ptr<Record>));
-
-  static std::uint64_t PrefixOf(std::string_view key) noexcept {
-    unsigned char bytes[8] = {};
-    std::memcpy(bytes, key.data(), std::min(key.size(), sizeof bytes));
-    std::uint64_t prefix = 0;
-    for (const unsigned char byte : bytes) prefix = prefix << 8 | byte;
-    return prefix;
-  }
 
   // A kept entry's row has its key: rows without one are never kept.
   std::string_view KeyIn(const Entry& entry) const {
@@ -212,26 +216,49 @@ class IncrementalRows {
     pendingHasUpdates_ = false;
   }
 
-  std::vector<Entry> EntriesOf(std::vector<std::shared_ptr<Record>> rows) const {
+  // The entry of a row with a key; one without stays as it is (no row).
+  void MakeEntry(std::shared_ptr<Record>& row, Entry& entry) const {
+    if (std::optional<Key> key = keyOf_(*row)) {
+      entry.Prefix = TextSortCode(*key, 0);
+      if constexpr (!kKeyViewsRow) entry.SortKey = std::move(*key);
+      if constexpr (!kIdViewsRow) entry.Id = idOf_(*row);
+      entry.Row = std::move(row);
+    }
+  }
+
+  // The entries of `rows` in list order, the rows moved out of it.
+  std::vector<Entry> EntriesOf(std::vector<std::shared_ptr<Record>>& rows) const {
     std::vector<Entry> entries;
-    entries.reserve(rows.size());
-    for (auto& row : rows) {
-      if (std::optional<Key> key = keyOf_(*row)) {
-        Entry entry{PrefixOf(*key), {}, {}, std::move(row)};
-        if constexpr (!kKeyViewsRow) entry.SortKey = std::move(*key);
-        if constexpr (!kIdViewsRow) entry.Id = idOf_(*entry.Row);
-        entries.push_back(std::move(entry));
+    if constexpr (kKeyViewsRow) {
+      // A key that views its row only reads it, so the entries are made side
+      // by side (each waits for its row's memory); the rows without a key
+      // then leave.
+      entries.resize(rows.size());
+      ForEachPartSideBySide(rows.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) MakeEntry(rows[i], entries[i]);
+      });
+      std::erase_if(entries, [](const Entry& entry) { return !entry.Row; });
+    } else {
+      // A computed key (a collation key) may be costly to set up on a new
+      // thread: made here.
+      entries.reserve(rows.size());
+      for (auto& row : rows) {
+        Entry entry{};
+        MakeEntry(row, entry);
+        if (entry.Row) entries.push_back(std::move(entry));
       }
     }
-    // Less only reads the rows' texts, which never change: safe on the
-    // sort's threads.
-    ParallelSort(entries.begin(), entries.end(), [this](const Entry& left, const Entry& right) { return Less(left, right); });
+    // The key and identity only read the rows' texts, which never change:
+    // safe on the sort's threads. The order is Less's.
+    SortByTextAndIdentity(
+        entries.begin(), entries.end(), [](auto& entry) -> auto& { return entry.Prefix; },
+        [this](const Entry& entry) { return KeyIn(entry); }, [this](const Entry& entry) { return IdIn(entry); });
     return entries;
   }
 
-  void ReplaceWith(std::vector<std::shared_ptr<Record>> rows) {
+  void ReplaceWith(std::vector<std::shared_ptr<Record>>& rows) {
     kept_ = false;
-    entries_ = EntriesOf(std::move(rows));
+    entries_ = EntriesOf(rows);
     kept_ = true;
   }
 
@@ -252,7 +279,7 @@ class IncrementalRows {
       rows = std::move(latest);
       std::erase_if(entries_, [&](const Entry& entry) { return lastReport.contains(IdIn(entry)); });
     }
-    std::vector<Entry> added = EntriesOf(std::move(rows));
+    std::vector<Entry> added = EntriesOf(rows);
     // Merged in place from the back, so the kept rows are neither copied
     // nor given a second buffer (the vector's own growth is amortised).
     std::size_t kept = entries_.size();

@@ -41,14 +41,23 @@ void ShowFailureAlert(std::string_view title, std::string message) {
 // The stored-account sign-in, on a pool thread: a client for the account's
 // cookie file unless one is there, then the sign-in exchange. A refused
 // sign-in is also told to the user; any failure is logged and leaves the
-// client in place (it is not retried).
+// client in place (it is not retried). The pool still runs queued items
+// while the app stops, which stops the main queue first: from then on this
+// does nothing, so no client is made and nothing goes out during the stop.
+// The client is read once: the stop may release the current one meanwhile.
 void SignInWithStoredAccount() {
+  if (Foundation::NSRunLoop::Main().IsStopped()) {
+    storedSignInRunning = false;
+    return;
+  }
   try {
     const std::string userName = AppSettings::UserName().value_or("");
-    if (!AppState::CurrentAccount()) {
-      AppState::SetCurrentAccount(std::make_shared<MusicService>(MusicServiceBase::CookieFileFor(userName).string()));
+    std::shared_ptr<MusicServiceBase> account = AppState::CurrentAccount();
+    if (!account) {
+      account = std::make_shared<MusicService>(MusicServiceBase::CookieFileFor(userName).string());
+      AppState::SetCurrentAccount(account);
     }
-    AppState::CurrentAccount()->SignIn(userName, AppSettings::Password().value_or(""), {});
+    account->SignIn(userName, AppSettings::Password().value_or(""), {});
   } catch (const std::exception& error) {
     if (error.what() == ServiceTexts::SignInRefusedMessage) {
       Foundation::NSRunLoop::Main().InvokeAsync(
@@ -96,6 +105,8 @@ BaseViewController::BaseViewController(Tab tab, std::string title) : tabIndex_(t
 BaseViewController::~BaseViewController() = default;
 
 bool BaseViewController::FirstLoadStarted() noexcept { return firstLoadStarted.load(); }
+
+bool BaseViewController::StoredSignInRunning() noexcept { return storedSignInRunning.load(); }
 
 void BaseViewController::ResetForTests() noexcept {
   firstLoadStarted = false;

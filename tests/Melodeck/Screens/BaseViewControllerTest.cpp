@@ -3,8 +3,8 @@
 // with its date, no client, the service down) and the first appearance (the
 // sign-in screen without an account, the loading screen once and gone also
 // when the load fails, one stored-account sign-in for two quick
-// appearances, made after the first load); a refresh while results are
-// shown searches the new list.
+// appearances, made after the first load, and none once the app has begun
+// to stop); a refresh while results are shown searches the new list.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@
 #include "Platform/Foundation/ThreadPool.h"
 #include "tests/Melodeck/Screens/FiveTabs.h"
 #include "tests/Melodeck/Screens/ListScreenFixture.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/LogCapture.h"
 
 namespace Melodeck {
@@ -257,6 +258,39 @@ TEST_F(BaseViewControllerTest, TheStoredAccountSignsInOnceTheFirstLoadHasEnded) 
   EXPECT_EQ(root->firstLoadReloadsWithClient, 0);
   ASSERT_TRUE(PumpUntil([] { return AppState::CurrentAccount() && AppState::CurrentAccount()->IsSignedIn(); }, 20s));
   EXPECT_EQ(Requests(Protocol::TokenPagePath), signInsBefore + 1);
+  AppState::SetRootController(nullptr);
+  AppSettings::SetPassword(std::nullopt);
+}
+
+// The app begins to stop (its main queue stops) while the first load runs:
+// the stored-account sign-in queued at the load's end makes no client and
+// sends nothing, as the pool still runs its queued items during the stop.
+class StoppingRoot final : public MainViewController {
+ public:
+  void ReloadPlaylists() override {}
+  void ReloadAlbums() override {}
+  void ReloadGenres() override {}
+  void ReloadArtists() override {}
+  void ReloadSongs() override { Foundation::NSRunLoop::Main().Stop(); }
+  void ShowPlayer() override {}
+  void UpdateQueuePosition() override {}
+  void UpdateTimes(std::string_view, std::string_view, float) override {}
+  void UpdatePlayState(bool) override {}
+};
+
+TEST_F(BaseViewControllerTest, AStoredSignInLeftQueuedAsTheAppStopsDoesNothing) {
+  ASSERT_TRUE(ImportLibrary());
+  AppState::SetCurrentAccount(nullptr);
+  AppSettings::SetUserName(Service().Account());
+  AppSettings::SetPassword(Service().Password());
+  AppState::SetRootController(std::make_shared<StoppingRoot>());
+  const std::size_t signInsBefore = Requests(Protocol::TokenPagePath);
+  auto screen = std::make_shared<SongViewController>();
+  ShowInNavigation(screen);
+  ASSERT_TRUE(MelodeckTest::Eventually([] { return !BaseViewController::StoredSignInRunning(); }));
+  EXPECT_EQ(AppState::CurrentAccount(), nullptr);
+  EXPECT_EQ(Requests(Protocol::TokenPagePath), signInsBefore);
+  Foundation::NSRunLoop::Main().Reset();
   AppState::SetRootController(nullptr);
   AppSettings::SetPassword(std::nullopt);
 }

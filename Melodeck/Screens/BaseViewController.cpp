@@ -10,10 +10,10 @@
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Melodeck/Screens/LibraryScreenFactory.h"
 #include "Melodeck/Screens/NowPlayingButton.h"
+#include "Melodeck/Screens/OneButtonAlert.h"
 #include "Melodeck/Screens/ScreenTexts.h"
 #include "Melodeck/Screens/SongPopUpActions.h"
 #include "Platform/Foundation/Log.h"
-#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UIColor.h"
@@ -31,12 +31,6 @@ using TableDialog::PullRefreshState;
 std::atomic<bool> firstLoadStarted{false};
 std::atomic<bool> cacheLoadRunning{false};
 std::atomic<bool> storedSignInRunning{false};
-
-void ShowFailureAlert(std::string_view title, std::string message) {
-  auto alert = std::make_shared<UIKit::UIAlertView>(std::string(title), std::move(message),
-                                                    std::string(ScreenTexts::FailureButton));
-  alert->Show();
-}
 
 // The stored-account sign-in, on a pool thread: a client for the account's
 // cookie file unless one is there, then the sign-in exchange. A refused
@@ -61,7 +55,7 @@ void SignInWithStoredAccount() {
   } catch (const std::exception& error) {
     if (error.what() == ServiceTexts::SignInRefusedMessage) {
       Foundation::NSRunLoop::Main().InvokeAsync(
-          [message = std::string(error.what())] { ShowFailureAlert(ScreenTexts::SignInFailedTitle, message); });
+          [message = std::string(error.what())] { ShowOneButtonAlert(ScreenTexts::SignInFailedTitle, message); });
     }
     Foundation::Log(ScreenTexts::LogStoredSignInFailed, error.what());
   }

@@ -18,6 +18,7 @@
 #include "Melodeck/Playback/StreamingPlayer.h"
 #include "Melodeck/Screens/AlbumArtLoader.h"
 #include "Melodeck/Screens/BaseViewController.h"
+#include "Melodeck/Screens/OneButtonAlert.h"
 #include "Melodeck/Screens/TextFieldChallengePrompt.h"
 #include "Melodeck/Screens/iPhoneBaseViewController.h"
 #include "Platform/Foundation/Log.h"
@@ -25,7 +26,6 @@
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "Platform/Foundation/ThreadPool.h"
 #include "Platform/MediaPlayer/MPNowPlayingInfoCenter.h"
-#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "QuorvelsLib/RatingPrompt.h"
 #include "TableDialog/RemoteImageLoader.h"
@@ -34,13 +34,6 @@ namespace Melodeck {
 namespace {
 
 using Foundation::Log;
-
-void ShowDatabaseUnusableAlert() {
-  auto alert = std::make_shared<UIKit::UIAlertView>(std::string(AppTexts::DatabaseUnusableTitle),
-                                                    std::string(AppTexts::DatabaseUnusableMessage),
-                                                    std::string(AppTexts::DatabaseUnusableButton));
-  alert->Show();
-}
 
 // Publishes the elapsed time and the length (when known) to the lock screen,
 // keeping what the player screen wrote there.
@@ -99,7 +92,10 @@ bool AppDelegate::FinishedLaunching(UIKit::UIApplication&) {
   Step(LaunchStep::WindowKeyAndVisible);
   const bool opened = databaseOpen.get();
   Step(LaunchStep::DatabaseOpened);
-  if (!opened) ShowDatabaseUnusableAlert();
+  if (!opened) {
+    ShowOneButtonAlert(AppTexts::DatabaseUnusableTitle, AppTexts::DatabaseUnusableMessage,
+                       AppTexts::DatabaseUnusableButton);
+  }
   timer_ = Foundation::NSTimer::ScheduledTimer(kTickInterval, true, [this] { UpdateNowPlaying(); });
   Step(LaunchStep::TimerStarted);
   StartAudioSession();

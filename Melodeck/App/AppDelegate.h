@@ -34,7 +34,7 @@
 #include <string>
 #include <memory>
 
-#include "Melodeck/App/PlayControls.h"
+#include "Melodeck/Screens/PlayControls.h"
 #include "Melodeck/Core/AppStateConfiguration.h"
 #include "Melodeck/Screens/ScreenFactory.h"
 #include "Platform/AudioToolbox/AudioSession.h"

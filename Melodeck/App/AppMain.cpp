@@ -62,7 +62,6 @@ int AppMain::Main(int argc, char** argv) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
   }
-  // The HTTP client has no per-host connection limit to raise.
   RegisterClasses();
   return UIKit::UIApplicationMain(argc, argv, "MyUIApp", "AppDelegate");
 }

@@ -1,12 +1,10 @@
 #pragma once
 // The program's application object: it takes the remote-control events
 // (media keys, and Space, Right and Left while nobody types) before the
-// platform and turns them into play control. Play, pause and toggle
-// play/pause → PlayPause; next track → Next; previous track → Previous;
-// stop, seeking and anything else → nothing. Events of other types go on to
-// the platform's handling. Main thread only.
+// platform and turns them into play control (PlayControls::RunRemoteEvent).
+// Events of other types go on to the platform's handling. Main thread only.
 
-#include "Melodeck/App/PlayControls.h"
+#include "Melodeck/Screens/PlayControls.h"
 #include "Platform/UIKit/UIApplication.h"
 
 namespace Melodeck {

@@ -52,8 +52,12 @@ void AccountChange::ResumeOldAccountWork() noexcept {
   ResumeDownloads(OfflineManager::QueueOnResume::Keep);
 }
 
+// The app's stop releases the download queue before it waits for the pool:
+// a change that ends after that leaves the queue suspended, so its worker
+// is not started again while the app stops (the queue ends with this
+// object's share of it).
 void AccountChange::ResumeDownloads(OfflineManager::QueueOnResume queue) noexcept {
-  if (!downloads_) return;
+  if (!downloads_ || AppState::Downloads() != downloads_) return;
   try {
     downloads_->Resume(queue);
   } catch (const std::exception& error) {

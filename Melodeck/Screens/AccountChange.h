@@ -10,7 +10,8 @@
 // and the download worker is suspended (the running download ends within a
 // chunk, its song staying queued with its partial file; waited for). A
 // commit starts the worker again for the new account with an empty queue;
-// without one, both go on for the old account.
+// without one, both go on for the old account. A download queue the app
+// has released meanwhile (its stop) stays suspended.
 //
 // Then set aside: the shared cookie store's cookies (the new
 // client loads its own account's cookie file into the store) and the

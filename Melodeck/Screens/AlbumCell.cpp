@@ -13,21 +13,17 @@ AlbumCell::AlbumCell(std::string reuseIdentifier)
   SetAccessoryType(UIKit::UITableViewCellAccessoryType::DetailDisclosureButton);
 }
 
-std::shared_ptr<IAlbumArtListener> AlbumCell::AsListener() {
-  return std::shared_ptr<IAlbumArtListener>(shared_from_this(), static_cast<IAlbumArtListener*>(this));
-}
-
 void AlbumCell::UpdateCell(const Album& album) {
   TextLabel()->SetText(album.Title);
   artUrl_ = album.GetArtUrl(kArtSize);
-  UIKit::UIImagePtr art = artUrl_.empty() ? nullptr : AlbumArtLoader::GetImage(artUrl_, AsListener());
+  UIKit::UIImagePtr art = artUrl_.empty() ? nullptr : AlbumArtLoader::GetImage(artUrl_, ArtListenerOf(*this));
   ImageView()->SetImage(art ? std::move(art) : DefaultAlbumImage());
   if (const auto& detail = DetailTextLabel()) detail->SetText(album.ArtistName);
 }
 
 void AlbumCell::UpdatedImage(const std::string& address) {
   if (address.empty() || address != artUrl_) return;
-  if (auto art = AlbumArtLoader::GetImage(address, AsListener())) ImageView()->SetImage(std::move(art));
+  if (auto art = AlbumArtLoader::GetImage(address, ArtListenerOf(*this))) ImageView()->SetImage(std::move(art));
 }
 
 }  // namespace Melodeck

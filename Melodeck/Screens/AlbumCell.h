@@ -33,8 +33,6 @@ class AlbumCell : public UIKit::UITableViewCell, public IAlbumArtListener {
   void UpdatedImage(const std::string& address) override;
 
  private:
-  std::shared_ptr<IAlbumArtListener> AsListener();
-
   std::string artUrl_;
 };
 

@@ -1,7 +1,7 @@
 #include "Melodeck/Screens/BaseDialogViewController.h"
 
-#include "Melodeck/Core/AppState.h"
 #include "Melodeck/Screens/NowPlayingButton.h"
+#include "Melodeck/Screens/PlayControls.h"
 #include "Melodeck/Screens/ScreenTexts.h"
 #include "Melodeck/Screens/SongPopUpActions.h"
 #include "Platform/Foundation/Log.h"
@@ -27,30 +27,13 @@ void BaseDialogViewController::ViewDidAppear(bool animated) {
 
 void BaseDialogViewController::RemoteControlReceivedWithEvent(const UIKit::UIEvent& event) {
   Foundation::Log(ScreenTexts::LogRemoteEvent, static_cast<int>(event.Subtype()));
-  if (event.Type() != UIKit::UIEventType::RemoteControl) return;
-  switch (event.Subtype()) {
-    case UIKit::UIEventSubtype::RemoteControlPlay:
-    case UIKit::UIEventSubtype::RemoteControlPause:
-    case UIKit::UIEventSubtype::RemoteControlTogglePlayPause:
-      AppState::PlayPause();
-      break;
-    case UIKit::UIEventSubtype::RemoteControlNextTrack:
-      AppState::Next();
-      break;
-    case UIKit::UIEventSubtype::RemoteControlPreviousTrack:
-      AppState::Previous();
-      break;
-    default:
-      break;
-  }
+  PlayControls::Queue().RunRemoteEvent(event);
 }
 
 void BaseDialogViewController::ShowSongPopUp(UIKit::CGPoint anchor, std::int32_t tabIndex, bool offline,
                                              PopUpView::ActionHandler action,
                                              PopUpView::OfflineHandler offlineSwitched) {
-  if (auto popUp = OpenSongPopUp(*View(), anchor, tabIndex, offline, std::move(action), std::move(offlineSwitched))) {
-    popUp_ = std::move(popUp);
-  }
+  OpenSongPopUp(*View(), anchor, tabIndex, offline, std::move(action), std::move(offlineSwitched), popUp_);
 }
 
 }  // namespace Melodeck

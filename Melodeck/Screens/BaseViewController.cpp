@@ -10,10 +10,10 @@
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Melodeck/Screens/LibraryScreenFactory.h"
 #include "Melodeck/Screens/NowPlayingButton.h"
+#include "Melodeck/Screens/OneButtonAlert.h"
 #include "Melodeck/Screens/ScreenTexts.h"
 #include "Melodeck/Screens/SongPopUpActions.h"
 #include "Platform/Foundation/Log.h"
-#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UIColor.h"
@@ -32,27 +32,30 @@ std::atomic<bool> firstLoadStarted{false};
 std::atomic<bool> cacheLoadRunning{false};
 std::atomic<bool> storedSignInRunning{false};
 
-void ShowFailureAlert(std::string_view title, std::string message) {
-  auto alert = std::make_shared<UIKit::UIAlertView>(std::string(title), std::move(message),
-                                                    std::string(ScreenTexts::FailureButton));
-  alert->Show();
-}
-
 // The stored-account sign-in, on a pool thread: a client for the account's
 // cookie file unless one is there, then the sign-in exchange. A refused
 // sign-in is also told to the user; any failure is logged and leaves the
-// client in place (it is not retried).
+// client in place (it is not retried). The pool still runs queued items
+// while the app stops, which stops the main queue first: from then on this
+// does nothing, so no client is made and nothing goes out during the stop.
+// The client is read once: the stop may release the current one meanwhile.
 void SignInWithStoredAccount() {
+  if (Foundation::NSRunLoop::Main().IsStopped()) {
+    storedSignInRunning = false;
+    return;
+  }
   try {
     const std::string userName = AppSettings::UserName().value_or("");
-    if (!AppState::CurrentAccount()) {
-      AppState::SetCurrentAccount(std::make_shared<MusicService>(MusicServiceBase::CookieFileFor(userName).string()));
+    std::shared_ptr<MusicServiceBase> account = AppState::CurrentAccount();
+    if (!account) {
+      account = std::make_shared<MusicService>(MusicServiceBase::CookieFileFor(userName).string());
+      AppState::SetCurrentAccount(account);
     }
-    AppState::CurrentAccount()->SignIn(userName, AppSettings::Password().value_or(""), {});
+    account->SignIn(userName, AppSettings::Password().value_or(""), {});
   } catch (const std::exception& error) {
     if (error.what() == ServiceTexts::SignInRefusedMessage) {
       Foundation::NSRunLoop::Main().InvokeAsync(
-          [message = std::string(error.what())] { ShowFailureAlert(ScreenTexts::SignInFailedTitle, message); });
+          [message = std::string(error.what())] { ShowOneButtonAlert(ScreenTexts::SignInFailedTitle, message); });
     }
     Foundation::Log(ScreenTexts::LogStoredSignInFailed, error.what());
   }
@@ -96,6 +99,8 @@ BaseViewController::BaseViewController(Tab tab, std::string title) : tabIndex_(t
 BaseViewController::~BaseViewController() = default;
 
 bool BaseViewController::FirstLoadStarted() noexcept { return firstLoadStarted.load(); }
+
+bool BaseViewController::StoredSignInRunning() noexcept { return storedSignInRunning.load(); }
 
 void BaseViewController::ResetForTests() noexcept {
   firstLoadStarted = false;

@@ -75,6 +75,8 @@ class BaseViewController : public ListScreen {
 
   // The first cache load of the process has been started.
   static bool FirstLoadStarted() noexcept;
+  // A stored-account sign-in has been asked for and has not yet ended.
+  static bool StoredSignInRunning() noexcept;
   // Forgets the process-wide state (first load, sign-in and load in
   // progress). Tests only, with no load or sign-in running.
   static void ResetForTests() noexcept;
@@ -189,9 +191,6 @@ class BaseViewController : public ListScreen {
   // shown, the search runs again over the new snapshot.
   void ReloadTable() override;
 
-  // Runs `match` on the thread pool and shows its results in `source`,
-  // unless the search has gone stale by then. `match` must read only what
-  // it captured (a snapshot taken on the main thread).
   // Runs `prepare` (work that makes a later search quicker) where searches
   // run; a failure is logged.
   void PrepareSearch(std::function<void()> prepare) {
@@ -204,6 +203,10 @@ class BaseViewController : public ListScreen {
     });
   }
 
+  // Runs `match` where searches run and shows its results in `source`,
+  // unless the search has gone stale by then (a new generation starts
+  // here). `match` must read only what it captured (a snapshot taken on the
+  // main thread); a failure is logged and shows nothing.
   template <typename Record>
   void RunSearch(std::shared_ptr<SectionedListSource<Record>> source,
                  std::function<SearchResults<Record>()> match) {

@@ -4,6 +4,7 @@
 
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Screens/BaseViewController.h"
+#include "Melodeck/Screens/OneButtonAlert.h"
 #include "Melodeck/Screens/ScreenTexts.h"
 #include "Melodeck/Screens/SongPopUpActions.h"
 #include "Platform/UIKit/UIAlertView.h"
@@ -21,16 +22,10 @@ UIKit::CGPoint BaseViewController::PopUpAnchorForRow(UIKit::NSIndexPath path) {
 
 void BaseViewController::ShowPopUp(UIKit::CGPoint anchor, bool offline, PopUpView::ActionHandler action,
                                    PopUpView::OfflineHandler offlineSwitched) {
-  if (auto popUp = OpenSongPopUp(*View(), anchor, TabIndex(), offline, std::move(action), std::move(offlineSwitched))) {
-    popUp_ = std::move(popUp);
-  }
+  OpenSongPopUp(*View(), anchor, TabIndex(), offline, std::move(action), std::move(offlineSwitched), popUp_);
 }
 
-void BaseViewController::ShowFailure(std::string_view text) {
-  auto alert = std::make_shared<UIKit::UIAlertView>(std::string(ScreenTexts::FailureTitle), std::string(text),
-                                                    std::string(ScreenTexts::FailureButton));
-  alert->Show();
-}
+void BaseViewController::ShowFailure(std::string_view text) { ShowOneButtonAlert(ScreenTexts::FailureTitle, text); }
 
 void BaseViewController::PickPlaylistFor(PlaylistEdit edit, std::string_view failureText) {
   PushOrPresent(PlaylistPickerFor(std::move(edit), failureText));

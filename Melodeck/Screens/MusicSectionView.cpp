@@ -22,15 +22,11 @@ MusicSectionView::MusicSectionView(const UIKit::CGRect& frame, std::string title
   AddSubview(disclosureButton_);
 }
 
-std::shared_ptr<IAlbumArtListener> MusicSectionView::AsListener() {
-  return std::shared_ptr<IAlbumArtListener>(shared_from_this(), static_cast<IAlbumArtListener*>(this));
-}
-
 void MusicSectionView::LayoutSubviews() {
   TapableView::LayoutSubviews();
   if (!artLoaded_ && !noArt_ && !artUrl_.empty()) {
     artLoaded_ = true;
-    auto art = AlbumArtLoader::GetImage(artUrl_, AsListener());
+    auto art = AlbumArtLoader::GetImage(artUrl_, ArtListenerOf(*this));
     artView_->SetImage(art ? std::move(art) : DefaultAlbumImage());
   }
   const UIKit::CGFloat width = Bounds().Size.Width;
@@ -46,7 +42,7 @@ void MusicSectionView::LayoutSubviews() {
 }
 
 void MusicSectionView::UpdatedImage(const std::string& address) {
-  if (auto art = AlbumArtLoader::GetImage(address, AsListener())) artView_->SetImage(std::move(art));
+  if (auto art = AlbumArtLoader::GetImage(address, ArtListenerOf(*this))) artView_->SetImage(std::move(art));
 }
 
 }  // namespace Melodeck

@@ -43,8 +43,6 @@ class MusicSectionView : public QuorvelsLib::TapableView, public IAlbumArtListen
   void UpdatedImage(const std::string& address) override;
 
  private:
-  std::shared_ptr<IAlbumArtListener> AsListener();
-
   std::shared_ptr<UIKit::UIImageView> artView_;
   std::shared_ptr<UIKit::UIButton> disclosureButton_;
   std::shared_ptr<UIKit::UILabel> titleLabel_;

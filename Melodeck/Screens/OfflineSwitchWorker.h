@@ -6,9 +6,10 @@
 // The screen changes what the user sees on the main thread before it
 // queues a switch (the group's own flag, a song's flags) and hands over a
 // copy of what is to be written. A switch then writes under the library
-// database's monitor and, once it has released it, queues downloads,
-// deletes offline copies and posts the songs screen's reload: nothing waits
-// for the main thread with the monitor held.
+// database's monitor and, once it has released it, queues downloads or
+// deletes offline copies; a group switched off also posts the songs
+// screen's reload (its rows' flags changed under it): nothing waits for the
+// main thread with the monitor held.
 //
 // Threads: Queue* from the main thread; the work on pool threads, one item
 // at a time. The worker lives for the process.

@@ -77,7 +77,9 @@ class PopUpView : public QuorvelsLib::TapableView {
   UIKit::CGRect BubbleFrame() const;
 
   // Opens from the anchor (the overlay must be in a window's tree first);
-  // closes into it. A second call of either does nothing.
+  // closes into it. FadeIn opens only a closed pop-up and FadeOut closes
+  // only one that is opening or open, so a second FadeIn before the pop-up
+  // has closed, or a second FadeOut before it has opened again, does nothing.
   void FadeIn();
   void FadeOut();
 

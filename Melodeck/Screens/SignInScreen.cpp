@@ -1,6 +1,7 @@
 #include "Melodeck/Screens/SignInScreen.h"
 
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Screens/OneButtonAlert.h"
 #include "Melodeck/Screens/ScreenTexts.h"
 #include "Platform/UIKit/UINavigationItem.h"
 #include "Platform/UIKit/UIImage.h"
@@ -72,7 +73,7 @@ void SignInScreen::SignIn() {
   passwordField_->ResignFirstResponder();
   auto credentials = SignInAttempt::Validate(emailField_->Text(), passwordField_->Text());
   if (!credentials) {
-    ShowAlert(ScreenTexts::MissingFieldsTitle, std::string(ScreenTexts::MissingFieldsMessage));
+    alert_ = ShowOneButtonAlert(ScreenTexts::MissingFieldsTitle, ScreenTexts::MissingFieldsMessage);
     return;
   }
   signingIn_ = true;
@@ -109,13 +110,7 @@ void SignInScreen::Finished(const SignInAttempt::Outcome& outcome) {
 
 void SignInScreen::ShowSignInError(std::string_view text) {
   const std::string_view fixed = ScreenTexts::ServiceUnreachableMessage;
-  ShowAlert(ScreenTexts::SignInErrorTitle, std::string(text.starts_with(fixed) ? fixed : text));
-}
-
-void SignInScreen::ShowAlert(std::string_view title, std::string message) {
-  alert_ = std::make_shared<UIKit::UIAlertView>(std::string(title), std::move(message),
-                                                std::string(ScreenTexts::FailureButton));
-  alert_->Show();
+  alert_ = ShowOneButtonAlert(ScreenTexts::SignInErrorTitle, text.starts_with(fixed) ? fixed : text);
 }
 
 void SignInScreen::SetBarButtonsEnabled(bool enabled) {

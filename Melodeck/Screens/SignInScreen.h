@@ -74,7 +74,6 @@ class SignInScreen : public UIKit::UIViewController {
                                                 std::string text);
   void Finished(const SignInAttempt::Outcome& outcome);
   void SetBarButtonsEnabled(bool enabled);
-  void ShowAlert(std::string_view title, std::string message);
 
   std::shared_ptr<UIKit::UITextField> emailField_;
   std::shared_ptr<UIKit::UITextField> passwordField_;

@@ -27,11 +27,11 @@ UIKit::UIView* PopUpHost(const UIKit::UIView& screenView) {
 
 }  // namespace
 
-std::shared_ptr<PopUpView> OpenSongPopUp(const UIKit::UIView& screenView, UIKit::CGPoint anchor, std::int32_t tabIndex,
-                                         bool offline, PopUpView::ActionHandler action,
-                                         PopUpView::OfflineHandler offlineSwitched) {
+void OpenSongPopUp(const UIKit::UIView& screenView, UIKit::CGPoint anchor, std::int32_t tabIndex, bool offline,
+                   PopUpView::ActionHandler action, PopUpView::OfflineHandler offlineSwitched,
+                   std::shared_ptr<PopUpView>& opened) {
   UIKit::UIView* host = PopUpHost(screenView);
-  if (!host) return nullptr;
+  if (!host) return;
   const UIKit::CGPoint at = screenView.ConvertPointToView(anchor, host);
   Foundation::Log(ScreenTexts::LogPopUpAnchor, at.X, ", ", at.Y);
   auto popUp = std::make_shared<PopUpView>(host->Frame(), at.X, at.Y, tabIndex, offline);
@@ -40,7 +40,7 @@ std::shared_ptr<PopUpView> OpenSongPopUp(const UIKit::UIView& screenView, UIKit:
   UIKit::UIView* window = host->Superview() ? host->Superview() : host;
   window->AddSubview(popUp);
   popUp->FadeIn();
-  return popUp;
+  opened = std::move(popUp);
 }
 
 std::shared_ptr<PlaylistViewController> PlaylistPickerFor(BaseViewController::PlaylistEdit edit,

@@ -18,11 +18,12 @@ namespace Melodeck {
 
 // Opens the pop-up with `tabIndex`'s buttons over the root controller's outer
 // navigation view (or `screenView`'s window without one), growing from
-// `anchor` in `screenView`; null (nothing opened) when `screenView` is in no
-// window. The anchor is logged.
-std::shared_ptr<PopUpView> OpenSongPopUp(const UIKit::UIView& screenView, UIKit::CGPoint anchor, std::int32_t tabIndex,
-                                         bool offline, PopUpView::ActionHandler action,
-                                         PopUpView::OfflineHandler offlineSwitched);
+// `anchor` in `screenView`, and keeps it in `opened` (a screen's last
+// pop-up); nothing opens and `opened` stays as it was when `screenView` is in
+// no window. The anchor is logged.
+void OpenSongPopUp(const UIKit::UIView& screenView, UIKit::CGPoint anchor, std::int32_t tabIndex, bool offline,
+                   PopUpView::ActionHandler action, PopUpView::OfflineHandler offlineSwitched,
+                   std::shared_ptr<PopUpView>& opened);
 
 // A playlist picker (for the caller to push) whose picked playlist goes to
 // `edit` on the current account; a failure (or no account) shows

@@ -3,7 +3,8 @@
 // second account, the first's cookie file untouched, the second's library
 // read whole and alone on the lists), failed changes that leave the first
 // account working, and a change while the first account's refresh and a
-// download of its song are held by the service.
+// download of its song are held by the service; a change still running
+// when the app stops leaves the released download queue stopped.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -29,6 +31,7 @@
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "Melodeck/Playback/InstallDownloadQueue.h"
 #include "Melodeck/Playback/OfflineManager.h"
+#include "Melodeck/Screens/AccountChange.h"
 #include "Melodeck/Screens/AccountController.h"
 #include "Melodeck/Screens/ScreenTexts.h"
 #include "Melodeck/Screens/SettingsViewController.h"
@@ -345,6 +348,39 @@ TEST_F(AccountChangeTest, AChangeDuringASlowRefreshAndASlowDownloadSendsNothingM
   EXPECT_EQ(downloads->QueueCount(), 0u);
   EXPECT_FALSE(downloads->WorkerRunning());
   ExpectSecretKept(service.OtherAccount(0).Password, log.Lines());
+}
+
+// The app stops while a change runs: its stop releases the download queue,
+// and the change that then ends without a commit does not start that
+// queue's worker again.
+TEST_F(AccountChangeTest, AChangeEndingAfterTheAppReleasedTheDownloadQueueLeavesItStopped) {
+  auto& service = StartService(TwoAccounts());
+  const auto downloads = InstallDownloadQueue();
+  const auto first = SignInFirst();
+  ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return RefreshesDone(*first); }));
+  AppState::RebuildCaches(true);
+  ASSERT_FALSE(AppState::AllSongs()->empty());
+  // Held below the start threshold, so the download never waits for the
+  // main thread.
+  service.AddFault("stall:on=media,after=1000");
+  const auto song = AppState::AllSongs()->at(0);
+  downloads->Enqueue(song, -1);
+  ASSERT_TRUE(service.WaitUntilHeld("/media/" + song->Id + ".mp3"));
+
+  std::atomic<bool> ended{false};
+  std::thread worker([&] {
+    {
+      AccountChange change(first);
+      AppState::SetDownloadQueue(nullptr);
+    }
+    ended = true;
+  });
+  const bool endedInTime = PumpUntil([&] { return ended.load(); });
+  worker.join();
+  ASSERT_TRUE(endedInTime);
+  EXPECT_FALSE(downloads->WorkerRunning());
+  EXPECT_EQ(downloads->QueueCount(), 1u);
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 // with its date, no client, the service down) and the first appearance (the
 // sign-in screen without an account, the loading screen once and gone also
 // when the load fails, one stored-account sign-in for two quick
-// appearances, made after the first load); a refresh while results are
-// shown searches the new list.
+// appearances, made after the first load, and none once the app has begun
+// to stop); every tab takes the keys from a field left typing as it
+// appears; a refresh while results are shown searches the new list.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 
@@ -20,11 +22,17 @@
 #include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "Melodeck/Screens/AccountController.h"
+#include "Melodeck/Screens/AlbumViewController.h"
+#include "Melodeck/Screens/ArtistDialogViewController.h"
+#include "Melodeck/Screens/GenreViewController.h"
+#include "Melodeck/Screens/PlaylistViewController.h"
 #include "Melodeck/Screens/SongViewController.h"
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/Foundation/ThreadPool.h"
+#include "Platform/UIKit/UIPointerInput.h"
 #include "tests/Melodeck/Screens/FiveTabs.h"
 #include "tests/Melodeck/Screens/ListScreenFixture.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/LogCapture.h"
 
 namespace Melodeck {
@@ -259,6 +267,60 @@ TEST_F(BaseViewControllerTest, TheStoredAccountSignsInOnceTheFirstLoadHasEnded) 
   EXPECT_EQ(Requests(Protocol::TokenPagePath), signInsBefore + 1);
   AppState::SetRootController(nullptr);
   AppSettings::SetPassword(std::nullopt);
+}
+
+// The app begins to stop (its main queue stops) while the first load runs:
+// the stored-account sign-in queued at the load's end makes no client and
+// sends nothing, as the pool still runs its queued items during the stop.
+class StoppingRoot final : public MainViewController {
+ public:
+  void ReloadPlaylists() override {}
+  void ReloadAlbums() override {}
+  void ReloadGenres() override {}
+  void ReloadArtists() override {}
+  void ReloadSongs() override { Foundation::NSRunLoop::Main().Stop(); }
+  void ShowPlayer() override {}
+  void UpdateQueuePosition() override {}
+  void UpdateTimes(std::string_view, std::string_view, float) override {}
+  void UpdatePlayState(bool) override {}
+};
+
+TEST_F(BaseViewControllerTest, AStoredSignInLeftQueuedAsTheAppStopsDoesNothing) {
+  ASSERT_TRUE(ImportLibrary());
+  AppState::SetCurrentAccount(nullptr);
+  AppSettings::SetUserName(Service().Account());
+  AppSettings::SetPassword(Service().Password());
+  AppState::SetRootController(std::make_shared<StoppingRoot>());
+  const std::size_t signInsBefore = Requests(Protocol::TokenPagePath);
+  auto screen = std::make_shared<SongViewController>();
+  ShowInNavigation(screen);
+  ASSERT_TRUE(MelodeckTest::Eventually([] { return !BaseViewController::StoredSignInRunning(); }));
+  EXPECT_EQ(AppState::CurrentAccount(), nullptr);
+  EXPECT_EQ(Requests(Protocol::TokenPagePath), signInsBefore);
+  Foundation::NSRunLoop::Main().Reset();
+  AppState::SetRootController(nullptr);
+  AppSettings::SetPassword(std::nullopt);
+}
+
+// The user types in one tab's search field, then another tab appears: the
+// typing ends, so the plain keys control playback again on every tab.
+TEST_F(BaseViewControllerTest, EveryTabEndsTheTypingLeftFromTheScreenBefore) {
+  ASSERT_TRUE(ImportLibrary());
+  const std::vector<std::function<std::shared_ptr<BaseViewController>()>> tabs = {
+      [] { return std::make_shared<ArtistDialogViewController>(); },
+      [] { return std::make_shared<AlbumViewController>(); },
+      [] { return std::make_shared<PlaylistViewController>(); },
+      [] { return std::make_shared<GenreViewController>(); },
+      [] { return std::make_shared<SongViewController>(); }};
+  for (std::size_t index = 0; index < tabs.size(); ++index) {
+    SCOPED_TRACE(index);
+    const auto before = ShowLoadedTab(tabs[(index + 1) % tabs.size()]());
+    ui_.Tap(*before->SearchBar()->TextField());
+    ASSERT_TRUE(UIKit::UIKeyboardInput::Typing());
+    const auto tab = ShowLoadedTab(tabs[index]());
+    EXPECT_FALSE(UIKit::UIKeyboardInput::Typing());
+    EXPECT_TRUE(tab->IsFirstResponder());
+  }
 }
 
 // The user pulls to refresh while the search shows its results: the songs the

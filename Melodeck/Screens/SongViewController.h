@@ -32,9 +32,6 @@ class SongViewController : public RecordListScreen<SongViewController, Song> {
   // What the search looks in.
   static Snapshot<SongList> SearchedList() { return AppState::AllSongs(); }
   static std::vector<std::string_view> SearchedNames(const Song& song) { return {song.Title}; }
-  // As the other tabs: on appearing it takes the first responder from a
-  // field left typing, so the plain keys control playback again.
-  bool CanBecomeFirstResponder() const override { return true; }
 };
 
 class SongViewController::Source : public RowSource {

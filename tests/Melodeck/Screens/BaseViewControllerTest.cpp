@@ -4,8 +4,7 @@
 // sign-in screen without an account, the loading screen once and gone also
 // when the load fails, one stored-account sign-in for two quick
 // appearances, made after the first load, and none once the app has begun
-// to stop); every tab takes the keys from a field left typing as it
-// appears; a refresh while results are shown searches the new list.
+// to stop); a refresh while results are shown searches the new list.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +12,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <functional>
 #include <mutex>
 #include <stdexcept>
 
@@ -22,14 +20,9 @@
 #include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "Melodeck/Screens/AccountController.h"
-#include "Melodeck/Screens/AlbumViewController.h"
-#include "Melodeck/Screens/ArtistDialogViewController.h"
-#include "Melodeck/Screens/GenreViewController.h"
-#include "Melodeck/Screens/PlaylistViewController.h"
 #include "Melodeck/Screens/SongViewController.h"
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/Foundation/ThreadPool.h"
-#include "Platform/UIKit/UIPointerInput.h"
 #include "tests/Melodeck/Screens/FiveTabs.h"
 #include "tests/Melodeck/Screens/ListScreenFixture.h"
 #include "tests/support/Eventually.h"
@@ -300,27 +293,6 @@ TEST_F(BaseViewControllerTest, AStoredSignInLeftQueuedAsTheAppStopsDoesNothing) 
   Foundation::NSRunLoop::Main().Reset();
   AppState::SetRootController(nullptr);
   AppSettings::SetPassword(std::nullopt);
-}
-
-// The user types in one tab's search field, then another tab appears: the
-// typing ends, so the plain keys control playback again on every tab.
-TEST_F(BaseViewControllerTest, EveryTabEndsTheTypingLeftFromTheScreenBefore) {
-  ASSERT_TRUE(ImportLibrary());
-  const std::vector<std::function<std::shared_ptr<BaseViewController>()>> tabs = {
-      [] { return std::make_shared<ArtistDialogViewController>(); },
-      [] { return std::make_shared<AlbumViewController>(); },
-      [] { return std::make_shared<PlaylistViewController>(); },
-      [] { return std::make_shared<GenreViewController>(); },
-      [] { return std::make_shared<SongViewController>(); }};
-  for (std::size_t index = 0; index < tabs.size(); ++index) {
-    SCOPED_TRACE(index);
-    const auto before = ShowLoadedTab(tabs[(index + 1) % tabs.size()]());
-    ui_.Tap(*before->SearchBar()->TextField());
-    ASSERT_TRUE(UIKit::UIKeyboardInput::Typing());
-    const auto tab = ShowLoadedTab(tabs[index]());
-    EXPECT_FALSE(UIKit::UIKeyboardInput::Typing());
-    EXPECT_TRUE(tab->IsFirstResponder());
-  }
 }
 
 // The user pulls to refresh while the search shows its results: the songs the

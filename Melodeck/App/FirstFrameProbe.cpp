@@ -89,7 +89,8 @@ void FirstFrameProbe::Check() {
   UIKit::UIWindow* window = UIKit::UIWindow::KeyWindow();
   if (!window) return;
   watch_->Invalidate();
-  const auto frame = renderer_.RenderImage(*window, UIKit::UIScreen::MainScreen().Scale());
+  // The image shares the renderer's frame, which nothing draws again.
+  const auto frame = CoreGraphics::CGImage::FromSurface(renderer_.Render(*window, UIKit::UIScreen::MainScreen().Scale()));
   const double milliseconds = MillisecondsSinceProcessStart();
   if (!frame || !frame->WritePng(png_)) Foundation::Log("First frame not written to ", png_.string());
   std::cout << "first-frame ms " << milliseconds << " rss_kb " << ResidentKilobytes() << std::endl;

@@ -125,9 +125,11 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   void SetNeedsDisplayInRect(const CGRect& rect);
   bool NeedsDisplay() const noexcept { return needsDisplay_; }
   // Draws the contents; the default asks the delegate. The first drawing at
-  // a size and scale is recorded, and kept as pixels only when it left ink;
-  // later drawings go straight into those pixels. It runs again after
-  // SetNeedsDisplay, a bounds size change or a change of drawing scale.
+  // a size and scale is recorded, and kept as pixels only when it left ink
+  // (at a scale of a power of two only the part its ink reaches); the next
+  // one at that size keeps the whole box, and later drawings go straight
+  // into those pixels. It runs again after SetNeedsDisplay, a bounds size
+  // change or a change of drawing scale.
   virtual void DrawInContext(CGContext& context);
 
   // How far past its bounds, in device pixels, a layer's drawing can reach:

@@ -69,6 +69,52 @@ CGRect GravityRect(CAContentsGravity gravity, const CGRect& bounds, CGSize size)
   return {x, y, w, h};
 }
 
+// The whole pixels of a `width` x `height` drawing that its ink extents (x,
+// y, w, h) can reach, widened by the bleed of antialiased edges so that no
+// pixel the drawing touches falls outside; empty when the ink is all
+// outside the drawing's box.
+cairo_rectangle_int_t InkPixels(double x, double y, double w, double h, int width, int height) {
+  const auto pixel = [](double v, int limit) { return static_cast<int>(std::clamp(v, 0.0, double(limit))); };
+  const double bleed = CALayer::kDrawingBleed;
+  const int x0 = pixel(std::floor(x - bleed), width), y0 = pixel(std::floor(y - bleed), height);
+  const int x1 = pixel(std::ceil(x + w + bleed), width), y1 = pixel(std::ceil(y + h + bleed), height);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Whether the kept pixels `backing` are a `width` x `height` drawing's whole
+// box (not the part its ink reaches, placed by a device offset).
+bool CoversWholeBox(cairo_surface_t* backing, int width, int height) {
+  double x = 0, y = 0;
+  cairo_surface_get_device_offset(backing, &x, &y);
+  return x == 0 && y == 0 && cairo_image_surface_get_width(backing) == width &&
+         cairo_image_surface_get_height(backing) == height;
+}
+
+// Before kept pixels are painted through `cr` (as PaintBacking paints them):
+// pixels kept for the part of the box the ink reaches give the pixels of
+// the whole box only where each lands on one whole device pixel; anywhere
+// else (off whole pixels, scaled, turned) filtering reads across the part's
+// edges in other ways. There the whole box is made first, once.
+void KeepWholeUnlessAligned(CoreGraphics::CairoSurfacePtr& backing, cairo_t* cr, const CGRect& bounds,
+                            CGFloat backingScale) {
+  if (!backing) return;
+  const int width = static_cast<int>(std::ceil(bounds.Width() * backingScale));
+  const int height = static_cast<int>(std::ceil(bounds.Height() * backingScale));
+  if (CoversWholeBox(backing.get(), width, height)) return;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  cairo_matrix_translate(&m, bounds.X(), bounds.Y());
+  cairo_matrix_scale(&m, 1 / backingScale, 1 / backingScale);
+  if (m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == std::round(m.x0) && m.y0 == std::round(m.y0)) {
+    return;
+  }
+  CoreGraphics::CairoSurfacePtr whole(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  CoreGraphics::CairoPtr copy(cairo_create(whole.get()));
+  cairo_set_source_surface(copy.get(), backing.get(), 0, 0);
+  cairo_paint(copy.get());
+  backing = std::move(whole);
+}
+
 // Adds to `box` (device units) what `layer` and its sublayers can draw
 // through `toDevice`; false when that depends on running animations.
 bool AddReach(const CALayer& layer, const CGAffineTransform& toDevice, std::optional<CGRect>& box) {
@@ -191,6 +237,7 @@ void CALayer::RenderTree(CGContext& context, CGFloat scale, bool applyOwnTransfo
     // One paint: its pixels go straight on with the opacity, as a group
     // holding them alone would put them.
     RedisplayIfNeeded(scale);
+    KeepWholeUnlessAligned(backing_, cr, bounds_, backingScale_);
     PaintBacking(cr, look.opacity);
     cairo_restore(cr);
     return;
@@ -271,6 +318,7 @@ void CALayer::RenderContents(CGContext& context, CGFloat scale) {
     return;
   }
   RedisplayIfNeeded(scale);
+  KeepWholeUnlessAligned(backing_, cr, bounds_, backingScale_);
   PaintBacking(cr, 1);
 }
 
@@ -284,6 +332,7 @@ void CALayer::PaintDrawingAlone(cairo_t* cr, CGFloat scale) {
   // As RenderTree paints it: faded, one paint at the opacity; else the body,
   // which is then the kept drawing alone.
   RedisplayIfNeeded(scale);
+  KeepWholeUnlessAligned(backing_, cr, bounds_, backingScale_);
   PaintBacking(cr, opacity_);
 }
 
@@ -321,8 +370,7 @@ void CALayer::DisplayAt(CGFloat scale) {
     hasDrawing_ = false;
     return;
   }
-  if (backing_ && backingScale_ == scale && cairo_image_surface_get_width(backing_.get()) == width &&
-      cairo_image_surface_get_height(backing_.get()) == height) {
+  if (backing_ && backingScale_ == scale && CoversWholeBox(backing_.get(), width, height)) {
     // Drawn before at this size: redraw straight into the pixels (only those
     // asked for, on whole pixels, when a part was).
     const auto redraw = [&](cairo_t* cr) {
@@ -376,15 +424,28 @@ void CALayer::DisplayAt(CGFloat scale) {
   }
   double x, y, w, h;
   cairo_recording_surface_ink_extents(recording.get(), &x, &y, &w, &h);
-  if (w <= 0 || h <= 0) {
+  const cairo_rectangle_int_t reach = InkPixels(x, y, w, h, width, height);
+  if (w <= 0 || h <= 0 || reach.width <= 0 || reach.height <= 0) {
     backing_.reset();
     hasDrawing_ = false;
     return;
   }
   hasDrawing_ = true;
-  if (!backing_ || cairo_image_surface_get_width(backing_.get()) != width ||
-      cairo_image_surface_get_height(backing_.get()) != height) {
-    backing_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  // The first drawing at a size keeps only the pixels its ink can reach (most
+  // layers leave much of their box clear: a cell all but its separator line,
+  // a header all but its bottom edge), placed in the box by the surface's
+  // device offset; that saves clearing and painting the rest. Only at a
+  // scale of a power of two: the offset then moves the drawing's gradients
+  // and pictures by exact steps too. Drawn again at the same size, a layer
+  // keeps its whole box, so that the drawings after that go straight into it.
+  const bool drawnAgain = backing_ && backingScale_ == scale && backingSize_ == bounds_.Size;
+  const bool exactSteps = std::ldexp(1.0, std::ilogb(scale)) == scale;
+  const cairo_rectangle_int_t kept =
+      drawnAgain || !exactSteps ? cairo_rectangle_int_t{0, 0, width, height} : reach;
+  if (!backing_ || !CoversWholeBox(backing_.get(), width, height) || kept.width != width ||
+      kept.height != height) {
+    backing_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kept.width, kept.height));
+    cairo_surface_set_device_offset(backing_.get(), -kept.x, -kept.y);
   }
   CoreGraphics::CairoPtr cr(cairo_create(backing_.get()));
   cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);

@@ -14,7 +14,9 @@ namespace {
 // compresses at zlib's default level: a screen-sized picture then took
 // longer to write than to draw. The pixels are the ones cairo's writer
 // stores (straight alpha, rounded as it rounds; no alpha channel when every
-// pixel is opaque, or for RGB24), only compressed faster and larger.
+// pixel is opaque, or for RGB24), only compressed faster and larger. Rows
+// go in unfiltered: on screens (runs of flat colour) that is both faster
+// and smaller than filtering them.
 constexpr int kPngCompressionLevel = 1;
 
 bool IsOpaque(const unsigned char* data, int stride, int width, int height) noexcept {
@@ -80,7 +82,7 @@ bool WritePngRows(png_structp png, png_infop info, cairo_surface_t* surface, boo
   const unsigned char* data = cairo_image_surface_get_data(surface);
   png_set_write_fn(png, out, AppendPngBytes, nullptr);
   png_set_compression_level(png, kPngCompressionLevel);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

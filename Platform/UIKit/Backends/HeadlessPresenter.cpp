@@ -47,8 +47,7 @@ std::filesystem::path HeadlessPresenter::ScreenshotPath() {
 bool HeadlessPresenter::RenderToPng(const std::filesystem::path& path) {
   UIWindow* window = UIWindow::KeyWindow();
   if (!window) return false;
-  const auto image = renderer_.RenderImage(*window, UIScreen::MainScreen().Scale());
-  return image && image->WritePng(path);
+  return renderer_.RenderToPng(*window, UIScreen::MainScreen().Scale(), path);
 }
 
 }  // namespace UIKit::Backends

@@ -165,9 +165,8 @@ void SdlPresenter::Draw(UIWindow& window) {
 bool SdlPresenter::RenderToPng(const std::filesystem::path& path) {
   UIWindow* window = UIWindow::KeyWindow();
   if (!window) return false;
-  const auto image = frameRenderer_.RenderImage(*window, scale_);
   drawnOnce_ = false;
-  return image && image->WritePng(path);
+  return frameRenderer_.RenderToPng(*window, scale_, path);
 }
 
 }  // namespace UIKit::Backends

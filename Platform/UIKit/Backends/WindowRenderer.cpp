@@ -99,4 +99,10 @@ CoreGraphics::CGImagePtr WindowRenderer::RenderImage(UIWindow& window, CGFloat s
   return CoreGraphics::CGImage::FromSurface(copy.get());
 }
 
+bool WindowRenderer::RenderToPng(UIWindow& window, CGFloat scale, const std::filesystem::path& path) {
+  // The image shares the kept frame; it is gone before the next Render.
+  const auto frame = CoreGraphics::CGImage::FromSurface(Render(window, scale));
+  return frame && frame->WritePng(path);
+}
+
 }  // namespace UIKit::Backends

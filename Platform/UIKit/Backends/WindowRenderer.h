@@ -20,6 +20,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 
 #include "Platform/CoreGraphics/CGImage.h"
@@ -40,6 +41,9 @@ class WindowRenderer {
   cairo_surface_t* Render(UIWindow& window, CGFloat scale);
   // The same, as an image of its own.
   CoreGraphics::CGImagePtr RenderImage(UIWindow& window, CGFloat scale);
+  // Renders as Render does and writes the frame itself (no copy is made) to
+  // a PNG at `path`; false when it cannot be written.
+  bool RenderToPng(UIWindow& window, CGFloat scale, const std::filesystem::path& path);
   // The pixels the last Render drew again (empty: none).
   const CoreGraphics::PixelDamage& LastDamage() const noexcept { return damage_; }
   // How many of those boxes were composited over a kept backdrop.

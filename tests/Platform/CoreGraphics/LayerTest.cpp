@@ -5,6 +5,7 @@
 #include "Platform/CoreGraphics/CAGradientLayer.h"
 #include "Platform/CoreGraphics/CALayer.h"
 #include "Platform/CoreGraphics/CGBitmapContext.h"
+#include "Platform/CoreGraphics/CGTextLayout.h"
 #include "Platform/Foundation/ManualClock.h"
 
 namespace QuartzCore {
@@ -164,6 +165,75 @@ TEST(CALayer, DrawingIsCachedUntilNeededAgain) {
   Render(*layer, 2);
   EXPECT_EQ(delegate.draws, 5);
   EXPECT_EQ(Render(*layer)->PixelAt(1, 1).Alpha, 0);
+}
+
+// Ink in a part of a box: a line along the bottom edge, a ring and words at
+// fractional places.
+class CornerInkDelegate : public CALayerDelegate {
+ public:
+  void DrawLayerInContext(CALayer& layer, CoreGraphics::CGContext& context) override {
+    ++draws;
+    const CGRect b = layer.Bounds();
+    context.SetRGBFillColor(0.2, 0.3, 0.9, 1);
+    context.FillRect({b.X(), b.MaxY() - 0.7, b.Width(), 0.7});
+    context.SetRGBStrokeColor(0.9, 0.1, 0.2, 0.8);
+    context.SetLineWidth(1.3);
+    context.StrokeEllipseInRect({b.X() + 7.3, b.Y() + 5.6, 9.1, 7.7});
+    context.SetRGBFillColor(0, 0, 0, 1);
+    // Words at a spread of sub-pixel places: their glyphs' antialiased edges.
+    for (int word = 0; word < 8; ++word) {
+      const CoreGraphics::CGTextLayout text(word % 2 ? "Canyons" : "Agsy", CoreGraphics::CGFont(7 + 0.9 * word));
+      context.FillTextLayout(text, {b.X() + 20.4 + 0.13 * word, b.Y() + 3.3 + 9.7 * word});
+    }
+  }
+  int draws = 0;
+};
+
+// The first drawing keeps only the pixels its ink reaches, a drawing again
+// at the same size its whole box, and after that the box is drawn in place:
+// each paints the same pixels, wherever the layer lands.
+TEST(CALayer, ADrawingKeptInPartPaintsAsKeptWhole) {
+  struct Case {
+    const char* name;
+    CGRect frame;
+    double scale;
+    float opacity;
+    double turn;
+  };
+  const Case cases[] = {
+      {"whole pixels", {4, 3, 60, 90}, 2, 1, 0},
+      {"fractional place", {4.3, 2.6, 60, 90}, 2, 1, 0},
+      {"scale 1.5, faded", {3.5, 2.25, 61.3, 90}, 1.5, 0.6f, 0},
+      {"turned", {10, 12, 50, 70}, 1, 1, 0.3},
+  };
+  for (const Case& c : cases) {
+    CornerInkDelegate delegate;
+    auto root = std::make_shared<CALayer>();
+    root->SetFrame({0, 0, 80, 110});
+    root->SetBackgroundColor(CGColor(0.95, 0.95, 0.9, 1));
+    auto layer = std::make_shared<CALayer>();
+    layer->SetFrame(c.frame);
+    layer->SetOpacity(c.opacity);
+    layer->SetAffineTransform(CGAffineTransform::MakeRotation(c.turn));
+    layer->SetDelegate(&delegate);
+    root->AddSublayer(layer);
+    const auto inPart = Render(*root, c.scale);
+    layer->SetNeedsDisplay();
+    const auto whole = Render(*root, c.scale);
+    layer->SetNeedsDisplay();
+    const auto inPlace = Render(*root, c.scale);
+    EXPECT_EQ(delegate.draws, 3) << c.name;
+    int differing = 0, inked = 0;
+    for (int y = 0; y < inPart->Height(); ++y) {
+      for (int x = 0; x < inPart->Width(); ++x) {
+        const CGColor part = inPart->PixelAt(x, y), kept = whole->PixelAt(x, y), again = inPlace->PixelAt(x, y);
+        differing += part != kept || kept != again;
+        inked += part != root->BackgroundColor();
+      }
+    }
+    EXPECT_EQ(differing, 0) << c.name;
+    EXPECT_GT(inked, 50) << c.name;
+  }
 }
 
 TEST(CAGradientLayer, FillsItsBoundsTopToBottom) {

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "Platform/CoreGraphics/CAGradientLayer.h"
 #include "Platform/CoreGraphics/CGBitmapContext.h"
+#include "Platform/CoreGraphics/CGImageSource.h"
 #include "Platform/UIKit/Backends/WindowRenderer.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIGraphics.h"
@@ -257,6 +260,27 @@ TEST_F(WindowRendererTest, ANewSizeOrWindowDrawsEverything) {
   WindowRenderer full;
   EXPECT_EQ(DifferingPixels(frame, full.Render(*other, 2)), 0);
   EXPECT_TRUE(kept[1].LastDamage().Everything());
+}
+
+// The PNG is the frame itself: decoded, it holds the frame's pixels, and
+// the renderer keeps drawing into that frame after it.
+TEST_F(WindowRendererTest, APngOfTheFrameHoldsItsPixels) {
+  const auto folder = std::filesystem::temp_directory_path() / ("window-renderer-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  for (auto& renderer : kept) {
+    const CGFloat scale = Scale(renderer);
+    label->SetText(scale == 1 ? "1:01" : "2:02");
+    const auto path = folder / ("frame@" + std::to_string(static_cast<int>(scale)) + "x.png");
+    ASSERT_TRUE(renderer.RenderToPng(*window, scale, path));
+    const auto written = CoreGraphics::CGImageSource::CreateImageFromFile(path);
+    ASSERT_TRUE(written);
+    WindowRenderer full;
+    EXPECT_EQ(DifferingPixels(written->Surface(), full.Render(*window, scale)), 0) << "scale " << scale;
+    label->SetText("3:03");
+    EXPECT_EQ(DifferingPixels(renderer.Render(*window, scale), full.Render(*window, scale)), 0) << "scale " << scale;
+  }
+  EXPECT_FALSE(kept[0].RenderToPng(*window, 1, folder / "missing" / "frame.png"));
+  std::filesystem::remove_all(folder);
 }
 
 // A faded meter over still pixels keeps what lies under it: a part redraw of

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,10 +28,10 @@
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/Orm/SQLiteException.h"
 #include "Melodeck/Core/SongLists.h"
+#include "fuzz/ScratchAppState.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Melodeck::AppState;
 using Melodeck::LibraryDatabase;
 
@@ -40,25 +39,6 @@ constexpr const char* kTables[] = {"Song", "Artist", "Album", "Genre", "Playlist
 
 void Require(bool condition) {
   if (!condition) std::abort();
-}
-
-void Initialise() {
-  // In memory where there is a memory file system: the fuzzer needs speed.
-  const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-  std::string pattern = (base / "melodeck-fuzz-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  setenv("MELODECK_HOME", pattern.c_str(), 1);
-  static const struct RemovedAtExit {
-    fs::path folder;
-    ~RemovedAtExit() {
-      std::error_code ignored;
-      fs::remove_all(folder, ignored);
-    }
-  } root{pattern};
-  Melodeck::AppStateConfiguration configuration;
-  configuration.AppRoot = pattern;
-  AppState::Initialise(configuration);
-  LibraryDatabase::Instance()->Execute("PRAGMA synchronous = OFF");
 }
 
 // The fuzzer's bytes, read front to back; zeros once they run out.
@@ -169,7 +149,7 @@ void EmptyLibrary() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool initialised = (Initialise(), true);
+  static const bool initialised = (MelodeckFuzz::InitialiseAppState(), true);
   (void)initialised;
   Bytes bytes(data, size);
   {

@@ -22,6 +22,7 @@
 
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/Orm/SQLiteException.h"
+#include "fuzz/ScratchFolder.h"
 
 namespace {
 
@@ -59,27 +60,10 @@ std::string Lowered(std::string text) {
   return text;
 }
 
-const fs::path& Folder() {
-  static const fs::path folder = [] {
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "melodeck-fuzz-XXXXXX").string();
-    Require(mkdtemp(pattern.data()) != nullptr);
-    return fs::path(pattern);
-  }();
-  static const struct RemovedAtExit {
-    const fs::path& Folder;
-    ~RemovedAtExit() {
-      std::error_code ignored;
-      fs::remove_all(Folder, ignored);
-    }
-  } removed{folder};
-  return folder;
-}
-
 // This build's columns of each table, in order, from a file it made.
 const std::map<std::string, std::vector<std::string>>& CurrentColumns() {
   static const auto columns = [] {
-    const fs::path path = Folder() / "current.db";
+    const fs::path path = MelodeckFuzz::ScratchFolder() / "current.db";
     { const Melodeck::LibraryDatabase made(path.string()); }
     const RawFile file(path);
     std::map<std::string, std::vector<std::string>> names;
@@ -110,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto& current = CurrentColumns();
   std::size_t at = 0;
   const auto next = [&]() -> std::uint8_t { return at < size ? data[at++] : 0; };
-  const fs::path path = Folder() / "older.db";
+  const fs::path path = MelodeckFuzz::ScratchFolder() / "older.db";
   Remove(path);
   std::map<std::string, std::vector<std::string>> before;
   {

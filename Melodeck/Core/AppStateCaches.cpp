@@ -115,6 +115,18 @@ std::vector<std::shared_ptr<Record>> ReadTable(LibraryDatabase& database) {
   return database.Table<Record>().ToListInBlocks();
 }
 
+// The rebuild of a list shown in sections (artists, albums, genres): rows
+// brought up to date, grouped, published, then the list reloaded.
+template <typename Record, typename Key>
+void RebuildSections(IncrementalRows<Record, Key, std::int32_t>& rows, CacheSlot<GroupList<Record>>& sections,
+                     bool reload, void (MainViewController::*reloadMember)()) {
+  CheckMonitorFree();
+  std::uint64_t generation = 0;
+  auto listed = rows.Rebuild(ReadTable<Record>, generation);
+  sections.Publish(Sections(listed), generation);
+  ReloadList(reload, reloadMember);
+}
+
 // Reads the playlists and publishes them, without the reload.
 void PublishPlaylists() {
   CheckMonitorFree();
@@ -261,27 +273,15 @@ void AppState::RebuildSongs(bool reload) {
 }
 
 void AppState::RebuildArtists(bool reload) {
-  CheckMonitorFree();
-  std::uint64_t generation = 0;
-  auto rows = artistRows.Rebuild(ReadTable<Artist>, generation);
-  artistSections.Publish(Sections(rows), generation);
-  ReloadList(reload, &MainViewController::ReloadArtists);
+  RebuildSections(artistRows, artistSections, reload, &MainViewController::ReloadArtists);
 }
 
 void AppState::RebuildAlbums(bool reload) {
-  CheckMonitorFree();
-  std::uint64_t generation = 0;
-  auto rows = albumRows.Rebuild(ReadTable<Album>, generation);
-  albumSections.Publish(Sections(rows), generation);
-  ReloadList(reload, &MainViewController::ReloadAlbums);
+  RebuildSections(albumRows, albumSections, reload, &MainViewController::ReloadAlbums);
 }
 
 void AppState::RebuildGenres(bool reload) {
-  CheckMonitorFree();
-  std::uint64_t generation = 0;
-  auto rows = genreRows.Rebuild(ReadTable<Genre>, generation);
-  genreSections.Publish(Sections(rows), generation);
-  ReloadList(reload, &MainViewController::ReloadGenres);
+  RebuildSections(genreRows, genreSections, reload, &MainViewController::ReloadGenres);
 }
 
 }  // namespace Melodeck

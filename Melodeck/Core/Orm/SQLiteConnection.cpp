@@ -136,6 +136,10 @@ void SQLiteConnection::AddMissingColumns(TableMapping& mapping) {
 
 int SQLiteConnection::InsertRecord(TableMapping& mapping, void* record, std::string_view extraClause) {
   int changes = mapping.InsertCommand(*this, extraClause).ExecuteNonQuery(record, mapping.InsertColumns());
+  // An insert that an "OR IGNORE" clause dropped made no row: the last row
+  // id is then an older insert's, which is neither this record's nor to be
+  // taken out again.
+  if (changes == 0) return changes;
   if (const TableMapping::Column* key = mapping.AutoIncrementKey()) {
     const sqlite3_int64 rowId = sqlite3_last_insert_rowid(handle_);
     if (!key->SetRowId(record, rowId)) {

@@ -132,7 +132,8 @@ class SQLiteConnection {
   // Inserts the record ("INSERT <extraClause> INTO ..."); with an
   // auto-increment key the generated id is written back into the record
   // (a row id that does not fit the key throws SQLiteException and the row
-  // is not kept). Returns the number of inserted rows.
+  // is not kept). An insert the clause drops ("OR IGNORE") leaves the
+  // record as it was. Returns the number of inserted rows.
   template <Record T>
   int Insert(T& record, std::string_view extraClause = {}) {
     return InsertRecord(GetMapping<T>(), &record, extraClause);

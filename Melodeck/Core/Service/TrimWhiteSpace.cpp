@@ -34,7 +34,9 @@ std::size_t LeadingSpaceLength(std::string_view text) noexcept {
     if ((b & 0xC0) != 0x80) return 0;
     c = (c << 6) | (b & 0x3F);
   }
-  return IsWhiteSpace(c) ? length : 0;
+  // An overlong form (a blank in two or three bytes) is not valid UTF-8.
+  const char32_t shortest = length == 2 ? 0x80 : 0x800;
+  return c >= shortest && IsWhiteSpace(c) ? length : 0;
 }
 
 // The same for the white-space character that ends `text`.

@@ -272,6 +272,31 @@ TEST_F(SQLiteConnectionTest, ConstraintViolationsKeepTheirCodeAndTheInsertStaysU
             "INSERT OR REPLACE INTO \"TextKeyed\"(\"Code\",\"Label\") VALUES (?,?)");
 }
 
+// An ignored insert makes no row: the last row id is an older insert's, so
+// it is neither written into the record nor (when it does not fit the key)
+// taken out of the table.
+TEST_F(SQLiteConnectionTest, AnIgnoredInsertLeavesTheRecordAndOtherRowsAlone) {
+  SQLiteConnection db(path_);
+  db.CreateTable<EverythingV1>();
+  db.Execute("CREATE UNIQUE INDEX \"EverythingV1_Text\" ON \"EverythingV1\"(\"Text\")");
+  EverythingV1 first{0, "first"};
+  EverythingV1 second{0, "second"};
+  db.Insert(first);
+  db.Insert(second);
+
+  EverythingV1 again{0, "first"};
+  EXPECT_EQ(db.Insert(again, "OR IGNORE"), 0);
+  EXPECT_EQ(again.Id, 0) << "the record was given another row's id";
+
+  // The last insert's row id does not fit the 32-bit key.
+  db.Execute("INSERT INTO \"EverythingV1\"(\"Id\", \"Text\") VALUES (4294967296, 'far')");
+  EverythingV1 late{0, "second"};
+  EXPECT_EQ(db.Insert(late, "OR IGNORE"), 0);
+  EXPECT_EQ(late.Id, 0);
+  EXPECT_EQ(db.ExecuteScalar<std::string>("SELECT \"Text\" FROM \"EverythingV1\" WHERE rowid = 4294967296"), "far");
+  EXPECT_EQ(db.Table<EverythingV1>().Count(), 3);
+}
+
 TEST_F(SQLiteConnectionTest, InsertAllRollsBackOnlyTheTransactionItBegan) {
   SQLiteConnection db(path_);
   db.CreateTable<TextKeyed>();

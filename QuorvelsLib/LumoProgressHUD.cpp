@@ -360,6 +360,7 @@ void LumoProgressHUD::ShowNow(bool animated) {
     return;
   }
   windows.front()->AddSubview(Self());
+  const bool wasHiding = CancelHide();
   float grace;
   std::shared_ptr<Foundation::NSTimer> oldGrace;
   {
@@ -370,7 +371,9 @@ void LumoProgressHUD::ShowNow(bool animated) {
     oldGrace = std::move(graceTimer_);
   }
   if (oldGrace) oldGrace->Invalidate();
-  if (grace > 0) {
+  // The grace time keeps a box off the screen for short work; a box still on
+  // the screen (its hide just cancelled) comes back at once.
+  if (grace > 0 && !wasHiding) {
     auto timer = Foundation::NSTimer::ScheduledTimer(Seconds(grace), false, [self = Self()] {
       if (self) self->OnGraceElapsed();
     });
@@ -409,6 +412,20 @@ void LumoProgressHUD::HideNow(bool animated) {
     }
   }
   FadeOut(animated);
+}
+
+bool LumoProgressHUD::CancelHide() {
+  std::shared_ptr<Foundation::NSTimer> minimum;
+  {
+    std::lock_guard lock(mutex_);
+    if (isFinished_) return false;
+    minimum = std::move(minimumShowTimer_);
+  }
+  const bool hiding = minimum || fadeOutTimer_;
+  if (minimum) minimum->Invalidate();
+  if (fadeOutTimer_) fadeOutTimer_->Invalidate();
+  fadeOutTimer_.reset();
+  return hiding;
 }
 
 void LumoProgressHUD::FadeIn(bool animated) {

@@ -123,7 +123,9 @@ class LumoProgressHUD : public UIKit::UIView {
   void AddWasHiddenHandler(WasHiddenHandler handler);
 
   // Puts the HUD on the first window and fades it in (see the timeline).
-  // Without a window it logs and shows nothing.
+  // A hide still waiting out the minimum show time or fading out is
+  // cancelled: the box stays (back at alpha 1 at once, grace time or not)
+  // until the next hide. Without a window it logs and shows nothing.
   void Show(bool animated);
   // Fades the HUD out and finishes it (see the timeline); cancels a pending
   // grace timer.
@@ -158,6 +160,9 @@ class LumoProgressHUD : public UIKit::UIView {
   void UpdateLabel(bool title);
   void ShowNow(bool animated);
   void HideNow(bool animated);
+  // Main thread: stops a hide of this show that has not finished (its
+  // minimum-show timer or its fade-out); true when there was one.
+  bool CancelHide();
   void FadeIn(bool animated);
   void FadeOut(bool animated);
   void OnGraceElapsed();

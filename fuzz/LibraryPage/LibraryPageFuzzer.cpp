@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -20,33 +19,13 @@
 #include "Melodeck/Core/Service/MusicServiceError.h"
 #include "Melodeck/Core/Service/ReplyMembers.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "fuzz/ScratchAppState.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Melodeck::AppSettings;
 using Melodeck::MusicService;
 namespace P = Melodeck::Protocol;
-
-void Initialise() {
-  // In memory where there is a memory file system, and without syncs: the
-  // fuzzer needs speed, not durability.
-  const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-  std::string pattern = (base / "melodeck-fuzz-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  setenv("MELODECK_HOME", pattern.c_str(), 1);
-  static const struct RemovedAtExit {
-    fs::path folder;
-    ~RemovedAtExit() {
-      std::error_code ignored;
-      fs::remove_all(folder, ignored);
-    }
-  } root{pattern};
-  Melodeck::AppStateConfiguration configuration;
-  configuration.AppRoot = pattern;
-  Melodeck::AppState::Initialise(configuration);
-  Melodeck::LibraryDatabase::Instance()->Execute("PRAGMA synchronous = OFF");
-}
 
 void EmptyLibrary() {
   auto database = Melodeck::LibraryDatabase::Instance();
@@ -78,7 +57,7 @@ void ReadList(std::string_view reply) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool initialised = (Initialise(), true);
+  static const bool initialised = (MelodeckFuzz::InitialiseAppState(), true);
   (void)initialised;
   if (size == 0) return 0;
   const std::string_view reply(reinterpret_cast<const char*>(data) + 1, size - 1);

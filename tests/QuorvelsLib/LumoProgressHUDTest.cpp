@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -186,6 +188,98 @@ TEST_F(LumoProgressHUDTest, ATaskShowsTheHudAfterTheGraceTimeAndHidesItWhenItEnd
   ASSERT_TRUE(MelodeckTest::PumpUntil([&] { return wasHidden_ == 1; }));
   EXPECT_FALSE(hud->TaskRunning());
   EXPECT_FALSE(InWindow(*hud));
+}
+
+// A task that runs until Release(), which its destructor calls too: a test
+// that stops early never leaves the HUD joining a task that cannot end.
+class GatedTask {
+ public:
+  ~GatedTask() { Release(); }
+  LumoProgressHUD::TaskAction Action() {
+    return [gate = gate_] {
+      std::unique_lock lock(gate->Mutex);
+      gate->Changed.wait(lock, [&] { return gate->Released; });
+    };
+  }
+  void Release() {
+    {
+      std::lock_guard lock(gate_->Mutex);
+      gate_->Released = true;
+    }
+    gate_->Changed.notify_all();
+  }
+
+ private:
+  struct Gate {
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    bool Released = false;
+  };
+  std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
+};
+
+// A second show while the first task's hide is under way: the hide stops,
+// the box stays at full alpha for as long as the second task runs, and then
+// hides as any show does.
+TEST_F(LumoProgressHUDTest, AShowDuringTheHideOfAnEndedTaskKeepsTheBoxUntilItsOwnEnd) {
+  struct Case {
+    const char* Name;
+    float GraceTime;
+    float MinimumShowTime;
+    bool SecondIsTask;  // else a plain Show, hidden by Hide(true)
+  };
+  const Case cases[] = {
+      {"a task while the box fades out", 0, 0, true},
+      {"a task while the hide waits out the minimum show time", 0, 2, true},
+      {"a task with a grace time while the box fades out", 0.5f, 0, true},
+      {"a plain show while the box fades out", 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    wasHidden_ = 0;
+    auto hud = MakeHud();
+    hud->SetGraceTime(c.GraceTime);
+    hud->SetMinimumShowTime(c.MinimumShowTime);
+    GatedTask first, second;
+    hud->ShowForTask(first.Action(), true);
+    clock_->Advance(At(c.GraceTime + 0.5));
+    MelodeckTest::PumpUntilIdle();
+    ASSERT_EQ(hud->Alpha(), 1);
+    first.Release();
+    // The hide has begun: a fade to 0.02 or a wait for the minimum show time.
+    ASSERT_TRUE(MelodeckTest::PumpUntil([&] { return !hud->TaskRunning(); }));
+    MelodeckTest::PumpUntilIdle();
+    ASSERT_EQ(hud->Alpha(), c.MinimumShowTime > 0 ? 1 : 0.02f);
+
+    if (c.SecondIsTask) {
+      hud->ShowForTask(second.Action(), true);
+    } else {
+      hud->Show(true);
+    }
+    MelodeckTest::PumpUntilIdle();
+    for (const double later : {0.2, 0.3, 5.0}) {  // past the old fade's end and the minimum show time
+      clock_->Advance(At(later));
+      MelodeckTest::PumpUntilIdle();
+      SCOPED_TRACE(later);
+      EXPECT_EQ(hud->Alpha(), 1);
+      EXPECT_TRUE(InWindow(*hud));
+      EXPECT_EQ(wasHidden_, 0);
+    }
+
+    if (c.SecondIsTask) {
+      second.Release();
+      ASSERT_TRUE(MelodeckTest::PumpUntil([&] { return !hud->TaskRunning(); }));
+    } else {
+      hud->Hide(true);
+    }
+    MelodeckTest::PumpUntilIdle();
+    EXPECT_NEAR(hud->Alpha(), 0.02f, 1e-6);
+    clock_->Advance(At(LumoProgressHUD::kFadeSeconds));
+    MelodeckTest::PumpUntilIdle();
+    EXPECT_EQ(hud->Alpha(), 0);
+    EXPECT_FALSE(InWindow(*hud));
+    EXPECT_EQ(wasHidden_, 1);
+  }
 }
 
 // One row of the layout table: the texts and what the layout makes of them,

@@ -10,9 +10,10 @@
 // is highlighted while the touch is inside. A cancelled touch sends touch
 // cancel, with CancelTrackingWithEvent instead of EndTrackingWithTouch, and
 // so does a touch whose control can no longer act while it is down: the
-// control disabled (at once), or hidden, under a hidden view or out of its
-// window (at the next move or the lift). A cancelled touch never acts.
-// Touches do not travel further up the responder chain.
+// control disabled (at once here), or hidden, under a hidden view, closed
+// to user interaction or out of its window (the window cancels the touch at
+// its next move or the lift). A cancelled touch never acts. Touches do not
+// travel further up the responder chain.
 //
 // Main thread only.
 
@@ -99,8 +100,6 @@ class UIControl : public UIView {
   virtual void StateChanged() {}
 
  private:
-  // Enabled, in a window, and neither it nor a view above it hidden.
-  bool CanAct() const noexcept;
   // Ends the tracked touch as cancelled: the hook, no highlight, touch cancel.
   void CancelTracking(const UIEvent* event);
 

@@ -89,6 +89,20 @@ bool UIWindow::IsKeyWindow() const noexcept { return keyWindow == this; }
 UIWindow* UIWindow::KeyWindow() noexcept { return keyWindow; }
 std::vector<UIWindow*> UIWindow::Windows() { return Registry(); }
 
+namespace {
+
+// Whether `view` can still take part in a touch: in `window`, and neither it
+// nor a view above it hidden or closed to user interaction.
+bool TakesTouches(const UIView& view, const UIWindow& window) noexcept {
+  if (view.Window() != &window) return false;
+  for (const UIView* above = &view; above; above = above->Superview()) {
+    if (above->Hidden() || !above->UserInteractionEnabled()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void UIWindow::SendEvent(const UIEvent& event) {
   if (event.Type() != UIEventType::Touches) return;
   for (const auto& touch : event.AllTouches()) {
@@ -97,6 +111,10 @@ void UIWindow::SendEvent(const UIEvent& event) {
     const std::shared_ptr<UIView> view = touch->View();
     if (!view) continue;
     const UITouchSet touches{touch};
+    if (touch->Phase() != UITouchPhase::Began && !TakesTouches(*view, *this)) {
+      WithdrawTouch(touch, event);
+      continue;
+    }
     switch (touch->Phase()) {
       case UITouchPhase::Began: view->TouchesBegan(touches, &event); break;
       case UITouchPhase::Moved: view->TouchesMoved(touches, &event); break;
@@ -105,6 +123,13 @@ void UIWindow::SendEvent(const UIEvent& event) {
       case UITouchPhase::Cancelled: view->TouchesCancelled(touches, &event); break;
     }
   }
+}
+
+void UIWindow::WithdrawTouch(const std::shared_ptr<UITouch>& touch, const UIEvent& event,
+                             const std::shared_ptr<UIView>& next) {
+  const std::shared_ptr<UIView> view = touch->View();
+  touch->SetView(next);
+  if (view) view->TouchesCancelled({touch}, &event);
 }
 
 void UIWindow::ScheduleLayout() {

@@ -15,6 +15,12 @@
 // its next move or the lift). A cancelled touch never acts. Touches do not
 // travel further up the responder chain.
 //
+// In a scroll view (a list's row, say), a touch on a control that does not
+// follow drags itself (TracksDrags false: buttons, text fields, page
+// controls) becomes the scroll view's once it moves past the scroll view's
+// drag threshold: the control hears the touch cancelled and the content
+// scrolls (see UIWindow). A control whose own behaviour is a drag keeps it.
+//
 // Main thread only.
 
 #include <functional>
@@ -82,6 +88,10 @@ class UIControl : public UIView {
   void SetContentVerticalAlignment(UIControlContentVerticalAlignment alignment);
   UIControlContentHorizontalAlignment ContentHorizontalAlignment() const noexcept { return horizontalAlignment_; }
   void SetContentHorizontalAlignment(UIControlContentHorizontalAlignment alignment);
+
+  // Whether the control's own behaviour follows the finger as it drags
+  // (a slider's thumb), so an enclosing scroll view leaves its touches alone.
+  virtual bool TracksDrags() const noexcept { return false; }
 
   // Tracking hooks; the defaults continue tracking and do nothing else.
   // CancelTrackingWithEvent may get a null event (the control was disabled).

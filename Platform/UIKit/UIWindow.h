@@ -39,6 +39,9 @@ class UIWindow : public UIView {
   // that, while the finger is down, has left this window, is hidden or under
   // a hidden view, or has lost user interaction (itself or a view above it)
   // hears touchesCancelled once instead, and nothing more of that touch.
+  // A touch on a control inside a scroll view that does not follow drags
+  // itself goes to the scroll view once it moves past the drag threshold
+  // (the control hears it cancelled), and drags the content from there.
   virtual void SendEvent(const UIEvent& event);
 
   // Queues one layout pass of every window on the main queue (at most one

@@ -1,7 +1,9 @@
 // How the window delivers a touch to the view it began in, driven as a
 // person does: a view that can no longer take part while the finger is down
 // hears one cancel and nothing more, so the views that act when a touch
-// ends (tab bar, picker, text view, table rows) never act on it.
+// ends (tab bar, picker, text view, table rows) never act on it; a drag that
+// begins on a control in a list row scrolls the list unless the control
+// follows drags itself.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +11,14 @@
 #include <vector>
 
 #include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIPageControl.h"
 #include "Platform/UIKit/UIPickerView.h"
+#include "Platform/UIKit/UISlider.h"
+#include "Platform/UIKit/UISwitch.h"
 #include "Platform/UIKit/UITabBar.h"
 #include "Platform/UIKit/UITableView.h"
+#include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UITextView.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "tests/support/LostTouch.h"
@@ -52,6 +59,36 @@ class ThreeRows : public UITableViewSource {
   int selections = 0;
 };
 
+// Thirty rows; the third holds `control`.
+class RowsWithAControl : public UITableViewSource {
+ public:
+  explicit RowsWithAControl(std::shared_ptr<UIControl> control) : control_(std::move(control)) {}
+  int NumberOfRowsInSection(UITableView&, int) override { return 30; }
+  std::shared_ptr<UITableViewCell> CellForRowAtIndexPath(UITableView&, NSIndexPath path) override {
+    auto cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "");
+    if (path.Row == 2) cell->ContentView()->AddSubview(control_);
+    return cell;
+  }
+  void DidSelectRowAtIndexPath(UITableView&, NSIndexPath) override { ++selections; }
+  int selections = 0;
+
+ private:
+  std::shared_ptr<UIControl> control_;
+};
+
+// The touch events a control sends, by name.
+std::shared_ptr<std::vector<std::string>> RecordTouchEvents(UIControl& control) {
+  auto events = std::make_shared<std::vector<std::string>>();
+  const std::pair<unsigned, const char*> names[] = {{UIControlEventTouchDown, "down"},
+                                                    {UIControlEventTouchUpInside, "up inside"},
+                                                    {UIControlEventTouchUpOutside, "up outside"},
+                                                    {UIControlEventTouchCancel, "cancel"}};
+  for (const auto& [event, name] : names) {
+    control.AddTarget(event, [events, name](UIControl&) { events->push_back(name); });
+  }
+  return events;
+}
+
 CGPoint MiddleInWindow(const UIView& view, CGPoint offset = {}) {
   const CGRect b = view.Bounds();
   return view.ConvertPointToView({b.MidX() + offset.X, b.MidY() + offset.Y}, nullptr);
@@ -62,8 +99,19 @@ class TouchDeliveryTest : public MelodeckTest::MainQueueFixture {
   TouchDeliveryTest() { window_->MakeKeyAndVisible(); }
   ~TouchDeliveryTest() override { UIApplication::ResetShared(); }
 
+  // A list over the window with `control` in its third row.
+  std::shared_ptr<UITableView> ShowListWith(const std::shared_ptr<UIControl>& control) {
+    auto table = std::make_shared<UITableView>(CGRect(0, 20, 320, 460));
+    source_ = std::make_shared<RowsWithAControl>(control);
+    table->SetSource(source_);
+    window_->AddSubview(table);
+    ui_.Settle();
+    return table;
+  }
+
   std::shared_ptr<UIWindow> window_ = std::make_shared<UIWindow>();
   MelodeckTest::UIKitDriver ui_{window_.get()};
+  std::shared_ptr<RowsWithAControl> source_;
 };
 
 TEST_F(TouchDeliveryTest, AViewThatLosesTheTouchHearsOneCancelAndNothingMore) {
@@ -140,6 +188,65 @@ TEST_F(TouchDeliveryTest, ViewsThatActWhenATouchEndsNeverActOnALostTouch) {
        }},
   };
   for (const Kind& kind : kinds) MelodeckTest::ExpectNoActionOnceTheTouchIsLost(*window_, kind.name, kind.make);
+}
+
+TEST_F(TouchDeliveryTest, ADragFromAControlInARowScrollsTheListUnlessTheControlFollowsDrags) {
+  struct Kind {
+    const char* name;
+    std::function<std::shared_ptr<UIControl>()> make;
+    bool listScrolls;
+    std::vector<std::string> events;
+  };
+  const Kind kinds[] = {
+      {"button", [] { return std::make_shared<UIButton>(CGRect(20, 7, 200, 30)); }, true, {"down", "cancel"}},
+      {"text field", [] { return std::make_shared<UITextField>(CGRect(20, 7, 200, 30)); }, true, {"down", "cancel"}},
+      {"page control",
+       [] {
+         auto pages = std::make_shared<UIPageControl>(CGRect(20, 7, 200, 30));
+         pages->SetNumberOfPages(3);
+         return pages;
+       },
+       true,
+       {"down", "cancel"}},
+      {"slider", [] { return std::make_shared<UISlider>(CGRect(20, 10, 200, 23)); }, false, {"down", "up outside"}},
+      {"switch", [] { return std::make_shared<UISwitch>(CGRect(20, 8, 0, 0)); }, false, {"down", "up outside"}},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const std::shared_ptr<UIControl> control = kind.make();
+    const auto events = RecordTouchEvents(*control);
+    const auto table = ShowListWith(control);
+    const CGPoint middle{control->Bounds().MidX(), control->Bounds().MidY()};
+    ui_.Drag(*control, middle, {middle.X, middle.Y - 100}, 4);
+    EXPECT_EQ(table->ContentOffset().Y, kind.listScrolls ? 100 : 0);
+    EXPECT_EQ(*events, kind.events);
+    EXPECT_EQ(source_->selections, 0);
+    EXPECT_FALSE(control->Tracking());
+    EXPECT_FALSE(table->Tracking());
+    if (auto* field = dynamic_cast<UITextField*>(control.get())) {
+      EXPECT_FALSE(field->Editing());
+      EXPECT_FALSE(field->IsFirstResponder());
+    }
+    if (auto* pages = dynamic_cast<UIPageControl*>(control.get())) {
+      EXPECT_EQ(pages->CurrentPage(), 0);
+    }
+    table->RemoveFromSuperview();
+  }
+}
+
+TEST_F(TouchDeliveryTest, AButtonInARowStillTapsWhenTheFingerMovesLessThanADrag) {
+  const CGFloat moves[] = {0, UIScrollView::kDragThreshold - 2};
+  for (const CGFloat moved : moves) {
+    SCOPED_TRACE(moved);
+    auto button = std::make_shared<UIButton>(CGRect(20, 7, 200, 30));
+    const auto events = RecordTouchEvents(*button);
+    const auto table = ShowListWith(button);
+    const CGPoint middle{button->Bounds().MidX(), button->Bounds().MidY()};
+    ui_.Drag(*button, middle, {middle.X, middle.Y - moved}, 2);
+    EXPECT_EQ(*events, (std::vector<std::string>{"down", "up inside"}));
+    EXPECT_EQ(table->ContentOffset().Y, 0);
+    table->RemoveFromSuperview();
+  }
 }
 
 }  // namespace

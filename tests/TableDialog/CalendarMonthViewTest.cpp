@@ -286,7 +286,7 @@ TEST_F(CalendarMonthViewTest, ATouchLostWhileTheFingerIsDownFinishesNoSelection)
     holder.LayoutIfNeeded();
     const std::shared_ptr<MonthGridView> grid = calendar->Grid();
     const UIKit::CGPoint at = grid->DayTiles().at(20)->ConvertPointToView({23, 22}, nullptr);
-    return MelodeckTest::TouchedView{grid, at, at, [calendar, finished] { return *finished; }};
+    return MelodeckTest::TouchedView{grid, at, at, [finished] { return *finished; }};
   });
 }
 

@@ -184,7 +184,7 @@ TEST_F(TouchDeliveryTest, ViewsThatActWhenATouchEndsNeverActOnALostTouch) {
          holder.AddSubview(table);
          table->LayoutIfNeeded();
          const CGPoint at = table->ConvertPointToView({160, 22}, nullptr);
-         return TouchedView{table, at, at, [table, source] { return source->selections > 0; }};
+         return TouchedView{table, at, at, [source] { return source->selections > 0; }};
        }},
   };
   for (const Kind& kind : kinds) MelodeckTest::ExpectNoActionOnceTheTouchIsLost(*window_, kind.name, kind.make);

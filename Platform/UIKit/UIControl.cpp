@@ -84,14 +84,6 @@ void UIControl::TouchesBegan(const UITouchSet& touches, const UIEvent* event) {
   SendActionsForControlEvents(UIControlEventTouchDown | (touch.TapCount() > 1 ? unsigned(UIControlEventTouchDownRepeat) : 0u));
 }
 
-bool UIControl::CanAct() const noexcept {
-  if (!enabled_ || !Window()) return false;
-  for (const UIView* view = this; view; view = view->Superview()) {
-    if (view->Hidden()) return false;
-  }
-  return true;
-}
-
 void UIControl::CancelTracking(const UIEvent* event) {
   const auto self = SharedView();
   if (trackingHooks_) CancelTrackingWithEvent(event);
@@ -102,7 +94,6 @@ void UIControl::CancelTracking(const UIEvent* event) {
 
 void UIControl::TouchesMoved(const UITouchSet& touches, const UIEvent* event) {
   if (!tracking_ || touches.empty()) return;
-  if (!CanAct()) return CancelTracking(event);
   const auto self = SharedView();
   const UITouch& touch = *touches.front();
   const bool inside = PointInside(touch.LocationInView(this), event);
@@ -116,7 +107,6 @@ void UIControl::TouchesMoved(const UITouchSet& touches, const UIEvent* event) {
 
 void UIControl::TouchesEnded(const UITouchSet& touches, const UIEvent* event) {
   if (!tracking_ || touches.empty()) return;
-  if (!CanAct()) return CancelTracking(event);
   const auto self = SharedView();
   const UITouch& touch = *touches.front();
   touchInside_ = PointInside(touch.LocationInView(this), event);

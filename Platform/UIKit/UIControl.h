@@ -10,9 +10,16 @@
 // is highlighted while the touch is inside. A cancelled touch sends touch
 // cancel, with CancelTrackingWithEvent instead of EndTrackingWithTouch, and
 // so does a touch whose control can no longer act while it is down: the
-// control disabled (at once), or hidden, under a hidden view or out of its
-// window (at the next move or the lift). A cancelled touch never acts.
-// Touches do not travel further up the responder chain.
+// control disabled (at once here), or hidden, under a hidden view, closed
+// to user interaction or out of its window (the window cancels the touch at
+// its next move or the lift). A cancelled touch never acts. Touches do not
+// travel further up the responder chain.
+//
+// In a scroll view (a list's row, say), a touch on a control that does not
+// follow drags itself (TracksDrags false: buttons, text fields, page
+// controls) becomes the scroll view's once it moves past the scroll view's
+// drag threshold: the control hears the touch cancelled and the content
+// scrolls (see UIWindow). A control whose own behaviour is a drag keeps it.
 //
 // Main thread only.
 
@@ -82,6 +89,10 @@ class UIControl : public UIView {
   UIControlContentHorizontalAlignment ContentHorizontalAlignment() const noexcept { return horizontalAlignment_; }
   void SetContentHorizontalAlignment(UIControlContentHorizontalAlignment alignment);
 
+  // Whether the control's own behaviour follows the finger as it drags
+  // (a slider's thumb), so an enclosing scroll view leaves its touches alone.
+  virtual bool TracksDrags() const noexcept { return false; }
+
   // Tracking hooks; the defaults continue tracking and do nothing else.
   // CancelTrackingWithEvent may get a null event (the control was disabled).
   virtual bool BeginTrackingWithTouch(const UITouch& touch, const UIEvent* event);
@@ -99,8 +110,6 @@ class UIControl : public UIView {
   virtual void StateChanged() {}
 
  private:
-  // Enabled, in a window, and neither it nor a view above it hidden.
-  bool CanAct() const noexcept;
   // Ends the tracked touch as cancelled: the hook, no highlight, touch cancel.
   void CancelTracking(const UIEvent* event);
 

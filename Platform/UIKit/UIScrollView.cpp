@@ -118,31 +118,58 @@ CGPoint UIScrollView::RestingOffset(CGPoint offset, CGPoint velocity) const {
   return {Clamp(offset.X, low.X, high.X), Clamp(offset.Y, low.Y, high.Y)};
 }
 
+bool UIScrollView::PassesDragThreshold(CGPoint moved) const noexcept {
+  return scrollEnabled_ && ((ScrollsHorizontally() && std::abs(moved.X) > kDragThreshold) ||
+                            (ScrollsVertically() && std::abs(moved.Y) > kDragThreshold));
+}
+
+CGPoint UIScrollView::MovedSinceDown(const UITouch& touch) const {
+  const CGPoint point = VisiblePoint(touch);
+  return {point.X - touchStart_.X, point.Y - touchStart_.Y};
+}
+
+void UIScrollView::WatchTouch(const UITouch& touch) {
+  if (!tracking_) touchStart_ = VisiblePoint(touch);
+}
+
+bool UIScrollView::WouldDrag(const UITouch& touch) const {
+  return !tracking_ && PassesDragThreshold(MovedSinceDown(touch));
+}
+
+void UIScrollView::AdoptTouch(const UITouchSet& touches, const UIEvent* event) {
+  if (tracking_ || touches.empty()) return;
+  const std::shared_ptr<UIView> keep = SharedView();
+  if (decelerating_) StopSettling(true);
+  StartTracking(false);
+  TouchesMoved(touches, event);
+}
+
+void UIScrollView::StartTracking(bool mayTap) {
+  tracking_ = true;
+  dragging_ = false;
+  offsetAtTouch_ = ContentOffset();
+  lastMoveTime_ = Foundation::CurrentClock().Now();
+  velocity_ = {};
+  touchMayTap_ = mayTap;
+}
+
 void UIScrollView::TouchesBegan(const UITouchSet& touches, const UIEvent*) {
   if (tracking_ || touches.empty()) return;
   const std::shared_ptr<UIView> keep = SharedView();
   const bool stoppedSettling = decelerating_;
   if (decelerating_) StopSettling(true);
-  tracking_ = true;
-  dragging_ = false;
   touchStart_ = VisiblePoint(*touches.front());
-  offsetAtTouch_ = ContentOffset();
-  lastMoveTime_ = Foundation::CurrentClock().Now();
-  velocity_ = {};
   // A touch that stops the content is not a tap on what lies under it.
-  touchMayTap_ = !stoppedSettling;
+  StartTracking(!stoppedSettling);
   if (touchMayTap_) TrackingBegan(touches.front()->LocationInView(this));
 }
 
 void UIScrollView::TouchesMoved(const UITouchSet& touches, const UIEvent*) {
   if (!tracking_ || touches.empty()) return;
   const std::shared_ptr<UIView> keep = SharedView();
-  const CGPoint point = VisiblePoint(*touches.front());
-  const CGPoint moved{point.X - touchStart_.X, point.Y - touchStart_.Y};
+  const CGPoint moved = MovedSinceDown(*touches.front());
   if (!dragging_) {
-    const bool far = (ScrollsHorizontally() && std::abs(moved.X) > kDragThreshold) ||
-                     (ScrollsVertically() && std::abs(moved.Y) > kDragThreshold);
-    if (!scrollEnabled_ || !far) return;
+    if (!PassesDragThreshold(moved)) return;
     dragging_ = true;
     if (touchMayTap_) TrackingCancelled();
     if (auto delegate = LiveDelegate()) delegate->WillBeginDragging(*this);

@@ -25,6 +25,11 @@
 // content settles on from there (WillBeginDecelerating, the settling,
 // DidEndDecelerating) unless it is already at rest.
 //
+// A touch on a control inside the view that does not follow drags itself
+// (a button or a text field in a row) is watched: once it moves past the
+// drag threshold the window hands it over (the control hears it cancelled)
+// and it drags the content as if it had begun on it, never as a tap.
+//
 // DidScroll follows every change of the offset: dragging, settling and
 // programmatic changes (SetContentOffset, ScrollRectToVisible, content
 // size or inset changes that move nothing do not call it). The animated
@@ -121,6 +126,15 @@ class UIScrollView : public UIView {
   CGPoint MinimumContentOffset() const noexcept;
   CGPoint MaximumContentOffset() const noexcept;
 
+  // For the window, about a touch that went down on a control inside this
+  // view: WatchTouch notes where; WouldDrag says whether it has moved past
+  // the drag threshold in a direction the view scrolls (false while the view
+  // follows a touch of its own); AdoptTouch makes it this view's drag from
+  // its current move (the window has made the view the touch's view).
+  void WatchTouch(const UITouch& touch);
+  bool WouldDrag(const UITouch& touch) const;
+  void AdoptTouch(const UITouchSet& touches, const UIEvent* event);
+
   void TouchesBegan(const UITouchSet& touches, const UIEvent* event) override;
   void TouchesMoved(const UITouchSet& touches, const UIEvent* event) override;
   void TouchesEnded(const UITouchSet& touches, const UIEvent* event) override;
@@ -141,6 +155,12 @@ class UIScrollView : public UIView {
   CGPoint VisiblePoint(const UITouch& touch) const;
   bool ScrollsHorizontally() const noexcept;
   bool ScrollsVertically() const noexcept;
+  // Whether a touch that has `moved` from where it went down is a drag.
+  bool PassesDragThreshold(CGPoint moved) const noexcept;
+  // How far `touch` is from where it went down.
+  CGPoint MovedSinceDown(const UITouch& touch) const;
+  // Starts following a touch noted at touchStart_ from the current offset.
+  void StartTracking(bool mayTap);
   // Follows the finger from the drag's start, resisting past the edges.
   CGPoint DraggedOffset(CGPoint moved) const;
   // The resting offset nearest to `offset` (on a page when paging).
@@ -175,7 +195,7 @@ class UIScrollView : public UIView {
   bool zooming_ = false;
   std::weak_ptr<UIScrollViewDelegate> delegate_;
 
-  // The touch being followed.
+  // The touch being followed or watched: where it went down.
   CGPoint touchStart_;
   CGPoint offsetAtTouch_;
   bool touchMayTap_ = false;

@@ -17,6 +17,8 @@ class UISlider : public UIControl {
 
   explicit UISlider(const CGRect& frame = {});
 
+  bool TracksDrags() const noexcept override { return true; }
+
   float Value() const noexcept { return value_; }
   void SetValue(float value, bool animated = false);
   float MinValue() const noexcept { return minimum_; }

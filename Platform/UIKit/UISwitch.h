@@ -16,6 +16,9 @@ class UISwitch : public UIControl {
 
   bool On() const noexcept { return on_; }
   void SetOn(bool on, bool animated = false);
+  // A drag that begins on the switch stays its own, as a person expects of
+  // a thumb that slides (here only a tap flips it).
+  bool TracksDrags() const noexcept override { return true; }
 
   void SetFrame(const CGRect& frame) override;
   CGSize SizeThatFits(CGSize) const override { return kSize; }

@@ -11,6 +11,7 @@
 
 namespace UIKit {
 
+class UIScrollView;
 class UIView;
 class UIWindow;
 
@@ -35,10 +36,15 @@ class UITouch {
   // For the event source: moves the touch along.
   void Update(UITouchPhase phase, CGPoint locationInWindow, double timestamp);
   void SetView(const std::shared_ptr<UIView>& view) { view_ = view; }
+  // For the window: the scroll view that takes this touch from its view once
+  // it moves as a drag (null: none, or it has gone).
+  std::shared_ptr<UIScrollView> DragTaker() const { return dragTaker_.lock(); }
+  void SetDragTaker(const std::shared_ptr<UIScrollView>& scrollView) { dragTaker_ = scrollView; }
 
  private:
   UIWindow* window_;
   std::weak_ptr<UIView> view_;
+  std::weak_ptr<UIScrollView> dragTaker_;
   CGPoint location_;
   int tapCount_;
   double timestamp_;

@@ -4,7 +4,9 @@
 
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIControl.h"
 #include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/UIScrollView.h"
 #include "Platform/UIKit/UIViewOwner.h"
 
 namespace UIKit {
@@ -89,14 +91,59 @@ bool UIWindow::IsKeyWindow() const noexcept { return keyWindow == this; }
 UIWindow* UIWindow::KeyWindow() noexcept { return keyWindow; }
 std::vector<UIWindow*> UIWindow::Windows() { return Registry(); }
 
+namespace {
+
+// Whether `view` can still take part in a touch: in `window`, and neither it
+// nor a view above it hidden or closed to user interaction.
+bool TakesTouches(const UIView& view, const UIWindow& window) noexcept {
+  if (view.Window() != &window) return false;
+  for (const UIView* above = &view; above; above = above->Superview()) {
+    if (above->Hidden() || !above->UserInteractionEnabled()) return false;
+  }
+  return true;
+}
+
+// The scroll view that takes a touch on `view` once it drags: the nearest
+// one above a control that does not follow drags itself.
+std::shared_ptr<UIScrollView> DragTakerFor(const UIView* view) {
+  const auto* control = dynamic_cast<const UIControl*>(view);
+  if (!control || control->TracksDrags()) return nullptr;
+  for (UIView* above = view->Superview(); above; above = above->Superview()) {
+    if (auto* scrollView = dynamic_cast<UIScrollView*>(above)) {
+      return std::static_pointer_cast<UIScrollView>(scrollView->SharedView());
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void UIWindow::SendEvent(const UIEvent& event) {
   if (event.Type() != UIEventType::Touches) return;
   for (const auto& touch : event.AllTouches()) {
     if (touch->Window() != this) continue;
-    if (touch->Phase() == UITouchPhase::Began) touch->SetView(HitTest(touch->LocationInView(nullptr), &event));
+    if (touch->Phase() == UITouchPhase::Began) {
+      const std::shared_ptr<UIView> hit = HitTest(touch->LocationInView(nullptr), &event);
+      touch->SetView(hit);
+      const std::shared_ptr<UIScrollView> taker = DragTakerFor(hit.get());
+      touch->SetDragTaker(taker);
+      if (taker) taker->WatchTouch(*touch);
+    }
     const std::shared_ptr<UIView> view = touch->View();
     if (!view) continue;
     const UITouchSet touches{touch};
+    if (touch->Phase() != UITouchPhase::Began && !TakesTouches(*view, *this)) {
+      WithdrawTouch(touch, event);
+      continue;
+    }
+    if (touch->Phase() == UITouchPhase::Moved) {
+      const std::shared_ptr<UIScrollView> taker = touch->DragTaker();
+      if (taker && taker->WouldDrag(*touch)) {
+        WithdrawTouch(touch, event, taker);
+        taker->AdoptTouch(touches, &event);
+        continue;
+      }
+    }
     switch (touch->Phase()) {
       case UITouchPhase::Began: view->TouchesBegan(touches, &event); break;
       case UITouchPhase::Moved: view->TouchesMoved(touches, &event); break;
@@ -105,6 +152,14 @@ void UIWindow::SendEvent(const UIEvent& event) {
       case UITouchPhase::Cancelled: view->TouchesCancelled(touches, &event); break;
     }
   }
+}
+
+void UIWindow::WithdrawTouch(const std::shared_ptr<UITouch>& touch, const UIEvent& event,
+                             const std::shared_ptr<UIView>& next) {
+  const std::shared_ptr<UIView> view = touch->View();
+  touch->SetView(next);
+  touch->SetDragTaker(nullptr);
+  if (view) view->TouchesCancelled({touch}, &event);
 }
 
 void UIWindow::ScheduleLayout() {

@@ -35,7 +35,13 @@ class UIWindow : public UIView {
   std::shared_ptr<UIResponder> FirstResponder() const { return firstResponder_.lock(); }
 
   // Delivers a touch event: a touch that begins is given the view hit at its
-  // location; each touch then goes to its view's Touches... handler.
+  // location; each touch then goes to its view's Touches... handler. A view
+  // that, while the finger is down, has left this window, is hidden or under
+  // a hidden view, or has lost user interaction (itself or a view above it)
+  // hears touchesCancelled once instead, and nothing more of that touch.
+  // A touch on a control inside a scroll view that does not follow drags
+  // itself goes to the scroll view once it moves past the drag threshold
+  // (the control hears it cancelled), and drags the content from there.
   virtual void SendEvent(const UIEvent& event);
 
   // Queues one layout pass of every window on the main queue (at most one
@@ -57,6 +63,12 @@ class UIWindow : public UIView {
  private:
   friend class UIResponder;
   friend class UIView;
+
+  // Takes a touch that is down from the view it is with: that view hears
+  // touchesCancelled, once, and the touch's later events go to `next` (or,
+  // when null, to nobody).
+  void WithdrawTouch(const std::shared_ptr<UITouch>& touch, const UIEvent& event,
+                     const std::shared_ptr<UIView>& next = nullptr);
 
   // A view leaving this window takes the first responder with it.
   void DropFirstResponderIfIn(const UIView* subtree);

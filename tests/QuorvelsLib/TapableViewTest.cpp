@@ -13,6 +13,7 @@
 #include "Platform/UIKit/UIWindow.h"
 #include "QuorvelsLib/TapableView.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LostTouch.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/UIKitDriver.h"
 
@@ -65,6 +66,16 @@ class TapableViewTest : public MelodeckTest::MainQueueFixture {
   int taps_ = 0;
   int doubleTaps_ = 0;
 };
+
+TEST_F(TapableViewTest, ATouchLostWhileTheFingerIsDownNeverTaps) {
+  MelodeckTest::ExpectNoActionOnceTheTouchIsLost(*window_, "tapable view", [](UIKit::UIView& holder) {
+    auto view = std::make_shared<TapableView>(UIKit::CGRect{40, 40, 200, 200});
+    auto taps = std::make_shared<int>(0);
+    view->AddTappedHandler([taps](TapableView&) { ++*taps; });
+    holder.AddSubview(view);
+    return MelodeckTest::TouchedView{view, {100, 100}, {100, 100}, [taps] { return *taps > 0; }};
+  });
+}
 
 TEST_F(TapableViewTest, OneTwoAndThreeTaps) {
   struct Row {

@@ -12,6 +12,7 @@
 #include "TableDialog/CalendarMonthView.h"
 #include "TableDialog/CalendarMonthViewController.h"
 #include "tests/TableDialog/KnownTime.h"
+#include "tests/support/LostTouch.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/UIKitDriver.h"
 
@@ -271,6 +272,22 @@ TEST_F(CalendarMonthViewTest, SelectsTouchedDaysAndTurnsOnInactiveOnes) {
     EXPECT_EQ(Month(), c.month);
     EXPECT_EQ(Read(*calendar_->Grid()).selected, c.selectedTile);
   }
+}
+
+TEST_F(CalendarMonthViewTest, ATouchLostWhileTheFingerIsDownFinishesNoSelection) {
+  window_ = std::make_shared<UIKit::UIWindow>();
+  window_->MakeKeyAndVisible();
+  MelodeckTest::ExpectNoActionOnceTheTouchIsLost(*window_, "month grid", [](UIKit::UIView& holder) {
+    auto calendar = std::make_shared<CalendarMonthView>(Utc("2026-02-14 09:00:00"), false);
+    calendar->SetFrame({{0, 0}, calendar->TotalSize()});
+    auto finished = std::make_shared<bool>(false);
+    calendar->SelectionFinished = [finished](DateTime) { *finished = true; };
+    holder.AddSubview(calendar);
+    holder.LayoutIfNeeded();
+    const std::shared_ptr<MonthGridView> grid = calendar->Grid();
+    const UIKit::CGPoint at = grid->DayTiles().at(20)->ConvertPointToView({23, 22}, nullptr);
+    return MelodeckTest::TouchedView{grid, at, at, [finished] { return *finished; }};
+  });
 }
 
 TEST_F(CalendarMonthViewTest, SlidesToTheNextOrPreviousMonthAndKeepsOneGrid) {

@@ -82,9 +82,10 @@ void UIKitDriver::Tap(const UIView& view, int taps) { TapAt(MiddleInWindow(view)
 
 void UIKitDriver::TapWithoutSettling(const UIView& view) { SendTaps(MiddleInWindow(view), 1); }
 
-void UIKitDriver::DragInWindow(CGPoint from, CGPoint to, int steps) {
+void UIKitDriver::DragInWindow(CGPoint from, CGPoint to, int steps, const std::function<void()>& whilePressed) {
   UIKit::UIPointerInput pointer;
   pointer.Down(Window(), from);
+  if (whilePressed) whilePressed();
   for (int i = 1; i <= steps; ++i) {
     const double t = static_cast<double>(i) / steps;
     pointer.Move({from.X + (to.X - from.X) * t, from.Y + (to.Y - from.Y) * t});

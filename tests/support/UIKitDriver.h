@@ -63,9 +63,11 @@ class UIKitDriver {
   // started on another thread, however quick) has not run yet.
   void TapWithoutSettling(const UIKit::UIView& view);
   // Presses at `from` and moves in `steps` steps to `to` before lifting;
-  // points in `view`'s coordinates (or the window's).
+  // points in `view`'s coordinates (or the window's). `whilePressed` runs
+  // after the press and before the first move (what changes under a finger).
   void Drag(const UIKit::UIView& view, UIKit::CGPoint from, UIKit::CGPoint to, int steps = 4);
-  void DragInWindow(UIKit::CGPoint from, UIKit::CGPoint to, int steps = 4);
+  void DragInWindow(UIKit::CGPoint from, UIKit::CGPoint to, int steps = 4,
+                    const std::function<void()>& whilePressed = {});
   // A press that is cancelled instead of lifted.
   void PressAndCancel(const UIKit::UIView& view);
 

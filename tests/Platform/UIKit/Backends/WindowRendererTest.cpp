@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -20,6 +19,7 @@
 #include "Platform/UIKit/UIScrollView.h"
 #include "Platform/UIKit/UISlider.h"
 #include "Platform/UIKit/UIViewController.h"
+#include "tests/support/DifferingPixels.h"
 #include "tests/support/MainQueue.h"
 
 namespace UIKit::Backends {
@@ -50,18 +50,7 @@ UIImagePtr Picture(double red) {
   return UIImage::FromCGImage(context.CreateImage());
 }
 
-// Pixels that differ between two frames of the same size.
-int DifferingPixels(cairo_surface_t* a, cairo_surface_t* b) {
-  const int width = cairo_image_surface_get_width(a), height = cairo_image_surface_get_height(a);
-  if (width != cairo_image_surface_get_width(b) || height != cairo_image_surface_get_height(b)) return -1;
-  int differing = 0;
-  for (int y = 0; y < height; ++y) {
-    const auto* rowA = cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a);
-    const auto* rowB = cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b);
-    for (int x = 0; x < width; ++x) differing += std::memcmp(rowA + 4 * x, rowB + 4 * x, 4) != 0;
-  }
-  return differing;
-}
+using MelodeckTest::DifferingPixels;
 
 // A window with one view of each kind a frame changes by; a renderer at each
 // scale keeps its frame from step to step.
@@ -281,6 +270,35 @@ TEST_F(WindowRendererTest, APngOfTheFrameHoldsItsPixels) {
   }
   EXPECT_FALSE(kept[0].RenderToPng(*window, 1, folder / "missing" / "frame.png"));
   std::filesystem::remove_all(folder);
+}
+
+// A picture drawn scaled (as the player's art in its aspect-fit view) under
+// a small view that changes: each part redraw over the picture resamples it
+// at the same points as a full render does.
+TEST_F(WindowRendererTest, PartRedrawsOverAScaledPictureEqualAFullRender) {
+  struct Placement {
+    std::string name;
+    CGRect frame;
+    UIViewContentMode mode;
+  };
+  const std::vector<Placement> placements = {
+      {"aspect fit", CGRect(10, 50, 150, 117.3), UIViewContentMode::ScaleAspectFit},
+      {"aspect fill, cut by its bounds", CGRect(12.5, 40, 131, 97), UIViewContentMode::ScaleAspectFill},
+      {"stretched, off whole points", CGRect(8.25, 45.5, 163.5, 140.75), UIViewContentMode::ScaleToFill},
+  };
+  const auto spot = std::make_shared<UIView>(CGRect(0, 0, 9, 7));
+  window->AddSubview(spot);
+  for (const Placement& placement : placements) {
+    image->SetFrame(placement.frame);
+    image->SetContentMode(placement.mode);
+    ExpectSameAsFullRender(placement.name);
+    for (int step = 0; step < 10; ++step) {
+      spot->SetBackgroundColor(UIColor::FromRGBA(0.1 * step, 0.5, 1 - 0.1 * step, 0.7));
+      spot->SetCenter({20 + step * 13.5, 60 + step * 9.25});
+      const double share = ExpectSameAsFullRender(placement.name + ", step " + std::to_string(step));
+      EXPECT_LT(share, 0.01) << placement.name << ", step " << step;
+    }
+  }
 }
 
 // A faded meter over still pixels keeps what lies under it: a part redraw of

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,50 @@ TEST_F(WindowRendererTest, ANewSizeOrWindowDrawsEverything) {
   WindowRenderer full;
   EXPECT_EQ(DifferingPixels(frame, full.Render(*other, 2)), 0);
   EXPECT_TRUE(kept[1].LastDamage().Everything());
+}
+
+// Sizes and scales a frame cannot have give a frame of at least one pixel,
+// each side at most WindowRenderer::kLargestSide; every way of rendering
+// holds, and the renderer draws right again afterwards.
+TEST_F(WindowRendererTest, BadSizesAndScalesGiveAFrameWithinLimits) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN(), kInfinity = INFINITY;
+  struct Case {
+    std::string name;
+    CGSize size;
+    CGFloat scale;
+    int width, height;
+  };
+  const int most = WindowRenderer::kLargestSide;
+  const std::vector<Case> cases = {
+      {"no size", {0, 0}, 1, 1, 1},
+      {"a negative size (a frame standardized)", {-20, -5}, 2, 40, 10},
+      {"wider than a frame can be", {40000, 10}, 1, most, 10},
+      {"too tall at its scale", {10, 9000}, 2, 20, most},
+      {"a size that is not a number", {kNaN, 12}, 1, 1, 12},
+      {"an infinite size", {kInfinity, 12}, 1, most, 12},
+      {"scale 0", {10, 10}, 0, 1, 1},
+      {"a negative scale", {10, 10}, -2, 1, 1},
+      {"a scale that is not a number", {10, 10}, kNaN, 1, 1},
+  };
+  const auto folder = std::filesystem::temp_directory_path() / ("window-renderer-bad-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  for (const Case& c : cases) {
+    const auto bad = std::make_shared<UIWindow>(CGRect(0, 0, c.size.Width, c.size.Height));
+    bad->SetBackgroundColor(UIColor::WhiteColor());
+    WindowRenderer renderer;
+    cairo_surface_t* frame = renderer.Render(*bad, c.scale);
+    EXPECT_EQ(cairo_surface_status(frame), CAIRO_STATUS_SUCCESS) << c.name;
+    EXPECT_EQ(cairo_image_surface_get_width(frame), c.width) << c.name;
+    EXPECT_EQ(cairo_image_surface_get_height(frame), c.height) << c.name;
+    const auto image = renderer.RenderImage(*bad, c.scale);
+    ASSERT_TRUE(image) << c.name;
+    EXPECT_EQ(image->Width(), c.width) << c.name;
+    EXPECT_TRUE(renderer.RenderToPng(*bad, c.scale, folder / "frame.png")) << c.name;
+    label->SetText(c.name);
+    WindowRenderer full;
+    EXPECT_EQ(DifferingPixels(renderer.Render(*window, 2), full.Render(*window, 2)), 0) << c.name;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 // The PNG is the frame itself: decoded, it holds the frame's pixels, and

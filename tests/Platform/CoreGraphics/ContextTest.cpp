@@ -43,6 +43,29 @@ TEST(CGBitmapContext, ImageIsASnapshot) {
   ExpectColor(context.CreateImage()->PixelAt(1, 1), {0, 1, 0, 1});
 }
 
+// A size no bitmap can have still gives a context to draw into; its image
+// is at least 1 x 1 pixels, or nothing when the pixels could not be made.
+TEST(CGBitmapContext, SizesOutOfRangeGiveASmallImageOrNone) {
+  struct Case {
+    int width, height;
+    int imageWidth, imageHeight;  // 0: no image
+  };
+  const Case cases[] = {{0, 0, 1, 1}, {-5, 3, 1, 3}, {40000, 10, 0, 0}, {10, 1 << 20, 0, 0}};
+  for (const Case& c : cases) {
+    CGBitmapContext context(c.width, c.height);
+    context.SetRGBFillColor(1, 0, 0, 1);
+    context.FillRect(CGRect(0, 0, 4, 4));
+    const CGImagePtr image = context.CreateImage();
+    if (c.imageWidth == 0) {
+      EXPECT_FALSE(image) << c.width << " x " << c.height;
+      continue;
+    }
+    ASSERT_TRUE(image) << c.width << " x " << c.height;
+    EXPECT_EQ(image->Width(), c.imageWidth);
+    EXPECT_EQ(image->Height(), c.imageHeight);
+  }
+}
+
 TEST(CGContext, PathFillStrokeClipAndAlpha) {
   CGBitmapContext context(40, 40);
   // Clip to the left half, then fill a circle at half alpha.

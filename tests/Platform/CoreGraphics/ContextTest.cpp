@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numbers>
 
 #include "Platform/CoreGraphics/CGBitmapContext.h"
+#include "Platform/CoreGraphics/CGPath.h"
 #include "Platform/CoreGraphics/CGTextLayout.h"
 
 namespace CoreGraphics {
@@ -237,6 +239,36 @@ TEST(CGContext, ShadowFallsUnderTheDrawingByItsOffset) {
   const double edge = PixelAtUserPoint(*blurred.CreateImage(), 31, 20).Alpha;
   EXPECT_GT(edge, 0.05);  // the blur spreads past the edge
   EXPECT_LT(edge, 0.95);
+}
+
+// A shadow whose blur or offset no pixels can hold, or that is no number,
+// is left out; the drawing itself still lands.
+TEST(CGContext, AShadowBeyondAnyPixelsIsLeftOutAndTheDrawingLands) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    CGSize offset;
+    CGFloat blur;
+  };
+  const Case cases[] = {{{0, 0}, 1e6}, {{1e12, 0}, 2}, {{nan, 0}, 2}, {{0, 0}, nan}, {{0, 1e300}, 0}};
+  for (const Case& c : cases) {
+    CGBitmapContext context(40, 40);
+    context.SetShadow(c.offset, c.blur, {0, 0, 0, 1});
+    context.SetRGBFillColor(1, 1, 1, 1);
+    context.FillRect({10, 10, 10, 10});
+    const auto image = context.CreateImage();
+    ExpectColor(PixelAtUserPoint(*image, 15, 15), {1, 1, 1, 1});
+    EXPECT_EQ(PixelAtUserPoint(*image, 35, 35).Alpha, 0) << c.offset.Width << ", " << c.blur;
+  }
+}
+
+// An arc whose angle or radius is no number adds no curve.
+TEST(CGPath, AnArcOfAnglesThatAreNoNumberAddsNoCurve) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  CGPath path;
+  path.MoveToPoint(1, 1);
+  path.AddArc(10, 10, 5, nan, 1, false);
+  path.AddArc(10, 10, nan, 0, 1, false);
+  for (const CGPath::Element& element : path.Elements()) EXPECT_NE(element.Type, CGPath::ElementType::CurveTo);
 }
 
 TEST(CGTextLayout, MeasuringIsStableForAFixedFont) {

@@ -229,7 +229,11 @@ TEST_F(WindowRendererChangesTest, EachChangeToASmallTreeEqualsAFullRender) {
 }
 
 // Changes one after another on one tree, so that kept drawings, kept
-// backdrops and kept pictures meet changes made after them.
+// backdrops and kept pictures meet changes made after them. Left out, as the
+// drawing library builds their edges from the part a redraw draws: turned
+// layers and round borders (see RoundBorder); a layer masked to its bounds
+// off whole points with a border or a picture inside can also come out a
+// level apart where a part redraw cuts it, which these seeds do not meet.
 TEST_F(WindowRendererChangesTest, ASeriesOfChangesEqualsAFullRenderAfterEach) {
   constexpr int kSeeds = 40, kSteps = 25;
   const auto& changes = Changes();

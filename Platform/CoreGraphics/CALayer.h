@@ -129,7 +129,8 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   // (at a scale of a power of two only the part its ink reaches); the next
   // one at that size keeps the whole box, and later drawings go straight
   // into those pixels. It runs again after SetNeedsDisplay, a bounds size
-  // change or a change of drawing scale.
+  // change or a change of drawing scale. A layer longer than 32767 device
+  // pixels a side (or whose pixels cannot be had) keeps no drawing.
   virtual void DrawInContext(CGContext& context);
 
   // How far past its bounds, in device pixels, a layer's drawing can reach:

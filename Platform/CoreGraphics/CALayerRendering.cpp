@@ -69,6 +69,15 @@ CGRect GravityRect(CAContentsGravity gravity, const CGRect& bounds, CGSize size)
   return {x, y, w, h};
 }
 
+// The pixels a drawing `points` long at `scale` takes, rounded up; 0 when
+// that is none, no number, or more than an image surface can hold (such a
+// layer keeps no drawing).
+int DrawingPixels(CGFloat points, CGFloat scale) {
+  constexpr double kLargestSide = 32767;
+  const double pixels = std::ceil(points * scale);
+  return pixels > 0 && pixels <= kLargestSide ? static_cast<int>(pixels) : 0;
+}
+
 // The whole pixels of a `width` x `height` drawing that its ink extents (x,
 // y, w, h) can reach, widened by the bleed of antialiased edges so that no
 // pixel the drawing touches falls outside; empty when the ink is all
@@ -98,8 +107,8 @@ bool CoversWholeBox(cairo_surface_t* backing, int width, int height) {
 void KeepWholeUnlessAligned(CoreGraphics::CairoSurfacePtr& backing, cairo_t* cr, const CGRect& bounds,
                             CGFloat backingScale) {
   if (!backing) return;
-  const int width = static_cast<int>(std::ceil(bounds.Width() * backingScale));
-  const int height = static_cast<int>(std::ceil(bounds.Height() * backingScale));
+  const int width = DrawingPixels(bounds.Width(), backingScale);
+  const int height = DrawingPixels(bounds.Height(), backingScale);
   if (CoversWholeBox(backing.get(), width, height)) return;
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
@@ -363,8 +372,7 @@ void CALayer::PaintBacking(cairo_t* cr, CGFloat alpha) const {
 void CALayer::DisplayAt(CGFloat scale) {
   needsDisplay_ = false;
   const std::vector<CGRect> dirty = std::exchange(dirtyRects_, {});
-  const int width = static_cast<int>(std::ceil(bounds_.Width() * scale));
-  const int height = static_cast<int>(std::ceil(bounds_.Height() * scale));
+  const int width = DrawingPixels(bounds_.Width(), scale), height = DrawingPixels(bounds_.Height(), scale);
   if (width <= 0 || height <= 0) {
     backing_.reset();
     hasDrawing_ = false;
@@ -445,6 +453,13 @@ void CALayer::DisplayAt(CGFloat scale) {
   if (!backing_ || !CoversWholeBox(backing_.get(), width, height) || kept.width != width ||
       kept.height != height) {
     backing_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kept.width, kept.height));
+    if (cairo_surface_status(backing_.get()) != CAIRO_STATUS_SUCCESS) {
+      // No memory for the pixels: painting a failed surface would fail the
+      // whole drawing it is painted into.
+      backing_.reset();
+      hasDrawing_ = false;
+      return;
+    }
     cairo_surface_set_device_offset(backing_.get(), -kept.x, -kept.y);
   }
   CoreGraphics::CairoPtr cr(cairo_create(backing_.get()));

@@ -26,8 +26,11 @@ CGBitmapContext::CGBitmapContext(CairoSurfacePtr surface, int width, int height)
 int CGBitmapContext::BytesPerRow() const noexcept { return cairo_image_surface_get_stride(surface_.get()); }
 
 CGImagePtr CGBitmapContext::CreateImage() const {
+  // Too large a bitmap has no pixels (nor has its copy when memory runs out).
+  if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   cairo_surface_flush(surface_.get());
   CairoSurfacePtr copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));
+  if (cairo_surface_status(copy.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   cairo_surface_flush(copy.get());
   const int stride = cairo_image_surface_get_stride(surface_.get());
   std::memcpy(cairo_image_surface_get_data(copy.get()), cairo_image_surface_get_data(surface_.get()),

@@ -22,6 +22,9 @@ class CGBitmapContext : public CGContext {
   int BytesPerRow() const noexcept;
 
   // A copy of the pixels as they are now; later drawing does not change it.
+  // Nothing when the bitmap has no pixels: larger than an image surface can
+  // be (32767 pixels a side), or out of memory; drawing into it then does
+  // nothing.
   CGImagePtr CreateImage() const;
 
  private:

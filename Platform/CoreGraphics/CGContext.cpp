@@ -4,6 +4,7 @@
 
 #include "Platform/CoreGraphics/CGTextLayout.h"
 #include "Platform/CoreGraphics/CairoHandles.h"
+#include "Platform/CoreGraphics/ResampledPaint.h"
 #include "Platform/CoreGraphics/ScaledImageCache.h"
 #include "Platform/CoreGraphics/StrokeOutline.h"
 #include "Platform/Foundation/NSRunLoop.h"
@@ -21,10 +22,7 @@ void PaintImage(cairo_t* cr, const CGImage& image, double alpha) {
       ScaledImageCache::Shared().Paint(cr, image.Surface(), CAIRO_FILTER_BILINEAR, alpha)) {
     return;
   }
-  cairo_set_source_surface(cr, image.Surface(), 0, 0);
-  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-  cairo_paint_with_alpha(cr, alpha);
+  PaintResampled(cr, image.Surface(), CAIRO_FILTER_BILINEAR, alpha);
 }
 
 void AppendPath(cairo_t* cr, const CGPath& path, bool skipLeadingMove) {

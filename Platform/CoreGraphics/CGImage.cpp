@@ -98,20 +98,10 @@ bool WritePngRows(png_structp png, png_infop info, cairo_surface_t* surface, boo
   return true;
 }
 
-// The surface as PNG bytes; empty on failure. ARGB32 and RGB24 surfaces go
-// through libpng, any other format through cairo's writer.
+// The surface (ARGB32 or RGB24) as PNG bytes; empty on failure.
 std::vector<std::uint8_t> PngBytesOf(cairo_surface_t* surface) {
   std::vector<std::uint8_t> out;
   const cairo_format_t format = cairo_image_surface_get_format(surface);
-  if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) {
-    auto append = [](void* closure, const unsigned char* data, unsigned int length) {
-      auto* bytes = static_cast<std::vector<std::uint8_t>*>(closure);
-      bytes->insert(bytes->end(), data, data + length);
-      return CAIRO_STATUS_SUCCESS;
-    };
-    if (cairo_surface_write_to_png_stream(surface, append, &out) != CAIRO_STATUS_SUCCESS) out.clear();
-    return out;
-  }
   cairo_surface_flush(surface);
   const int width = cairo_image_surface_get_width(surface);
   const bool withAlpha = format == CAIRO_FORMAT_ARGB32 &&
@@ -130,7 +120,13 @@ std::vector<std::uint8_t> PngBytesOf(cairo_surface_t* surface) {
 }  // namespace
 
 std::shared_ptr<const CGImage> CGImage::FromSurface(cairo_surface_t* surface) {
-  if (surface == nullptr || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return nullptr;
+  if (surface == nullptr || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) {
+    return nullptr;
+  }
+  // Everything that reads an image's pixels reads 32-bit words.
+  const cairo_format_t format = cairo_image_surface_get_format(surface);
+  if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return nullptr;
   cairo_surface_flush(surface);
   return std::shared_ptr<const CGImage>(new CGImage(cairo_surface_reference(surface)));
 }
@@ -162,6 +158,8 @@ CGColor CGImage::PixelAt(int x, int y) const noexcept {
   const unsigned char* row = cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
   std::uint32_t pixel;
   std::memcpy(&pixel, row + 4 * x, 4);
+  // Without alpha the top byte is unused.
+  if (cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_RGB24) pixel |= 0xFF000000u;
   const double a = (pixel >> 24) / 255.0;
   if (a == 0) return {0, 0, 0, 0};
   return {((pixel >> 16) & 0xFF) / 255.0 / a, ((pixel >> 8) & 0xFF) / 255.0 / a, (pixel & 0xFF) / 255.0 / a, a};

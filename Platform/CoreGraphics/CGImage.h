@@ -18,8 +18,9 @@ namespace CoreGraphics {
 
 class CGImage {
  public:
-  // Takes a new reference to `surface`, an image surface in ARGB32 format
-  // that nobody draws into afterwards.
+  // Takes a new reference to `surface`, an image surface in ARGB32 (or
+  // RGB24: opaque) format that nobody draws into afterwards; nullptr for a
+  // failed surface or any other kind or format.
   static std::shared_ptr<const CGImage> FromSurface(cairo_surface_t* surface);
   ~CGImage();
   CGImage(const CGImage&) = delete;

@@ -64,7 +64,7 @@ void CGPath::AddArc(CGFloat x, CGFloat y, CGFloat radius, CGFloat startAngle, CG
   } else {
     MoveToPoint(startX, startY);
   }
-  if (sweep == 0 || radius == 0) return;
+  if (sweep == 0 || radius == 0 || !std::isfinite(sweep) || !std::isfinite(radius)) return;
   // Cubic pieces of at most a quarter turn each.
   const int pieces = static_cast<int>(std::ceil(std::abs(sweep) / (std::numbers::pi / 2) - 1e-9));
   const CGFloat step = sweep / pieces;

@@ -9,6 +9,9 @@
 namespace CoreGraphics {
 namespace {
 
+constexpr double kLargestSide = 32767;  // the most an image surface holds
+constexpr double kFarthest = 1 << 24;    // device pixels from the origin
+
 // One pass of a running-sum box blur over rows (or columns) of an A8 surface.
 void BoxBlur(unsigned char* data, int width, int height, int stride, int radius, bool horizontal) {
   const int lines = horizontal ? height : width;
@@ -47,14 +50,20 @@ void CGShadow::Paint(cairo_t* cr, cairo_pattern_t* content) const {
     cairo_user_to_device(cr, &x, &y);
     left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
   }
-  const int radius = static_cast<int>(std::lround(std::max<CGFloat>(DeviceBlur, 0)));
-  const int originX = static_cast<int>(std::floor(left - DeviceOffset.Width)) - radius;
-  const int originY = static_cast<int>(std::floor(top - DeviceOffset.Height)) - radius;
-  const int width = static_cast<int>(std::ceil(right - DeviceOffset.Width)) + radius - originX;
-  const int height = static_cast<int>(std::ceil(bottom - DeviceOffset.Height)) + radius - originY;
-  if (width <= 0 || height <= 0) return;
+  // A shadow that no pixels can hold, or that is no number, is left out.
+  const double blur = std::round(std::max<CGFloat>(DeviceBlur, 0));
+  const double sx0 = std::floor(left - DeviceOffset.Width) - blur, sy0 = std::floor(top - DeviceOffset.Height) - blur;
+  const double sx1 = std::ceil(right - DeviceOffset.Width) + blur, sy1 = std::ceil(bottom - DeviceOffset.Height) + blur;
+  if (!std::isfinite(sx0 + sy0 + sx1 + sy1) || !(sx1 > sx0 && sy1 > sy0) || sx1 - sx0 > kLargestSide ||
+      sy1 - sy0 > kLargestSide || std::max({std::abs(sx0), std::abs(sy0), std::abs(sx1), std::abs(sy1)}) > kFarthest) {
+    return;
+  }
+  const int radius = static_cast<int>(blur);
+  const int originX = static_cast<int>(sx0), originY = static_cast<int>(sy0);
+  const int width = static_cast<int>(sx1 - sx0), height = static_cast<int>(sy1 - sy0);
 
   CairoSurfacePtr alpha(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+  if (cairo_surface_status(alpha.get()) != CAIRO_STATUS_SUCCESS) return;
   {
     CairoPtr shape(cairo_create(alpha.get()));
     cairo_matrix_t userToDevice;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "Platform/CoreGraphics/ResampledPaint.h"
+
 namespace CoreGraphics {
 namespace {
 
@@ -13,19 +15,6 @@ constexpr std::size_t kMostSeen = 64;  // placements painted once, remembered
 constexpr double kLargestSide = 8192;
 
 bool Whole(double v) { return std::abs(v - std::round(v)) < 1e-9; }
-
-// Whether the filter samples the image at the same points wherever the
-// painting is clipped and however its drawing is offset: the device-to-image
-// transform's scale has at most 15 and its translation at most 16 binary
-// fraction digits, so the 16.16 fixed point sample positions, computed from
-// pixel centres (x + 1/2), are exact. (Otherwise the positions are rounded
-// from wherever the painted area starts, and a clipped painting can sample
-// a hair away from a whole one.)
-bool SamplesExactly(const cairo_matrix_t& m) {
-  const auto fits = [](double v, double units) { return std::abs(v * units - std::round(v * units)) < 1e-9; };
-  const double sx = 1 / m.xx, sy = 1 / m.yy;
-  return fits(sx, 32768) && fits(sy, 32768) && fits(-m.x0 * sx, 65536) && fits(-m.y0 * sy, 65536);
-}
 
 bool Opaque(cairo_surface_t* pixels) {
   const unsigned char* data = cairo_image_surface_get_data(pixels);

@@ -21,13 +21,19 @@ class BackdropObserverScope {
   BackdropObserverScope& operator=(const BackdropObserverScope&) = delete;
 };
 
+// A frame side for `pixels`, rounded up: at least 1 (also when it is not a
+// number), at most kLargestSide.
+int FrameSide(double pixels) {
+  if (!(pixels > 1)) return 1;
+  return static_cast<int>(std::min<double>(std::ceil(pixels), WindowRenderer::kLargestSide));
+}
+
 }  // namespace
 
 cairo_surface_t* WindowRenderer::Render(UIWindow& window, CGFloat scale) {
   window.LayoutIfNeeded();
   const CGRect bounds = window.Bounds();
-  const int width = std::max(1, static_cast<int>(std::ceil(bounds.Width() * scale)));
-  const int height = std::max(1, static_cast<int>(std::ceil(bounds.Height() * scale)));
+  const int width = FrameSide(bounds.Width() * scale), height = FrameSide(bounds.Height() * scale);
   if (!frame_ || cairo_image_surface_get_width(frame_.get()) != width ||
       cairo_image_surface_get_height(frame_.get()) != height) {
     frame_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));

@@ -35,9 +35,14 @@ namespace UIKit::Backends {
 
 class WindowRenderer {
  public:
+  // The longest frame side, in pixels.
+  static constexpr int kLargestSide = 8192;
+
   // Renders `window` (laid out first) and returns the frame, owned by the
   // renderer and valid until the next call. The frame is the window's
-  // bounds times `scale`, rounded up.
+  // bounds times `scale`, rounded up, each side at least 1 pixel (also when
+  // the size or the scale is no number) and at most kLargestSide (the
+  // window's top left part then).
   cairo_surface_t* Render(UIWindow& window, CGFloat scale);
   // The same, as an image of its own.
   CoreGraphics::CGImagePtr RenderImage(UIWindow& window, CGFloat scale);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numbers>
 
 #include "Platform/CoreGraphics/CGBitmapContext.h"
+#include "Platform/CoreGraphics/CGPath.h"
 #include "Platform/CoreGraphics/CGTextLayout.h"
 
 namespace CoreGraphics {
@@ -41,6 +43,29 @@ TEST(CGBitmapContext, ImageIsASnapshot) {
   context.FillRect({0, 0, 4, 4});
   EXPECT_EQ(before->PixelAt(1, 1).Alpha, 0);
   ExpectColor(context.CreateImage()->PixelAt(1, 1), {0, 1, 0, 1});
+}
+
+// A size no bitmap can have still gives a context to draw into; its image
+// is at least 1 x 1 pixels, or nothing when the pixels could not be made.
+TEST(CGBitmapContext, SizesOutOfRangeGiveASmallImageOrNone) {
+  struct Case {
+    int width, height;
+    int imageWidth, imageHeight;  // 0: no image
+  };
+  const Case cases[] = {{0, 0, 1, 1}, {-5, 3, 1, 3}, {40000, 10, 0, 0}, {10, 1 << 20, 0, 0}};
+  for (const Case& c : cases) {
+    CGBitmapContext context(c.width, c.height);
+    context.SetRGBFillColor(1, 0, 0, 1);
+    context.FillRect(CGRect(0, 0, 4, 4));
+    const CGImagePtr image = context.CreateImage();
+    if (c.imageWidth == 0) {
+      EXPECT_FALSE(image) << c.width << " x " << c.height;
+      continue;
+    }
+    ASSERT_TRUE(image) << c.width << " x " << c.height;
+    EXPECT_EQ(image->Width(), c.imageWidth);
+    EXPECT_EQ(image->Height(), c.imageHeight);
+  }
 }
 
 TEST(CGContext, PathFillStrokeClipAndAlpha) {
@@ -214,6 +239,36 @@ TEST(CGContext, ShadowFallsUnderTheDrawingByItsOffset) {
   const double edge = PixelAtUserPoint(*blurred.CreateImage(), 31, 20).Alpha;
   EXPECT_GT(edge, 0.05);  // the blur spreads past the edge
   EXPECT_LT(edge, 0.95);
+}
+
+// A shadow whose blur or offset no pixels can hold, or that is no number,
+// is left out; the drawing itself still lands.
+TEST(CGContext, AShadowBeyondAnyPixelsIsLeftOutAndTheDrawingLands) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    CGSize offset;
+    CGFloat blur;
+  };
+  const Case cases[] = {{{0, 0}, 1e6}, {{1e12, 0}, 2}, {{nan, 0}, 2}, {{0, 0}, nan}, {{0, 1e300}, 0}};
+  for (const Case& c : cases) {
+    CGBitmapContext context(40, 40);
+    context.SetShadow(c.offset, c.blur, {0, 0, 0, 1});
+    context.SetRGBFillColor(1, 1, 1, 1);
+    context.FillRect({10, 10, 10, 10});
+    const auto image = context.CreateImage();
+    ExpectColor(PixelAtUserPoint(*image, 15, 15), {1, 1, 1, 1});
+    EXPECT_EQ(PixelAtUserPoint(*image, 35, 35).Alpha, 0) << c.offset.Width << ", " << c.blur;
+  }
+}
+
+// An arc whose angle or radius is no number adds no curve.
+TEST(CGPath, AnArcOfAnglesThatAreNoNumberAddsNoCurve) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  CGPath path;
+  path.MoveToPoint(1, 1);
+  path.AddArc(10, 10, 5, nan, 1, false);
+  path.AddArc(10, 10, nan, 0, 1, false);
+  for (const CGPath::Element& element : path.Elements()) EXPECT_NE(element.Type, CGPath::ElementType::CurveTo);
 }
 
 TEST(CGTextLayout, MeasuringIsStableForAFixedFont) {

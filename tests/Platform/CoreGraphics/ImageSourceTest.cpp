@@ -154,6 +154,30 @@ void ExpectSamePixels(const CGImagePtr& actual, const CGImagePtr& expected) {
   }
 }
 
+// An image holds 32-bit pixels: surfaces of other formats, or failed ones,
+// give none; the pixels of one without alpha are opaque whatever their
+// unused byte holds.
+TEST(CGImage, OnlySurfacesOfWholePixelsBecomeImages) {
+  for (const cairo_format_t format : {CAIRO_FORMAT_A8, CAIRO_FORMAT_A1, CAIRO_FORMAT_RGB16_565}) {
+    cairo_surface_t* surface = cairo_image_surface_create(format, 7, 3);
+    EXPECT_FALSE(CGImage::FromSurface(surface)) << format;
+    cairo_surface_destroy(surface);
+  }
+  cairo_surface_t* failed = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40000, 2);
+  EXPECT_FALSE(CGImage::FromSurface(failed));
+  cairo_surface_destroy(failed);
+
+  cairo_surface_t* opaque = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 2, 1);
+  const std::uint32_t pixels[2] = {0x00ff0000, 0x7f0000ff};  // red, blue
+  std::memcpy(cairo_image_surface_get_data(opaque), pixels, sizeof pixels);
+  cairo_surface_mark_dirty(opaque);
+  const auto image = CGImage::FromSurface(opaque);
+  cairo_surface_destroy(opaque);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->PixelAt(0, 0), (CGColor{1, 0, 0, 1}));
+  EXPECT_EQ(image->PixelAt(1, 0), (CGColor{0, 0, 1, 1}));
+}
+
 TEST(CGImage, WrittenPngsReadBackAsTheSamePixelsAsCairosWriterGives) {
   struct Case {
     const char* name;

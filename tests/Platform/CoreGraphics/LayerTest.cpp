@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numbers>
 
 #include "Platform/CoreGraphics/CAGradientLayer.h"
@@ -42,6 +43,15 @@ class CountingDelegate : public CALayerDelegate {
   }
   int draws = 0;
   bool ink = true;
+};
+
+// Fills the layer's bounds green.
+class FillingDelegate : public CALayerDelegate {
+ public:
+  void DrawLayerInContext(CALayer& layer, CoreGraphics::CGContext& context) override {
+    context.SetRGBFillColor(0, 1, 0, 1);
+    context.FillRect(layer.Bounds());
+  }
 };
 
 TEST(CALayer, FrameFollowsPositionAnchorAndTransform) {
@@ -233,6 +243,28 @@ TEST(CALayer, ADrawingKeptInPartPaintsAsKeptWhole) {
     }
     EXPECT_EQ(differing, 0) << c.name;
     EXPECT_GT(inked, 50) << c.name;
+  }
+}
+
+// A drawing layer too large for pixels of its own, or with bounds that are
+// no number, draws nothing of its own; the layers after it still draw.
+TEST(CALayer, ADrawingTooLargeForPixelsLeavesTheRestDrawn) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const CGRect frames[] = {{0, 0, 20, 20000}, {0, 0, 1e12, 10}, {0, 0, nan, 10}, {nan, 0, 10, 10}};
+  for (const CGRect& frame : frames) {
+    CALayer root;
+    root.SetBounds({0, 0, 40, 40});
+    root.SetBackgroundColor(CGColor{0, 0, 1, 1});
+    FillingDelegate drawing;
+    auto huge = std::make_shared<CALayer>();
+    huge->SetFrame(frame);
+    huge->SetDelegate(&drawing);
+    root.AddSublayer(huge);
+    root.AddSublayer(Colored({20, 0, 20, 40}, {1, 0, 0, 1}));
+    const CGImagePtr image = Render(root, 2);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->PixelAt(60, 20), (CGColor{1, 0, 0, 1})) << frame.Width() << " x " << frame.Height();
+    EXPECT_EQ(image->PixelAt(30, 60), (CGColor{0, 0, 1, 1})) << frame.Width() << " x " << frame.Height();
   }
 }
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "Platform/CoreGraphics/CairoHandles.h"
 #include "Platform/CoreGraphics/ScaledImageCache.h"
+#include "tests/support/DifferingPixels.h"
 
 namespace CoreGraphics {
 namespace {
@@ -85,15 +85,7 @@ CairoSurfacePtr Paint(const Placement& p, cairo_surface_t* image, ScaledImageCac
   return frame;
 }
 
-int DifferingPixels(cairo_surface_t* a, cairo_surface_t* b) {
-  int differing = 0;
-  for (int y = 0; y < cairo_image_surface_get_height(a); ++y) {
-    const auto* rowA = cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a);
-    const auto* rowB = cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b);
-    for (int x = 0; x < cairo_image_surface_get_width(a); ++x) differing += std::memcmp(rowA + 4 * x, rowB + 4 * x, 4) != 0;
-  }
-  return differing;
-}
+using MelodeckTest::DifferingPixels;
 
 TEST(ScaledImageCacheTest, KeptPixelsPaintAsTheScaledImagePaints) {
   const std::vector<Placement> placements = {

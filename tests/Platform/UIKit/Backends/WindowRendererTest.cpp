@@ -2,9 +2,9 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,6 +20,7 @@
 #include "Platform/UIKit/UIScrollView.h"
 #include "Platform/UIKit/UISlider.h"
 #include "Platform/UIKit/UIViewController.h"
+#include "tests/support/DifferingPixels.h"
 #include "tests/support/MainQueue.h"
 
 namespace UIKit::Backends {
@@ -50,18 +51,7 @@ UIImagePtr Picture(double red) {
   return UIImage::FromCGImage(context.CreateImage());
 }
 
-// Pixels that differ between two frames of the same size.
-int DifferingPixels(cairo_surface_t* a, cairo_surface_t* b) {
-  const int width = cairo_image_surface_get_width(a), height = cairo_image_surface_get_height(a);
-  if (width != cairo_image_surface_get_width(b) || height != cairo_image_surface_get_height(b)) return -1;
-  int differing = 0;
-  for (int y = 0; y < height; ++y) {
-    const auto* rowA = cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a);
-    const auto* rowB = cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b);
-    for (int x = 0; x < width; ++x) differing += std::memcmp(rowA + 4 * x, rowB + 4 * x, 4) != 0;
-  }
-  return differing;
-}
+using MelodeckTest::DifferingPixels;
 
 // A window with one view of each kind a frame changes by; a renderer at each
 // scale keeps its frame from step to step.
@@ -262,6 +252,50 @@ TEST_F(WindowRendererTest, ANewSizeOrWindowDrawsEverything) {
   EXPECT_TRUE(kept[1].LastDamage().Everything());
 }
 
+// Sizes and scales a frame cannot have give a frame of at least one pixel,
+// each side at most WindowRenderer::kLargestSide; every way of rendering
+// holds, and the renderer draws right again afterwards.
+TEST_F(WindowRendererTest, BadSizesAndScalesGiveAFrameWithinLimits) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN(), kInfinity = INFINITY;
+  struct Case {
+    std::string name;
+    CGSize size;
+    CGFloat scale;
+    int width, height;
+  };
+  const int most = WindowRenderer::kLargestSide;
+  const std::vector<Case> cases = {
+      {"no size", {0, 0}, 1, 1, 1},
+      {"a negative size (a frame standardized)", {-20, -5}, 2, 40, 10},
+      {"wider than a frame can be", {40000, 10}, 1, most, 10},
+      {"too tall at its scale", {10, 9000}, 2, 20, most},
+      {"a size that is not a number", {kNaN, 12}, 1, 1, 12},
+      {"an infinite size", {kInfinity, 12}, 1, most, 12},
+      {"scale 0", {10, 10}, 0, 1, 1},
+      {"a negative scale", {10, 10}, -2, 1, 1},
+      {"a scale that is not a number", {10, 10}, kNaN, 1, 1},
+  };
+  const auto folder = std::filesystem::temp_directory_path() / ("window-renderer-bad-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  for (const Case& c : cases) {
+    const auto bad = std::make_shared<UIWindow>(CGRect(0, 0, c.size.Width, c.size.Height));
+    bad->SetBackgroundColor(UIColor::WhiteColor());
+    WindowRenderer renderer;
+    cairo_surface_t* frame = renderer.Render(*bad, c.scale);
+    EXPECT_EQ(cairo_surface_status(frame), CAIRO_STATUS_SUCCESS) << c.name;
+    EXPECT_EQ(cairo_image_surface_get_width(frame), c.width) << c.name;
+    EXPECT_EQ(cairo_image_surface_get_height(frame), c.height) << c.name;
+    const auto image = renderer.RenderImage(*bad, c.scale);
+    ASSERT_TRUE(image) << c.name;
+    EXPECT_EQ(image->Width(), c.width) << c.name;
+    EXPECT_TRUE(renderer.RenderToPng(*bad, c.scale, folder / "frame.png")) << c.name;
+    label->SetText(c.name);
+    WindowRenderer full;
+    EXPECT_EQ(DifferingPixels(renderer.Render(*window, 2), full.Render(*window, 2)), 0) << c.name;
+  }
+  std::filesystem::remove_all(folder);
+}
+
 // The PNG is the frame itself: decoded, it holds the frame's pixels, and
 // the renderer keeps drawing into that frame after it.
 TEST_F(WindowRendererTest, APngOfTheFrameHoldsItsPixels) {
@@ -281,6 +315,35 @@ TEST_F(WindowRendererTest, APngOfTheFrameHoldsItsPixels) {
   }
   EXPECT_FALSE(kept[0].RenderToPng(*window, 1, folder / "missing" / "frame.png"));
   std::filesystem::remove_all(folder);
+}
+
+// A picture drawn scaled (as the player's art in its aspect-fit view) under
+// a small view that changes: each part redraw over the picture resamples it
+// at the same points as a full render does.
+TEST_F(WindowRendererTest, PartRedrawsOverAScaledPictureEqualAFullRender) {
+  struct Placement {
+    std::string name;
+    CGRect frame;
+    UIViewContentMode mode;
+  };
+  const std::vector<Placement> placements = {
+      {"aspect fit", CGRect(10, 50, 150, 117.3), UIViewContentMode::ScaleAspectFit},
+      {"aspect fill, cut by its bounds", CGRect(12.5, 40, 131, 97), UIViewContentMode::ScaleAspectFill},
+      {"stretched, off whole points", CGRect(8.25, 45.5, 163.5, 140.75), UIViewContentMode::ScaleToFill},
+  };
+  const auto spot = std::make_shared<UIView>(CGRect(0, 0, 9, 7));
+  window->AddSubview(spot);
+  for (const Placement& placement : placements) {
+    image->SetFrame(placement.frame);
+    image->SetContentMode(placement.mode);
+    ExpectSameAsFullRender(placement.name);
+    for (int step = 0; step < 10; ++step) {
+      spot->SetBackgroundColor(UIColor::FromRGBA(0.1 * step, 0.5, 1 - 0.1 * step, 0.7));
+      spot->SetCenter({20 + step * 13.5, 60 + step * 9.25});
+      const double share = ExpectSameAsFullRender(placement.name + ", step " + std::to_string(step));
+      EXPECT_LT(share, 0.01) << placement.name << ", step " << step;
+    }
+  }
 }
 
 // A faded meter over still pixels keeps what lies under it: a part redraw of

@@ -1,6 +1,7 @@
 #include "Platform/UIKit/UIWindow.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -130,12 +131,12 @@ void UIWindow::SendEvent(const UIEvent& event) {
       if (taker) taker->WatchTouch(*touch);
     }
     const std::shared_ptr<UIView> view = touch->View();
-    if (!view) continue;
-    const UITouchSet touches{touch};
-    if (touch->Phase() != UITouchPhase::Began && !TakesTouches(*view, *this)) {
+    if (touch->Phase() != UITouchPhase::Began && (!view || !TakesTouches(*view, *this))) {
       WithdrawTouch(touch, event);
       continue;
     }
+    if (!view) continue;
+    const UITouchSet touches{touch};
     if (touch->Phase() == UITouchPhase::Moved) {
       const std::shared_ptr<UIScrollView> taker = touch->DragTaker();
       if (taker && taker->WouldDrag(*touch)) {
@@ -157,9 +158,25 @@ void UIWindow::SendEvent(const UIEvent& event) {
 void UIWindow::WithdrawTouch(const std::shared_ptr<UITouch>& touch, const UIEvent& event,
                              const std::shared_ptr<UIView>& next) {
   const std::shared_ptr<UIView> view = touch->View();
+  const std::vector<std::weak_ptr<UIView>> above = touch->ViewsAbove();
   touch->SetView(next);
   touch->SetDragTaker(nullptr);
-  if (view) view->TouchesCancelled({touch}, &event);
+  // Every responder a cancel sent here reaches by its default forwarding.
+  std::unordered_set<const UIResponder*> reached;
+  const auto cancel = [&](UIResponder& responder) {
+    for (const UIResponder* r = &responder; r; r = r->NextResponder()) reached.insert(r);
+    responder.TouchesCancelled({touch}, &event);
+  };
+  if (view) cancel(*view);
+  // A touch that goes on to `next` has not ended for the views above.
+  if (next) return;
+  // A view out of the window (or gone) no longer reaches the views that
+  // held it when the touch began, a table that tracks the row's touch among
+  // them: each of those still in this window hears the cancel, once.
+  for (const std::weak_ptr<UIView>& weak : above) {
+    const std::shared_ptr<UIView> holder = weak.lock();
+    if (holder && holder->Window() == this && !reached.contains(holder.get())) cancel(*holder);
+  }
 }
 
 void UIWindow::ScheduleLayout() {

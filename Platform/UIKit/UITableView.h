@@ -43,7 +43,8 @@
 // stays in the table (a reloaded row given its cell back from the reuse
 // pool); a touched cell taken out of the table loses the touch, as any view
 // out of its window does, and the table hears it cancelled (UIWindow::
-// SendEvent). Animations are accepted and end at once.
+// SendEvent; a drag of the table goes on). Animations are accepted and end
+// at once.
 //
 // The data source and delegate are not owned. Main thread only.
 

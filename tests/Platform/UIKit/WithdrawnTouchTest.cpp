@@ -2,7 +2,8 @@
 // person does: the views that held that view when the touch began and are
 // still in the window hear the touch cancelled, each once, so a list whose
 // pressed row's cell went away (the list reloaded, the row deleted or
-// scrolled off) is not left following a finger that has lifted.
+// scrolled off) is not left following a finger that has lifted, and a drag
+// of the list goes on while the row it began on leaves it.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIPointerInput.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "tests/support/MainQueue.h"
@@ -176,6 +178,43 @@ TEST_F(WithdrawnTouchTest, EachViewAboveARemovedViewHearsTheCancelOnce) {
     EXPECT_EQ(*log, c.cancels);
     v.outer->RemoveFromSuperview();
     v.other->RemoveFromSuperview();
+  }
+}
+
+TEST_F(WithdrawnTouchTest, ADragGoesOnWhenTheRowItBeganOnLeavesTheList) {
+  struct Case {
+    const char* name;
+    std::function<void(UITableView& table)> midway;  // null: nothing changes
+  };
+  // The finger goes down on the fifth row (content y 180).
+  const NSIndexPath touched{0, 4};
+  const Case cases[] = {
+      {"nothing changed", nullptr},
+      {"the list reloaded", [](UITableView& table) { table.ReloadData(); }},
+      {"the row's cell taken out",
+       [&](UITableView& table) { table.CellForRowAtIndexPath(touched)->RemoveFromSuperview(); }},
+      {"the row scrolled out of sight", [](UITableView& table) { table.SetContentOffset({0, 600}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto table = std::make_shared<UITableView>(CGRect(0, 20, 320, 460));
+    auto source = std::make_shared<FreshRows>();
+    table->SetSource(source);
+    window_->AddSubview(table);
+    ui_.Settle();
+    UIPointerInput finger;
+    finger.Down(*window_, {160, 200});
+    finger.Move({160, 150});
+    ASSERT_TRUE(table->Dragging());
+    if (c.midway) c.midway(*table);
+    finger.Move({160, 100});
+    EXPECT_EQ(table->ContentOffset().Y, 100);
+    finger.Up({160, 100});
+    ui_.Settle();
+    EXPECT_FALSE(table->Tracking());
+    EXPECT_FALSE(table->Dragging());
+    EXPECT_TRUE(source->selected.empty());
+    table->RemoveFromSuperview();
   }
 }
 

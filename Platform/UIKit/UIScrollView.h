@@ -28,7 +28,10 @@
 // A touch on a control inside the view that does not follow drags itself
 // (a button or a text field in a row) is watched: once it moves past the
 // drag threshold the window hands it over (the control hears it cancelled)
-// and it drags the content as if it had begun on it, never as a tap.
+// and it drags the content as if it had begun on it, never as a tap. A
+// drag goes on when the view it began on leaves the window under the
+// finger (its row scrolled out of sight or reloaded): the window gives the
+// touch to the scroll view.
 //
 // DidScroll follows every change of the offset: dragging, settling and
 // programmatic changes (SetContentOffset, ScrollRectToVisible, content

@@ -39,8 +39,12 @@
 // std::logic_error (the platform stops the program there) and leaves the
 // table as it was. Cells of rows that stay keep their cells and selection;
 // a row under a finger stays pressed where it goes (reloaded too, not
-// deleted), so the finger's tap still selects it; animations are accepted
-// and end at once.
+// deleted), so the finger's tap still selects it while the touched cell
+// stays in the table (a reloaded row given its cell back from the reuse
+// pool); a touched cell taken out of the table loses the touch, as any view
+// out of its window does, and the table hears it cancelled (UIWindow::
+// SendEvent; a drag of the table goes on). Animations are accepted and end
+// at once.
 //
 // The data source and delegate are not owned. Main thread only.
 

@@ -13,6 +13,14 @@ void UITouch::Update(UITouchPhase phase, CGPoint locationInWindow, double timest
   phase_ = phase;
 }
 
+void UITouch::SetView(const std::shared_ptr<UIView>& view) {
+  view_ = view;
+  viewsAbove_.clear();
+  for (UIView* above = view ? view->Superview() : nullptr; above; above = above->Superview()) {
+    viewsAbove_.push_back(above->SharedView());
+  }
+}
+
 CGPoint UITouch::LocationInView(const UIView* view) const {
   return view ? view->ConvertPointFromView(location_, nullptr) : location_;
 }

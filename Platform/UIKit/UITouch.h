@@ -1,7 +1,8 @@
 #pragma once
 // Stands in for the platform's touch: one finger (here: the mouse or a
 // test's pointer) from touch-down to lift, with its phase, tap count, the
-// view it began in and its location, kept in window coordinates.
+// view it began in (and the views above that one then) and its location,
+// kept in window coordinates.
 // Main thread only.
 
 #include <memory>
@@ -35,7 +36,14 @@ class UITouch {
 
   // For the event source: moves the touch along.
   void Update(UITouchPhase phase, CGPoint locationInWindow, double timestamp);
-  void SetView(const std::shared_ptr<UIView>& view) { view_ = view; }
+  // For the window: the view the touch's events go to from now on (null:
+  // nobody). The views above it now are noted too, so that the responders a
+  // view taken out of the window no longer reaches can still hear the touch
+  // end.
+  void SetView(const std::shared_ptr<UIView>& view);
+  // The views above View() when it was set, nearest first (any may have
+  // gone or moved since).
+  const std::vector<std::weak_ptr<UIView>>& ViewsAbove() const noexcept { return viewsAbove_; }
   // For the window: the scroll view that takes this touch from its view once
   // it moves as a drag (null: none, or it has gone).
   std::shared_ptr<UIScrollView> DragTaker() const { return dragTaker_.lock(); }
@@ -44,6 +52,7 @@ class UITouch {
  private:
   UIWindow* window_;
   std::weak_ptr<UIView> view_;
+  std::vector<std::weak_ptr<UIView>> viewsAbove_;
   std::weak_ptr<UIScrollView> dragTaker_;
   CGPoint location_;
   int tapCount_;

@@ -1,6 +1,7 @@
 #include "Platform/UIKit/UIWindow.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -116,6 +117,19 @@ std::shared_ptr<UIScrollView> DragTakerFor(const UIView* view) {
   return nullptr;
 }
 
+// The scroll view that a touch whose view is out of `window` (or gone) is
+// dragging: the nearest view that held that view when the touch began, is
+// still in the window, can take touches and is dragging. With one pointer
+// its drag is this touch's, which goes on with it.
+std::shared_ptr<UIScrollView> DragLeftBehind(const UITouch& touch, const UIView* view, const UIWindow& window) {
+  if (view && view->Window() == &window) return nullptr;
+  for (const std::weak_ptr<UIView>& weak : touch.ViewsAbove()) {
+    const auto scrollView = std::dynamic_pointer_cast<UIScrollView>(weak.lock());
+    if (scrollView && scrollView->Dragging() && TakesTouches(*scrollView, window)) return scrollView;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void UIWindow::SendEvent(const UIEvent& event) {
@@ -129,13 +143,15 @@ void UIWindow::SendEvent(const UIEvent& event) {
       touch->SetDragTaker(taker);
       if (taker) taker->WatchTouch(*touch);
     }
-    const std::shared_ptr<UIView> view = touch->View();
+    std::shared_ptr<UIView> view = touch->View();
+    if (touch->Phase() != UITouchPhase::Began && (!view || !TakesTouches(*view, *this))) {
+      const std::shared_ptr<UIScrollView> drag = DragLeftBehind(*touch, view.get(), *this);
+      WithdrawTouch(touch, event, drag);
+      if (!drag) continue;
+      view = drag;
+    }
     if (!view) continue;
     const UITouchSet touches{touch};
-    if (touch->Phase() != UITouchPhase::Began && !TakesTouches(*view, *this)) {
-      WithdrawTouch(touch, event);
-      continue;
-    }
     if (touch->Phase() == UITouchPhase::Moved) {
       const std::shared_ptr<UIScrollView> taker = touch->DragTaker();
       if (taker && taker->WouldDrag(*touch)) {
@@ -157,9 +173,25 @@ void UIWindow::SendEvent(const UIEvent& event) {
 void UIWindow::WithdrawTouch(const std::shared_ptr<UITouch>& touch, const UIEvent& event,
                              const std::shared_ptr<UIView>& next) {
   const std::shared_ptr<UIView> view = touch->View();
+  const std::vector<std::weak_ptr<UIView>> above = touch->ViewsAbove();
   touch->SetView(next);
   touch->SetDragTaker(nullptr);
-  if (view) view->TouchesCancelled({touch}, &event);
+  // Every responder a cancel sent here reaches by its default forwarding.
+  std::unordered_set<const UIResponder*> reached;
+  const auto cancel = [&](UIResponder& responder) {
+    for (const UIResponder* r = &responder; r; r = r->NextResponder()) reached.insert(r);
+    responder.TouchesCancelled({touch}, &event);
+  };
+  if (view) cancel(*view);
+  // A view out of the window (or gone) no longer reaches the views that
+  // held it when the touch began, a table that tracks the row's touch among
+  // them: each of those still in this window hears the cancel, once, up to
+  // `next` (the touch goes on there, and has not ended for it or above it).
+  for (const std::weak_ptr<UIView>& weak : above) {
+    const std::shared_ptr<UIView> holder = weak.lock();
+    if (next && holder == next) break;
+    if (holder && holder->Window() == this && !reached.contains(holder.get())) cancel(*holder);
+  }
 }
 
 void UIWindow::ScheduleLayout() {

@@ -38,7 +38,15 @@ class UIWindow : public UIView {
   // location; each touch then goes to its view's Touches... handler. A view
   // that, while the finger is down, has left this window, is hidden or under
   // a hidden view, or has lost user interaction (itself or a view above it)
-  // hears touchesCancelled once instead, and nothing more of that touch.
+  // hears touchesCancelled once instead, and nothing more of that touch; so
+  // does each view that held it when the touch began, is still in this
+  // window and is no longer reached by the cancel's forwarding up the view's
+  // responder chain (the view left the window or has gone). A view there
+  // may so hear the cancel of a touch it let pass on; it ignores a touch it
+  // does not track. A touch that drags a scroll view is not cancelled for
+  // it when its view leaves the window (the row it began on scrolled out of
+  // sight, the list reloaded): the views between hear the cancel and the
+  // touch goes on to the scroll view.
   // A touch on a control inside a scroll view that does not follow drags
   // itself goes to the scroll view once it moves past the drag threshold
   // (the control hears it cancelled), and drags the content from there.
@@ -66,7 +74,8 @@ class UIWindow : public UIView {
 
   // Takes a touch that is down from the view it is with: that view hears
   // touchesCancelled, once, and the touch's later events go to `next` (or,
-  // when null, to nobody).
+  // when null, to nobody); the views that held it at the start, below
+  // `next`, still in this window and not reached by that cancel hear it too.
   void WithdrawTouch(const std::shared_ptr<UITouch>& touch, const UIEvent& event,
                      const std::shared_ptr<UIView>& next = nullptr);
 

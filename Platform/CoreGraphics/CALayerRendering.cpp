@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Platform/CoreGraphics/CALayer.h"
+#include "Platform/CoreGraphics/CairoHandles.h"
 #include "Platform/CoreGraphics/ExactBoxRedraw.h"
 #include "Platform/CoreGraphics/RoundedRect.h"
 
@@ -73,9 +74,8 @@ CGRect GravityRect(CAContentsGravity gravity, const CGRect& bounds, CGSize size)
 // that is none, no number, or more than an image surface can hold (such a
 // layer keeps no drawing).
 int DrawingPixels(CGFloat points, CGFloat scale) {
-  constexpr double kLargestSide = 32767;
   const double pixels = std::ceil(points * scale);
-  return pixels > 0 && pixels <= kLargestSide ? static_cast<int>(pixels) : 0;
+  return pixels > 0 && pixels <= CoreGraphics::kLargestSurfaceSide ? static_cast<int>(pixels) : 0;
 }
 
 // The whole pixels of a `width` x `height` drawing that its ink extents (x,

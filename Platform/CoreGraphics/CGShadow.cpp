@@ -9,7 +9,6 @@
 namespace CoreGraphics {
 namespace {
 
-constexpr double kLargestSide = 32767;  // the most an image surface holds
 constexpr double kFarthest = 1 << 24;    // device pixels from the origin
 
 // One pass of a running-sum box blur over rows (or columns) of an A8 surface.
@@ -54,8 +53,9 @@ void CGShadow::Paint(cairo_t* cr, cairo_pattern_t* content) const {
   const double blur = std::round(std::max<CGFloat>(DeviceBlur, 0));
   const double sx0 = std::floor(left - DeviceOffset.Width) - blur, sy0 = std::floor(top - DeviceOffset.Height) - blur;
   const double sx1 = std::ceil(right - DeviceOffset.Width) + blur, sy1 = std::ceil(bottom - DeviceOffset.Height) + blur;
-  if (!std::isfinite(sx0 + sy0 + sx1 + sy1) || !(sx1 > sx0 && sy1 > sy0) || sx1 - sx0 > kLargestSide ||
-      sy1 - sy0 > kLargestSide || std::max({std::abs(sx0), std::abs(sy0), std::abs(sx1), std::abs(sy1)}) > kFarthest) {
+  if (!std::isfinite(sx0 + sy0 + sx1 + sy1) || !(sx1 > sx0 && sy1 > sy0) || sx1 - sx0 > kLargestSurfaceSide ||
+      sy1 - sy0 > kLargestSurfaceSide ||
+      std::max({std::abs(sx0), std::abs(sy0), std::abs(sx1), std::abs(sy1)}) > kFarthest) {
     return;
   }
   const int radius = static_cast<int>(blur);

@@ -10,6 +10,9 @@
 
 namespace CoreGraphics {
 
+// The longest side, in pixels, an image surface can have.
+constexpr int kLargestSurfaceSide = 32767;
+
 struct CairoDeleter {
   void operator()(cairo_t* cr) const noexcept { cairo_destroy(cr); }
   void operator()(cairo_surface_t* surface) const noexcept { cairo_surface_destroy(surface); }

@@ -131,5 +131,37 @@ TEST(RunScriptPathsTest, TwoRunsAtOnceEachTalkToTheirOwnService) {
       << quick->LogText();
 }
 
+// Several first runs at once (the test suite starts ./run from more than one
+// test): one demo password is made, and every run starts its service and app
+// with it. A copy of the script in a fresh folder is a checkout whose
+// build/run-secrets does not exist yet.
+TEST(RunScriptPathsTest, FirstRunsAtOnceShareOneDemoPassword) {
+  SpacedFolder folder;
+  fs::copy_file(MELODECK_RUN_SCRIPT, folder.Path() / "run");
+  WriteStandIns(folder.Path() / "build");
+  // The stand-in service tells the password it was given.
+  WriteProgram(folder.Path() / "build/tools/music-service/music-service",
+               "while [ $# -gt 0 ]; do [ \"$1\" = --password-file ] && echo \"password $(cat \"$2\")\" >&2; shift; done\n"
+               "echo 'port 4321'\necho 'control-token stand-in'\nexec sleep 60\n");
+  constexpr int kRuns = 8;
+  std::vector<std::unique_ptr<ChildProcess>> runs;
+  for (int run = 0; run < kRuns; ++run) {
+    const std::string name = "run" + std::to_string(run);
+    runs.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{(folder.Path() / "run").string(), "--audio", "null"},
+        ChildProcess::Environment{{"MELODECK_HOME", (folder.Path() / name).string()},
+                                  {"MELODECK_RUN_BUILD", (folder.Path() / "build").string()},
+                                  {"DISPLAY", ""},
+                                  {"WAYLAND_DISPLAY", ""}},
+        folder.Path() / (name + ".log")));
+  }
+  for (auto& run : runs) EXPECT_EQ(run->Wait(60s), 3) << run->LogText();
+  std::string stored;
+  std::getline(std::ifstream(folder.Path() / "build/run-secrets/demo-password"), stored);
+  ASSERT_FALSE(stored.empty());
+  for (auto& run : runs)
+    EXPECT_NE(run->LogText().find("password " + stored + "\n"), std::string::npos) << run->LogText();
+}
+
 }  // namespace
 }  // namespace MelodeckTest

@@ -199,7 +199,10 @@ void AppDelegate::WillTerminate(UIKit::UIApplication&) {
   firstFrame_.reset();
   RemoveSessionListeners();
   // The client's destructor stops its refresh threads between pages and
-  // joins them.
+  // joins them. A sign-in, refresh or edit on the pool holds the client
+  // too, and the last share may go only there: its requests end now, or the
+  // pool's shutdown below would wait out a stalled reply's time-out.
+  if (const auto account = AppState::CurrentAccount()) account->StopTransfers();
   AppState::SetCurrentAccount(nullptr);
   AppState::SetDownloadQueue(nullptr);
   downloads_.reset();

@@ -20,11 +20,11 @@
 // input. A length of 0 or less is unknown: such a song ends only when its
 // input has played out.
 //
-// Exit (WillTerminate): stops, in this order, the tick, the refresh threads
-// (the signed-in client is dropped), the download and play-queue workers,
-// the player, the image downloads (aborted), the thread pool; then writes
-// every settings store and closes the library database with its log
-// checkpointed.
+// Exit (WillTerminate): stops, in this order, the tick, the signed-in
+// client's requests (aborted) and refresh threads (the client is dropped),
+// the download and play-queue workers, the player, the image downloads
+// (aborted), the thread pool; then writes every settings store and closes
+// the library database with its log checkpointed.
 //
 // Threads: everything here runs on the main thread. One delegate per
 // process; it must outlive its timer and listeners (WillTerminate or the

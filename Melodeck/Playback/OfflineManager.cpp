@@ -148,10 +148,12 @@ void OfflineManager::Suspend() {
 
 void OfflineManager::Resume(QueueOnResume queue) {
   std::shared_ptr<CachedAudioStream> dropped;
+  std::shared_ptr<Song> neverStarted;
   {
     std::lock_guard lock(mutex_);
     suspended_ = false;
     if (queue == QueueOnResume::Empty) {
+      if (restartPending_) neverStarted = playNowSong_;
       queue_.clear();
       playNowSong_.reset();
       restartPending_ = false;
@@ -162,6 +164,8 @@ void OfflineManager::Resume(QueueOnResume queue) {
   }
   // Its download will not go on: the player hears the song to where it stopped.
   EndStream(dropped);
+  // A player still waiting for its song's stream would wait for ever.
+  if (neverStarted) AppState::StopIfCurrent(neverStarted);
 }
 
 void OfflineManager::EndStream(const std::shared_ptr<CachedAudioStream>& stream) {

@@ -99,8 +99,9 @@ class OfflineManager final : public DownloadQueue {
   void Suspend();
   // Ends a Suspend and starts the worker for what is queued, the suspended
   // download going on in the stream the player reads; Empty first drops
-  // every queued song (the account they came from is gone) and ends that
-  // stream where its download stopped.
+  // every queued song (the account they came from is gone), ends that
+  // stream where its download stopped, and stops the play-now song if its
+  // playback had not started (AppState::StopIfCurrent).
   enum class QueueOnResume { Keep, Empty };
   void Resume(QueueOnResume queue);
 

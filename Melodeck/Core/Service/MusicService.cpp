@@ -61,6 +61,12 @@ Net::HttpRequest MusicService::CreateSongRequest(const std::string& streamAddres
 std::string MusicService::GetStreamUrl(const std::string& songId, std::shared_ptr<Net::AbortSignal> abort) {
   const std::string address = baseAddress_ + std::string(Protocol::StreamAddressPath) + Net::EscapeDataString(songId) +
                               std::string(Protocol::StreamAddressTail);
+  // The user hears that the service did not answer, whatever the caller
+  // then does with the error.
+  const auto noReply = [this](const std::string& detail) {
+    ShowNoReplyAlert();
+    return MusicServiceError(MusicServiceError::Kind::NoReply, detail);
+  };
   std::string reply;
   try {
     reply = Get(address, std::move(abort));
@@ -74,12 +80,12 @@ std::string MusicService::GetStreamUrl(const std::string& songId, std::shared_pt
       case Net::HttpErrorKind::Connect:
       case Net::HttpErrorKind::Timeout:
       case Net::HttpErrorKind::Transfer:
-        throw MusicServiceError(MusicServiceError::Kind::NoReply, error.what());
+        throw noReply(error.what());
       default:
         throw;
     }
   }
-  if (reply.empty()) throw MusicServiceError(MusicServiceError::Kind::NoReply, "empty stream-address reply");
+  if (reply.empty()) throw noReply("empty stream-address reply");
   if (ContainsRefusal(reply)) {
     ShowStreamRefusedAlert();
     return std::string(ServiceTexts::StreamFailure);

@@ -53,8 +53,9 @@ class MusicServiceBase {
   // Run it with Http().Open.
   virtual Net::HttpRequest CreateSongRequest(const std::string& streamAddress, std::int64_t offset) = 0;
   // 2. The song's stream address, or ServiceTexts::StreamFailure when the
-  // service refuses the stream. Throws MusicServiceError (NoReply) when the
-  // service sends nothing, Net::HttpException (Aborted) once `abort` fires,
+  // service refuses the stream (after posting the refusal alert). Throws
+  // MusicServiceError (NoReply) when the service sends nothing (after posting
+  // the no-reply alert), Net::HttpException (Aborted) once `abort` fires,
   // and other errors for a bad reply. Without `abort` the request carries the
   // client's own (TransferStop); a caller that gives one holds the client, so
   // the client's cannot fire meanwhile.

@@ -99,6 +99,7 @@ bool MusicService::SignInCore(const std::string& accountName, const std::string&
     signInPage.NoDataTimeout = 30s;
     signInPage.Cookies = Net::CookieMode::SendAndStore;
     signInPage.CookieJar = SharedCookies();
+    signInPage.Abort = TransferStop();
     hiddenValue = ExtractFormValue(P::HiddenValueField, ReadResponse(signInPage));
   } catch (const Net::HttpException& error) {
     if (error.Kind() == Net::HttpErrorKind::Connect) ShowConnectionAlert();

@@ -494,6 +494,25 @@ TEST_F(OfflineManagerTest, ASuspendedDownloadGoesOnInThePlayersStream) {
   }
 }
 
+// The song the player waits for has not reached the start threshold when an
+// account change suspends its download (a slow service). A change that
+// succeeds drops the song: the player is told it cannot have it, instead of
+// showing it playing for ever.
+TEST_F(OfflineManagerTest, AnEmptiedQueueStopsThePlayerWaitingForItsSong) {
+  const auto& song = songs_.at(4);
+  service_->AddFault("stall:after=1000,on=media,song=" + song->Id);
+  manager_->PlayNow(song);
+  ASSERT_TRUE(WaitForCachedBytes(*song, 1000));
+  manager_->Suspend();
+  service_->ClearFaults();
+  manager_->Resume(OfflineManager::QueueOnResume::Empty);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(manager_->QueueCount(), 0u);
+  std::lock_guard lock(record_.mutex);
+  EXPECT_TRUE(record_.resumed.empty());
+  EXPECT_EQ(record_.stopped, std::vector<std::string>{song->Id});
+}
+
 TEST_F(OfflineManagerTest, UnreachableHostPausesAfterEachOfFiveAttemptsThenGoesOn) {
   MelodeckTest::FakeReachability unreachable(std::nullopt);
   const auto& failing = songs_.at(0);

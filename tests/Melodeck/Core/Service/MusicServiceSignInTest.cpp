@@ -255,6 +255,29 @@ TEST_F(MusicServiceSignInTest, StalledReplyEndsWithinTheTimeOut) {
   EXPECT_EQ(AppState::NetworkActivityCount(), 0);
 }
 
+// The client going away (or the app stopping) ends a sign-in held at any of
+// its pages; on the manual clock nothing else can.
+TEST_F(MusicServiceSignInTest, StopTransfersEndsAStalledPageAtOnce) {
+  MelodeckTest::TempAppRoot root;
+  MelodeckTest::MusicServiceFixture service(MelodeckTest::MusicServiceOptions::Demo(3));
+  setenv("MELODECK_SERVICE_URL", service.BaseUrl().c_str(), 1);
+  AppState::Initialise();
+  MelodeckTest::ScopedManualClock clock;
+  for (const auto& [fault, path] : {std::pair{"stall:on=signin-page", P::SignInPagePath},
+                                    std::pair{"stall:on=signin", P::SignInFormPath}}) {
+    SCOPED_TRACE(fault);
+    const int stall = service.AddFault(fault);
+    SignInClient client;
+    const Outcome outcome = SignInOnWorker(client, service.Account(), service.Password(), [&] {
+      EXPECT_TRUE(service.WaitUntilHeld(path));
+      client.StopTransfers();
+    });
+    service.RemoveFault(stall);
+    EXPECT_EQ(outcome.error, Net::HttpErrorKindName(Net::HttpErrorKind::Aborted));
+    EXPECT_EQ(AppState::NetworkActivityCount(), 0);
+  }
+}
+
 TEST_F(MusicServiceSignInTest, PasswordAndTokenStayWhereTheyBelong) {
   MelodeckTest::TempAppRoot root;
   MelodeckTest::MusicServiceFixture service(MelodeckTest::MusicServiceOptions::Demo(3));

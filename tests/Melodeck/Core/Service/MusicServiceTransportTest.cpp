@@ -152,6 +152,8 @@ TEST_F(MusicServiceTransportTest, StreamAddressReplies) {
   EXPECT_EQ(kindOf("notjson"), "bad reply");
   EXPECT_EQ(kindOf("broken"), "status 500");
   EXPECT_EQ(AlertsTitled(ServiceTexts::StreamRefusedAlertTitle), 2);
+  // Only the reply that said nothing tells the user so.
+  EXPECT_EQ(AlertsTitled(ServiceTexts::NoReplyAlertTitle), 1);
   EXPECT_EQ(AppState::NetworkActivityCount(), 0);
 
   const MelodeckTest::RefusingLoopbackPort down;
@@ -163,6 +165,7 @@ TEST_F(MusicServiceTransportTest, StreamAddressReplies) {
   } catch (const MusicServiceError& error) {
     EXPECT_EQ(error.ErrorKind(), MusicServiceError::Kind::NoReply);
   }
+  EXPECT_EQ(AlertsTitled(ServiceTexts::NoReplyAlertTitle), 2);
   EXPECT_EQ(AppState::NetworkActivityCount(), 0);
   EXPECT_FALSE(log_.Contains("secret"));
 }

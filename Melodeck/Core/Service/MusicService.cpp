@@ -21,9 +21,16 @@ using namespace std::chrono_literals;
 // The download worker's read time-out.
 constexpr auto kSongNoDataTimeout = 50s;
 
-void PostAlert(std::string_view title, std::string_view message) {
-  Foundation::NSRunLoop::Main().InvokeAsync([title = std::string(title), message = std::string(message)] {
+// Posts the alert to the main thread. With `single`, a static that only the
+// main thread reads and writes, no second one is shown while the one it
+// holds is still up, and it holds the new one.
+void PostAlert(std::string_view title, std::string_view message, std::weak_ptr<UIKit::UIAlertView>* single = nullptr) {
+  Foundation::NSRunLoop::Main().InvokeAsync([title = std::string(title), message = std::string(message), single] {
+    if (single) {
+      if (const auto shown = single->lock(); shown && shown->Visible()) return;
+    }
     auto alert = std::make_shared<UIKit::UIAlertView>(title, message, std::string(ServiceTexts::AlertButton));
+    if (single) *single = alert;
     alert->Show();
   });
 }
@@ -160,7 +167,11 @@ void MusicService::ShowConnectionAlert() const {
 }
 
 void MusicService::ShowNoReplyAlert() const {
-  PostAlert(ServiceTexts::NoReplyAlertTitle, ServiceTexts::NoReplyAlertMessage);
+  // The download worker asks again for a song, and then for each song
+  // queued after it: a service that is down would stack an alert for every
+  // attempt. One up says it all.
+  static std::weak_ptr<UIKit::UIAlertView> shown;
+  PostAlert(ServiceTexts::NoReplyAlertTitle, ServiceTexts::NoReplyAlertMessage, &shown);
 }
 
 void MusicService::ShowStreamRefusedAlert() const {

@@ -152,9 +152,15 @@ TEST_F(MusicServiceTransportTest, StreamAddressReplies) {
   EXPECT_EQ(kindOf("notjson"), "bad reply");
   EXPECT_EQ(kindOf("broken"), "status 500");
   EXPECT_EQ(AlertsTitled(ServiceTexts::StreamRefusedAlertTitle), 2);
-  // Only the reply that said nothing tells the user so.
+  // Only the reply that said nothing tells the user so, and while that
+  // alert is up, further silent replies (the download worker's next
+  // attempts) add none on top of it.
+  EXPECT_EQ(AlertsTitled(ServiceTexts::NoReplyAlertTitle), 1);
+  EXPECT_EQ(kindOf("empty"), "no reply");
+  EXPECT_EQ(kindOf("empty"), "no reply");
   EXPECT_EQ(AlertsTitled(ServiceTexts::NoReplyAlertTitle), 1);
   EXPECT_EQ(AppState::NetworkActivityCount(), 0);
+  for (const auto& alert : UIKit::UIAlertView::VisibleAlerts()) alert->TapButton(alert->CancelButtonIndex());
 
   const MelodeckTest::RefusingLoopbackPort down;
   setenv("MELODECK_SERVICE_URL", down.Url().c_str(), 1);

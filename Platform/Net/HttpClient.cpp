@@ -11,8 +11,9 @@ namespace Net {
 HttpClient::HttpClient() = default;
 HttpClient::~HttpClient() = default;
 
-const std::shared_ptr<CurlShare>& HttpClient::Share() const {
-  std::call_once(shareMade_, [this] { share_ = std::make_shared<CurlShare>(CurlShare::Cookies::Without); });
+std::shared_ptr<CurlShare> HttpClient::Share() const {
+  std::lock_guard lock(shareMutex_);
+  if (!share_) share_ = std::make_shared<CurlShare>(CurlShare::Cookies::Without);
   return share_;
 }
 

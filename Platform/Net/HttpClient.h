@@ -48,11 +48,13 @@ class HttpClient {
 
  private:
   // Made by the first request without cookies (a failure is retried by the
-  // next one).
-  const std::shared_ptr<CurlShare>& Share() const;
+  // next one). A plain lock, not std::call_once: a call_once whose function
+  // throws may leave its flag taken for good where the once is built on
+  // pthread_once (so under ThreadSanitizer), and the next request would hang.
+  std::shared_ptr<CurlShare> Share() const;
 
-  mutable std::once_flag shareMade_;
-  mutable std::shared_ptr<CurlShare> share_;  // written once, under shareMade_
+  mutable std::mutex shareMutex_;
+  mutable std::shared_ptr<CurlShare> share_;  // guarded by shareMutex_; set once
 };
 
 }  // namespace Net

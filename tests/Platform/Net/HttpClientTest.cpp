@@ -172,11 +172,13 @@ class HttpClientTest : public ::testing::Test {
 
   void TearDown() override { Foundation::SetCurrentClock(nullptr); }
 
+  // What the handlers touch comes before the server, so it outlives the
+  // server's threads: a handler may still run while the test ends.
   Foundation::ManualClock clock_;
-  MelodeckTest::TestHttpServer server_;
-  HttpClient client_;
   std::atomic<int> redirectsServed_{0};
   MelodeckTest::Gate headArrived_;  // opened once /stall-head-arrived is under way
+  MelodeckTest::TestHttpServer server_;
+  HttpClient client_;
 };
 
 TEST_F(HttpClientTest, GetAndPostCarryHeadersAndBody) {

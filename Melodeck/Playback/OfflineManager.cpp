@@ -375,8 +375,11 @@ bool OfflineManager::FinishWhenAlreadyLocal(const std::shared_ptr<Song>& song) {
 void OfflineManager::StoreOfflineCopy(Song& song) {
   const auto cached = SongFilePath(AppState::CacheFolder(), song);
   const auto offline = SongFilePath(AppState::OfflineFolder(), song);
-  // Never overwrite: an offline copy that exists stays as it is.
-  std::filesystem::copy_file(cached, offline, std::filesystem::copy_options::none);
+  // A file already there is no copy the row vouches for (the song would have
+  // been played from it): one a crash left between the copy and the row's
+  // update, perhaps cut short, or one kept from another account's library.
+  // The download just finished is whole, so it takes that file's place.
+  std::filesystem::copy_file(cached, offline, std::filesystem::copy_options::overwrite_existing);
   song.IsDownloaded = true;
   // Only the flag: the worker's object may predate the last refresh, whose
   // titles, moves and counts a whole-row update would revert.

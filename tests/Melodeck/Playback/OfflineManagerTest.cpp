@@ -602,6 +602,24 @@ TEST_F(OfflineManagerTest, OfflineOptionMovesTheFileToTheOfflineFolder) {
   EXPECT_TRUE(MediaRequests().empty());
 }
 
+// An offline file the row does not vouch for (a crash between the copy and
+// the row's update, or a copy kept from another account's library) is no
+// copy of the song: a finished download replaces it and marks the row.
+TEST_F(OfflineManagerTest, AnOfflineFileTheRowDoesNotVouchForIsReplaced) {
+  Melodeck::AppSettings::SetPlaybackOption(true);
+  const auto& song = songs_.at(5);
+  Melodeck::LibraryDatabase::Instance()->Insert(*song, "OR REPLACE");
+  const auto offline = Melodeck::SongFilePath(AppState::OfflineFolder(), *song);
+  std::ofstream(offline, std::ios::binary) << "the first half of an older copy";
+  manager_->Enqueue(song, -1);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(ReadFile(offline), ServiceBytes(*song));
+  EXPECT_FALSE(std::filesystem::exists(CacheFile(*song)));
+  EXPECT_TRUE(song->IsDownloaded);
+  EXPECT_TRUE(Melodeck::LibraryDatabase::Instance()->GetByKey<Song>(song->Id)->IsDownloaded);
+  EXPECT_FALSE(log_.Contains("Download error"));
+}
+
 TEST_F(OfflineManagerTest, StreamAddressQueryIsNotLogged) {
   manager_->Enqueue(songs_.at(4), -1);
   ASSERT_TRUE(WaitIdle());

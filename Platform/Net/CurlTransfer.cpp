@@ -80,11 +80,11 @@ HttpErrorKind KindOf(CURLcode code) noexcept {
 
 }  // namespace
 
-bool RefuseBodyToOtherHost(const RedirectHop& hop) {
+bool RefuseBodyToOtherOrigin(const RedirectHop& hop) {
   if (!hop.ResendsBody) return true;
   const auto from = Url::TryParse(hop.From);
   const auto to = Url::TryParse(hop.To);
-  return from && to && from->Host() == to->Host();
+  return from && to && from->Scheme() == to->Scheme() && from->Host() == to->Host() && from->Port() == to->Port();
 }
 
 CurlTransfer::CurlTransfer(std::shared_ptr<CurlShare> share, HttpRequest request)

@@ -36,8 +36,9 @@ struct RedirectHop {
 using RedirectPolicy = std::function<bool(const RedirectHop&)>;
 
 // The default policy: follows every redirect except one that would send the
-// request's body (a form with a password, say) to another host.
-bool RefuseBodyToOtherHost(const RedirectHop& hop);
+// request's body (a form with a password, say) to another origin: another
+// scheme, host or port, which may be another program on the same machine.
+bool RefuseBodyToOtherOrigin(const RedirectHop& hop);
 
 struct HttpRequest {
   HttpMethod Method = HttpMethod::Get;
@@ -58,7 +59,7 @@ struct HttpRequest {
 
   bool FollowRedirects = true;
   int MaxRedirects = 10;
-  RedirectPolicy OnRedirect = RefuseBodyToOtherHost;
+  RedirectPolicy OnRedirect = RefuseBodyToOtherOrigin;
 
   CookieMode Cookies = CookieMode::None;
   // Required unless Cookies is None.

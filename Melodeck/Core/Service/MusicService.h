@@ -173,7 +173,7 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // --- Sign-in transport: web pages, cookies kept in the shared store ---------
 
   // A page request: our User-Agent, page Accept and language headers,
-  // redirects followed (never re-posting a form to another host),
+  // redirects followed (never re-posting a form to another origin),
   // compressed replies decoded, the shared cookie store's cookies sent and
   // the reply's kept; the Referer header when `referer` is not empty.
   Net::HttpRequest CreateWebRequest(const std::string& address, std::string_view referer) const;

@@ -281,11 +281,19 @@ TEST_F(HttpClientTest, RedirectsChangeTheMethodAsBrowsersDo) {
   }
 }
 
-TEST_F(HttpClientTest, FormIsNeverRepostedToAnotherHost) {
-  // localhost and 127.0.0.1 are the same server but different hosts.
-  const std::string otherHost = "http://localhost:" + std::to_string(server_.Port()) + "/echo";
-  const auto error = Failure(client_, Post(server_.Url("/redirect/307?to=" + otherHost), "password=x"));
-  EXPECT_EQ(error.Kind(), HttpErrorKind::RedirectRefused);
+TEST_F(HttpClientTest, FormIsNeverRepostedToAnotherOrigin) {
+  // localhost and 127.0.0.1 are the same server but different hosts; another
+  // port or scheme on the same host may be another program.
+  const std::string port = std::to_string(server_.Port());
+  const std::string otherHost = "http://localhost:" + port + "/echo";
+  const MelodeckTest::RefusingLoopbackPort otherProgram;
+  for (const std::string& otherOrigin : {otherHost, otherProgram.Url() + "/echo", "https://127.0.0.1:" + port + "/echo"}) {
+    for (const char* status : {"307", "308"}) {
+      const auto error =
+          Failure(client_, Post(server_.Url("/redirect/" + std::string(status) + "?to=" + otherOrigin), "password=x"));
+      EXPECT_EQ(error.Kind(), HttpErrorKind::RedirectRefused) << status << " to " << otherOrigin;
+    }
+  }
 
   // A redirect that drops the body may change host.
   const auto reply = client_.Send(Post(server_.Url("/redirect/302?to=" + otherHost), "password=x"));

@@ -25,8 +25,22 @@ bool ThreadPool::QueueWorkItem(std::function<void()> work) {
   queue_.push_back(std::move(work));
   if (idleWorkers_ >= queue_.size() || workers_.size() >= maxThreads_) {
     workReady_.notify_one();
-  } else {
+    return true;
+  }
+  try {
     workers_.emplace_back([this] { WorkerLoop(); });
+  } catch (const std::exception& error) {
+    // No thread to spare: a running worker takes the item once it comes
+    // free, as at the bound. Without one the caller hears of the failure,
+    // and the item must not run behind its back when a later item starts a
+    // worker.
+    if (!workers_.empty()) {
+      Log("Thread pool: no worker started (", error.what(), "); the item waits for a running one");
+      workReady_.notify_one();
+      return true;
+    }
+    queue_.pop_back();
+    throw;
   }
   return true;
 }

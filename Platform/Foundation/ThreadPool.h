@@ -36,6 +36,9 @@ class ThreadPool {
   ThreadPool& operator=(const ThreadPool&) = delete;
 
   // Queues `work`; false (and `work` is not kept) once shutdown has begun.
+  // When no new worker can be started, `work` waits for a busy one; with no
+  // worker at all the error (std::system_error) is thrown and `work` is not
+  // kept.
   bool QueueWorkItem(std::function<void()> work);
 
   // Refuses new work, finishes queued work, joins every worker. Idempotent.

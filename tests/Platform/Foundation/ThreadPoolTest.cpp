@@ -1,11 +1,13 @@
 #include "Platform/Foundation/ThreadPool.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
+#include <system_error>
 
 #include "tests/support/LogCapture.h"
 #include "tests/support/Eventually.h"
@@ -44,6 +46,29 @@ class Gate {
   int inside_ = 0;
   int peak_ = 0;
   bool open_ = false;
+};
+
+// While it lives no thread can start: the default stack of a new thread is
+// larger than any address space.
+class ThreadStartsFail {
+ public:
+  ThreadStartsFail() {
+    pthread_getattr_default_np(&saved_);
+    pthread_attr_t huge;
+    pthread_attr_init(&huge);
+    pthread_attr_setstacksize(&huge, std::size_t{1} << 48);
+    pthread_setattr_default_np(&huge);
+    pthread_attr_destroy(&huge);
+  }
+  ~ThreadStartsFail() {
+    pthread_setattr_default_np(&saved_);
+    pthread_attr_destroy(&saved_);
+  }
+  ThreadStartsFail(const ThreadStartsFail&) = delete;
+  ThreadStartsFail& operator=(const ThreadStartsFail&) = delete;
+
+ private:
+  pthread_attr_t saved_;
 };
 
 TEST(ThreadPool, RunsItemsInParallelUpToItsBoundAndFinishesQueuedWorkAtShutdown) {
@@ -96,6 +121,36 @@ TEST(ThreadPool, ItemsMayQueueMoreItemsAndShutdownFromAnItemIsRefused) {
   pool.Shutdown();
   EXPECT_EQ(ran, 2);
   EXPECT_TRUE(refused);
+}
+
+TEST(ThreadPool, WhenNoWorkerCanStartAnItemWaitsForABusyOneOrIsRefusedWhole) {
+  // A worker there, busy: the item is taken and runs once it comes free.
+  {
+    ThreadPool pool(2);
+    Gate gate;
+    std::atomic<bool> ran{false};
+    ASSERT_TRUE(pool.QueueWorkItem([&] { gate.Enter(); }));
+    gate.WaitForInside(1);
+    bool queued = false;
+    {
+      const ThreadStartsFail noThreads;
+      EXPECT_NO_THROW(queued = pool.QueueWorkItem([&] { ran = true; }));
+    }
+    gate.Open();
+    EXPECT_TRUE(queued);
+    EXPECT_TRUE(MelodeckTest::Eventually([&] { return ran.load(); }));
+  }
+  // No worker at all: the caller is told, and a later item's worker does not
+  // run the refused one behind its back.
+  ThreadPool pool(2);
+  std::atomic<int> ran{0};
+  {
+    const ThreadStartsFail noThreads;
+    EXPECT_THROW(pool.QueueWorkItem([&] { ran += 10; }), std::system_error);
+  }
+  ASSERT_TRUE(pool.QueueWorkItem([&] { ran += 1; }));
+  pool.Shutdown();
+  EXPECT_EQ(ran, 1);
 }
 
 }  // namespace

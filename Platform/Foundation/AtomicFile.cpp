@@ -42,16 +42,18 @@ class TemporaryFile {
   fs::path path_;
 };
 
+// Flushes the folder's entries (the rename just made in it) to disk. By then
+// the file is replaced and every reader sees the new contents; a failure
+// leaves only their surviving a power cut in doubt, which the caller cannot
+// mend, so it is logged rather than reported as a write that did not happen.
 void SyncFolder(const fs::path& folder) {
   const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) ThrowErrno("cannot open folder", folder);
-  const int result = fsync(fd);
-  const int error = errno;
-  close(fd);
-  if (result != 0) {
-    errno = error;
-    ThrowErrno("cannot flush folder", folder);
+  if (fd < 0) {
+    Log("Cannot open the folder ", folder.string(), " to flush it: ", std::generic_category().message(errno));
+    return;
   }
+  if (fsync(fd) != 0) Log("Cannot flush the folder ", folder.string(), ": ", std::generic_category().message(errno));
+  close(fd);
 }
 
 }  // namespace

@@ -16,7 +16,9 @@ class AtomicFile {
  public:
   // Writes `contents` to a temporary file beside `file` (created with `mode`),
   // flushes it to disk, renames it over `file` and flushes the folder. Throws
-  // std::system_error; on failure `file` is untouched and no temporary is left.
+  // std::system_error when `file` cannot be replaced; it is then untouched
+  // and no temporary is left. Once it is replaced, a folder that cannot be
+  // flushed is logged, not thrown.
   static void Write(const std::filesystem::path& file, std::string_view contents, mode_t mode);
 
   // The whole file; nullopt when it does not exist. Throws std::system_error

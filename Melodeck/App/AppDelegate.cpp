@@ -161,10 +161,12 @@ void AppDelegate::UpdateNowPlaying() {
   const bool lengthKnown = song->DurationMs > 0;
   const std::int64_t duration = song->DurationMs / 1000;
   const std::int64_t remaining = duration - elapsed;
+  // Without a length there is nothing to count down from: duration - elapsed
+  // would show the elapsed time again.
+  std::string remainingText(lengthKnown ? AppTexts::RemainingPrefix : AppTexts::UnknownRemainingTime);
   // Appended rather than added with `+`: GCC 12's -Wrestrict misreads the
   // sum at -O3.
-  std::string remainingText(AppTexts::RemainingPrefix);
-  remainingText += AppState::FormatTime(std::chrono::seconds(remaining));
+  if (lengthKnown) remainingText += AppState::FormatTime(std::chrono::seconds(remaining));
   rootController_->UpdateTimes(AppState::FormatTime(std::chrono::seconds(elapsed)), remainingText,
                                player->Progress());
   if (AppState::IsSystemMajorVersion()) {

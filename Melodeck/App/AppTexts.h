@@ -10,6 +10,8 @@ namespace Melodeck::AppTexts {
 inline constexpr std::string_view ZeroTime = "0:00";
 // Put before the remaining time (one character).
 inline constexpr std::string_view RemainingPrefix = "-";
+// The remaining time of a song whose length is not known, prefix included.
+inline constexpr std::string_view UnknownRemainingTime = "--:--";
 // Logged when the sound output changes its route.
 inline constexpr std::string_view RouteChanged = "Audio route changed";
 // The program's identifier at the review site the rating prompt opens

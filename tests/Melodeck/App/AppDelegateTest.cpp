@@ -150,6 +150,15 @@ TEST_F(AppDelegateTest, TickWritesTheTimesAndTheLockScreensElapsedTime) {
   InstallPlayer(StreamingPlayer::Paused, 203);
   Tick();
   EXPECT_EQ(Remaining().Text(), "-0:03");
+
+  // Without a length there is no time left to show.
+  for (const std::int32_t unknown : {0, -5}) {
+    AppState::SetCurrentSong(MakeSong("s2", unknown));
+    InstallPlayer(StreamingPlayer::Playing, 5);
+    Tick();
+    EXPECT_EQ(Elapsed().Text(), "0:05");
+    EXPECT_EQ(Remaining().Text(), "--:--") << unknown;
+  }
 }
 
 TEST_F(AppDelegateTest, IdleTickShowsZeroTextsAndLeavesTheLockScreenAlone) {

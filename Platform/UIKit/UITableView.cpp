@@ -273,7 +273,11 @@ void UITableView::Tile() {
     tableFooterView_->SetFrame({0, layout_.Bottom(), b.Width(), tableFooterView_->Frame().Height()});
   }
   if (!indexView_->Hidden()) {
-    indexView_->SetFrame({b.MaxX() - kSectionIndexWidth, b.MinY(), kSectionIndexWidth, b.Height()});
+    // Beside the sections only: while the table header view (a search bar)
+    // is in view the strip starts below it, so no title covers it or takes
+    // its taps.
+    const CGFloat top = tableHeaderView_ ? std::max(b.MinY(), tableHeaderView_->Frame().MaxY()) : b.MinY();
+    indexView_->SetFrame({b.MaxX() - kSectionIndexWidth, top, kSectionIndexWidth, std::max<CGFloat>(b.MaxY() - top, 0)});
     if (Subviews().back() != indexView_) BringSubviewToFront(indexView_.get());
   }
 }

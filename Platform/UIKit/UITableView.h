@@ -23,7 +23,8 @@
 // Section index: the data source's titles, shown in a strip along the
 // right edge when there are any and the table has at least
 // SectionIndexMinimumDisplayRowCount rows; a touch on a title scrolls to
-// the section SectionForSectionIndexTitle names.
+// the section SectionForSectionIndexTitle names. The strip runs beside the
+// sections: below the table header view while that is in view.
 //
 // Selection: one row at a time. A tap highlights the row while the finger
 // is down and then selects it, telling the delegate of the row it

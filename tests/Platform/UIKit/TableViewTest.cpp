@@ -5,6 +5,7 @@
 #include <set>
 
 #include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIGraphics.h"
 #include "Platform/UIKit/UIPointerInput.h"
 #include "Platform/UIKit/UITableView.h"
@@ -385,6 +386,36 @@ TEST_F(TableViewTest, SectionIndexMapsItsTitlesToSections) {
   table->SetSectionIndexMinimumDisplayRowCount(101);
   EXPECT_TRUE(table->VisibleSectionIndexTitles().empty());
   EXPECT_EQ(table->CellForRowAtIndexPath({1, 3})->Frame().Width(), 320);
+}
+
+TEST_F(TableViewTest, TheSectionIndexLeavesTheTableHeaderViewFreeWhileItIsInView) {
+  // A search bar's Cancel button reaches the header view's right edge.
+  auto header = std::make_shared<UIView>(CGRect(0, 0, 320, 44));
+  auto cancel = UIButton::FromType(UIButtonType::RoundedRect);
+  cancel->SetFrame({250, 7, 70, 30});
+  int cancels = 0;
+  cancel->AddTarget(UIControlEventTouchUpInside, [&](UIControl&) { ++cancels; });
+  header->AddSubview(cancel);
+  auto source = std::make_shared<IndexedSource>();
+  auto table = std::make_shared<UITableView>();
+  table->SetTableHeaderView(header);
+  table->SetSource(source);
+  Show(table);
+
+  ui.TapAt(cancel->ConvertPointToView({65, 15}, nullptr));  // over the strip's place
+  EXPECT_EQ(cancels, 1);
+  EXPECT_EQ(table->ContentOffset().Y, 0);
+  EXPECT_TRUE(source->asks.empty());
+  // Below the header view, and once it has scrolled away, the strip takes
+  // the touch as before.
+  for (const CGFloat offset : {0.0, 500.0}) {
+    SCOPED_TRACE(offset);
+    table->SetContentOffset({0, offset});
+    ui.Settle();
+    ui.TapAt({320 - UITableView::kSectionIndexWidth / 2, 20 + 50});
+    EXPECT_EQ(source->asks.back(), "A");
+  }
+  EXPECT_EQ(cancels, 1);
 }
 
 TEST_F(TableViewTest, HeadersFootersAndTheTableHeaderViewShapeTheContent) {

@@ -228,6 +228,9 @@ std::shared_ptr<UITableViewCell> UITableView::MakeCell(NSIndexPath path) {
   std::shared_ptr<UITableViewCell> cell = source->CellForRowAtIndexPath(*this, path);
   if (!cell) throw std::logic_error("the table's data source returned no cell for a row");
   cell->SetFrame(RowFrame(path));
+  // A reused cell is still laid out for its last row; its new texts (a
+  // detail line or none) decide where its labels go.
+  cell->SetNeedsLayout();
   cell->SetPlacement(PlacementFor(path));
   cell->SetHighlighted(false);
   cell->SetSelected(selected_ == path);

@@ -10,7 +10,8 @@
 // (CellForRowAtIndexPath of the data source), each told WillDisplayCell
 // before it shows; a row that scrolls out of view gives its cell back to
 // the reuse pool of its identifier, where DequeueReusableCellWithIdentifier
-// finds it. Cells are placed when the offset changes and at layout.
+// finds it. Cells are placed when the offset changes and at layout, and
+// each cell the data source hands out is laid out again for its content.
 //
 // Headers and footers: a delegate's view (asked when the section comes
 // into view), else a title view for the data source's title. Heights are

@@ -522,6 +522,35 @@ TEST(TableViewUpdateTest, RowsBeforeABatchMapToTheirPlacesAfterIt) {
   EXPECT_EQ(update.MapPlace({0, 3}), std::nullopt);
 }
 
+TEST_F(TableViewTest, AReusedSubtitleCellPlacesItsLabelsForItsNewRow) {
+  // Every third row has no detail line (a song without an artist).
+  class Source : public CountingSource {
+   public:
+    Source() : CountingSource({300}) {}
+    std::shared_ptr<UITableViewCell> CellForRowAtIndexPath(UITableView& table, NSIndexPath path) override {
+      auto cell = table.DequeueReusableCellWithIdentifier("song");
+      if (!cell) cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Subtitle, "song");
+      cell->TextLabel()->SetText("song " + std::to_string(path.Row));
+      cell->DetailTextLabel()->SetText(path.Row % 3 == 0 ? "" : "artist");
+      return cell;
+    }
+  };
+  auto source = std::make_shared<Source>();
+  auto table = std::make_shared<UITableView>();
+  table->SetSource(source);
+  Show(table);
+  for (int drag = 0; drag < 3; ++drag) ui.Drag(*table, {100, 400}, {100, 100});
+  for (const auto& cell : table->VisibleCells()) {
+    SCOPED_TRACE(cell->TextLabel()->Text());
+    const auto& detail = *cell->DetailTextLabel();
+    if (detail.Text().empty()) {
+      EXPECT_NEAR(cell->TextLabel()->Frame().MidY(), cell->Bounds().MidY(), 1) << "the title alone, in the middle";
+    } else {
+      EXPECT_GT(detail.Frame().Height(), 0) << "the detail line shows";
+    }
+  }
+}
+
 TEST_F(TableViewTest, CellStylesPlaceTheirLabels) {
   const auto laidOut = [](UITableViewCellStyle style) {
     auto cell = std::make_shared<UITableViewCell>(style, "");

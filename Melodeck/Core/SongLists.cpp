@@ -14,9 +14,12 @@ SongList SongLists::OfAlbum(std::int32_t artistId, std::int32_t albumId) {
   SongList songs;
   {
     auto database = LibraryDatabase::Instance();
-    auto query = database->Table<Song>().Where(SQLite::Col(&Song::ArtistId) == artistId);
-    if (albumId != kAllAlbums) query = query.Where(SQLite::Col(&Song::AlbumId) == albumId);
-    songs = query.ToList();
+    // An album belongs to one album artist already (albums are told apart
+    // by title and album artist), so its songs are found by the album
+    // alone: a compilation's songs are sung by other artists than its own.
+    songs = albumId == kAllAlbums
+                ? database->Table<Song>().Where(SQLite::Col(&Song::ArtistId) == artistId).ToList()
+                : database->Table<Song>().Where(SQLite::Col(&Song::AlbumId) == albumId).ToList();
   }
   if (albumId == kAllAlbums) {
     StableSortByText(songs, [](const Song& song) -> const std::string& { return song.Title; });

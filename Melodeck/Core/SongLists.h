@@ -21,9 +21,10 @@ class SongLists {
   // Passed as the album id: every song of the artist.
   static constexpr std::int32_t kAllAlbums = -1;
 
-  // The artist's songs of one album by track number as text (so track 10
-  // comes before track 2), or with kAllAlbums every song of the artist by
-  // title. Both in the user's collation, stable.
+  // The songs of one album, whoever sings them (`artistId`, the album's
+  // artist, is not needed for it), by track number as text (so track 10
+  // comes before track 2), or with kAllAlbums every song the artist sings
+  // by title. Both in the user's collation, stable.
   static SongList OfAlbum(std::int32_t artistId, std::int32_t albumId);
 
   // The songs of AllSongs in the genre, by title in the user's collation.

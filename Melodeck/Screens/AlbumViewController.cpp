@@ -57,7 +57,7 @@ void AlbumViewController::PopUpAction(const std::shared_ptr<Album>& album, int i
           [album](MusicServiceBase& account, MusicServiceBase::DoneCallback done) {
             account.RemoveAlbumSongs(*album, std::move(done));
           },
-          ScreenTexts::AlbumRemoveFailed, ArtistsList | AlbumsList | SongsList);
+          ScreenTexts::AlbumRemoveFailed, ArtistsList | AlbumsList | GenresList | SongsList);
       break;
     default:
       break;

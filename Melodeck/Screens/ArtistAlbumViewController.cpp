@@ -148,7 +148,7 @@ void ArtistAlbumViewController::RemoveAlbum(const std::shared_ptr<Album>& album,
       if (!succeeded) return BaseViewController::ShowFailure(ScreenTexts::AlbumRemoveFailed);
       // The tabs behind this screen still show the album and its songs.
       ReloadRebuiltLists(BaseViewController::ArtistsList | BaseViewController::AlbumsList |
-                         BaseViewController::SongsList);
+                         BaseViewController::GenresList | BaseViewController::SongsList);
       const auto self = std::static_pointer_cast<ArtistAlbumViewController>(weakSelf.lock());
       const auto view = row.lock();
       if (!self || !view || !self->Root() || self->Root()->Count() == 0) return;

@@ -50,7 +50,7 @@ void ArtistDialogViewController::PopUpAction(const std::shared_ptr<Artist>& arti
           [artist](MusicServiceBase& account, MusicServiceBase::DoneCallback done) {
             account.RemoveArtistSongs(*artist, std::move(done));
           },
-          ScreenTexts::ArtistRemoveFailed, ArtistsList | AlbumsList | SongsList);
+          ScreenTexts::ArtistRemoveFailed, ArtistsList | AlbumsList | GenresList | SongsList);
       break;
     default:
       break;

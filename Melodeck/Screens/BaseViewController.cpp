@@ -129,6 +129,10 @@ void BaseViewController::SearchStarted() { searchBar_->BecomeFirstResponder(); }
 
 void BaseViewController::SearchEnded() {
   searchBar_->ResignFirstResponder();
+  // The text goes with the results: the field never shows a text the list
+  // is not filtered by, and a later Search key filters by what it shows.
+  searchBar_->SetText("");
+  searchDelegate_->ForgetText();
   NewSearchGeneration();
   Source().EndSearch();
   TableView()->ReloadData();

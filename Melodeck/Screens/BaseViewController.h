@@ -85,8 +85,8 @@ class BaseViewController : public ListScreen {
 
   // Makes the search bar the first responder.
   virtual void SearchStarted();
-  // Resigns the search bar, makes the running search stale, drops the
-  // results and reloads the table.
+  // Resigns the search bar, empties its text, makes the running search
+  // stale, drops the results and reloads the table.
   virtual void SearchEnded();
   // Filters the screen's cache by `text` on the thread pool; the results
   // replace the table's rows once they are in, unless stale by then.

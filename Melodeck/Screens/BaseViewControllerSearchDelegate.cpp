@@ -10,6 +10,11 @@ namespace Melodeck {
 
 BaseViewControllerSearchDelegate::~BaseViewControllerSearchDelegate() { StopWaiting(); }
 
+void BaseViewControllerSearchDelegate::ForgetText() {
+  StopWaiting();
+  searchText_.clear();
+}
+
 void BaseViewControllerSearchDelegate::TextDidBeginEditing(UIKit::UISearchBar& bar) {
   bar.SetShowsCancelButton(true, true);
   controller_.SearchStarted();

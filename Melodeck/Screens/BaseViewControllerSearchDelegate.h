@@ -41,6 +41,9 @@ class BaseViewControllerSearchDelegate : public UIKit::UISearchBarDelegate {
   Foundation::Duration Delay() const noexcept { return delay_; }
   void SetDelay(Foundation::Duration delay) noexcept { delay_ = delay; }
 
+  // The search has ended: its text is forgotten and no filter waits.
+  void ForgetText();
+
   void TextDidBeginEditing(UIKit::UISearchBar& bar) override;
   void TextDidEndEditing(UIKit::UISearchBar& bar) override;
   void TextDidChange(UIKit::UISearchBar& bar, const std::string& text) override;

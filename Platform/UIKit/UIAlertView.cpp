@@ -213,7 +213,17 @@ void UIAlertView::Show() {
     window->AddSubview(backdrop);
     backdrop_ = backdrop;
   }
+  ShowOnlyNewest();
   SetNeedsLayout();
+}
+
+void UIAlertView::ShowOnlyNewest() {
+  const auto& visible = Alerts().visible;
+  for (std::size_t i = 0; i < visible.size(); ++i) {
+    // An alert not made shared is listed as null.
+    const auto backdrop = visible[i] ? visible[i]->backdrop_.lock() : nullptr;
+    if (backdrop) backdrop->SetHidden(i + 1 < visible.size());
+  }
 }
 
 void UIAlertView::DismissWithClickedButtonIndex(int index, bool) {
@@ -224,6 +234,7 @@ void UIAlertView::DismissWithClickedButtonIndex(int index, bool) {
   RemoveFromSuperview();
   if (auto backdrop = backdrop_.lock()) backdrop->RemoveFromSuperview();
   backdrop_.reset();
+  ShowOnlyNewest();
   const auto handlers = dismissed_;
   for (const Handler& handler : handlers) handler(*this, index);
 }

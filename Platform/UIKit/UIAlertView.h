@@ -8,7 +8,9 @@
 // DismissWithClickedButtonIndex (the program's own dismissal) runs only the
 // dismissed handlers, as the platform does. Every shown alert is recorded:
 // VisibleAlerts lists those still up, ShownAlerts every one since the last
-// ResetShownAlerts, so a headless test can read and answer them.
+// ResetShownAlerts, so a headless test can read and answer them. Of the
+// alerts up at once only the newest is on screen, as the platform stacks
+// them: the one shown before it comes back when it goes.
 //
 // The box is sized to its content when shown and again at each content
 // change (title, message, buttons) while shown, and laid out once per
@@ -79,6 +81,9 @@ class UIAlertView : public UIView {
   CGRect ShownArea() const;
   // Sizes the box to its content, centred in the shown area.
   void PlaceBox();
+  // Hides the backdrops (with their boxes) of every visible alert but the
+  // newest, and shows that one's.
+  static void ShowOnlyNewest();
 
   std::string title_;
   std::string message_;

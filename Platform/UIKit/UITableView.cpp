@@ -228,6 +228,9 @@ std::shared_ptr<UITableViewCell> UITableView::MakeCell(NSIndexPath path) {
   std::shared_ptr<UITableViewCell> cell = source->CellForRowAtIndexPath(*this, path);
   if (!cell) throw std::logic_error("the table's data source returned no cell for a row");
   cell->SetFrame(RowFrame(path));
+  // A reused cell is still laid out for its last row; its new texts (a
+  // detail line or none) decide where its labels go.
+  cell->SetNeedsLayout();
   cell->SetPlacement(PlacementFor(path));
   cell->SetHighlighted(false);
   cell->SetSelected(selected_ == path);
@@ -273,7 +276,11 @@ void UITableView::Tile() {
     tableFooterView_->SetFrame({0, layout_.Bottom(), b.Width(), tableFooterView_->Frame().Height()});
   }
   if (!indexView_->Hidden()) {
-    indexView_->SetFrame({b.MaxX() - kSectionIndexWidth, b.MinY(), kSectionIndexWidth, b.Height()});
+    // Beside the sections only: while the table header view (a search bar)
+    // is in view the strip starts below it, so no title covers it or takes
+    // its taps.
+    const CGFloat top = tableHeaderView_ ? std::max(b.MinY(), tableHeaderView_->Frame().MaxY()) : b.MinY();
+    indexView_->SetFrame({b.MaxX() - kSectionIndexWidth, top, kSectionIndexWidth, std::max<CGFloat>(b.MaxY() - top, 0)});
     if (Subviews().back() != indexView_) BringSubviewToFront(indexView_.get());
   }
 }

@@ -10,7 +10,8 @@
 // (CellForRowAtIndexPath of the data source), each told WillDisplayCell
 // before it shows; a row that scrolls out of view gives its cell back to
 // the reuse pool of its identifier, where DequeueReusableCellWithIdentifier
-// finds it. Cells are placed when the offset changes and at layout.
+// finds it. Cells are placed when the offset changes and at layout, and
+// each cell the data source hands out is laid out again for its content.
 //
 // Headers and footers: a delegate's view (asked when the section comes
 // into view), else a title view for the data source's title. Heights are
@@ -23,7 +24,8 @@
 // Section index: the data source's titles, shown in a strip along the
 // right edge when there are any and the table has at least
 // SectionIndexMinimumDisplayRowCount rows; a touch on a title scrolls to
-// the section SectionForSectionIndexTitle names.
+// the section SectionForSectionIndexTitle names. The strip runs beside the
+// sections: below the table header view while that is in view.
 //
 // Selection: one row at a time. A tap highlights the row while the finger
 // is down and then selects it, telling the delegate of the row it

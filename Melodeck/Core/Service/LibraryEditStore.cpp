@@ -64,12 +64,14 @@ void LibraryEditStore::DeleteSongsAndEmptiedOwners(const SongList& songs) {
   db->RunInTransaction([&] {
     std::set<std::int32_t> albumIds;
     std::set<std::int32_t> artistIds;
+    std::set<std::int32_t> genreIds;
     for (const auto& song : songs) {
       // The stored row, not the caller's copy, says where the song was.
       const auto stored = db->Table<Song>().Where(Col(&Song::Id) == song->Id).FirstOrDefault();
       if (!stored) continue;
       AddId(albumIds, stored->AlbumId);
       AddId(artistIds, stored->ArtistId);
+      AddId(genreIds, stored->GenreId);
       db->Delete(stored);
       removed.push_back(stored);
     }
@@ -84,6 +86,10 @@ void LibraryEditStore::DeleteSongsAndEmptiedOwners(const SongList& songs) {
       if (db->Table<Song>().Where(Col(&Song::ArtistId) == artistId).Count() > 0) continue;
       if (db->Table<Album>().Where(Col(&Album::ArtistId) == artistId).Count() > 0) continue;
       db->Execute("DELETE FROM \"Artist\" WHERE \"Id\" = ?", artistId);
+    }
+    for (const std::int32_t genreId : genreIds) {
+      if (db->Table<Song>().Where(Col(&Song::GenreId) == genreId).Count() > 0) continue;
+      db->Execute("DELETE FROM \"Genre\" WHERE \"Id\" = ?", genreId);
     }
   });
   }

@@ -34,7 +34,8 @@ class LibraryEditStore {
   static void DeleteSong(const Song& song);
   // Deletes the songs, then every album they were on that no song refers to
   // any more, then every artist of those songs and albums that no song and no
-  // album refers to any more, so the lists never show an empty one; once
+  // album refers to any more, and every genre of those songs that no song
+  // refers to any more, so the lists never show an empty one; once
   // committed, removes the songs' offline copies as DeleteSong does.
   static void DeleteSongsAndEmptiedOwners(const SongList& songs);
   // Deletes the playlist row and its entries.

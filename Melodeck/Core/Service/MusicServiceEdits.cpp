@@ -57,8 +57,8 @@ std::optional<SongList> ReadGroup(SongList (*read)(std::int32_t), std::int32_t i
 }
 
 // The completion of a group removal: once confirmed, the rebuilds of the
-// lists the songs left (their album and artist rows may have gone with
-// them), then `finish`.
+// lists the songs left (their album, artist and genre rows may have gone
+// with them), then `finish`.
 MusicServiceBase::DoneCallback RebuildThen(std::function<void(bool)> finish) {
   return [finish = std::move(finish)](bool outcome) {
     if (outcome) {
@@ -66,6 +66,7 @@ MusicServiceBase::DoneCallback RebuildThen(std::function<void(bool)> finish) {
         AppState::RebuildArtists(false);
         AppState::RebuildAlbums(false);
         AppState::RebuildSongs(false);
+        AppState::RebuildGenres(false);
       } catch (const std::exception& error) {
         Foundation::Log(ServiceTexts::LogRemovalFailed, error.what());
       }

@@ -194,8 +194,10 @@ TEST_F(ListScreenActionsTest, ARemovalAsksAndThenEveryTabFollowsOrAFailureChange
     std::string search;  // searched for before the removal; empty: not searching
     std::vector<std::set<std::string>> gone;  // per tab, in tab order
   } cases[] = {
-      // The only artist under "B": its section goes too.
-      {0, "Bright Eyes", ScreenTexts::ConfirmRemoveArtist, "", {{"Bright Eyes"}, {"Crossings"}, {}, {}, {"Zebra Crossing"}}},
+      // The only artist under "B": its section goes too, and so does the
+      // genre only its song had.
+      {0, "Bright Eyes", ScreenTexts::ConfirmRemoveArtist, "",
+       {{"Bright Eyes"}, {"Crossings"}, {}, {"Rock"}, {"Zebra Crossing"}}},
       {1, "Numbers", ScreenTexts::ConfirmRemoveAlbum, "", {{"99 Lanterns"}, {"Numbers"}, {}, {}, {"2 Steps"}}},
       {2, "Evening", ScreenTexts::ConfirmRemovePlaylist, "", {{}, {}, {"Evening"}, {}, {}}},
       {4, "Zebra Crossing", ScreenTexts::ConfirmRemoveSong, "", {{}, {}, {}, {}, {"Zebra Crossing"}}},

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -167,6 +168,30 @@ TEST_F(SongViewControllerTest, ARowTapEndsTheSearch) {
   EXPECT_TRUE(screen->TableSource()->Results().empty());
   EXPECT_FALSE(screen->SearchBar()->TextField()->IsFirstResponder());
   EXPECT_EQ(screen->TableView()->NumberOfSections(), 5);
+}
+
+TEST_F(SongViewControllerTest, AnEndedSearchTakesItsTextAlong) {
+  auto screen = ShowSongs();
+  screen->SearchDelegate().SetDelay(0s);
+  const struct {
+    const char* how;
+    std::function<void()> end;
+  } ends[] = {
+      {"Cancel", [&] { ui_.Tap(*screen->SearchBar()->CancelButton()); }},
+      {"a row tap", [&] { ui_.Tap(*screen->TableView()->CellForRowAtIndexPath({0, 0})); }},
+  };
+  for (const auto& e : ends) {
+    SCOPED_TRACE(e.how);
+    TypeSearch(*screen, "zebra");
+    ASSERT_TRUE(PumpUntil([&] { return screen->TableSource()->Results().size() == 1; }));
+    e.end();
+    EXPECT_EQ(screen->SearchBar()->Text(), "") << "the field shows no text the list is not filtered by";
+    // Back in the empty field, the Search key lists every song.
+    TypeSearch(*screen, "");
+    ui_.Return();
+    EXPECT_TRUE(PumpUntil([&] { return screen->TableSource()->Results().size() == AppState::AllSongs().size(); }));
+    ui_.Tap(*screen->SearchBar()->CancelButton());
+  }
 }
 
 TEST_F(SongViewControllerTest, DebounceFiltersOnceWithTheLastTextAfterAPauseOfOneSecond) {

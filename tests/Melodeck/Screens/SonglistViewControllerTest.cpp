@@ -446,5 +446,52 @@ TEST_F(SonglistViewControllerTest, AnArtistWithoutAlbumsHasOnlyTheAllSongsRow) {
   EXPECT_EQ(AlbumRows(), Titles{"All songs"});
 }
 
+// A compilation: its album artist sings none of its songs.
+constexpr const char* kCompilationLibrary = R"({
+  "library_state": 1,
+  "songs": [
+    {"id": "c1", "title": "Duet", "artist": "Cy", "artist_key": "cy", "album_artist": "Various",
+     "album_artist_key": "various", "album": "Sampler", "genre": "Jazz", "track": 1},
+    {"id": "c2", "title": "Echo", "artist": "Dee", "artist_key": "dee", "album_artist": "Various",
+     "album_artist_key": "various", "album": "Sampler", "genre": "Jazz", "track": 1}
+  ]
+})";
+
+class CompilationSonglistTest : public SonglistViewControllerTest {
+ protected:
+  MelodeckTest::MusicServiceOptions ServiceOptions() const override {
+    return MelodeckTest::MusicServiceOptions::Described(kCompilationLibrary);
+  }
+};
+
+TEST_F(CompilationSonglistTest, ACompilationListsAndPlaysEverySongWhoeverSingsIt) {
+  const Titles songs = {"Duet", "Echo"};
+  for (const bool fromAlbumArtist : {false, true}) {
+    SCOPED_TRACE(fromAlbumArtist ? "from its album artist's albums" : "from the albums tab");
+    ShowTab(fromAlbumArtist ? BaseViewController::Artists : BaseViewController::Albums);
+    if (fromAlbumArtist) {
+      ASSERT_NE(Open<ArtistAlbumViewController>("Various"), nullptr);
+    }
+    auto* list = Open("Sampler");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(ShownTexts(*list->TableView()), songs);
+    ui_.Tap(*list->TableView()->CellForRowAtIndexPath({0, 1}));
+    ASSERT_TRUE(PumpUntil([] { return AppState::CurrentSong() && !AppState::WorkerBusy(); }));
+    EXPECT_EQ(AppState::CurrentSong()->Title, "Echo");
+    EXPECT_EQ(QueueInOrder(), songs);
+    AppState::ResetPlayQueueForTests();
+    AppState::SetCurrentSong(nullptr);
+    navigation_->View()->RemoveFromSuperview();
+  }
+
+  // The album row's pop-up plays it from its first song.
+  auto tab = ShowTab(BaseViewController::Albums);
+  ASSERT_TRUE(MelodeckTest::TapRowAccessory(ui_, *tab->TableView(), "Sampler"));
+  ui_.Tap(*ui_.FindByText(ScreenTexts::PopUpPlay));
+  ASSERT_TRUE(PumpUntil([] { return AppState::CurrentSong() && !AppState::WorkerBusy(); }));
+  EXPECT_EQ(AppState::CurrentSong()->Title, "Duet");
+  EXPECT_EQ(QueueInOrder(), songs);
+}
+
 }  // namespace
 }  // namespace Melodeck

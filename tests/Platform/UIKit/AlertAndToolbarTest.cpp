@@ -3,6 +3,7 @@
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UIToolbar.h"
+#include "tests/support/DifferingPixels.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/UIKitDriver.h"
 
@@ -55,6 +56,38 @@ TEST_F(AlertAndToolbarTest, AlertsAreRecordedAndAnsweredAsAUserWould) {
   status->TapButton(0);  // already down: nothing
   EXPECT_EQ(calls, std::vector<std::string>{"dismissed 0"});
   EXPECT_EQ(UIAlertView::ShownAlerts().size(), 2u);
+}
+
+TEST_F(AlertAndToolbarTest, AnAlertShownOverAnotherCoversItUntilItGoes) {
+  // As a failed sign-in without a network does: the connection alert, then
+  // the sign-in error over it, with a smaller box.
+  auto first = std::make_shared<UIAlertView>(
+      "No connection", "The music service cannot be reached. Check the network connection and try again.", "OK");
+  auto second = std::make_shared<UIAlertView>("Sign-in failed", "Cannot reach the service.", "OK");
+  std::vector<std::string> answered;
+  first->AddClickedHandler([&](UIAlertView&, int) { answered.push_back("first"); });
+  second->AddClickedHandler([&](UIAlertView&, int) { answered.push_back("second"); });
+  UIKitDriver ui(window_.get());
+  // How each looks on its own.
+  const auto alone = [&](UIAlertView& alert) {
+    alert.Show();
+    const auto picture = ui.Render(1);
+    alert.DismissWithClickedButtonIndex(0, false);
+    return picture;
+  };
+  const auto firstAlone = alone(*first);
+  const auto secondAlone = alone(*second);
+
+  first->Show();
+  second->Show();
+  EXPECT_EQ(MelodeckTest::DifferingPixels(ui.Render(1)->Surface(), secondAlone->Surface()), 0)
+      << "only the newest alert is on screen";
+  ui.Tap(*second->Buttons()[0]);
+  EXPECT_EQ(MelodeckTest::DifferingPixels(ui.Render(1)->Surface(), firstAlone->Surface()), 0)
+      << "the alert before it is back";
+  ui.Tap(*first->Buttons()[0]);
+  EXPECT_EQ(answered, (std::vector<std::string>{"second", "first"}));
+  EXPECT_TRUE(UIAlertView::VisibleAlerts().empty());
 }
 
 TEST_F(AlertAndToolbarTest, AShownAlertFitsItsBoxToANewMessageSoItsButtonsStayWithinReach) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIGraphics.h"
 #include "Platform/UIKit/UIPointerInput.h"
 #include "Platform/UIKit/UITableView.h"
@@ -387,6 +388,36 @@ TEST_F(TableViewTest, SectionIndexMapsItsTitlesToSections) {
   EXPECT_EQ(table->CellForRowAtIndexPath({1, 3})->Frame().Width(), 320);
 }
 
+TEST_F(TableViewTest, TheSectionIndexLeavesTheTableHeaderViewFreeWhileItIsInView) {
+  // A search bar's Cancel button reaches the header view's right edge.
+  auto header = std::make_shared<UIView>(CGRect(0, 0, 320, 44));
+  auto cancel = UIButton::FromType(UIButtonType::RoundedRect);
+  cancel->SetFrame({250, 7, 70, 30});
+  int cancels = 0;
+  cancel->AddTarget(UIControlEventTouchUpInside, [&](UIControl&) { ++cancels; });
+  header->AddSubview(cancel);
+  auto source = std::make_shared<IndexedSource>();
+  auto table = std::make_shared<UITableView>();
+  table->SetTableHeaderView(header);
+  table->SetSource(source);
+  Show(table);
+
+  ui.TapAt(cancel->ConvertPointToView({65, 15}, nullptr));  // over the strip's place
+  EXPECT_EQ(cancels, 1);
+  EXPECT_EQ(table->ContentOffset().Y, 0);
+  EXPECT_TRUE(source->asks.empty());
+  // Below the header view, and once it has scrolled away, the strip takes
+  // the touch as before.
+  for (const CGFloat offset : {0.0, 500.0}) {
+    SCOPED_TRACE(offset);
+    table->SetContentOffset({0, offset});
+    ui.Settle();
+    ui.TapAt({320 - UITableView::kSectionIndexWidth / 2, 20 + 50});
+    EXPECT_EQ(source->asks.back(), "A");
+  }
+  EXPECT_EQ(cancels, 1);
+}
+
 TEST_F(TableViewTest, HeadersFootersAndTheTableHeaderViewShapeTheContent) {
   class Source : public CountingSource {
    public:
@@ -489,6 +520,35 @@ TEST(TableViewUpdateTest, RowsBeforeABatchMapToTheirPlacesAfterIt) {
   // The reloaded row's place moves on like the rows around it.
   EXPECT_EQ(update.MapPlace({0, 4}), (NSIndexPath{1, 4}));
   EXPECT_EQ(update.MapPlace({0, 3}), std::nullopt);
+}
+
+TEST_F(TableViewTest, AReusedSubtitleCellPlacesItsLabelsForItsNewRow) {
+  // Every third row has no detail line (a song without an artist).
+  class Source : public CountingSource {
+   public:
+    Source() : CountingSource({300}) {}
+    std::shared_ptr<UITableViewCell> CellForRowAtIndexPath(UITableView& table, NSIndexPath path) override {
+      auto cell = table.DequeueReusableCellWithIdentifier("song");
+      if (!cell) cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Subtitle, "song");
+      cell->TextLabel()->SetText("song " + std::to_string(path.Row));
+      cell->DetailTextLabel()->SetText(path.Row % 3 == 0 ? "" : "artist");
+      return cell;
+    }
+  };
+  auto source = std::make_shared<Source>();
+  auto table = std::make_shared<UITableView>();
+  table->SetSource(source);
+  Show(table);
+  for (int drag = 0; drag < 3; ++drag) ui.Drag(*table, {100, 400}, {100, 100});
+  for (const auto& cell : table->VisibleCells()) {
+    SCOPED_TRACE(cell->TextLabel()->Text());
+    const auto& detail = *cell->DetailTextLabel();
+    if (detail.Text().empty()) {
+      EXPECT_NEAR(cell->TextLabel()->Frame().MidY(), cell->Bounds().MidY(), 1) << "the title alone, in the middle";
+    } else {
+      EXPECT_GT(detail.Frame().Height(), 0) << "the detail line shows";
+    }
+  }
 }
 
 TEST_F(TableViewTest, CellStylesPlaceTheirLabels) {

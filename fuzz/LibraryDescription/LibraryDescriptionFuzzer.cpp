@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fuzz/ScratchFolder.h"
 #include "tools/music-service/LibraryFile.h"
 #include "tools/music-service/SongFilePool.h"
 
@@ -28,7 +29,7 @@ constexpr double kToneSeconds = 0.05;
 constexpr double kLongestToneSeconds = 0.2;
 
 LocalService::SongFilePool& Files() {
-  static LocalService::SongFilePool files(std::filesystem::temp_directory_path() / "melodeck-fuzz-library-description");
+  static LocalService::SongFilePool files(MelodeckFuzz::ScratchFolder());
   return files;
 }
 

@@ -1,8 +1,6 @@
 // Feeds arbitrary bytes to the password-file reader as the file: either a
 // clear error, or exactly the first line without its line end, never empty.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -12,21 +10,10 @@
 
 #include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/PasswordFile.h"
-
-namespace {
-
-namespace fs = std::filesystem;
-
-fs::path MakeFile() {
-  std::string pattern = (fs::temp_directory_path() / "melodeck-fuzz-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  return fs::path(pattern) / "password";
-}
-
-}  // namespace
+#include "fuzz/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fs::path file = MakeFile();
+  static const std::filesystem::path file = MelodeckFuzz::ScratchFolder() / "password";
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   Foundation::AtomicFile::Write(file, bytes, 0600);
 

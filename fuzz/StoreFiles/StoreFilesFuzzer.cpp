@@ -18,16 +18,16 @@
 #include "Platform/Foundation/JsonStoreFile.h"
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "fuzz/IsValidUtf8.h"
+#include "fuzz/ScratchFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path MakeRoot() {
-  std::string pattern = (fs::temp_directory_path() / "melodeck-fuzz-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  setenv("MELODECK_HOME", pattern.c_str(), 1);
-  return pattern;
+const fs::path& Root() {
+  const fs::path& root = MelodeckFuzz::ScratchFolder();
+  setenv("MELODECK_HOME", root.c_str(), 1);
+  return root;
 }
 
 bool SetAside(const fs::path& file) {
@@ -45,7 +45,7 @@ void Clear(const fs::path& folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const fs::path root = MakeRoot();
+  static const fs::path& root = Root();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
   Foundation::NSUserDefaults::ReloadAllDiscardingChanges();

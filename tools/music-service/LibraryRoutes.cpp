@@ -2,7 +2,6 @@
 // is a POST whose session token rides in the query and whose one form field
 // carries a JSON object.
 
-#include <charconv>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "tools/music-service/LibraryJson.h"
+#include "tools/music-service/LibraryRequest.h"
 #include "tools/music-service/Replies.h"
 #include "tools/music-service/Routes.h"
 
@@ -21,43 +21,10 @@ namespace {
 namespace P = Melodeck::Protocol;
 using nlohmann::json;
 
-// A request the service cannot act on; answered with 400 and the message.
-struct BadRequest {
-  std::string Message;
-};
-
 // Strips the trailing '?' of a protocol path: the route matches the path alone.
 std::string Route(std::string_view protocolPath) {
   protocolPath.remove_suffix(protocolPath.ends_with('?') ? 1 : 0);
   return std::string(protocolPath);
-}
-
-// The form's JSON object; {} when the body carries none (the status request).
-json RequestValue(const httplib::Request& request) {
-  const auto text = FieldValue(DecodeForm(request.body), P::FormValueField);
-  if (!text || text->empty()) return json::object();
-  json value = json::parse(*text, nullptr, false);
-  if (value.is_discarded() || !value.is_object()) throw BadRequest{"the form value is not a JSON object"};
-  return value;
-}
-
-std::vector<std::string> TextList(const json& value, std::string_view member) {
-  std::vector<std::string> list;
-  const auto found = value.find(member);
-  if (found == value.end() || found->is_null()) return list;
-  if (!found->is_array()) throw BadRequest{"\"" + std::string(member) + "\" must be an array of texts"};
-  for (const auto& item : *found) {
-    if (!item.is_string()) throw BadRequest{"\"" + std::string(member) + "\" must be an array of texts"};
-    list.push_back(item.get<std::string>());
-  }
-  return list;
-}
-
-std::string Text(const json& value, std::string_view member) {
-  const auto found = value.find(member);
-  if (found == value.end() || found->is_null()) return {};
-  if (!found->is_string()) throw BadRequest{"\"" + std::string(member) + "\" must be a text"};
-  return found->get<std::string>();
 }
 
 // The key of the continuation tokens of `library`'s listings: the run's
@@ -67,30 +34,6 @@ std::uint64_t ListingSecret(const ServiceContext& context, const LibraryStore& l
   std::uint64_t account = 1;
   while (account <= context.Accounts.size() && context.Accounts[account - 1].Library.get() != &library) ++account;
   return context.TokenSecret ^ (account * 0x9E3779B97F4A7C15ull);
-}
-
-// Where a listing starts: a continuation token, an update point, or the beginning.
-ListingCursor CursorFor(const ServiceContext& context, const LibraryStore& library, const json& value) {
-  if (const auto token = value.find(P::ContinuationMember); token != value.end() && !token->is_null()) {
-    if (!token->is_string()) throw BadRequest{"the continuation token must be a text"};
-    const auto cursor = DecodeContinuation(token->get<std::string>(), ListingSecret(context, library));
-    if (!cursor) throw BadRequest{"unknown continuation token"};
-    return *cursor;
-  }
-  ListingCursor cursor{library.State(), 0, 0, 1};
-  if (const auto point = value.find(P::UpdatePointMember); point != value.end() && !point->is_null()) {
-    std::int64_t since = -1;
-    if (point->is_number_integer()) {
-      since = point->get<std::int64_t>();
-    } else if (point->is_string()) {
-      const std::string& text = point->get_ref<const std::string&>();
-      const auto result = std::from_chars(text.data(), text.data() + text.size(), since);
-      if (result.ec != std::errc() || result.ptr != text.data() + text.size()) since = -1;
-    }
-    if (since < 0 || since > INT32_MAX) throw BadRequest{"the update point must be a state number"};
-    cursor.Since = static_cast<std::int32_t>(since);
-  }
-  return cursor;
 }
 
 void WriteSuccess(JsonWriter& json, bool accepted, JsonFault fault) {
@@ -152,8 +95,8 @@ void Serve(ServiceContext& context, RequestKind kind, const httplib::Request& re
   std::optional<ListingCursor> cursor;
   std::string problem;
   try {
-    value = RequestValue(request);
-    if (kind == RequestKind::Page) cursor = CursorFor(context, library, *value);
+    value = LibraryRequestValue(request.body);
+    if (kind == RequestKind::Page) cursor = ListingStart(*value, library.State(), ListingSecret(context, library));
   } catch (const BadRequest& bad) {
     problem = bad.Message;
   }
@@ -221,9 +164,9 @@ void AddLibraryRoutes(httplib::Server& server, ServiceContext& context) {
 
   Register(server, context, P::RemovePath, RequestKind::Edit,
            [](LibraryStore& library, const json& value, const ListingCursor*, JsonFault fault) {
-             const std::vector<std::string> songs = TextList(value, P::SongIdsMember);
-             const std::vector<std::string> entries = TextList(value, P::EntryIdsMember);
-             const std::string playlist = Text(value, P::ListIdMember);
+             const std::vector<std::string> songs = RequestTextList(value, P::SongIdsMember);
+             const std::vector<std::string> entries = RequestTextList(value, P::EntryIdsMember);
+             const std::string playlist = RequestText(value, P::ListIdMember);
              const bool removingEntries = !entries.empty() || !playlist.empty();
              const EditOutcome outcome = removingEntries ? library.RemoveEntries(playlist, entries, songs)
                                                          : library.RemoveSongs(songs);
@@ -246,7 +189,7 @@ void AddLibraryRoutes(httplib::Server& server, ServiceContext& context) {
 
   Register(server, context, P::RemovePlaylistPath, RequestKind::Edit,
            [](LibraryStore& library, const json& value, const ListingCursor*, JsonFault fault) {
-             const EditOutcome outcome = library.RemovePlaylist(Text(value, P::ListIdMember));
+             const EditOutcome outcome = library.RemovePlaylist(RequestText(value, P::ListIdMember));
              if (!outcome.Accepted) return RefusalReply(outcome, fault);
              JsonWriter json;
              json.BeginObject();
@@ -259,7 +202,7 @@ void AddLibraryRoutes(httplib::Server& server, ServiceContext& context) {
   Register(server, context, P::AddToPlaylistPath, RequestKind::Edit,
            [](LibraryStore& library, const json& value, const ListingCursor*, JsonFault fault) {
              const EditOutcome outcome =
-                 library.AddToPlaylist(Text(value, P::ListIdMember), TextList(value, P::SongIdsMember));
+                 library.AddToPlaylist(RequestText(value, P::ListIdMember), RequestTextList(value, P::SongIdsMember));
              if (!outcome.Accepted) return RefusalReply(outcome, fault);
              JsonWriter json;
              json.BeginObject();
@@ -280,10 +223,10 @@ void AddLibraryRoutes(httplib::Server& server, ServiceContext& context) {
 
   Register(server, context, P::NewPlaylistPath, RequestKind::Edit,
            [](LibraryStore& library, const json& value, const ListingCursor*, JsonFault fault) {
-             std::string title = Text(value, P::TitleMember);
+             std::string title = RequestText(value, P::TitleMember);
              while (!title.empty() && title.back() == ' ') title.pop_back();
              while (!title.empty() && title.front() == ' ') title.erase(0, 1);
-             const EditOutcome outcome = library.NewPlaylist(title, TextList(value, P::SongIdsMember));
+             const EditOutcome outcome = library.NewPlaylist(title, RequestTextList(value, P::SongIdsMember));
              if (!outcome.Accepted) return RefusalReply(outcome, fault);
              JsonWriter json;
              json.BeginObject();

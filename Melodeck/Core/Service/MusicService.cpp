@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "Melodeck/Core/Service/MusicServiceError.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Melodeck/Core/Service/NetworkActivityScope.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Core/Service/StreamAddressReply.h"
 #include "Melodeck/Core/ServiceAddress.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/Net/HttpException.h"
@@ -33,11 +32,6 @@ void PostAlert(std::string_view title, std::string_view message, std::weak_ptr<U
     if (single) *single = alert;
     alert->Show();
   });
-}
-
-bool ContainsRefusal(std::string_view reply) {
-  return std::any_of(Protocol::StreamRefusalMarks.begin(), Protocol::StreamRefusalMarks.end(),
-                     [&](std::string_view mark) { return reply.find(mark) != std::string_view::npos; });
 }
 
 }  // namespace
@@ -81,7 +75,7 @@ std::string MusicService::GetStreamUrl(const std::string& songId, std::shared_pt
     switch (error.Kind()) {
       case Net::HttpErrorKind::Status:
         // A refusal stays a refusal whatever the status says.
-        if (!ContainsRefusal(error.Body())) throw;
+        if (!IsStreamRefusal(error.Body())) throw;
         reply = error.Body();
         break;
       case Net::HttpErrorKind::Connect:
@@ -93,21 +87,12 @@ std::string MusicService::GetStreamUrl(const std::string& songId, std::shared_pt
     }
   }
   if (reply.empty()) throw noReply("empty stream-address reply");
-  if (ContainsRefusal(reply)) {
+  const auto streamAddress = ReadStreamAddressReply(reply);
+  if (!streamAddress) {
     ShowStreamRefusedAlert();
     return std::string(ServiceTexts::StreamFailure);
   }
-  // Parse errors quote the reply, which may hold a stream address: keep
-  // them out of the message.
-  const auto json = nlohmann::json::parse(reply, nullptr, false);
-  if (json.is_discarded()) {
-    throw MusicServiceError(MusicServiceError::Kind::BadReply, "stream-address reply is not JSON");
-  }
-  const auto member = json.find(Protocol::StreamUrlMember);
-  if (!json.is_object() || member == json.end() || !member->is_string() || member->get_ref<const std::string&>().empty()) {
-    throw MusicServiceError(MusicServiceError::Kind::BadReply, "stream-address reply without an address");
-  }
-  return member->get<std::string>();
+  return *streamAddress;
 }
 
 void MusicService::NotSupported1() { throw NotImplementedError("not supported by the service client"); }

@@ -249,8 +249,6 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // request, and MusicServiceError (BadReply) for a reply that is not a JSON
   // object.
   std::optional<std::int32_t> ReadLibraryState() const;
-  // The form value of a page or playlists request.
-  static std::string PageRequestValue(const std::string& token);
 
   // The edits' pool items. Each sets `outcome` as soon as the service's reply
   // decides it and then changes the database; it throws for a failed

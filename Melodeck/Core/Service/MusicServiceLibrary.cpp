@@ -9,7 +9,7 @@
 #include "Melodeck/Core/Model/Playlist.h"
 #include "Melodeck/Core/Service/ImportBatch.h"
 #include "Melodeck/Core/Service/MusicService.h"
-#include "Melodeck/Core/Service/MusicServiceTexts.h"
+#include "Melodeck/Core/Service/PageRequestValue.h"
 #include "Melodeck/Core/Service/PlaylistEntryStore.h"
 #include "Melodeck/Core/Service/ReplyMembers.h"
 #include "Melodeck/Core/Service/SaveRow.h"
@@ -33,25 +33,13 @@ void ImportEntry(LibraryDatabase& database, const nlohmann::json& object, std::i
 
 }  // namespace
 
-std::string MusicService::PageRequestValue(const std::string& token) {
-  if (!token.empty() && token != ServiceTexts::InitialContinuationToken) {
-    return nlohmann::json{{P::ContinuationMember, token}}.dump();
-  }
-  if (const auto stored = AppSettings::UpdatePoint(); stored && !stored->empty()) {
-    // Sent back as the JSON value it was; a stored text that is not JSON
-    // (written by something else) asks for the whole library instead.
-    nlohmann::json point = nlohmann::json::parse(*stored, nullptr, false);
-    if (!point.is_discarded() && !point.is_null()) return nlohmann::json{{P::UpdatePointMember, point}}.dump();
-  }
-  return "{}";
-}
-
 LibraryImport MusicService::FetchLibraryPage(const std::string& sessionToken, const std::string& token) {
   return ImportLibraryPage(RequestLibraryPage(sessionToken, token));
 }
 
 LibraryPage MusicService::RequestLibraryPage(const std::string& sessionToken, const std::string& token) const {
-  const std::array fields{Net::FormField{std::string(P::FormValueField), PageRequestValue(token)}};
+  const std::array fields{
+      Net::FormField{std::string(P::FormValueField), PageRequestValue(token, AppSettings::UpdatePoint())}};
   return LibraryPage::Read(
       ParseReplyObject(PostForm(Address(P::LibraryPagePath) + sessionToken, fields), "library page"));
 }
@@ -67,7 +55,8 @@ LibraryImport MusicService::ParsePage(std::string_view reply) {
 }
 
 std::string MusicService::FetchPlaylistPage(const std::string& sessionToken, const std::string& token) {
-  const std::array fields{Net::FormField{std::string(P::FormValueField), PageRequestValue(token)}};
+  const std::array fields{
+      Net::FormField{std::string(P::FormValueField), PageRequestValue(token, AppSettings::UpdatePoint())}};
   const nlohmann::json reply =
       ParseReplyObject(PostForm(Address(P::PlaylistsPath) + sessionToken, fields), "playlists reply");
   std::string next = TextMember(reply, P::ContinuationMember);

@@ -43,6 +43,26 @@ CGImagePtr SurfaceFromRgba(const std::uint8_t* pixels, int width, int height, in
   return CGImage::FromSurface(surface.get());
 }
 
+// Whether every chunk of the PNG `data` up to its end chunk lies within
+// `data`. The decoder takes a chunk's declared length at its word and asks
+// for that much memory before it reads the chunk, so a few damaged (or
+// hostile) bytes could claim gigabytes; a file whose chunk runs past its end
+// is cut short, and the decode refuses it anyway. Bytes after the end chunk
+// are not looked at.
+bool ChunksWithin(std::span<const std::uint8_t> data) {
+  constexpr std::size_t kSignature = 8, kHead = 8, kCrc = 4;
+  std::size_t at = kSignature;
+  while (data.size() - at >= kHead) {
+    const std::size_t length = std::size_t{data[at]} << 24 | std::size_t{data[at + 1]} << 16 |
+                               std::size_t{data[at + 2]} << 8 | data[at + 3];
+    if (length + kCrc > data.size() - at - kHead) return false;
+    const bool end = std::memcmp(&data[at + 4], "IEND", 4) == 0;
+    at += kHead + length + kCrc;
+    if (end) break;
+  }
+  return true;
+}
+
 struct JpegErrorManager {
   jpeg_error_mgr base;
   std::jmp_buf jump;
@@ -92,6 +112,7 @@ CGImagePtr CGImageSource::DecodePng(std::span<const std::uint8_t> data) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
+  if (!ChunksWithin(data)) return nullptr;
   if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) return nullptr;
   if (!WithinLimits(image.width, image.height)) {
     png_image_free(&image);

@@ -6,6 +6,7 @@
 // libjpeg needs FILE declared first.
 #include <jpeglib.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,12 @@
 
 #include "Platform/CoreGraphics/CGBitmapContext.h"
 #include "Platform/CoreGraphics/CGImageSource.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's runtime (its header is not installed with GCC).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
+                                                          void (*free_hook)(const volatile void*));
+#endif
 
 namespace CoreGraphics {
 namespace {
@@ -84,6 +91,50 @@ TEST(CGImageSource, BadInputGivesNull) {
   EXPECT_FALSE(CGImageSource::CreateImage(std::span(jpeg).first(jpeg.size() / 2)));
   EXPECT_FALSE(CGImageSource::CreateImage(std::span(png).first(8)));  // the signature alone
   EXPECT_FALSE(CGImageSource::CreateImageFromFile("/nonexistent/picture.png"));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// The largest single allocation while `watching` is set (the address
+// sanitizer's allocation hook; it cannot be taken out again, so it stays in
+// and records only while watched).
+std::atomic<bool> watching{false};
+std::atomic<std::size_t> largest{0};
+void NoteAllocation(const volatile void*, std::size_t size) {
+  if (!watching) return;
+  std::size_t seen = largest;
+  while (size > seen && !largest.compare_exchange_weak(seen, size)) {
+  }
+}
+void NoteRelease(const volatile void*) {}
+#endif
+
+// A PNG's chunks declare their lengths: one that claims more than the file
+// holds (a damaged or hostile picture of a few bytes) is refused before the
+// decoder takes its word for it and asks for that much memory. Bytes after
+// the end chunk do not matter.
+TEST(CGImageSource, APngChunkLongerThanTheFileIsRefusedWithoutAskingForItsLength) {
+  const auto png = TwoColourPicture()->EncodePng();
+  ExpectTwoColours(CGImageSource::CreateImage([&] {
+    auto trailing = png;
+    trailing.insert(trailing.end(), {'j', 'u', 'n', 'k', '!'});
+    return trailing;
+  }()));
+
+  // The signature and the header chunk, then a text chunk said to hold
+  // about 1.8 GB, of which three bytes follow.
+  std::vector<std::uint8_t> claiming(png.begin(), png.begin() + 8 + 25);
+  claiming.insert(claiming.end(), {0x70, 0x00, 0x00, 0x00, 't', 'E', 'X', 't', 'a', 'b', 'c'});
+#if defined(__SANITIZE_ADDRESS__)
+  static const bool hooked = [] { return __sanitizer_install_malloc_and_free_hooks(NoteAllocation, NoteRelease) != 0; }();
+  ASSERT_TRUE(hooked);
+  largest = 0;
+  watching = true;
+#endif
+  EXPECT_FALSE(CGImageSource::CreateImage(claiming));
+#if defined(__SANITIZE_ADDRESS__)
+  watching = false;
+  EXPECT_LT(largest, std::size_t{1} << 20);
+#endif
 }
 
 TEST(CGImageSource, RefusesPicturesBeyondTheSizeLimit) {

@@ -89,7 +89,7 @@ class MusicServiceBase {
   // rebuilt whatever the outcome.
   virtual void RemoveSong(std::shared_ptr<Song> song, DoneCallback done) = 0;
   // 17, 18. Remove every song of the artist or of the album at the service,
-  // then their rows and the album and artist rows left empty.
+  // then their rows and the album, artist and genre rows left empty.
   virtual void RemoveArtistSongs(const Artist& artist, DoneCallback done) = 0;
   virtual void RemoveAlbumSongs(const Album& album, DoneCallback done) = 0;
   // 19. The sign-in exchange, on the calling thread; `done` (may be empty)

@@ -215,6 +215,8 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // --- Alerts, posted to the main thread ----------------------------------
 
   void ShowConnectionAlert() const;
+  // None while the last one shown is still up (the download worker asks
+  // again and again of a service that is down).
   void ShowNoReplyAlert() const;
   void ShowStreamRefusedAlert() const;
 

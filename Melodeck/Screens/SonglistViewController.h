@@ -23,8 +23,8 @@ class SonglistViewController : public BaseDialogViewController {
  public:
   using PlayFrom = std::function<void(const std::shared_ptr<Song>& song)>;
 
-  // The artist's songs of album `albumId`, or all of them by title with
-  // SongLists::kAllAlbums.
+  // The songs of album `albumId`, whoever sings them, or every song artist
+  // `artistId` sings by title with SongLists::kAllAlbums (SongLists::OfAlbum).
   static std::shared_ptr<SonglistViewController> ForAlbum(std::int32_t tabIndex, std::string title,
                                                           std::int32_t artistId, std::int32_t albumId);
   static std::shared_ptr<SonglistViewController> ForGenre(std::int32_t tabIndex, std::string genreName,

@@ -48,9 +48,10 @@ CGImagePtr SurfaceFromRgba(const std::uint8_t* pixels, int width, int height, in
 // for that much memory before it reads the chunk, so a few damaged (or
 // hostile) bytes could claim gigabytes; a file whose chunk runs past its end
 // is cut short, and the decode refuses it anyway. Bytes after the end chunk
-// are not looked at.
+// are not looked at; bytes too few for the signature hold no chunk.
 bool ChunksWithin(std::span<const std::uint8_t> data) {
   constexpr std::size_t kSignature = 8, kHead = 8, kCrc = 4;
+  if (data.size() < kSignature) return false;
   std::size_t at = kSignature;
   while (data.size() - at >= kHead) {
     const std::size_t length = std::size_t{data[at]} << 24 | std::size_t{data[at + 1]} << 16 |

@@ -207,14 +207,16 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   void RemoveArtistSongs(const Artist& artist, DoneCallback done) override;
   void RemoveAlbumSongs(const Album& album, DoneCallback done) override;
   // The removal behind the artist and album forms: removes the songs at the
-  // service, then their rows and the album and artist rows left empty.
-  // Main thread; `completion` gets the outcome on the pool thread (never
-  // empty, called once) and must not throw.
+  // service, then their rows and the album, artist and genre rows left
+  // empty. Main thread; `completion` gets the outcome on the pool thread
+  // (never empty, called once) and must not throw.
   void RemoveSongs(SongList songs, DoneCallback completion);
 
   // --- Alerts, posted to the main thread ----------------------------------
 
   void ShowConnectionAlert() const;
+  // None while the last one shown is still up (the download worker asks
+  // again and again of a service that is down).
   void ShowNoReplyAlert() const;
   void ShowStreamRefusedAlert() const;
 

@@ -57,8 +57,9 @@ class MusicServiceBase {
   // MusicServiceError (NoReply) when the service sends nothing (after posting
   // the no-reply alert), Net::HttpException (Aborted) once `abort` fires,
   // and other errors for a bad reply. Without `abort` the request carries the
-  // client's own (TransferStop); a caller that gives one holds the client, so
-  // the client's cannot fire meanwhile.
+  // client's own (TransferStop); one given takes its place, so StopTransfers
+  // does not end that request and its caller ends it itself (the download
+  // queue, which the app's stop ends right after the client's requests).
   virtual std::string GetStreamUrl(const std::string& songId, std::shared_ptr<Net::AbortSignal> abort = {}) = 0;
   // 3, 4. The status request, then a library or playlists refresh; true
   // when one was started or is already running.
@@ -88,7 +89,7 @@ class MusicServiceBase {
   // rebuilt whatever the outcome.
   virtual void RemoveSong(std::shared_ptr<Song> song, DoneCallback done) = 0;
   // 17, 18. Remove every song of the artist or of the album at the service,
-  // then their rows and the album and artist rows left empty.
+  // then their rows and the album, artist and genre rows left empty.
   virtual void RemoveArtistSongs(const Artist& artist, DoneCallback done) = 0;
   virtual void RemoveAlbumSongs(const Album& album, DoneCallback done) = 0;
   // 19. The sign-in exchange, on the calling thread; `done` (may be empty)
@@ -111,10 +112,11 @@ class MusicServiceBase {
   bool IsSignedIn() const noexcept { return isSignedIn_.load(); }
   void SetIsSignedIn(bool signedIn) noexcept { isSignedIn_.store(signedIn); }
   // Ends every library and page request of this client, in flight or to
-  // come (they fail with HttpErrorKind::Aborted within 100 ms): the client
-  // is going away. Cannot be undone. Any thread.
+  // come (they fail with HttpErrorKind::Aborted within 100 ms), but a stream
+  // address asked for with an abort of its caller's: the client is going
+  // away (its destructor, the app's stop). Cannot be undone. Any thread.
   void StopTransfers() noexcept { stopTransfers_->Abort(); }
-  // The signal every request of this client carries.
+  // The signal this client's requests carry unless given another.
   const std::shared_ptr<Net::AbortSignal>& TransferStop() const noexcept { return stopTransfers_; }
 
   // --- Library transport -------------------------------------------------

@@ -90,6 +90,8 @@ TEST(CGImageSource, BadInputGivesNull) {
   EXPECT_FALSE(CGImageSource::CreateImage(std::span(png).first(png.size() / 2)));
   EXPECT_FALSE(CGImageSource::CreateImage(std::span(jpeg).first(jpeg.size() / 2)));
   EXPECT_FALSE(CGImageSource::CreateImage(std::span(png).first(8)));  // the signature alone
+  // Given to the PNG decoder itself, bytes too few to hold the signature.
+  EXPECT_FALSE(CGImageSource::DecodePng(std::vector<std::uint8_t>(png.begin(), png.begin() + 4)));
   EXPECT_FALSE(CGImageSource::CreateImageFromFile("/nonexistent/picture.png"));
 }
 

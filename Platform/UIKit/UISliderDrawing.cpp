@@ -21,7 +21,15 @@ constexpr CGFloat kTrackReach = kTrackHeight / 2 + 1.5;
 // where a whole-length track has the same pixels.
 constexpr CGFloat kSmallestCoveringThumb = 23;
 
+// The thumb's picture: clear pixels around the circle, and the largest side
+// one is made with (a thumb beyond it is drawn as shapes).
+constexpr double kThumbPad = 1;
+constexpr double kLargestThumbPicture = 4096;
+
 bool IsWhole(double value) { return std::floor(value) == value; }
+
+// Maps points to device pixels without turning, skewing or mirroring.
+bool Upright(const CGAffineTransform& m) { return m.B == 0 && m.C == 0 && m.A > 0 && m.D > 0; }
 
 }  // namespace
 
@@ -38,29 +46,93 @@ void UISliderDrawing::AddTrack(CoreGraphics::CGContext& context, const CGRect& p
   context.DrawPath(CoreGraphics::CGPathDrawingMode::FillStroke);
 }
 
-void UISliderDrawing::DrawThumb(CoreGraphics::CGContext& context, const Look& look) {
-  const CGFloat shade = look.highlighted ? 0.82 : 0.98;
+void UISliderDrawing::DrawThumbShapes(CoreGraphics::CGContext& context, const CGRect& thumb, bool highlighted) {
+  const CGFloat shade = highlighted ? 0.82 : 0.98;
   context.SetRGBFillColor(shade, shade, shade, 1);
   context.SetRGBStrokeColor(0.5, 0.5, 0.5, 1);
-  context.AddEllipseInRect(look.thumb.Inset(1, 1));
+  context.AddEllipseInRect(thumb.Inset(1, 1));
   context.DrawPath(CoreGraphics::CGPathDrawingMode::FillStroke);
 }
 
-void UISliderDrawing::DrawPlain(CoreGraphics::CGContext& context, const Look& look) {
+CGRect UISliderDrawing::PlacedThumb(const CGAffineTransform& ctm, const CGRect& thumb) {
+  if (!Upright(ctm)) return thumb;
+  const double x = std::round(ctm.A * thumb.X() + ctm.Tx), y = std::round(ctm.D * thumb.Y() + ctm.Ty);
+  if (!std::isfinite(x) || !std::isfinite(y)) return thumb;
+  return {(x - ctm.Tx) / ctm.A, (y - ctm.Ty) / ctm.D, thumb.Width(), thumb.Height()};
+}
+
+std::optional<UISliderDrawing::ThumbPicture> UISliderDrawing::MakeThumbPicture(const CGAffineTransform& ctm,
+                                                                              const Look& look) {
+  if (!Upright(ctm)) return std::nullopt;
+  // A pixel of clear ground on every side: the circle's antialiased edge
+  // never reaches the picture's border.
+  const double width = std::ceil(ctm.A * look.thumb.Width()) + 2 * kThumbPad;
+  const double height = std::ceil(ctm.D * look.thumb.Height()) + 2 * kThumbPad;
+  if (!(width > 0 && height > 0 && width <= kLargestThumbPicture && height <= kLargestThumbPicture)) return std::nullopt;
+  CoreGraphics::CairoSurfacePtr image(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(width), static_cast<int>(height)));
+  if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+  {
+    CoreGraphics::CairoPtr cr(cairo_create(image.get()));
+    cairo_translate(cr.get(), kThumbPad, kThumbPad);
+    cairo_scale(cr.get(), ctm.A, ctm.D);
+    CoreGraphics::CGContext pictureContext(cr.get());
+    DrawThumbShapes(pictureContext, {0, 0, look.thumb.Width(), look.thumb.Height()}, look.highlighted);
+  }
+  cairo_surface_flush(image.get());
+  return ThumbPicture{look.thumb.Size, ctm.A, ctm.D, look.highlighted, std::move(image)};
+}
+
+void UISliderDrawing::PaintThumb(CoreGraphics::CGContext& context, const ThumbPicture& picture, const CGRect& placed) {
+  cairo_t* cr = context.Cairo();
+  const CGAffineTransform m = context.GetCTM();
+  // The pixel PlacedThumb moved the corner to.
+  const double x = std::round(m.A * placed.X() + m.Tx) - kThumbPad, y = std::round(m.D * placed.Y() + m.Ty) - kThumbPad;
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_new_path(cr);
+  cairo_set_source_surface(cr, picture.image.get(), x, y);
+  cairo_rectangle(cr, x, y, cairo_image_surface_get_width(picture.image.get()),
+                  cairo_image_surface_get_height(picture.image.get()));
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void UISliderDrawing::DrawThumb(CoreGraphics::CGContext& context, const Look& look,
+                                std::optional<ThumbPicture>& kept) {
+  const CGAffineTransform m = context.GetCTM();
+  if (!kept || kept->size != look.thumb.Size || kept->scaleX != m.A || kept->scaleY != m.D ||
+      kept->highlighted != look.highlighted) {
+    kept = MakeThumbPicture(m, look);
+  }
+  if (kept) {
+    PaintThumb(context, *kept, look.thumb);
+  } else {
+    DrawThumbShapes(context, look.thumb, look.highlighted);
+  }
+}
+
+void UISliderDrawing::DrawTrackShapes(CoreGraphics::CGContext& context, const Look& look) {
   const CGRect& b = look.bounds;
   const CGFloat split = look.thumb.MidX();
   const CGFloat y = b.MidY() - kTrackHeight / 2;
   AddTrack(context, {b.X() + kTrackInset, y, split - b.X() - kTrackInset, kTrackHeight}, true, look.enabled);
   AddTrack(context, {split, y, b.MaxX() - kTrackInset - split, kTrackHeight}, false, look.enabled);
-  DrawThumb(context, look);
 }
 
-void UISliderDrawing::Draw(CoreGraphics::CGContext& context, const Look& look) {
-  if (!CopyTrack(context, look)) {
-    DrawPlain(context, look);
-    return;
-  }
-  DrawThumb(context, look);
+void UISliderDrawing::DrawPlain(CoreGraphics::CGContext& context, const Look& given) {
+  Look look = given;
+  look.thumb = PlacedThumb(context.GetCTM(), given.thumb);
+  DrawTrackShapes(context, look);
+  std::optional<ThumbPicture> fresh;
+  DrawThumb(context, look, fresh);
+}
+
+void UISliderDrawing::Draw(CoreGraphics::CGContext& context, const Look& given) {
+  Look look = given;
+  look.thumb = PlacedThumb(context.GetCTM(), given.thumb);
+  if (!CopyTrack(context, look)) DrawTrackShapes(context, look);
+  DrawThumb(context, look, thumb_);
 }
 
 bool UISliderDrawing::CopyTrack(CoreGraphics::CGContext& context, const Look& look) {

@@ -164,10 +164,24 @@ void UITableViewCell::SetPlacement(UITableViewCellPlacement placement) {
     InsertSubview(plate_, 0);
   }
   if (plate_) plate_->SetHidden(!grouped);
-  // A grouped cell's own ground is its plate.
-  if (grouped && BackgroundColor() == UIColor::WhiteColor()) SetBackgroundColor(nullptr);
-  if (!grouped && !BackgroundColor()) SetBackgroundColor(UIColor::WhiteColor());
+  ShowGround();
   UpdateLook();
+}
+
+void UITableViewCell::SetBackgroundColor(UIColorPtr color) {
+  UIView::SetBackgroundColor(std::move(color));
+  ShowGround();
+}
+
+void UITableViewCell::ShowGround() {
+  if (placement_ == UITableViewCellPlacement::Plain) {
+    // Back from a grouped section: the colour goes on the layer again.
+    if (plate_) UIView::SetBackgroundColor(BackgroundColor());
+    return;
+  }
+  // A square ground would show past the plate's rounded corners.
+  plate_->SetGround(BackgroundColor());
+  Layer().SetBackgroundColor(std::nullopt);
 }
 
 void UITableViewCell::UpdateLook() {

@@ -17,8 +17,9 @@
 // selection colour (none, blue or grey) and light their labels. The table
 // tells the cell where it sits (plain, or its place in a grouped section)
 // before showing it: plain cells draw a separator line along their bottom,
-// grouped ones a white plate rounded at the section's ends. Main thread
-// only.
+// grouped ones a plate rounded at the section's ends, filled with the
+// cell's background colour (white by default) while the cell itself paints
+// no square ground behind it. Main thread only.
 
 #include <functional>
 #include <memory>
@@ -82,10 +83,16 @@ class UITableViewCell : public UIView {
   UITableViewCellPlacement Placement() const noexcept { return placement_; }
   void SetAccessoryTapHandler(std::function<void(UITableViewCell&)> handler) { accessoryTapped_ = std::move(handler); }
 
+  // Grouped: the colour of the plate, not of a square behind it.
+  void SetBackgroundColor(UIColorPtr color) override;
+
   void LayoutSubviews() override;
   void DrawRect(const CGRect& rect) override;
 
  private:
+  // Puts the background colour where the placement shows it: on the plate
+  // when grouped, on the cell's own layer when plain.
+  void ShowGround();
   void UpdateAccessory();
   void UpdateLook();
   // The view standing at the right now, or null.

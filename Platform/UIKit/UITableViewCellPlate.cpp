@@ -55,6 +55,12 @@ void UITableViewCellPlate::SetLook(UITableViewCellPlacement placement, bool lit,
   SetNeedsDisplay();
 }
 
+void UITableViewCellPlate::SetGround(UIColorPtr ground) {
+  if (ground == ground_) return;
+  ground_ = std::move(ground);
+  SetNeedsDisplay();
+}
+
 void UITableViewCellPlate::DrawRect(const CGRect&) {
   auto* context = UIGraphicsGetCurrentContext();
   if (!context) return;
@@ -70,7 +76,11 @@ void UITableViewCellPlate::DrawRect(const CGRect&) {
     context->Clip();
     DrawCellSelection(*context, b, style_);
   } else {
-    context->SetRGBFillColor(1, 1, 1, 1);
+    if (ground_) {
+      ground_->SetFill(*context);
+    } else {
+      context->SetRGBFillColor(1, 1, 1, 1);
+    }
     context->FillPath();
   }
   context->RestoreGState();

@@ -1,6 +1,7 @@
 #pragma once
 // The standard pictures of a table cell: the plate a grouped cell stands
-// on (rounded at its section's ends, blue or grey while the cell is lit),
+// on (rounded at its section's ends, in the cell's background colour or
+// white, blue or grey while the cell is lit),
 // and the disclosure chevron and check mark accessories. Used by
 // UITableViewCell only. Main thread only.
 
@@ -13,9 +14,13 @@ class UITableViewCellPlate : public UIView {
   UITableViewCellPlate();
 
   void SetLook(UITableViewCellPlacement placement, bool lit, UITableViewCellSelectionStyle style);
+  // What fills the plate while the cell is not lit (a colour or a pattern);
+  // null: white.
+  void SetGround(UIColorPtr ground);
   void DrawRect(const CGRect& rect) override;
 
  private:
+  UIColorPtr ground_;
   UITableViewCellPlacement placement_ = UITableViewCellPlacement::GroupedSingle;
   bool lit_ = false;
   UITableViewCellSelectionStyle style_ = UITableViewCellSelectionStyle::Blue;

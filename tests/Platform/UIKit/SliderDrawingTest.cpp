@@ -3,18 +3,19 @@
 #include <cairo.h>
 
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "Platform/CoreGraphics/CairoHandles.h"
 #include "Platform/UIKit/UISlider.h"
 #include "Platform/UIKit/UISliderDrawing.h"
+#include "tests/support/DifferingPixels.h"
 
 namespace UIKit {
 namespace {
 
 using CoreGraphics::CairoPtr;
 using CoreGraphics::CairoSurfacePtr;
+using MelodeckTest::DifferingPixels;
 
 struct Placement {
   const char* name;
@@ -39,18 +40,6 @@ CairoSurfacePtr Drawn(const Placement& placement, Drawing&& drawing) {
   drawing(context);
   cairo_surface_flush(surface.get());
   return surface;
-}
-
-int DifferingPixels(cairo_surface_t* a, cairo_surface_t* b) {
-  const int width = cairo_image_surface_get_width(a), height = cairo_image_surface_get_height(a);
-  const int stride = cairo_image_surface_get_stride(a);
-  int differing = 0;
-  for (int y = 0; y < height; ++y) {
-    const auto* rowA = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(a) + y * stride);
-    const auto* rowB = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(b) + y * stride);
-    for (int x = 0; x < width; ++x) differing += rowA[x] != rowB[x];
-  }
-  return differing;
 }
 
 // The kept track is copied in two parts at the thumb's middle and the thumb

@@ -591,5 +591,53 @@ TEST_F(TableViewTest, CellStylesPlaceTheirLabels) {
   EXPECT_FALSE(cell->TextLabel()->Highlighted());
 }
 
+// A cell's background colour is its ground: in a plain table the whole row,
+// in a grouped one the rounded plate only, so nothing of it shows past the
+// plate's corners; a clear one leaves the plate unfilled. The same cell
+// moved from a grouped table to a plain one takes its colour back.
+TEST_F(TableViewTest, ACellsBackgroundColourFillsItsPlateWhenGrouped) {
+  class Source : public CountingSource {
+   public:
+    Source() : CountingSource({2}) {}
+    void WillDisplayCell(UITableView&, UITableViewCell& cell, NSIndexPath path) override {
+      cell.SetBackgroundColor(path.Row == 0 ? UIColor::YellowColor() : UIColor::ClearColor());
+    }
+  };
+  struct Case {
+    const char* name;
+    UITableViewStyle style;
+    NSIndexPath row;
+    CGPoint inRow;  // from the cell's top left corner
+    CoreGraphics::CGColor shown;
+  };
+  const CoreGraphics::CGColor yellow = UIColor::YellowColor()->CGColor(), ground = UIColor::GroupTableViewBackgroundColor()->CGColor();
+  const Case cases[] = {
+      {"grouped, middle of the plate", UITableViewStyle::Grouped, {0, 0}, {150, 22}, yellow},
+      {"grouped, past the rounded corner", UITableViewStyle::Grouped, {0, 0}, {1, 1}, ground},
+      {"grouped and clear, middle of the plate", UITableViewStyle::Grouped, {0, 1}, {150, 22}, ground},
+      {"plain, the row's corner", UITableViewStyle::Plain, {0, 0}, {1, 1}, yellow},
+  };
+  for (const Case& c : cases) {
+    auto table = std::make_shared<UITableView>(CGRect(0, 0, 320, 460), c.style);
+    auto source = std::make_shared<Source>();
+    table->SetSource(source);
+    Show(table);
+    const CGPoint corner = table->ConvertPointToView(table->CellForRowAtIndexPath(c.row)->Frame().Origin, window.get());
+    const CoreGraphics::CGColor pixel =
+        ui.Render(1)->PixelAt(static_cast<int>(corner.X + c.inRow.X), static_cast<int>(corner.Y + c.inRow.Y));
+    EXPECT_NEAR(pixel.Red, c.shown.Red, 0.02) << c.name;
+    EXPECT_NEAR(pixel.Green, c.shown.Green, 0.02) << c.name;
+    EXPECT_NEAR(pixel.Blue, c.shown.Blue, 0.02) << c.name;
+    table->RemoveFromSuperview();
+  }
+  UITableViewCell moved(UITableViewCellStyle::Default, "");
+  moved.SetBackgroundColor(UIColor::YellowColor());
+  moved.SetPlacement(UITableViewCellPlacement::GroupedTop);
+  EXPECT_EQ(moved.Layer().BackgroundColor(), std::nullopt);
+  moved.SetPlacement(UITableViewCellPlacement::Plain);
+  EXPECT_EQ(moved.Layer().BackgroundColor(), yellow);
+  EXPECT_EQ(moved.BackgroundColor(), UIColor::YellowColor());
+}
+
 }  // namespace
 }  // namespace UIKit

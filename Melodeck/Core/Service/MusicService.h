@@ -114,20 +114,22 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // side by side.
   void StartLibraryRefresh(Completion completion = {});
   void StartPlaylistRefresh(Completion completion = {});
-  // Holds the refreshes while another account signs in, from now on: a
-  // running library refresh ends between pages (the page in flight is read
-  // but not imported); RefreshLibrary sends nothing and no refresh starts
-  // (their completions are called at once), and one whose status request is
-  // on its way keeps nothing of the reply and returns false. Returns at once;
-  // any thread.
-  void PauseRefreshes() noexcept { paused_ = true; }
+  // Holds the refreshes while another account signs in, from now on: the
+  // requests of the refreshes in flight (a status request, a page, the
+  // playlists) end at once (aborted), so a reply the service holds back does
+  // not hold the sign-in; a running library refresh ends there or between
+  // pages, keeping the pages imported before; RefreshLibrary sends nothing
+  // and no refresh starts (their completions are called at once), and one
+  // whose status request is on its way keeps nothing of the reply and
+  // returns false. Returns at once; any thread.
+  void PauseRefreshes() noexcept;
   // Waits until no RefreshLibrary call is under way and no refresh body runs
   // (after a pause: until the running ones have stopped). Not on the main
   // thread, which a refresh may wait for, nor from a refresh's completion.
   void WaitForRefreshes();
   // Lets refreshes start again (a refresh stopped by the pause is not
   // started again).
-  void ResumeRefreshes() noexcept { paused_ = false; }
+  void ResumeRefreshes() noexcept;
   bool LibraryRefreshBusy() const { return libraryRefresh_.Busy(); }
   bool PlaylistRefreshBusy() const { return playlistRefresh_.Busy(); }
   // The most pages one library refresh reads: a service still naming a next
@@ -150,8 +152,9 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   static LibraryImport ParsePage(std::string_view reply);
   // Requests and imports the playlists (the token as for FetchLibraryPage);
   // returns the reply's continuation token, which nothing follows. Throws as
-  // FetchLibraryPage.
-  std::string FetchPlaylistPage(const std::string& sessionToken, const std::string& token);
+  // FetchLibraryPage. `abort` null: the client's own (TransferStop).
+  std::string FetchPlaylistPage(const std::string& sessionToken, const std::string& token,
+                                std::shared_ptr<Net::AbortSignal> abort = {});
   // Imports one playlist object of the playlists reply, with its entries, in
   // one batch; a playlist without an identifier is skipped. `automatic`:
   // made by the service (Playlist::SourceFlag). Throws as ParsePage.
@@ -164,8 +167,9 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
 
   // --- Library transport --------------------------------------------------
 
-  // The fields form-encoded in order and posted with Post.
-  std::string PostForm(const std::string& address, std::span<const Net::FormField> fields) const;
+  // The fields form-encoded in order and posted with Post (`abort` as there).
+  std::string PostForm(const std::string& address, std::span<const Net::FormField> fields,
+                       std::shared_ptr<Net::AbortSignal> abort = {}) const;
   static std::string EncodeFormPair(std::string_view name, std::string_view value) {
     return Net::EncodeFormPair(name, value);
   }
@@ -235,8 +239,9 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
 
   // Library sync.
   // One library page's reply, read (FetchLibraryPage's request and reading,
-  // before the import). Throws as FetchLibraryPage.
-  LibraryPage RequestLibraryPage(const std::string& sessionToken, const std::string& token) const;
+  // before the import). Throws as FetchLibraryPage. `abort` as for Post.
+  LibraryPage RequestLibraryPage(const std::string& sessionToken, const std::string& token,
+                                 std::shared_ptr<Net::AbortSignal> abort = {}) const;
   // Imports a page read by RequestLibraryPage, then rebuilds the caches as
   // FetchLibraryPage does. Throws as FetchLibraryPage.
   static LibraryImport ImportLibraryPage(LibraryPage page);
@@ -246,11 +251,16 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   void PlaylistRefreshWorker();
   // The client is going away or its refreshes are paused.
   bool RefreshStopping() const noexcept { return stopping_.stop_requested() || paused_; }
+  // What the refreshes' requests carry: fired by the pause and whenever the
+  // client's own stop (TransferStop) fires; a fresh one after each pause.
+  std::shared_ptr<Net::AbortSignal> RefreshStop() const;
+  // A signal the client's own stop fires too. Throws std::bad_alloc.
+  std::shared_ptr<Net::AbortSignal> NewRefreshStop() const;
   // The status request (the sign-in's and every refresh's): the service's
   // library state number; none when the reply has none. Throws for a failed
   // request, and MusicServiceError (BadReply) for a reply that is not a JSON
-  // object.
-  std::optional<std::int32_t> ReadLibraryState() const;
+  // object. `abort` as for Post.
+  std::optional<std::int32_t> ReadLibraryState(std::shared_ptr<Net::AbortSignal> abort = {}) const;
 
   // The edits' pool items. Each sets `outcome` as soon as the service's reply
   // decides it and then changes the database; it throws for a failed
@@ -282,6 +292,8 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // completions. Declared last, so the threads are gone before the rest.
   std::stop_source stopping_;
   std::atomic<bool> paused_{false};
+  mutable std::mutex refreshStopMutex_;
+  std::shared_ptr<Net::AbortSignal> refreshStop_ = NewRefreshStop();  // guarded by refreshStopMutex_
   std::atomic<std::size_t> pageLimit_{MaxPagesPerRefresh};
   std::mutex refreshLock_;
   std::size_t statusChecks_ = 0;            // RefreshLibrary calls under way; guarded by refreshLock_

@@ -62,9 +62,41 @@ MusicService::~MusicService() {
   StopTransfers();
 }
 
-std::optional<std::int32_t> MusicService::ReadLibraryState() const {
-  const nlohmann::json status = ParseReplyObject(Post(Address(P::StatusPath) + SessionToken(), ""), "status reply");
+std::optional<std::int32_t> MusicService::ReadLibraryState(std::shared_ptr<Net::AbortSignal> abort) const {
+  const nlohmann::json status =
+      ParseReplyObject(Post(Address(P::StatusPath) + SessionToken(), "", std::move(abort)), "status reply");
   return IntMember(status, P::LibraryStateMember);
+}
+
+std::shared_ptr<Net::AbortSignal> MusicService::NewRefreshStop() const {
+  auto stop = std::make_shared<Net::AbortSignal>();
+  TransferStop()->Forward(stop);
+  return stop;
+}
+
+std::shared_ptr<Net::AbortSignal> MusicService::RefreshStop() const {
+  const std::lock_guard lock(refreshStopMutex_);
+  return refreshStop_;
+}
+
+void MusicService::PauseRefreshes() noexcept {
+  paused_ = true;
+  RefreshStop()->Abort();
+}
+
+void MusicService::ResumeRefreshes() noexcept {
+  std::shared_ptr<Net::AbortSignal> fresh;
+  try {
+    fresh = NewRefreshStop();
+  } catch (const std::exception& error) {
+    // The fired one stays: every refresh request fails at once (logged).
+    Foundation::Log(ServiceTexts::LogRefreshNotStarted, error.what());
+  }
+  if (fresh) {
+    const std::lock_guard lock(refreshStopMutex_);
+    refreshStop_ = std::move(fresh);
+  }
+  paused_ = false;
 }
 
 bool MusicService::RefreshLibrary(Completion completion) {
@@ -76,7 +108,7 @@ bool MusicService::RefreshLibrary(Completion completion) {
     return false;
   }
   try {
-    const auto state = ReadLibraryState();
+    const auto state = ReadLibraryState(RefreshStop());
     // Paused while the reply came: the settings may already be another
     // account's.
     if (paused_) throw RefreshStopped();
@@ -139,13 +171,15 @@ void MusicService::LibraryRefreshWorker(std::int32_t startState) {
       // known, while this one is imported: the service, the reading and the
       // database then work at the same time.
       // A failure or a stop waits for the request in flight (the future joins
-      // it); destroying the client aborts it (StopTransfers), else the
-      // transport's time-outs bound it. No request starts once a stop is seen.
+      // it); destroying the client (StopTransfers) or pausing its refreshes
+      // aborts it, else the transport's time-outs bound it. No request
+      // starts once a stop is seen.
       const std::string sessionToken = SessionToken();
-      const auto request = [this, &sessionToken](const std::string& token) {
+      const std::shared_ptr<Net::AbortSignal> stop = RefreshStop();
+      const auto request = [this, &sessionToken, &stop](const std::string& token) {
         Foundation::Log(ServiceTexts::LogLibraryPage, token);
-        return std::async(std::launch::async, [this, &sessionToken, token] {
-          return RequestLibraryPage(sessionToken, token);
+        return std::async(std::launch::async, [this, &sessionToken, &stop, token] {
+          return RequestLibraryPage(sessionToken, token, stop);
         });
       };
       if (RefreshStopping()) throw RefreshStopped();
@@ -178,7 +212,7 @@ void MusicService::LibraryRefreshWorker(std::int32_t startState) {
       AppSettings::SetLibraryVersion(startState);
       AppSettings::SetLastUpdate(Foundation::DateTime::UtcNow());
       if (RefreshStopping()) throw RefreshStopped();
-      FetchPlaylistPage(SessionToken(), std::string(ServiceTexts::InitialContinuationToken));
+      FetchPlaylistPage(SessionToken(), std::string(ServiceTexts::InitialContinuationToken), stop);
       AppState::RebuildPlaylists(true);
     } catch (const RefreshStopped& error) {
       // Stopped for good or for another account's sign-in: no setting of
@@ -187,6 +221,8 @@ void MusicService::LibraryRefreshWorker(std::int32_t startState) {
       return;
     } catch (const std::exception& error) {
       Foundation::Log(ServiceTexts::LogLibraryRefreshFailed, error.what());
+      // The stop ends the request in flight too: the same as stopped.
+      if (RefreshStopping()) return;
     }
   }
   if (AppSettings::LibraryVersion() > 0) AppSettings::SetDownloadFlag(true);
@@ -196,7 +232,7 @@ void MusicService::PlaylistRefreshWorker() {
   const NetworkActivityScope activity;
   try {
     if (RefreshStopping()) throw RefreshStopped();
-    FetchPlaylistPage(SessionToken(), std::string(ServiceTexts::InitialContinuationToken));
+    FetchPlaylistPage(SessionToken(), std::string(ServiceTexts::InitialContinuationToken), RefreshStop());
     AppState::RebuildPlaylists(true);
   } catch (const std::exception& error) {
     Foundation::Log(ServiceTexts::LogPlaylistRefreshFailed, error.what());

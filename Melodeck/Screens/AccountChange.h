@@ -6,9 +6,11 @@
 //
 // First, at construction, the old account's work stops, so nothing goes
 // out or is written as it once the new sign-in begins: its client's
-// refreshes are paused (their requests in flight end at once, a library
-// refresh ends there or between pages; waited for) and the download worker is suspended (the running download ends within a
-// chunk, its song staying queued with its partial file; waited for). A
+// refreshes and sign-in are paused (their requests in flight end at once; a
+// library refresh ends there or between pages, a sign-in, the stored
+// account's at start-up, fails; waited for) and the download worker is
+// suspended (the running download ends within a chunk, its song staying
+// queued with its partial file; waited for). A
 // commit starts the worker again for the new account with an empty queue;
 // without one, both go on for the old account. A download queue the app
 // has released meanwhile (its stop) stays suspended.

@@ -118,7 +118,8 @@ Net::HttpRequest MusicService::CreateWebRequest(const std::string& address, std:
   request.NoDataTimeout = 30s;
   request.Cookies = Net::CookieMode::SendAndStore;
   request.CookieJar = SharedCookies();
-  request.Abort = TransferStop();
+  // Only the sign-in asks for pages: a pause ends them (PauseRefreshes).
+  request.Abort = PauseStop();
   return request;
 }
 

@@ -10,6 +10,7 @@
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Service/CallCount.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/MusicServiceError.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
@@ -30,29 +31,6 @@ class RefreshStopped : public std::runtime_error {
   RefreshStopped() : std::runtime_error("the client is going away or another account is signing in") {}
 };
 
-// Counts one RefreshLibrary call from its start to its return, for
-// WaitForRefreshes.
-class StatusCheckCount {
- public:
-  StatusCheckCount(std::mutex& lock, std::size_t& count, std::condition_variable& done)
-      : lock_(lock), count_(count), done_(done) {
-    const std::lock_guard guard(lock_);
-    ++count_;
-  }
-  ~StatusCheckCount() {
-    const std::lock_guard guard(lock_);
-    --count_;
-    done_.notify_all();
-  }
-  StatusCheckCount(const StatusCheckCount&) = delete;
-  StatusCheckCount& operator=(const StatusCheckCount&) = delete;
-
- private:
-  std::mutex& lock_;
-  std::size_t& count_;
-  std::condition_variable& done_;
-};
-
 }  // namespace
 
 MusicService::~MusicService() {
@@ -68,33 +46,33 @@ std::optional<std::int32_t> MusicService::ReadLibraryState(std::shared_ptr<Net::
   return IntMember(status, P::LibraryStateMember);
 }
 
-std::shared_ptr<Net::AbortSignal> MusicService::NewRefreshStop() const {
+std::shared_ptr<Net::AbortSignal> MusicService::NewPauseStop() const {
   auto stop = std::make_shared<Net::AbortSignal>();
   TransferStop()->Forward(stop);
   return stop;
 }
 
-std::shared_ptr<Net::AbortSignal> MusicService::RefreshStop() const {
-  const std::lock_guard lock(refreshStopMutex_);
-  return refreshStop_;
+std::shared_ptr<Net::AbortSignal> MusicService::PauseStop() const {
+  const std::lock_guard lock(pauseStopMutex_);
+  return pauseStop_;
 }
 
 void MusicService::PauseRefreshes() noexcept {
   paused_ = true;
-  RefreshStop()->Abort();
+  PauseStop()->Abort();
 }
 
 void MusicService::ResumeRefreshes() noexcept {
   std::shared_ptr<Net::AbortSignal> fresh;
   try {
-    fresh = NewRefreshStop();
+    fresh = NewPauseStop();
   } catch (const std::exception& error) {
     // The fired one stays: every refresh request fails at once (logged).
     Foundation::Log(ServiceTexts::LogRefreshNotStarted, error.what());
   }
   if (fresh) {
-    const std::lock_guard lock(refreshStopMutex_);
-    refreshStop_ = std::move(fresh);
+    const std::lock_guard lock(pauseStopMutex_);
+    pauseStop_ = std::move(fresh);
   }
   paused_ = false;
 }
@@ -102,13 +80,13 @@ void MusicService::ResumeRefreshes() noexcept {
 bool MusicService::RefreshLibrary(Completion completion) {
   // Counted before the pause is looked at: a pause that WaitForRefreshes has
   // seen through finds every later call paused.
-  const StatusCheckCount counted(refreshLock_, statusChecks_, statusChecksDone_);
+  const CallCount counted(refreshLock_, callsUnderWay_, callsDone_);
   if (paused_) {
     if (completion) completion();
     return false;
   }
   try {
-    const auto state = ReadLibraryState(RefreshStop());
+    const auto state = ReadLibraryState(PauseStop());
     // Paused while the reply came: the settings may already be another
     // account's.
     if (paused_) throw RefreshStopped();
@@ -144,7 +122,7 @@ void MusicService::WaitForRefreshes() {
   {
     // First: a call under way may still start a refresh.
     std::unique_lock lock(refreshLock_);
-    statusChecksDone_.wait(lock, [this] { return statusChecks_ == 0; });
+    callsDone_.wait(lock, [this] { return callsUnderWay_ == 0; });
   }
   libraryRefresh_.WaitUntilIdle();
   playlistRefresh_.WaitUntilIdle();
@@ -175,7 +153,7 @@ void MusicService::LibraryRefreshWorker(std::int32_t startState) {
       // aborts it, else the transport's time-outs bound it. No request
       // starts once a stop is seen.
       const std::string sessionToken = SessionToken();
-      const std::shared_ptr<Net::AbortSignal> stop = RefreshStop();
+      const std::shared_ptr<Net::AbortSignal> stop = PauseStop();
       const auto request = [this, &sessionToken, &stop](const std::string& token) {
         Foundation::Log(ServiceTexts::LogLibraryPage, token);
         return std::async(std::launch::async, [this, &sessionToken, &stop, token] {
@@ -232,7 +210,7 @@ void MusicService::PlaylistRefreshWorker() {
   const NetworkActivityScope activity;
   try {
     if (RefreshStopping()) throw RefreshStopped();
-    FetchPlaylistPage(SessionToken(), std::string(ServiceTexts::InitialContinuationToken), RefreshStop());
+    FetchPlaylistPage(SessionToken(), std::string(ServiceTexts::InitialContinuationToken), PauseStop());
     AppState::RebuildPlaylists(true);
   } catch (const std::exception& error) {
     Foundation::Log(ServiceTexts::LogPlaylistRefreshFailed, error.what());

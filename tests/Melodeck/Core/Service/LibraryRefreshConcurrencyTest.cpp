@@ -1,7 +1,7 @@
 // Refreshes side by side: a library refresh and a playlist refresh at once on
 // one client, starts of one kind racing each other, the lists read while the
 // pages come in, and a pause meeting a status request on its way or a
-// request the service holds.
+// request of a refresh or a sign-in that the service holds.
 
 #include <gtest/gtest.h>
 
@@ -109,6 +109,7 @@ TEST_F(LibraryRefreshConcurrencyTest, AStatusReplyAfterThePauseIsWaitedForAndKee
 
 struct HeldRequest {
   const char* name;
+  bool signIn;             // the held work is a sign-in, else a refresh
   const char* fault;
   std::string_view path;   // of the held request
   int requestsBefore;      // to that path, answered before the held one
@@ -120,11 +121,13 @@ void PrintTo(const HeldRequest& held, std::ostream* out) { *out << held.fault; }
 class PauseMeetingAHeldRequest : public MelodeckTest::LibrarySyncFixture,
                                  public testing::WithParamInterface<HeldRequest> {};
 
-// An account change pauses the old client and waits for its refreshes. A
-// request of theirs that the service holds ends at the pause instead of
-// holding the change (on the manual clock its time-out never comes), and
-// nothing of its refresh is written after the pause; resumed, the client
-// refreshes again.
+// An account change pauses the old client and waits for its refreshes and
+// a sign-in it may be running (the stored account's), which would otherwise
+// write the old account's cookies among the new one's. A request of theirs
+// that the service holds ends at the pause instead of holding the change (on
+// the manual clock its time-out never comes), the wait ends only once the
+// held work has, and nothing of a refresh is written after the pause;
+// resumed, the client refreshes again.
 TEST_P(PauseMeetingAHeldRequest, EndsItAtOnceAndKeepsNothing) {
   const HeldRequest& held = GetParam();
   MelodeckTest::ScopedManualClock clock;
@@ -142,8 +145,15 @@ TEST_P(PauseMeetingAHeldRequest, EndsItAtOnceAndKeepsNothing) {
 
   const int fault = service.AddFault(held.fault);
   Completions done;
-  auto refresh = std::async(std::launch::async, [&] { return client->RefreshLibrary(done.Make()); });
-  const std::string_view path = held.path.substr(0, held.path.size() - 1);
+  auto work = std::async(std::launch::async, [&] {
+    if (!held.signIn) return client->RefreshLibrary(done.Make());
+    try {
+      return client->SignInCore(service.Account(), service.Password());
+    } catch (const std::exception&) {
+      return false;
+    }
+  });
+  const std::string_view path = held.path.ends_with('?') ? held.path.substr(0, held.path.size() - 1) : held.path;
   ASSERT_TRUE(Eventually([&] {
     int answered = 0;
     bool waiting = false;
@@ -158,12 +168,17 @@ TEST_P(PauseMeetingAHeldRequest, EndsItAtOnceAndKeepsNothing) {
   client->PauseRefreshes();
   auto wait = std::async(std::launch::async, [&] { client->WaitForRefreshes(); });
   const bool ended = Eventually([&] { return wait.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  const bool workEnded = work.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
   // Let go, so that a pause that waits fails the test instead of hanging it.
   service.RemoveFault(fault);
   wait.get();
-  refresh.get();
+  const bool result = work.get();
+  if (held.signIn) {
+    EXPECT_FALSE(result) << "a sign-in ended by the pause is no sign-in";
+  }
   EXPECT_TRUE(ended) << "the pause waited for the held request";
-  EXPECT_EQ(done.calls.load(), 1);
+  EXPECT_TRUE(workEnded) << "the wait ended before the held work did";
+  EXPECT_EQ(done.calls.load(), held.signIn ? 0 : 1);
   EXPECT_FALSE(client->LibraryRefreshBusy());
   EXPECT_FALSE(client->PlaylistRefreshBusy());
   EXPECT_EQ(AppSettings::LibraryVersion(), version);
@@ -182,9 +197,10 @@ TEST_P(PauseMeetingAHeldRequest, EndsItAtOnceAndKeepsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     LibraryRefresh, PauseMeetingAHeldRequest,
-    testing::Values(HeldRequest{"Status", "stall:on=status", Protocol::StatusPath, 0, false},
-                    HeldRequest{"SecondPage", "stall:on=page,page=2", Protocol::LibraryPagePath, 1, false},
-                    HeldRequest{"Playlists", "stall:on=playlists", Protocol::PlaylistsPath, 1, true}),
+    testing::Values(HeldRequest{"Status", false, "stall:on=status", Protocol::StatusPath, 0, false},
+                    HeldRequest{"SecondPage", false, "stall:on=page,page=2", Protocol::LibraryPagePath, 1, false},
+                    HeldRequest{"Playlists", false, "stall:on=playlists", Protocol::PlaylistsPath, 1, true},
+                    HeldRequest{"SignInPage", true, "stall:on=signin-page", Protocol::SignInPagePath, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

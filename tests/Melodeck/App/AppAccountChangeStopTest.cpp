@@ -7,16 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <thread>
 
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "Melodeck/Screens/SignInAttempt.h"
 #include "tests/Melodeck/App/AppFixture.h"
-#include "tests/support/Eventually.h"
 #include "tests/support/MusicServiceFixture.h"
 #include "tests/support/SignedInClient.h"
 
@@ -43,20 +40,9 @@ TEST_F(AppAccountChangeStopTest, WillTerminateEndsTheStalledSignInOfTheNewAccoun
                                              [](const Melodeck::SignInAttempt::Outcome&) {}));
   ASSERT_TRUE(service.WaitUntilHeld(Melodeck::Protocol::SignInPagePath));
 
-  // Should the stop wait for the reply, the reply is let go after the safety
-  // limit, so the test fails instead of hanging.
-  std::atomic<bool> stopped{false};
-  std::atomic<bool> letGo{false};
-  std::thread watchdog([&] {
-    if (Eventually([&] { return stopped.load(); })) return;
-    letGo = true;
-    service.ClearFaults();
-  });
-  Delegate().WillTerminate(*application);
-  stopped = true;
-  watchdog.join();
+  const bool inTime = TerminateWithoutLettingGo([&service] { service.ClearFaults(); });
   unsetenv("MELODECK_SERVICE_URL");
-  EXPECT_FALSE(letGo) << "the stop waited for the held sign-in page of the new account";
+  EXPECT_TRUE(inTime) << "the stop waited for the held sign-in page of the new account";
   EXPECT_EQ(Melodeck::AppState::NetworkActivityCount(), 0);
 }
 

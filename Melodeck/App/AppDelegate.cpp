@@ -203,7 +203,9 @@ void AppDelegate::WillTerminate(UIKit::UIApplication&) {
   // The client's destructor stops its refresh threads between pages and
   // joins them. A sign-in, refresh or edit on the pool holds the client
   // too, and the last share may go only there: its requests end now, or the
-  // pool's shutdown below would wait out a stalled reply's time-out.
+  // pool's shutdown below would wait out a stalled reply's time-out. So do
+  // those of a client signing in to take its place (AccountChange forwards
+  // this stop to it).
   if (const auto account = AppState::CurrentAccount()) account->StopTransfers();
   AppState::SetCurrentAccount(nullptr);
   AppState::SetDownloadQueue(nullptr);

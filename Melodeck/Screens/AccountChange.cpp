@@ -68,6 +68,9 @@ void AccountChange::ResumeDownloads(OfflineManager::QueueOnResume queue) noexcep
 
 void AccountChange::PrepareClient(MusicService& newClient) {
   newClient.SetSessionConfirmedAction([this] { EmptyLibrary(); });
+  // The app's stop ends the current client's requests, and the new client
+  // is not current yet.
+  if (oldClient_) oldClient_->TransferStop()->Forward(newClient.TransferStop());
 }
 
 void AccountChange::Commit(std::shared_ptr<MusicServiceBase> newClient) {

@@ -6,9 +6,11 @@
 //
 // First, at construction, the old account's work stops, so nothing goes
 // out or is written as it once the new sign-in begins: its client's
-// refreshes are paused (a library refresh ends between pages; waited for)
-// and the download worker is suspended (the running download ends within a
-// chunk, its song staying queued with its partial file; waited for). A
+// refreshes and sign-in are paused (their requests in flight end at once; a
+// library refresh ends there or between pages, a sign-in, the stored
+// account's at start-up, fails; waited for) and the download worker is
+// suspended (the running download ends within a chunk, its song staying
+// queued with its partial file; waited for). A
 // commit starts the worker again for the new account with an empty queue;
 // without one, both go on for the old account. A download queue the app
 // has released meanwhile (its stop) stays suspended.
@@ -51,8 +53,9 @@ class AccountChange {
   AccountChange& operator=(const AccountChange&) = delete;
 
   // Gives the new client the action that empties the library once its
-  // session stands. The client must not outlive this object unless
-  // committed.
+  // session stands, and ends its requests whenever the old client's end
+  // (the app's stop ends the current client's). The client must not
+  // outlive this object unless committed. Throws std::bad_alloc.
   void PrepareClient(MusicService& newClient);
   // The new client has signed in: it becomes current. The old client is
   // released with this object (on the worker thread).

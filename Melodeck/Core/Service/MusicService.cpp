@@ -100,8 +100,9 @@ void MusicService::NotSupported2() { throw NotImplementedError("not supported by
 void MusicService::NotSupported3() { throw NotImplementedError("not supported by the service client"); }
 void MusicService::NotSupported4() { throw NotImplementedError("not supported by the service client"); }
 
-std::string MusicService::PostForm(const std::string& address, std::span<const Net::FormField> fields) const {
-  return Post(address, Net::EncodeForm(fields));
+std::string MusicService::PostForm(const std::string& address, std::span<const Net::FormField> fields,
+                                   std::shared_ptr<Net::AbortSignal> abort) const {
+  return Post(address, Net::EncodeForm(fields), std::move(abort));
 }
 
 Net::HttpRequest MusicService::CreateWebRequest(const std::string& address, std::string_view referer) const {
@@ -117,7 +118,8 @@ Net::HttpRequest MusicService::CreateWebRequest(const std::string& address, std:
   request.NoDataTimeout = 30s;
   request.Cookies = Net::CookieMode::SendAndStore;
   request.CookieJar = SharedCookies();
-  request.Abort = TransferStop();
+  // Only the sign-in asks for pages: a pause ends them (PauseRefreshes).
+  request.Abort = PauseStop();
   return request;
 }
 

@@ -71,10 +71,10 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // The exchange: true when signed in and a library refresh was started or
   // joined. Throws MusicServiceError (SignInRefused, with
   // ServiceTexts::SignInRefusedMessage) for a refused account name or
-  // password, Net::HttpException when a page cannot be loaded, and
-  // MusicServiceError (BadReply) for a status reply that is not a JSON
-  // object. Never on the main thread: a second step waits for the user's
-  // answer there.
+  // password, Net::HttpException when a page cannot be loaded (Aborted once
+  // PauseRefreshes is called), and MusicServiceError (BadReply) for a status
+  // reply that is not a JSON object. Never on the main thread: a second step
+  // waits for the user's answer there.
   bool SignInCore(const std::string& accountName, const std::string& password);
   // The session token, "name=value": the session cookie the store holds for
   // the service, else the first fitting cookie the token page sets; "".
@@ -114,20 +114,25 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // side by side.
   void StartLibraryRefresh(Completion completion = {});
   void StartPlaylistRefresh(Completion completion = {});
-  // Holds the refreshes while another account signs in, from now on: a
-  // running library refresh ends between pages (the page in flight is read
-  // but not imported); RefreshLibrary sends nothing and no refresh starts
-  // (their completions are called at once), and one whose status request is
-  // on its way keeps nothing of the reply and returns false. Returns at once;
-  // any thread.
-  void PauseRefreshes() noexcept { paused_ = true; }
-  // Waits until no RefreshLibrary call is under way and no refresh body runs
-  // (after a pause: until the running ones have stopped). Not on the main
-  // thread, which a refresh may wait for, nor from a refresh's completion.
+  // Holds the refreshes and sign-ins of this client while another account
+  // signs in, from now on: their requests in flight (a status request, a
+  // page, the playlists, a sign-in page) end at once (aborted), so a reply
+  // the service holds back does not hold the other sign-in; a running
+  // library refresh ends there or between pages, keeping the pages imported
+  // before; a sign-in fails (a second step waiting for its answer counts as
+  // cancelled), so it never writes this account's cookies among the other's;
+  // RefreshLibrary sends nothing and no refresh starts (their completions
+  // are called at once), and one whose status request is on its way keeps
+  // nothing of the reply and returns false. Returns at once; any thread.
+  void PauseRefreshes() noexcept;
+  // Waits until no RefreshLibrary or SignInCore call is under way and no
+  // refresh body runs (after a pause: until the running ones have stopped).
+  // Not on the main thread, which a refresh may wait for, nor from a
+  // refresh's completion or a sign-in of this client.
   void WaitForRefreshes();
   // Lets refreshes start again (a refresh stopped by the pause is not
   // started again).
-  void ResumeRefreshes() noexcept { paused_ = false; }
+  void ResumeRefreshes() noexcept;
   bool LibraryRefreshBusy() const { return libraryRefresh_.Busy(); }
   bool PlaylistRefreshBusy() const { return playlistRefresh_.Busy(); }
   // The most pages one library refresh reads: a service still naming a next
@@ -150,8 +155,9 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   static LibraryImport ParsePage(std::string_view reply);
   // Requests and imports the playlists (the token as for FetchLibraryPage);
   // returns the reply's continuation token, which nothing follows. Throws as
-  // FetchLibraryPage.
-  std::string FetchPlaylistPage(const std::string& sessionToken, const std::string& token);
+  // FetchLibraryPage. `abort` null: the client's own (TransferStop).
+  std::string FetchPlaylistPage(const std::string& sessionToken, const std::string& token,
+                                std::shared_ptr<Net::AbortSignal> abort = {});
   // Imports one playlist object of the playlists reply, with its entries, in
   // one batch; a playlist without an identifier is skipped. `automatic`:
   // made by the service (Playlist::SourceFlag). Throws as ParsePage.
@@ -164,8 +170,9 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
 
   // --- Library transport --------------------------------------------------
 
-  // The fields form-encoded in order and posted with Post.
-  std::string PostForm(const std::string& address, std::span<const Net::FormField> fields) const;
+  // The fields form-encoded in order and posted with Post (`abort` as there).
+  std::string PostForm(const std::string& address, std::span<const Net::FormField> fields,
+                       std::shared_ptr<Net::AbortSignal> abort = {}) const;
   static std::string EncodeFormPair(std::string_view name, std::string_view value) {
     return Net::EncodeFormPair(name, value);
   }
@@ -175,7 +182,8 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // A page request: our User-Agent, page Accept and language headers,
   // redirects followed (never re-posting a form to another origin),
   // compressed replies decoded, the shared cookie store's cookies sent and
-  // the reply's kept; the Referer header when `referer` is not empty.
+  // the reply's kept; the Referer header when `referer` is not empty; ended
+  // by the client's stop and by PauseRefreshes.
   Net::HttpRequest CreateWebRequest(const std::string& address, std::string_view referer) const;
   // CreateWebRequest with the session-token page as Referer and the
   // connection asked to stay open for the next page.
@@ -235,8 +243,9 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
 
   // Library sync.
   // One library page's reply, read (FetchLibraryPage's request and reading,
-  // before the import). Throws as FetchLibraryPage.
-  LibraryPage RequestLibraryPage(const std::string& sessionToken, const std::string& token) const;
+  // before the import). Throws as FetchLibraryPage. `abort` as for Post.
+  LibraryPage RequestLibraryPage(const std::string& sessionToken, const std::string& token,
+                                 std::shared_ptr<Net::AbortSignal> abort = {}) const;
   // Imports a page read by RequestLibraryPage, then rebuilds the caches as
   // FetchLibraryPage does. Throws as FetchLibraryPage.
   static LibraryImport ImportLibraryPage(LibraryPage page);
@@ -246,11 +255,17 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   void PlaylistRefreshWorker();
   // The client is going away or its refreshes are paused.
   bool RefreshStopping() const noexcept { return stopping_.stop_requested() || paused_; }
+  // What the requests of the refreshes and of the sign-in carry: fired by
+  // the pause and whenever the client's own stop (TransferStop) fires; a
+  // fresh one after each pause.
+  std::shared_ptr<Net::AbortSignal> PauseStop() const;
+  // A signal the client's own stop fires too. Throws std::bad_alloc.
+  std::shared_ptr<Net::AbortSignal> NewPauseStop() const;
   // The status request (the sign-in's and every refresh's): the service's
   // library state number; none when the reply has none. Throws for a failed
   // request, and MusicServiceError (BadReply) for a reply that is not a JSON
-  // object.
-  std::optional<std::int32_t> ReadLibraryState() const;
+  // object. `abort` as for Post.
+  std::optional<std::int32_t> ReadLibraryState(std::shared_ptr<Net::AbortSignal> abort = {}) const;
 
   // The edits' pool items. Each sets `outcome` as soon as the service's reply
   // decides it and then changes the database; it throws for a failed
@@ -282,10 +297,12 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // completions. Declared last, so the threads are gone before the rest.
   std::stop_source stopping_;
   std::atomic<bool> paused_{false};
+  mutable std::mutex pauseStopMutex_;
+  std::shared_ptr<Net::AbortSignal> pauseStop_ = NewPauseStop();  // guarded by pauseStopMutex_
   std::atomic<std::size_t> pageLimit_{MaxPagesPerRefresh};
   std::mutex refreshLock_;
-  std::size_t statusChecks_ = 0;            // RefreshLibrary calls under way; guarded by refreshLock_
-  std::condition_variable statusChecksDone_;  // signalled, under refreshLock_, when one returns
+  std::size_t callsUnderWay_ = 0;   // RefreshLibrary and SignInCore calls; guarded by refreshLock_
+  std::condition_variable callsDone_;  // signalled, under refreshLock_, when one returns
   RefreshRunner libraryRefresh_{refreshLock_, stopping_.get_token()};
   RefreshRunner playlistRefresh_{refreshLock_, stopping_.get_token()};
 };

@@ -126,8 +126,9 @@ std::string MusicServiceBase::SendRequest(const std::string& address, Net::HttpM
   return Http().Send(request).Body;
 }
 
-std::string MusicServiceBase::Post(const std::string& address, std::string_view body) const {
-  return SendRequest(address, Net::HttpMethod::Post, body, BuildHeaders());
+std::string MusicServiceBase::Post(const std::string& address, std::string_view body,
+                                   std::shared_ptr<Net::AbortSignal> abort) const {
+  return SendRequest(address, Net::HttpMethod::Post, body, BuildHeaders(), std::move(abort));
 }
 
 std::string MusicServiceBase::Get(const std::string& address, std::shared_ptr<Net::AbortSignal> abort) const {

@@ -132,7 +132,8 @@ class MusicServiceBase {
   // `abort` null: the client's own (TransferStop).
   std::string SendRequest(const std::string& address, Net::HttpMethod method, std::string_view body,
                           const Net::HttpHeaders& headers, std::shared_ptr<Net::AbortSignal> abort = {}) const;
-  std::string Post(const std::string& address, std::string_view body) const;
+  std::string Post(const std::string& address, std::string_view body,
+                   std::shared_ptr<Net::AbortSignal> abort = {}) const;
   std::string Get(const std::string& address, std::shared_ptr<Net::AbortSignal> abort = {}) const;
   // The value of the first form field `fieldName` in `page` written as
   // name="FIELD" value="VALUE" (blanks between, at least one); "" when the

@@ -37,11 +37,12 @@ LibraryImport MusicService::FetchLibraryPage(const std::string& sessionToken, co
   return ImportLibraryPage(RequestLibraryPage(sessionToken, token));
 }
 
-LibraryPage MusicService::RequestLibraryPage(const std::string& sessionToken, const std::string& token) const {
+LibraryPage MusicService::RequestLibraryPage(const std::string& sessionToken, const std::string& token,
+                                             std::shared_ptr<Net::AbortSignal> abort) const {
   const std::array fields{
       Net::FormField{std::string(P::FormValueField), PageRequestValue(token, AppSettings::UpdatePoint())}};
-  return LibraryPage::Read(
-      ParseReplyObject(PostForm(Address(P::LibraryPagePath) + sessionToken, fields), "library page"));
+  return LibraryPage::Read(ParseReplyObject(
+      PostForm(Address(P::LibraryPagePath) + sessionToken, fields, std::move(abort)), "library page"));
 }
 
 LibraryImport MusicService::ImportLibraryPage(LibraryPage page) {
@@ -54,11 +55,12 @@ LibraryImport MusicService::ParsePage(std::string_view reply) {
   return LibraryImport(ParseReplyObject(reply, "library page"));
 }
 
-std::string MusicService::FetchPlaylistPage(const std::string& sessionToken, const std::string& token) {
+std::string MusicService::FetchPlaylistPage(const std::string& sessionToken, const std::string& token,
+                                            std::shared_ptr<Net::AbortSignal> abort) {
   const std::array fields{
       Net::FormField{std::string(P::FormValueField), PageRequestValue(token, AppSettings::UpdatePoint())}};
-  const nlohmann::json reply =
-      ParseReplyObject(PostForm(Address(P::PlaylistsPath) + sessionToken, fields), "playlists reply");
+  const nlohmann::json reply = ParseReplyObject(
+      PostForm(Address(P::PlaylistsPath) + sessionToken, fields, std::move(abort)), "playlists reply");
   std::string next = TextMember(reply, P::ContinuationMember);
   const nlohmann::json* user = ArrayMember(reply, P::UserPlaylistsMember);
   const nlohmann::json* automatic = ArrayMember(reply, P::AutoPlaylistsMember);

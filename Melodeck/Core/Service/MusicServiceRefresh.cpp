@@ -10,6 +10,7 @@
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Service/CallCount.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/MusicServiceError.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
@@ -30,29 +31,6 @@ class RefreshStopped : public std::runtime_error {
   RefreshStopped() : std::runtime_error("the client is going away or another account is signing in") {}
 };
 
-// Counts one RefreshLibrary call from its start to its return, for
-// WaitForRefreshes.
-class StatusCheckCount {
- public:
-  StatusCheckCount(std::mutex& lock, std::size_t& count, std::condition_variable& done)
-      : lock_(lock), count_(count), done_(done) {
-    const std::lock_guard guard(lock_);
-    ++count_;
-  }
-  ~StatusCheckCount() {
-    const std::lock_guard guard(lock_);
-    --count_;
-    done_.notify_all();
-  }
-  StatusCheckCount(const StatusCheckCount&) = delete;
-  StatusCheckCount& operator=(const StatusCheckCount&) = delete;
-
- private:
-  std::mutex& lock_;
-  std::size_t& count_;
-  std::condition_variable& done_;
-};
-
 }  // namespace
 
 MusicService::~MusicService() {
@@ -62,21 +40,53 @@ MusicService::~MusicService() {
   StopTransfers();
 }
 
-std::optional<std::int32_t> MusicService::ReadLibraryState() const {
-  const nlohmann::json status = ParseReplyObject(Post(Address(P::StatusPath) + SessionToken(), ""), "status reply");
+std::optional<std::int32_t> MusicService::ReadLibraryState(std::shared_ptr<Net::AbortSignal> abort) const {
+  const nlohmann::json status =
+      ParseReplyObject(Post(Address(P::StatusPath) + SessionToken(), "", std::move(abort)), "status reply");
   return IntMember(status, P::LibraryStateMember);
+}
+
+std::shared_ptr<Net::AbortSignal> MusicService::NewPauseStop() const {
+  auto stop = std::make_shared<Net::AbortSignal>();
+  TransferStop()->Forward(stop);
+  return stop;
+}
+
+std::shared_ptr<Net::AbortSignal> MusicService::PauseStop() const {
+  const std::lock_guard lock(pauseStopMutex_);
+  return pauseStop_;
+}
+
+void MusicService::PauseRefreshes() noexcept {
+  paused_ = true;
+  PauseStop()->Abort();
+}
+
+void MusicService::ResumeRefreshes() noexcept {
+  std::shared_ptr<Net::AbortSignal> fresh;
+  try {
+    fresh = NewPauseStop();
+  } catch (const std::exception& error) {
+    // The fired one stays: every refresh request fails at once (logged).
+    Foundation::Log(ServiceTexts::LogRefreshNotStarted, error.what());
+  }
+  if (fresh) {
+    const std::lock_guard lock(pauseStopMutex_);
+    pauseStop_ = std::move(fresh);
+  }
+  paused_ = false;
 }
 
 bool MusicService::RefreshLibrary(Completion completion) {
   // Counted before the pause is looked at: a pause that WaitForRefreshes has
   // seen through finds every later call paused.
-  const StatusCheckCount counted(refreshLock_, statusChecks_, statusChecksDone_);
+  const CallCount counted(refreshLock_, callsUnderWay_, callsDone_);
   if (paused_) {
     if (completion) completion();
     return false;
   }
   try {
-    const auto state = ReadLibraryState();
+    const auto state = ReadLibraryState(PauseStop());
     // Paused while the reply came: the settings may already be another
     // account's.
     if (paused_) throw RefreshStopped();
@@ -112,7 +122,7 @@ void MusicService::WaitForRefreshes() {
   {
     // First: a call under way may still start a refresh.
     std::unique_lock lock(refreshLock_);
-    statusChecksDone_.wait(lock, [this] { return statusChecks_ == 0; });
+    callsDone_.wait(lock, [this] { return callsUnderWay_ == 0; });
   }
   libraryRefresh_.WaitUntilIdle();
   playlistRefresh_.WaitUntilIdle();
@@ -139,13 +149,15 @@ void MusicService::LibraryRefreshWorker(std::int32_t startState) {
       // known, while this one is imported: the service, the reading and the
       // database then work at the same time.
       // A failure or a stop waits for the request in flight (the future joins
-      // it); destroying the client aborts it (StopTransfers), else the
-      // transport's time-outs bound it. No request starts once a stop is seen.
+      // it); destroying the client (StopTransfers) or pausing its refreshes
+      // aborts it, else the transport's time-outs bound it. No request
+      // starts once a stop is seen.
       const std::string sessionToken = SessionToken();
-      const auto request = [this, &sessionToken](const std::string& token) {
+      const std::shared_ptr<Net::AbortSignal> stop = PauseStop();
+      const auto request = [this, &sessionToken, &stop](const std::string& token) {
         Foundation::Log(ServiceTexts::LogLibraryPage, token);
-        return std::async(std::launch::async, [this, &sessionToken, token] {
-          return RequestLibraryPage(sessionToken, token);
+        return std::async(std::launch::async, [this, &sessionToken, &stop, token] {
+          return RequestLibraryPage(sessionToken, token, stop);
         });
       };
       if (RefreshStopping()) throw RefreshStopped();
@@ -178,7 +190,7 @@ void MusicService::LibraryRefreshWorker(std::int32_t startState) {
       AppSettings::SetLibraryVersion(startState);
       AppSettings::SetLastUpdate(Foundation::DateTime::UtcNow());
       if (RefreshStopping()) throw RefreshStopped();
-      FetchPlaylistPage(SessionToken(), std::string(ServiceTexts::InitialContinuationToken));
+      FetchPlaylistPage(SessionToken(), std::string(ServiceTexts::InitialContinuationToken), stop);
       AppState::RebuildPlaylists(true);
     } catch (const RefreshStopped& error) {
       // Stopped for good or for another account's sign-in: no setting of
@@ -187,6 +199,8 @@ void MusicService::LibraryRefreshWorker(std::int32_t startState) {
       return;
     } catch (const std::exception& error) {
       Foundation::Log(ServiceTexts::LogLibraryRefreshFailed, error.what());
+      // The stop ends the request in flight too: the same as stopped.
+      if (RefreshStopping()) return;
     }
   }
   if (AppSettings::LibraryVersion() > 0) AppSettings::SetDownloadFlag(true);
@@ -196,7 +210,7 @@ void MusicService::PlaylistRefreshWorker() {
   const NetworkActivityScope activity;
   try {
     if (RefreshStopping()) throw RefreshStopped();
-    FetchPlaylistPage(SessionToken(), std::string(ServiceTexts::InitialContinuationToken));
+    FetchPlaylistPage(SessionToken(), std::string(ServiceTexts::InitialContinuationToken), PauseStop());
     AppState::RebuildPlaylists(true);
   } catch (const std::exception& error) {
     Foundation::Log(ServiceTexts::LogPlaylistRefreshFailed, error.what());

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "Melodeck/Core/Service/CallCount.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/MusicServiceError.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
@@ -66,6 +67,9 @@ void MusicService::SignIn(const std::string& accountName, const std::string& pas
 }
 
 bool MusicService::SignInCore(const std::string& accountName, const std::string& password) {
+  // For WaitForRefreshes: a pause ends the exchange's requests (they carry
+  // PauseStop), and an account change waits until it has ended.
+  const CallCount counted(refreshLock_, callsUnderWay_, callsDone_);
   const NetworkActivityScope activity;
   const std::string tokenPage = Address(P::TokenPagePath);
 
@@ -99,7 +103,7 @@ bool MusicService::SignInCore(const std::string& accountName, const std::string&
     signInPage.NoDataTimeout = 30s;
     signInPage.Cookies = Net::CookieMode::SendAndStore;
     signInPage.CookieJar = SharedCookies();
-    signInPage.Abort = TransferStop();
+    signInPage.Abort = PauseStop();
     hiddenValue = ExtractFormValue(P::HiddenValueField, ReadResponse(signInPage));
   } catch (const Net::HttpException& error) {
     if (error.Kind() == Net::HttpErrorKind::Connect) ShowConnectionAlert();
@@ -167,7 +171,7 @@ bool MusicService::SignInCore(const std::string& accountName, const std::string&
   if (SessionToken().empty()) SetSessionToken(GetSessionToken(tokenPage));
   // The session is checked by the status request; its answer is not used
   // here, the refresh below asks again.
-  ReadLibraryState();
+  ReadLibraryState(PauseStop());
   SetIsSignedIn(true);
   SaveCookiesOrLog();
   return RefreshLibrary();
@@ -212,8 +216,9 @@ std::string MusicService::AskChallengeAnswer() const {
   });
   Foundation::Clock& clock = Foundation::CurrentClock();
   while (!wait->done) {
-    // A main queue that has stopped will never show the question.
-    if (Foundation::NSRunLoop::Main().IsStopped()) return {};
+    // A main queue that has stopped will never show the question, and an
+    // account change does not wait for an answer to this one's.
+    if (Foundation::NSRunLoop::Main().IsStopped() || paused_) return {};
     clock.SleepFor(kChallengePollInterval);
   }
   const std::lock_guard lock(wait->mutex);

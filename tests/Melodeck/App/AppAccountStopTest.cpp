@@ -8,14 +8,12 @@
 #include <atomic>
 #include <cstdlib>
 #include <exception>
-#include <thread>
 
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "Platform/Foundation/ThreadPool.h"
 #include "tests/Melodeck/App/AppFixture.h"
-#include "tests/support/Eventually.h"
 #include "tests/support/MusicServiceFixture.h"
 
 namespace MelodeckTest {
@@ -45,20 +43,9 @@ TEST_F(AppAccountStopTest, WillTerminateEndsAStalledSignInOnThePoolAtOnce) {
   client.reset();
   ASSERT_TRUE(service.WaitUntilHeld(Melodeck::Protocol::SignInPagePath));
 
-  // Should the stop wait for the reply, the reply is let go after the safety
-  // limit, so the test fails instead of hanging.
-  std::atomic<bool> stopped{false};
-  std::atomic<bool> letGo{false};
-  std::thread watchdog([&] {
-    if (Eventually([&] { return stopped.load(); })) return;
-    letGo = true;
-    service.ClearFaults();
-  });
-  Delegate().WillTerminate(*application);
-  stopped = true;
-  watchdog.join();
+  const bool inTime = TerminateWithoutLettingGo([&service] { service.ClearFaults(); });
   unsetenv("MELODECK_SERVICE_URL");
-  EXPECT_FALSE(letGo) << "the stop waited for the held sign-in page";
+  EXPECT_TRUE(inTime) << "the stop waited for the held sign-in page";
   EXPECT_TRUE(signInEnded);
   EXPECT_EQ(Melodeck::AppState::NetworkActivityCount(), 0);
 }

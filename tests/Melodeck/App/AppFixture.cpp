@@ -1,9 +1,13 @@
 #include "tests/Melodeck/App/AppFixture.h"
 
+#include <atomic>
+#include <thread>
+
 #include "Melodeck/App/MyUIApp.h"
 #include "Melodeck/Core/AppState.h"
 #include "Platform/MediaPlayer/MPNowPlayingInfoCenter.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "tests/support/Eventually.h"
 
 namespace MelodeckTest {
 
@@ -42,6 +46,20 @@ void AppFixture::Launch() {
 Melodeck::AppDelegate& AppFixture::Delegate() const {
   // The shared application's: also while Launch runs.
   return dynamic_cast<Melodeck::AppDelegate&>(*UIKit::UIApplication::SharedApplication().Delegate());
+}
+
+bool AppFixture::TerminateWithoutLettingGo(const std::function<void()>& letGo) {
+  std::atomic<bool> stopped{false};
+  std::atomic<bool> letGoCalled{false};
+  std::thread watchdog([&] {
+    if (Eventually([&] { return stopped.load(); })) return;
+    letGoCalled = true;
+    letGo();
+  });
+  Delegate().WillTerminate(*application);
+  stopped = true;
+  watchdog.join();
+  return !letGoCalled;
 }
 
 std::shared_ptr<TickPlayer> AppFixture::InstallPlayer(int state, double time) {

@@ -5,6 +5,7 @@
 // players, in an app root shared by the whole test program (the library
 // database's path is fixed once per process).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,11 @@ class AppFixture : public MainQueueFixture {
   // Launches with the fixture's options (edit `options` first).
   void Launch();
   Melodeck::AppDelegate& Delegate() const;
+  // Runs the delegate's WillTerminate. Should it not return within
+  // Eventually's safety limit, `letGo` is called (from another thread) to
+  // release what holds it, so a stop that waits fails its test instead of
+  // hanging it. True when it returned without that.
+  bool TerminateWithoutLettingGo(const std::function<void()>& letGo);
   // A fake player, made AppState's player.
   std::shared_ptr<TickPlayer> InstallPlayer(int state, double time);
 

@@ -63,7 +63,14 @@ int AppMain::Main(int argc, char** argv) {
     unsetenv("WAYLAND_DISPLAY");
   }
   RegisterClasses();
-  return UIKit::UIApplicationMain(argc, argv, "MyUIApp", "AppDelegate");
+  try {
+    return UIKit::UIApplicationMain(argc, argv, "MyUIApp", "AppDelegate");
+  } catch (const std::exception& error) {
+    // A launch that cannot go on (an app root or a folder under it that
+    // cannot be made) says why in one line rather than aborting.
+    std::cerr << "melodeck: " << error.what() << '\n';
+    return 1;
+  }
 }
 
 }  // namespace Melodeck

@@ -13,7 +13,8 @@ class AppMain {
   // (given or from MELODECK_SERVICE_URL), a missing value or an unknown
   // argument is reported in one line on standard error and gives 2.
   // Otherwise runs until the window closes or a stop signal (SIGINT,
-  // SIGTERM) arrives and gives 0.
+  // SIGTERM) arrives and gives 0; an error that ends the main loop (a launch
+  // whose app root cannot be prepared) is one line on standard error and 1.
   static int Main(int argc, char** argv);
 
   // Registers MyUIApp and AppDelegate (with the program's options) under

@@ -16,6 +16,7 @@
 #include "Melodeck/Core/Service/NetworkReachabilityHelper.h"
 #include "Melodeck/Core/ServiceAddress.h"
 #include "Melodeck/Playback/CachedAudioStream.h"
+#include "Melodeck/Playback/HoldsMp3Audio.h"
 #include "Melodeck/Playback/LocalSongFile.h"
 #include "Melodeck/Playback/RangeReplyPlan.h"
 #include "Platform/Foundation/Clock.h"
@@ -387,6 +388,21 @@ void OfflineManager::StoreOfflineCopy(Song& song) {
   std::filesystem::remove(cached);
 }
 
+bool OfflineManager::DownloadHoldsAudio(const Song& song) {
+  const auto cached = SongFilePath(AppState::CacheFolder(), song);
+  try {
+    if (HoldsMp3Audio(cached)) {
+      return true;
+    }
+    ReportStatus(StatusKind::Error, "the download of " + song.ToString() + " is not MP3 audio; it is not kept");
+  } catch (const std::exception& error) {
+    ReportStatus(StatusKind::Error, error.what());
+  }
+  std::error_code ignored;
+  std::filesystem::remove(cached, ignored);
+  return false;
+}
+
 void OfflineManager::ProcessSong(const std::shared_ptr<Song>& song) {
   Foundation::Log("Download of ", song->ToString());
   try {
@@ -462,6 +478,11 @@ void OfflineManager::ProcessSong(const std::shared_ptr<Song>& song) {
       LeaveQueue(*song);
       break;
     case Attempt::Done:
+      if (!DownloadHoldsAudio(*song)) {
+        AppState::StopIfCurrent(song);
+        LeaveQueue(*song);
+        break;
+      }
       try {
         if (song->AvailableOffline || AppSettings::PlaybackOption()) {
           StoreOfflineCopy(*song);

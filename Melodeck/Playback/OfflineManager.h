@@ -17,7 +17,9 @@
 // stream the player disposed (a song change): no further request is made for
 // it, unless the new player asked for that same song again, which then goes
 // on downloading into a new stream. A refused stream address stops the worker
-// and leaves the song queued.
+// and leaves the song queued. A finished download that is not MP3 audio is
+// not kept: neither cached nor copied offline, its file removed, the song
+// stopped if it is playing and out of the queue, as after failed attempts.
 //
 // The worker runs as a platform background task; when background time runs
 // out a local notification tells the user that downloading stopped.
@@ -122,6 +124,11 @@ class OfflineManager final : public DownloadQueue {
   Attempt DownloadSong(CachedAudioStream& stream, const std::shared_ptr<CachedAudioStream>& shared,
                        const std::shared_ptr<Song>& song, bool& handedToPlayer);
   bool FinishWhenAlreadyLocal(const std::shared_ptr<Song>& song);
+  // Whether the finished download in the song's cache file is MP3 audio.
+  // When it is not (an error page sent as a success, say), the file is
+  // removed with a log line, so that nothing keeps it as the song and its
+  // next download starts afresh instead of resuming after it.
+  bool DownloadHoldsAudio(const Song& song);
   void StoreOfflineCopy(Song& song);
   // The song's processing has ended: it leaves the queue and is no longer
   // the play-now song.

@@ -81,12 +81,22 @@ void AtomicFile::Write(const fs::path& file, std::string_view contents, mode_t m
 }
 
 std::optional<std::string> AtomicFile::Read(const fs::path& file) {
-  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: the open of a FIFO at the name would wait for a writer
+  // that never comes (a regular file's reads do not block either way).
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return std::nullopt;
     ThrowErrno("cannot open", file);
   }
   TemporaryFile guard(fd, {});
+  // A FIFO, a device (a link to /dev/zero would be read for ever) or a
+  // folder is no store file.
+  struct stat status {};
+  if (fstat(fd, &status) != 0) ThrowErrno("cannot read", file);
+  if (!S_ISREG(status.st_mode)) {
+    errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    ThrowErrno("cannot read, not a regular file:", file);
+  }
   std::string contents;
   char buffer[8192];
   for (;;) {

@@ -22,7 +22,8 @@ class AtomicFile {
   static void Write(const std::filesystem::path& file, std::string_view contents, mode_t mode);
 
   // The whole file; nullopt when it does not exist. Throws std::system_error
-  // when it exists but cannot be read.
+  // when it exists but cannot be read, and at once (without waiting or
+  // reading) when it is not a regular file: a FIFO, a device, a folder.
   static std::optional<std::string> Read(const std::filesystem::path& file);
 
   // Renames a damaged `file` to a free "<name>.damaged-<UTC time>[-n]" beside

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -18,12 +19,21 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/TempAppRoot.h"
+#include "tests/support/ToneMp3.h"
 
 using Melodeck::AppState;
 using Melodeck::OfflineManager;
 using Melodeck::Song;
 
 namespace {
+
+// The first `bytes` bytes of a tone's MP3: a song cut short is MP3 audio still.
+std::vector<std::byte> Mp3Bytes(std::size_t bytes) {
+  std::vector<std::byte> mp3 = MelodeckTest::EncodeToneMp3({.Seconds = 0.1 + static_cast<double>(bytes) / 16'000});
+  if (mp3.size() < bytes) throw std::logic_error("the tone is shorter than asked");
+  mp3.resize(bytes);
+  return mp3;
+}
 
 // Serves 2000-byte songs; while held, the worker waits in StreamUrl.
 class MemorySongSource final : public Melodeck::SongSource {
@@ -41,8 +51,8 @@ class MemorySongSource final : public Melodeck::SongSource {
     int seen = maxFetching_.load();
     while (inside > seen && !maxFetching_.compare_exchange_weak(seen, inside)) {
     }
-    const std::vector<std::byte> bytes(2000 - static_cast<std::size_t>(offset), std::byte{7});
-    if (head({206, std::ssize(bytes), offset, 2000})) {
+    const std::span<const std::byte> bytes = std::span(song_).subspan(static_cast<std::size_t>(offset));
+    if (head({206, std::ssize(bytes), offset, std::ssize(song_)})) {
       body(bytes);
     }
     ++fetches_;
@@ -60,6 +70,7 @@ class MemorySongSource final : public Melodeck::SongSource {
   int UrlsAsked() const { return urlsAsked_; }
 
  private:
+  const std::vector<std::byte> song_ = Mp3Bytes(2000);
   std::mutex mutex_;
   std::condition_variable released_;
   bool held_ = false;
@@ -102,21 +113,21 @@ class EndlessSongSource final : public Melodeck::SongSource {
   std::atomic<bool> stoppedByWorker_{false};
 };
 
-// A 200 reply of `bytes` bytes that announces no length, in one piece.
+// A 200 reply of `bytes` that announces no length, in one piece.
 class UnannouncedSongSource final : public Melodeck::SongSource {
  public:
-  explicit UnannouncedSongSource(std::size_t bytes) : bytes_(bytes) {}
+  explicit UnannouncedSongSource(std::vector<std::byte> bytes) : bytes_(std::move(bytes)) {}
   std::string StreamUrl(const Song&, const std::shared_ptr<Net::AbortSignal>&) override {
     return "http://127.0.0.1:1/media/unannounced.mp3";
   }
   void FetchRange(const std::string&, std::int64_t, std::chrono::milliseconds,
                   const std::shared_ptr<Net::AbortSignal>&, const std::function<bool(const Melodeck::SongReplyHead&)>& head,
                   const std::function<bool(std::span<const std::byte>)>& body) override {
-    if (head({200, -1, -1, -1})) body(std::vector<std::byte>(bytes_, std::byte{3}));
+    if (head({200, -1, -1, -1})) body(bytes_);
   }
 
  private:
-  const std::size_t bytes_;
+  const std::vector<std::byte> bytes_;
 };
 
 std::shared_ptr<Song> MakeSong(const std::string& id) {
@@ -246,7 +257,7 @@ TEST_F(OfflineManagerQueueTest, AReplyWithoutALengthStopsAtTheCap) {
 // with the stream just disposed, which would read as an empty song.
 TEST_F(OfflineManagerQueueTest, AStreamThePlayerDisposedIsNotHandedToItsNextRequest) {
   const std::size_t songBytes = OfflineManager::kStartThreshold + OfflineManager::kChunkBytes;
-  OfflineManager manager(std::make_shared<UnannouncedSongSource>(songBytes));
+  OfflineManager manager(std::make_shared<UnannouncedSongSource>(Mp3Bytes(songBytes)));
   const auto song = MakeSong("again");
   std::mutex mutex;
   std::vector<bool> handedOpen;
@@ -277,6 +288,46 @@ TEST_F(OfflineManagerQueueTest, AStreamThePlayerDisposedIsNotHandedToItsNextRequ
   EXPECT_TRUE(song->IsCached);
   EXPECT_EQ(std::filesystem::file_size(Melodeck::SongFilePath(AppState::CacheFolder(), *song)), songBytes);
   EXPECT_EQ(manager.QueueCount(), 0u);
+}
+
+// A reply that is not the song (an error page or an image sent as a
+// success, or nothing) is not cached, where it would stand for the song; its
+// file goes, so the next download starts afresh, and the song stops as after
+// failed attempts. A song is kept.
+TEST_F(OfflineManagerQueueTest, AFinishedDownloadThatIsNotMp3AudioIsNotKept) {
+  const std::string page = "<html><body><h1>200 OK</h1>Please sign in again.</body></html>\n";
+  const std::vector<std::byte> pageBytes(reinterpret_cast<const std::byte*>(page.data()),
+                                         reinterpret_cast<const std::byte*>(page.data() + page.size()));
+  std::vector<std::byte> png(3000, std::byte{0x5A});
+  const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::memcpy(png.data(), signature, sizeof signature);
+  struct Case {
+    const char* name;
+    std::vector<std::byte> reply;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"an HTML page", pageBytes, false},
+      {"a PNG image", png, false},
+      {"an empty reply", {}, false},
+      {"a song", Mp3Bytes(12'000), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> stopped;
+    AppState::SetPlaybackHooks({[](const std::shared_ptr<Song>&, const std::shared_ptr<Melodeck::CachedAudioStream>&) {},
+                                [&](const std::shared_ptr<Song>& song) { stopped.push_back(song->Id); }});
+    OfflineManager manager(std::make_shared<UnannouncedSongSource>(c.reply));
+    const auto song = MakeSong(c.name);
+    song->Title = c.name;
+    manager.PlayNow(song);
+    ASSERT_TRUE(MelodeckTest::Eventually([&] { return !manager.WorkerRunning(); }));
+    EXPECT_EQ(song->IsCached, c.kept);
+    EXPECT_EQ(std::filesystem::exists(Melodeck::SongFilePath(AppState::CacheFolder(), *song)), c.kept);
+    EXPECT_EQ(stopped.empty(), c.kept);
+    EXPECT_EQ(log_.Contains(song->Title + " is not MP3 audio"), !c.kept);
+    EXPECT_EQ(manager.QueueCount(), 0u);
+  }
 }
 
 TEST_F(OfflineManagerQueueTest, DestroyingTheManagerEndsTheDownloadAtItsNextChunk) {

@@ -620,6 +620,31 @@ TEST_F(OfflineManagerTest, AnOfflineFileTheRowDoesNotVouchForIsReplaced) {
   EXPECT_FALSE(log_.Contains("Download error"));
 }
 
+// A song whose bytes at the service are an error page (sent as a success)
+// leaves no offline copy and no row marked downloaded, which would stand for
+// the song for good.
+TEST_F(OfflineManagerTest, AnErrorPageSentAsTheSongIsNotKeptOffline) {
+  Melodeck::AppSettings::SetPlaybackOption(true);
+  const std::string pageName = "offline-manager-error-page.html";
+  std::ofstream(service_->DataFolder() / pageName, std::ios::binary)
+      << "<html><body><h1>Sorry</h1>The song cannot be sent now.</body></html>\n";
+  service_->PutSong({{"id", "error-page"}, {"title", "Error page"}, {"file", pageName}});
+  auto song = std::make_shared<Song>();
+  song->Id = "error-page";
+  Melodeck::LibraryDatabase::Instance()->Insert(*song, "OR REPLACE");
+  manager_->PlayNow(song);
+  ASSERT_TRUE(WaitIdle());
+  ASSERT_EQ(MediaRequests().size(), 1u) << "the page is one complete reply";
+  EXPECT_FALSE(std::filesystem::exists(Melodeck::SongFilePath(AppState::OfflineFolder(), *song)));
+  EXPECT_FALSE(std::filesystem::exists(CacheFile(*song)));
+  EXPECT_FALSE(song->IsDownloaded);
+  EXPECT_FALSE(song->IsCached);
+  EXPECT_FALSE(Melodeck::LibraryDatabase::Instance()->GetByKey<Song>(song->Id)->IsDownloaded);
+  EXPECT_TRUE(log_.Contains("is not MP3 audio"));
+  std::lock_guard lock(record_.mutex);
+  EXPECT_EQ(record_.stopped, std::vector<std::string>{song->Id});
+}
+
 TEST_F(OfflineManagerTest, StreamAddressQueryIsNotLogged) {
   manager_->Enqueue(songs_.at(4), -1);
   ASSERT_TRUE(WaitIdle());

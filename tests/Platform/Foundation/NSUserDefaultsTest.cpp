@@ -1,8 +1,10 @@
 #include "Platform/Foundation/NSUserDefaults.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "Platform/Foundation/AtomicFile.h"
@@ -134,15 +136,34 @@ TEST_F(UserDefaultsTest, AFileNestedTooDeeplyIsSetAsideNotACrash) {
   EXPECT_EQ(DamagedCopies(file.parent_path()).size(), 1u);
 }
 
+// A store file that cannot be read (a folder), or that is no file at all (a
+// FIFO, whose open would wait for a writer that never comes, or a link to a
+// device, which would be read for ever), is left as it is and never written
+// over, and holds nothing up: the store works in memory.
 TEST_F(UserDefaultsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
   const fs::path file = defaults.FilePath();
-  fs::create_directory(file);  // exists, but reading it fails
-  MelodeckTest::LogCapture log;
-  defaults.SetBool("flag", true);
-  EXPECT_TRUE(defaults.BoolForKey("flag")) << "the store still works in memory";
-  EXPECT_FALSE(defaults.Synchronize());
-  EXPECT_TRUE(fs::is_directory(file));
-  EXPECT_TRUE(log.Contains("cannot be read"));
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    fs::file_type type;
+  };
+  const Case cases[] = {
+      {"a folder", [&] { fs::create_directory(file); }, fs::file_type::directory},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }, fs::file_type::fifo},
+      {"a link to a device", [&] { fs::create_symlink("/dev/zero", file); }, fs::file_type::symlink},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reload();
+    fs::remove_all(file);
+    c.make();
+    MelodeckTest::LogCapture log;
+    defaults.SetBool("flag", true);
+    EXPECT_TRUE(defaults.BoolForKey("flag")) << "the store still works in memory";
+    EXPECT_FALSE(defaults.Synchronize());
+    EXPECT_EQ(fs::symlink_status(file).type(), c.type);
+    EXPECT_TRUE(log.Contains("cannot be read"));
+  }
 }
 
 TEST_F(UserDefaultsTest, AWriteOnOneThreadIsReadAtOnceOnAnother) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Platform/Foundation/AsciiText.h"
 #include "Platform/Net/AbortSignal.h"
 #include "Platform/Net/CookieStore.h"
 #include "Platform/Net/CurlShare.h"
+#include "Platform/Net/HeaderLine.h"
 #include "Platform/Net/HttpClient.h"
 #include "Platform/Net/HttpException.h"
 #include "Platform/Net/Url.h"
@@ -371,10 +371,9 @@ std::size_t CurlTransfer::OnHeader(char* data, std::size_t size, std::size_t cou
   auto* self = static_cast<CurlTransfer*>(opaque);
   const std::size_t length = size * count;
   self->lastData_ = Foundation::CurrentClock().Now();
-  std::string_view line(data, length);
-  while (line.ends_with('\n') || line.ends_with('\r')) line.remove_suffix(1);
+  const HeaderLine line = ReadHeaderLine(std::string_view(data, length));
 
-  if (line.starts_with("HTTP/")) {
+  if (line.LineKind == HeaderLine::Kind::Status) {
     // A new reply on this hop (after an interim 1xx one): start over.
     self->hopHeaders_.Clear();
     self->headerDone_ = false;
@@ -382,7 +381,7 @@ std::size_t CurlTransfer::OnHeader(char* data, std::size_t size, std::size_t cou
     return length;
   }
   if (self->headerDone_) return length;  // trailer fields after a chunked body
-  if (line.empty()) {
+  if (line.LineKind == HeaderLine::Kind::End) {
     long status = 0;
     self->curl_.EasyGetinfo(self->easy_, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 200) {
@@ -393,13 +392,7 @@ std::size_t CurlTransfer::OnHeader(char* data, std::size_t size, std::size_t cou
     }
     return length;
   }
-  // An obsolete folded continuation line is dropped rather than misread as a
-  // field of its own.
-  if (line.front() == ' ' || line.front() == '\t') return length;
-  const auto colon = line.find(':');
-  if (colon == std::string_view::npos) return length;
-  self->hopHeaders_.Add(std::string(Foundation::TrimBlanks(line.substr(0, colon))),
-                        std::string(Foundation::TrimBlanks(line.substr(colon + 1))));
+  if (line.LineKind == HeaderLine::Kind::Field) self->hopHeaders_.Add(std::string(line.Name), std::string(line.Value));
   return length;
 }
 

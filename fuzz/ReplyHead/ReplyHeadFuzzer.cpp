@@ -1,15 +1,15 @@
 // A whole reply head as the client reads it: the address that gave the
-// reply (after redirects, so from outside too) on the first line, then one
-// header field per line ("Name: value"). The length is a plain number or
-// none, a range is ordered, and every cookie the reply sets is well-formed
-// and for the reply's host or a domain above it.
+// reply (after redirects, so from outside too) on the first line, then the
+// head's lines, each read as the transfer reads it. The length is a plain
+// number or none, a range is ordered, and every cookie the reply sets is
+// well-formed and for the reply's host or a domain above it.
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "Platform/Foundation/AsciiText.h"
+#include "Platform/Net/HeaderLine.h"
 #include "Platform/Net/HttpResponseHead.h"
 #include "Platform/Net/Url.h"
 
@@ -39,10 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t start = from + 1;
     from = input.find('\n', start);
     const std::string_view line = input.substr(start, from == std::string_view::npos ? from : from - start);
-    const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos) continue;
-    head.Headers.Add(std::string(Foundation::TrimBlanks(line.substr(0, colon))),
-                     std::string(Foundation::TrimBlanks(line.substr(colon + 1))));
+    const Net::HeaderLine read = Net::ReadHeaderLine(line);
+    if (read.LineKind == Net::HeaderLine::Kind::Field) head.Headers.Add(std::string(read.Name), std::string(read.Value));
   }
 
   if (const auto length = head.ContentLength()) Require(*length >= 0);

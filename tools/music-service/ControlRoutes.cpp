@@ -3,11 +3,11 @@
 // another), under /control/. Every request must carry the control
 // token printed at start-up in the X-Control-Token header.
 
-#include <charconv>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "tools/music-service/DecimalNumber.h"
 #include "tools/music-service/LibraryFile.h"
 #include "tools/music-service/LibraryJson.h"
 #include "tools/music-service/Replies.h"
@@ -41,10 +41,7 @@ void SendJson(httplib::Response& response, const json& value) {
 }
 
 std::uint64_t NumberParameter(const httplib::Request& request, std::string_view name) {
-  const std::string text = FieldValue(QueryFields(request), name).value_or("0");
-  std::uint64_t value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
+  return LeadingNumber(FieldValue(QueryFields(request), name).value_or("0"));
 }
 
 // The library a control request is about: that of the account its `account`
@@ -128,14 +125,12 @@ void AddControlRoutes(httplib::Server& server, ServiceContext& context) {
   server.Delete("/control/faults/([0-9]+)",
                 Guarded(context, [&context](const httplib::Request& request, httplib::Response& response) {
                   // Digits that do not fit an id name no fault: a bad request.
-                  const std::string digits = request.matches[1];
-                  int id = 0;
-                  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
-                  if (error != std::errc() || end != digits.data() + digits.size()) {
+                  const auto id = WholeNumber<int>(request.matches[1].str());
+                  if (!id) {
                     SendErrorPage(response, 400, "That fault id is out of range.");
                     return;
                   }
-                  if (!context.Faults.Remove(id)) {
+                  if (!context.Faults.Remove(*id)) {
                     SendErrorPage(response, 404, "No such fault.");
                     return;
                   }

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -14,6 +13,7 @@
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "tools/music-service/ArtRenderer.h"
 #include "tools/music-service/ByteRange.h"
+#include "tools/music-service/DecimalNumber.h"
 #include "tools/music-service/LibraryJson.h"
 #include "tools/music-service/Replies.h"
 #include "tools/music-service/Routes.h"
@@ -193,11 +193,12 @@ void ServeArt(ServiceContext& context, const httplib::Request& request, httplib:
   if (!ApplyFaultsBeforeReply(context, plan, response)) return;
   int pixels = DefaultArtPixels;
   if (!sizeText.empty()) {
-    const auto result = std::from_chars(sizeText.data(), sizeText.data() + sizeText.size(), pixels);
-    if (result.ec != std::errc() || pixels < 1 || pixels > P::ArtMaxPixels) {
+    const auto asked = WholeNumber<int>(sizeText);
+    if (!asked || *asked < 1 || *asked > P::ArtMaxPixels) {
       SendErrorPage(response, 400, "Art is served from 1 to " + std::to_string(P::ArtMaxPixels) + " pixels.");
       return;
     }
+    pixels = *asked;
   }
   const bool known = std::any_of(context.Accounts.begin(), context.Accounts.end(), [&](const ServiceAccount& account) {
     return account.Library->Read(

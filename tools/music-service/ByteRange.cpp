@@ -1,7 +1,6 @@
 #include "tools/music-service/ByteRange.h"
 
-#include <charconv>
-#include <optional>
+#include "tools/music-service/DecimalNumber.h"
 
 namespace LocalService {
 namespace {
@@ -10,14 +9,6 @@ std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   return text;
-}
-
-std::optional<std::uint64_t> ParseNumber(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  std::uint64_t value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
-  return value;
 }
 
 }  // namespace
@@ -37,18 +28,18 @@ ByteRange ResolveByteRange(std::string_view header, std::uint64_t fileSize) noex
   range.Kind = ByteRange::Extent::Part;
   if (firstText.empty()) {
     // "bytes=-N": the last N bytes.
-    const auto suffix = ParseNumber(lastText);
+    const auto suffix = WholeNumber<std::uint64_t>(lastText);
     if (!suffix) return {};
     if (*suffix == 0 || fileSize == 0) return {ByteRange::Extent::Unsatisfiable, 0, 0};
     range.First = *suffix >= fileSize ? 0 : fileSize - *suffix;
     range.Last = fileSize - 1;
     return range;
   }
-  const auto first = ParseNumber(firstText);
+  const auto first = WholeNumber<std::uint64_t>(firstText);
   if (!first) return {};
   std::uint64_t last = fileSize == 0 ? 0 : fileSize - 1;
   if (!lastText.empty()) {
-    const auto parsedLast = ParseNumber(lastText);
+    const auto parsedLast = WholeNumber<std::uint64_t>(lastText);
     if (!parsedLast || *parsedLast < *first) return {};
     if (*parsedLast < last) last = *parsedLast;
   }

@@ -1,9 +1,10 @@
 #include "tools/music-service/FaultSpec.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <utility>
+
+#include "tools/music-service/DecimalNumber.h"
 
 namespace LocalService {
 namespace {
@@ -38,12 +39,9 @@ constexpr std::array<KindInfo, 10> Kinds{{
 
 template <typename Number>
 Number ParseUnsigned(std::string_view spec, std::string_view key, std::string_view text) {
-  Number value{};
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) {
-    Fail(spec, std::string(key) + " wants a whole number, not \"" + std::string(text) + "\"");
-  }
-  return value;
+  const auto value = WholeNumber<Number>(text);
+  if (!value) Fail(spec, std::string(key) + " wants a whole number, not \"" + std::string(text) + "\"");
+  return *value;
 }
 
 double ParseSeconds(std::string_view spec, std::string_view text) {

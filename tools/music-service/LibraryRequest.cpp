@@ -1,9 +1,9 @@
 #include "tools/music-service/LibraryRequest.h"
 
-#include <charconv>
 #include <cstdint>
 
 #include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "tools/music-service/DecimalNumber.h"
 #include "tools/music-service/FormCodec.h"
 
 namespace LocalService {
@@ -35,9 +35,7 @@ ListingCursor ListingStart(const json& value, std::int32_t libraryState, std::ui
     if (point->is_number_integer()) {
       since = point->get<std::int64_t>();
     } else if (point->is_string()) {
-      const std::string& text = point->get_ref<const std::string&>();
-      const auto result = std::from_chars(text.data(), text.data() + text.size(), since);
-      if (result.ec != std::errc() || result.ptr != text.data() + text.size()) since = -1;
+      since = WholeNumber<std::int64_t>(point->get_ref<const std::string&>()).value_or(-1);
     }
     if (since < 0 || since > INT32_MAX) throw BadRequest{"the update point must be a state number"};
     cursor.Since = static_cast<std::int32_t>(since);

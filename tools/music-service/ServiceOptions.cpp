@@ -1,22 +1,21 @@
 #include "tools/music-service/ServiceOptions.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <filesystem>
+
+#include "tools/music-service/DecimalNumber.h"
 
 namespace LocalService {
 namespace {
 
 template <typename Number>
 Number ParseNumber(const std::string& option, const std::string& text, Number low, Number high) {
-  Number value{};
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size() || value < low ||
-      value > high) {
+  const auto value = WholeNumber<Number>(text);
+  if (!value || *value < low || *value > high) {
     throw UsageError(option + " wants a number from " + std::to_string(low) + " to " + std::to_string(high) +
                      ", not \"" + text + "\"");
   }
-  return value;
+  return *value;
 }
 
 double ParseSeconds(const std::string& text) {

@@ -1,7 +1,7 @@
 #pragma once
 // The client of the music-library service: the base address, the session
 // token, the sign-in transport (web pages whose cookies go into the shared
-// cookie store), the stream address and the song request, and the three
+// cookie store), the stream address and the song request, and the four
 // alerts.
 //
 // The sign-in exchange (MusicServiceSignIn.cpp) runs on the caller's worker
@@ -227,6 +227,9 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // again and again of a service that is down).
   void ShowNoReplyAlert() const;
   void ShowStreamRefusedAlert() const;
+  // The service has ended the session: the user must sign in again. None
+  // while the last one shown is still up, as for ShowNoReplyAlert.
+  void ShowSessionEndedAlert() const;
 
  private:
   // Shows the question on the main thread and waits for the answer, polling

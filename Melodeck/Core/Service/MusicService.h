@@ -74,8 +74,19 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // password, Net::HttpException when a page cannot be loaded (Aborted once
   // PauseRefreshes is called), and MusicServiceError (BadReply) for a status
   // reply that is not a JSON object. Never on the main thread: a second step
-  // waits for the user's answer there.
+  // waits for the user's answer there. Runs in this client's sign-in turn
+  // (below): a second sign-in waits for the one under way.
   bool SignInCore(const std::string& accountName, const std::string& password);
+  // One sign-in of this client at a time: the exchange writes the shared
+  // cookie store and the session token, so two at once (the stored
+  // account's at start-up and one from the settings screen) would mix their
+  // sessions. Waits (logged) while another thread holds the turn; the
+  // thread holding it may take it again (SignInCore within a caller's turn).
+  // A caller that changes the session around a sign-in (sets it aside and
+  // gives it back) holds the turn across both. The holder's requests end
+  // with the client's stop and with PauseRefreshes, so no wait outlasts
+  // them. Not on the main thread.
+  std::unique_lock<std::recursive_mutex> WaitForSignInTurn();
   // The session token, "name=value": the session cookie the store holds for
   // the service, else the first fitting cookie the token page sets; "".
   std::string GetSessionToken(const std::string& tokenPageAddress);
@@ -291,6 +302,7 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   EditReply PostEdit(std::string_view path, const std::string& value) const;
 
   const std::string baseAddress_;
+  std::recursive_mutex signInTurn_;
   std::mutex confirmedMutex_;
   std::function<void()> sessionConfirmed_;  // guarded by confirmedMutex_
   mutable std::mutex tokenMutex_;

@@ -49,6 +49,7 @@ inline constexpr std::string_view LogCookiesNotSaved = "Cookie file not saved: "
 inline constexpr std::string_view LogSignInWithStoredCookies = "Signing in with stored cookies: ";
 inline constexpr std::string_view LogSignInReachability = "Signing in, internet connection: ";
 inline constexpr std::string_view LogNoChallengePrompt = "Sign-in second step, no one to ask: ";
+inline constexpr std::string_view LogSignInWaits = "Sign-in waits: ";
 
 inline constexpr std::string_view LogSongWithoutId = "Library song without an identifier skipped: ";
 inline constexpr std::string_view LogBatchNotRolledBack = "Library batch not rolled back: ";

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -123,6 +124,11 @@ SignInAttempt::Outcome SignInAttempt::Run(const Credentials& credentials) {
       change->PrepareClient(*newClient);
       client = std::move(newClient);
     }
+    // Held until the kept session is back: it would otherwise be set aside
+    // and given back over the session that the stored account's sign-in
+    // (at start-up) may be establishing on this client meanwhile.
+    std::unique_lock<std::recursive_mutex> turn;
+    if (auto* service = dynamic_cast<MusicService*>(client.get())) turn = service->WaitForSignInTurn();
     // Destroyed before `change` on a failure: the store holds the old
     // account's cookies again once the change gives them back.
     std::optional<KeptSessionSetAside> keptSession;

@@ -12,7 +12,9 @@
 // sign-in lets a client in without the password, so it stands only for the
 // stored name and password: other values go through the whole exchange,
 // with the kept session (cookies and token) set aside and given back when
-// it fails.
+// it fails. A sign-in of the same client still under way (the stored
+// account's at start-up) is waited for first, so neither writes its session
+// over the other's.
 //
 // Success: the credentials are stored first (a store that fails counts as a
 // failure), then the client is current. Failure (a refusal, a cancelled

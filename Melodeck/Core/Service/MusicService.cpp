@@ -75,9 +75,13 @@ std::string MusicService::GetStreamUrl(const std::string& songId, std::shared_pt
     switch (error.Kind()) {
       case Net::HttpErrorKind::Status:
         // A refusal stays a refusal whatever the status says.
-        if (!IsStreamRefusal(error.Body())) throw;
-        reply = error.Body();
-        break;
+        if (IsStreamRefusal(error.Body())) {
+          reply = error.Body();
+          break;
+        }
+        // No song plays until the user signs in again, and only they can.
+        if (error.Status() == Protocol::SessionEndedStatus) ShowSessionEndedAlert();
+        throw;
       case Net::HttpErrorKind::Connect:
       case Net::HttpErrorKind::Timeout:
       case Net::HttpErrorKind::Transfer:
@@ -163,6 +167,13 @@ void MusicService::ShowNoReplyAlert() const {
 
 void MusicService::ShowStreamRefusedAlert() const {
   PostAlert(ServiceTexts::StreamRefusedAlertTitle, ServiceTexts::StreamRefusedAlertMessage);
+}
+
+void MusicService::ShowSessionEndedAlert() const {
+  // As for the no-reply alert: every attempt at every queued song meets the
+  // ended session.
+  static std::weak_ptr<UIKit::UIAlertView> shown;
+  PostAlert(ServiceTexts::SessionEndedAlertTitle, ServiceTexts::SessionEndedAlertMessage, &shown);
 }
 
 }  // namespace Melodeck

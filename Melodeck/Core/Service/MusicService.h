@@ -1,7 +1,7 @@
 #pragma once
 // The client of the music-library service: the base address, the session
 // token, the sign-in transport (web pages whose cookies go into the shared
-// cookie store), the stream address and the song request, and the three
+// cookie store), the stream address and the song request, and the four
 // alerts.
 //
 // The sign-in exchange (MusicServiceSignIn.cpp) runs on the caller's worker
@@ -74,8 +74,19 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // password, Net::HttpException when a page cannot be loaded (Aborted once
   // PauseRefreshes is called), and MusicServiceError (BadReply) for a status
   // reply that is not a JSON object. Never on the main thread: a second step
-  // waits for the user's answer there.
+  // waits for the user's answer there. Runs in this client's sign-in turn
+  // (below): a second sign-in waits for the one under way.
   bool SignInCore(const std::string& accountName, const std::string& password);
+  // One sign-in of this client at a time: the exchange writes the shared
+  // cookie store and the session token, so two at once (the stored
+  // account's at start-up and one from the settings screen) would mix their
+  // sessions. Waits (logged) while another thread holds the turn; the
+  // thread holding it may take it again (SignInCore within a caller's turn).
+  // A caller that changes the session around a sign-in (sets it aside and
+  // gives it back) holds the turn across both. The holder's requests end
+  // with the client's stop and with PauseRefreshes, so no wait outlasts
+  // them. Not on the main thread.
+  std::unique_lock<std::recursive_mutex> WaitForSignInTurn();
   // The session token, "name=value": the session cookie the store holds for
   // the service, else the first fitting cookie the token page sets; "".
   std::string GetSessionToken(const std::string& tokenPageAddress);
@@ -227,6 +238,9 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // again and again of a service that is down).
   void ShowNoReplyAlert() const;
   void ShowStreamRefusedAlert() const;
+  // The service has ended the session: the user must sign in again. None
+  // while the last one shown is still up, as for ShowNoReplyAlert.
+  void ShowSessionEndedAlert() const;
 
  private:
   // Shows the question on the main thread and waits for the answer, polling
@@ -288,6 +302,7 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   EditReply PostEdit(std::string_view path, const std::string& value) const;
 
   const std::string baseAddress_;
+  std::recursive_mutex signInTurn_;
   std::mutex confirmedMutex_;
   std::function<void()> sessionConfirmed_;  // guarded by confirmedMutex_
   mutable std::mutex tokenMutex_;

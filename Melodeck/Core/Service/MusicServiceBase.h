@@ -55,11 +55,14 @@ class MusicServiceBase {
   // 2. The song's stream address, or ServiceTexts::StreamFailure when the
   // service refuses the stream (after posting the refusal alert). Throws
   // MusicServiceError (NoReply) when the service sends nothing (after posting
-  // the no-reply alert), Net::HttpException (Aborted) once `abort` fires,
-  // and other errors for a bad reply. Without `abort` the request carries the
-  // client's own (TransferStop); one given takes its place, so StopTransfers
-  // does not end that request and its caller ends it itself (the download
-  // queue, which the app's stop ends right after the client's requests).
+  // the no-reply alert), Net::HttpException (Status) when the service has
+  // ended the session (after posting the session-ended alert) or answers
+  // with another error status, Net::HttpException (Aborted) once `abort`
+  // fires, and other errors for a bad reply. Without `abort` the request
+  // carries the client's own (TransferStop); one given takes its place, so
+  // StopTransfers does not end that request and its caller ends it itself
+  // (the download queue, which the app's stop ends right after the client's
+  // requests).
   virtual std::string GetStreamUrl(const std::string& songId, std::shared_ptr<Net::AbortSignal> abort = {}) = 0;
   // 3, 4. The status request, then a library or playlists refresh; true
   // when one was started or is already running.

@@ -70,6 +70,7 @@ bool MusicService::SignInCore(const std::string& accountName, const std::string&
   // For WaitForRefreshes: a pause ends the exchange's requests (they carry
   // PauseStop), and an account change waits until it has ended.
   const CallCount counted(refreshLock_, callsUnderWay_, callsDone_);
+  const auto turn = WaitForSignInTurn();
   const NetworkActivityScope activity;
   const std::string tokenPage = Address(P::TokenPagePath);
 
@@ -175,6 +176,15 @@ bool MusicService::SignInCore(const std::string& accountName, const std::string&
   SetIsSignedIn(true);
   SaveCookiesOrLog();
   return RefreshLibrary();
+}
+
+std::unique_lock<std::recursive_mutex> MusicService::WaitForSignInTurn() {
+  std::unique_lock turn(signInTurn_, std::try_to_lock);
+  if (!turn.owns_lock()) {
+    Foundation::Log(ServiceTexts::LogSignInWaits, "another sign-in of this client is under way");
+    turn.lock();
+  }
+  return turn;
 }
 
 void MusicService::SaveCookiesOrLog() {

@@ -38,6 +38,9 @@ inline constexpr std::string_view NoReplyAlertTitle = "No reply";
 inline constexpr std::string_view NoReplyAlertMessage = "The music service did not answer. Please try again later.";
 inline constexpr std::string_view StreamRefusedAlertTitle = "Song not available";
 inline constexpr std::string_view StreamRefusedAlertMessage = "The music service would not stream this song.";
+inline constexpr std::string_view SessionEndedAlertTitle = "Signed out";
+inline constexpr std::string_view SessionEndedAlertMessage =
+    "Your session with the music service has ended. Sign in again in the settings to play songs.";
 
 // Log lines (a fixed text, then a value).
 inline constexpr std::string_view LogLibraryRequest = "Service request: ";
@@ -46,6 +49,7 @@ inline constexpr std::string_view LogCookiesNotSaved = "Cookie file not saved: "
 inline constexpr std::string_view LogSignInWithStoredCookies = "Signing in with stored cookies: ";
 inline constexpr std::string_view LogSignInReachability = "Signing in, internet connection: ";
 inline constexpr std::string_view LogNoChallengePrompt = "Sign-in second step, no one to ask: ";
+inline constexpr std::string_view LogSignInWaits = "Sign-in waits: ";
 
 inline constexpr std::string_view LogSongWithoutId = "Library song without an identifier skipped: ";
 inline constexpr std::string_view LogBatchNotRolledBack = "Library batch not rolled back: ";

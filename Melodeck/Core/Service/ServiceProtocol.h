@@ -29,6 +29,10 @@
 
 namespace Melodeck::Protocol {
 
+// The status of the error page a request without a valid session gets: the
+// session has ended (or never was) and only a new sign-in helps.
+inline constexpr int SessionEndedStatus = 401;
+
 // ---------------------------------------------------------------------------
 // Sign-in site
 // ---------------------------------------------------------------------------

@@ -6,7 +6,8 @@
 // now-playing record; a slowly served song shows its listed length from the
 // first tick and a release of the slider at 0.9 while a third of it is
 // downloaded plays on from within the downloaded bytes; a seek before the
-// service has answered does nothing.
+// service has answered does nothing; a song played after the service ended
+// the session says so once, and plays once signed in again.
 
 #include <gtest/gtest.h>
 
@@ -21,9 +22,11 @@
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Service/MusicService.h"
+#include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Melodeck/Core/ServiceAddress.h"
 #include "Melodeck/Playback/AppPlayerHost.h"
 #include "Melodeck/Playback/CachedAudioStream.h"
+#include "Melodeck/Playback/OfflineManager.h"
 #include "Melodeck/Playback/StreamingPlayer.h"
 #include "Melodeck/Screens/PlayerTexts.h"
 #include "Melodeck/Screens/PlayerViewController.h"
@@ -328,6 +331,36 @@ TEST_F(PlayerScreenServiceTest, ASeekBeforeAnyReplyDoesNothing) {
   Tick();
   EXPECT_EQ(player_->Slider()->Value(), 0.0f);
   EXPECT_EQ(player_->Detail()->ElapsedLabel()->Text(), "0:00");
+}
+
+// The service ends the session while the app runs: a song played then gets
+// no stream address however often the download queue asks. The user is told
+// so once, not once for every attempt at every queued song, and signed in
+// again as the alert says, hears the song.
+TEST_F(PlayerScreenServiceTest, ASongAfterTheSessionEndedSaysSoOnceAndPlaysOnceSignedInAgain) {
+  const auto downloads = std::dynamic_pointer_cast<OfflineManager>(AppState::Downloads());
+  ASSERT_TRUE(downloads);
+  service_->ExpireSessions();
+  AppState::PlayPlaylist(LibrarySong("s1"), *AppState::Playlists()[0]);
+  ASSERT_TRUE(MelodeckTest::PumpUntil(
+      [&] { return log_.Contains("Download failed 5 times: ") && !downloads->WorkerRunning(); }, 60s))
+      << "the download queue gave up";
+  MelodeckTest::PumpUntilIdle();
+  std::vector<std::shared_ptr<UIKit::UIAlertView>> told;
+  for (const auto& alert : UIKit::UIAlertView::ShownAlerts()) {
+    if (alert->Title() == ServiceTexts::SessionEndedAlertTitle) told.push_back(alert);
+  }
+  ASSERT_EQ(told.size(), 1u) << "the user is told once that the session has ended";
+  EXPECT_EQ(told[0]->Message(), ServiceTexts::SessionEndedAlertMessage);
+  EXPECT_NE(AppState::Player()->State(), StreamingPlayer::Playing);
+  told[0]->TapButton(told[0]->CancelButtonIndex());
+
+  // As the settings screen signs in again as the same account.
+  bool signedIn = false;
+  AppState::CurrentAccount()->SignIn(service_->Account(), service_->Password(),
+                                     [&](bool result) { signedIn = result; });
+  ASSERT_TRUE(signedIn);
+  PlayFrom("s1");
 }
 
 }  // namespace

@@ -3,14 +3,18 @@
 // and cancelled, the service down, a name with spaces round it, a password
 // with spaces), the validation alert without a request, a refused attempt
 // whose client the next one reuses, the settings switch stored at once and
-// the settings screen's own sign-in.
+// the settings screen's own sign-in, also while the stored account's is
+// still under way.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <ostream>
 #include <optional>
@@ -20,12 +24,14 @@
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
+#include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "Melodeck/Screens/AccountController.h"
 #include "Melodeck/Screens/ScreenTexts.h"
 #include "Melodeck/Screens/SettingsViewController.h"
 #include "Platform/Net/CookieStore.h"
 #include "Platform/UIKit/UINavigationItem.h"
 #include "tests/Melodeck/Screens/SignInScreensFixture.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/LogCapture.h"
 
 namespace Melodeck {
@@ -320,6 +326,64 @@ TEST_F(SignInScreensTest, AWrongPasswordInTheSettingsIsRefusedWhileTheSessionSta
   EXPECT_EQ(AccountState::Now(service.Account()), before);
   EXPECT_EQ(MusicServiceBase::SharedCookies()->All(), cookies);
   EXPECT_TRUE(client->IsSignedIn());
+}
+
+// The same while the stored account's sign-in, as the first list screen
+// starts it, is still under way on the same client (the service holds its
+// token page): the attempt sets the kept session aside and gives it back,
+// and that must not happen over the session the first sign-in gets
+// meanwhile. Once both are over the client still works: its session token
+// and its session cookie are the service's.
+TEST_F(SignInScreensTest, AWrongPasswordInTheSettingsWhileTheStoredAccountSignsInLeavesThatSessionWorking) {
+  auto& service = StartService();
+  AppSettings::SetPassword(service.Password());
+  AppSettings::SetUserName(service.Account());
+  const auto client = std::make_shared<MusicService>(MusicServiceBase::CookieFileFor(service.Account()).string());
+  AppState::SetCurrentAccount(client);
+  const int heldTokenPage = service.AddFault("stall:on=token,count=1");
+  auto stored = std::async(std::launch::async, [&] {
+    bool signedIn = false;
+    client->SignIn(service.Account(), service.Password(), [&](bool result) { signedIn = result; });
+    return signedIn;
+  });
+  // Whichever way the test ends, nothing stays held for `stored` to wait on.
+  struct ReleaseHeld {
+    MelodeckTest::MusicServiceFixture& service;
+    ~ReleaseHeld() { service.ClearFaults(); }
+  } releaseHeld{service};
+  ASSERT_TRUE(service.WaitUntilHeld(Protocol::TokenPagePath));
+  // The attempt's own form is held too, should it get that far meanwhile.
+  const int heldForm = service.AddFault("stall:on=signin,count=1");
+  const auto formHeld = [&] {
+    const auto log = service.RequestLog();
+    return std::any_of(log.begin(), log.end(), [](const MelodeckTest::LoggedRequest& request) {
+      return request.Path == Protocol::SignInFormPath && request.Status == 0;
+    });
+  };
+
+  MelodeckTest::LogCapture log;
+  auto settings = std::make_shared<SettingsViewController>();
+  Present(settings);
+  ui_.Tap(*settings->PasswordField());
+  ui_.Type("x");
+  ui_.ReturnWithoutSettling();
+  ASSERT_TRUE(MelodeckTest::Eventually([&] { return log.Contains(ServiceTexts::LogSignInWaits) || formHeld(); }));
+  service.RemoveFault(heldTokenPage);
+  ASSERT_TRUE(PumpUntil([&] { return stored.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+  EXPECT_TRUE(stored.get()) << "the stored account signed in";
+  service.RemoveFault(heldForm);
+  ASSERT_TRUE(WaitForOutcome(*settings));
+  ASSERT_NE(settings->Alert(), nullptr);
+  EXPECT_EQ(settings->Alert()->Message(), ServiceTexts::SignInRefusedMessage);
+  ASSERT_TRUE(PumpUntil([&] { return !client->LibraryRefreshBusy() && !client->PlaylistRefreshBusy(); }));
+
+  service.ClearRequestLog();
+  std::atomic<bool> done{false};
+  EXPECT_TRUE(client->RefreshLibrary([&] { done = true; })) << "the session token is the service's";
+  ASSERT_TRUE(PumpUntil([&] { return done.load() && !client->PlaylistRefreshBusy(); }));
+  EXPECT_NO_THROW(client->GetStreamUrl(service.Library()["songs"][0]["id"].get<std::string>()))
+      << "the session cookie is the service's";
+  for (const auto& request : service.RequestLog()) EXPECT_LT(request.Status, 400) << request.Path;
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "Platform/CoreGraphics/PangoSupport.h"
 
 namespace CoreGraphics {
@@ -24,11 +27,28 @@ void CGTextLayout::SetText(std::string_view text) {
   pango_layout_set_text(layout_.get(), text.data(), static_cast<int>(text.size()));
 }
 
-void CGTextLayout::SetFont(const CGFont& font) { pango_layout_set_font_description(layout_.get(), font.Description()); }
+void CGTextLayout::SetFont(const CGFont& font) {
+  pango_layout_set_font_description(layout_.get(), font.Description());
+  ApplyWidth();
+}
 
 void CGTextLayout::SetWidth(std::optional<CGFloat> width) {
   width_ = width;
-  pango_layout_set_width(layout_.get(), width ? static_cast<int>(std::max<CGFloat>(*width, 0) * PANGO_SCALE) : -1);
+  ApplyWidth();
+}
+
+void CGTextLayout::ApplyWidth() {
+  // The text library's line breaking can abort the process (a failed
+  // assertion) on lines narrower than one of their characters: a space
+  // before a combining mark of another script, two points wide, is enough.
+  // Lines that narrow hold a character or less anyway, so under one em the
+  // text is laid out unwrapped; Size still reports at most the width, and
+  // callers clip to it.
+  const PangoFontDescription* font = pango_layout_get_font_description(layout_.get());
+  const CGFloat em = font ? FromPango(pango_font_description_get_size(font)) : 0;
+  const bool wraps = width_ && *width_ >= em;
+  const CGFloat widest = std::numeric_limits<int>::max() / PANGO_SCALE;
+  pango_layout_set_width(layout_.get(), wraps ? static_cast<int>(std::min(*width_, widest) * PANGO_SCALE) : -1);
 }
 
 void CGTextLayout::SetWrap(Wrap wrap) {

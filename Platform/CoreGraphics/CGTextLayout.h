@@ -31,7 +31,8 @@ class CGTextLayout {
   void SetText(std::string_view text);
   void SetFont(const CGFont& font);
   // Wrapping or ellipsizing width; none lays out one unbounded line per
-  // paragraph.
+  // paragraph, and so does a width under the font's size (an em), which no
+  // line can be broken to fit.
   void SetWidth(std::optional<CGFloat> width);
   void SetWrap(Wrap wrap);
   void SetEllipsize(Ellipsize ellipsize);
@@ -56,6 +57,9 @@ class CGTextLayout {
   void AddToPath(cairo_t* cr, CGPoint origin) const;
 
  private:
+  // Hands the width to the text library, or none under one em (SetWidth).
+  void ApplyWidth();
+
   PangoLayoutPtr layout_;
   std::optional<CGFloat> width_;
   int maxLines_ = 0;

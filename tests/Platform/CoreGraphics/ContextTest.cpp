@@ -292,6 +292,28 @@ TEST(CGTextLayout, MeasuringIsStableForAFixedFont) {
   EXPECT_NEAR(wrapped.Size().Height, 2 * a.Height, 2);
 }
 
+// A line narrower than one character cannot be broken to fit: such widths
+// lay the text out on one line (the text library aborted on some of them,
+// a space before a combining mark of another script among them), while a
+// width of an em or more wraps as usual.
+TEST(CGTextLayout, AWidthUnderOneCharacterLaysTheTextOutUnbroken) {
+  const CGFont font(13);
+  for (const char* text : {" \u07EEp", "one two", "\u07EE \u07EE"}) {
+    for (const CGFloat width : {0.0, 1.0, 2.0, 12.9}) {
+      for (const auto wrap : {CGTextLayout::Wrap::Word, CGTextLayout::Wrap::Character}) {
+        CGTextLayout layout(text, font);
+        layout.SetWrap(wrap);
+        layout.SetWidth(width);
+        EXPECT_EQ(layout.LineCount(), 1) << text << " at " << width;
+        EXPECT_LE(layout.Size().Width, width) << text << " at " << width;
+      }
+    }
+  }
+  CGTextLayout wrapped("one two", font);
+  wrapped.SetWidth(13);
+  EXPECT_GT(wrapped.LineCount(), 1);
+}
+
 TEST(CGFont, NamesMapToTheInstalledFamilies) {
   EXPECT_STREQ(CGFont::FromName("Helvetica", 12).FamilyName(), "DejaVu Sans");
   EXPECT_TRUE(CGFont::FromName("Helvetica-Bold", 12).Bold());

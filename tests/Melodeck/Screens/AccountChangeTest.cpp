@@ -268,8 +268,14 @@ TEST_P(FailedAccountChangeTest, LeavesTheFirstAccountWorkingAndEverythingAsItWas
   const std::string address = first->GetStreamUrl(firstSong);
   EXPECT_TRUE(address.starts_with("http://")) << address;
   EXPECT_NO_THROW(first->FetchLibraryPage(first->SessionToken(), ""));
-  const auto requests = service.RequestLog(mark);
-  ASSERT_EQ(requests.size(), 2u);
+  // The service notes a reply's status once it has sent it, which can be
+  // after the client has read it.
+  std::vector<MelodeckTest::LoggedRequest> requests;
+  ASSERT_TRUE(MelodeckTest::Eventually([&] {
+    requests = service.RequestLog(mark);
+    return requests.size() == 2 &&
+           std::none_of(requests.begin(), requests.end(), [](const auto& request) { return request.Status == 0; });
+  }));
   for (const auto& request : requests) {
     EXPECT_EQ(request.Account, service.Account()) << request.Path;
     EXPECT_EQ(request.Status, 200) << request.Path;

@@ -69,12 +69,18 @@ void AccountChange::ResumeDownloads(OfflineManager::QueueOnResume queue) noexcep
 void AccountChange::PrepareClient(MusicService& newClient) {
   newClient.SetSessionConfirmedAction([this] { EmptyLibrary(); });
   // The app's stop ends the current client's requests, and the new client
-  // is not current yet.
-  if (oldClient_) oldClient_->TransferStop()->Forward(newClient.TransferStop());
+  // is not current yet. The old client's stop reaches it through a signal
+  // of this change's own, which the commit drops: the old client stops its
+  // requests as it goes, and that must not end the new one's.
+  if (!oldClient_) return;
+  stopUntilCommit_ = std::make_shared<Net::AbortSignal>();
+  stopUntilCommit_->Forward(newClient.TransferStop());
+  oldClient_->TransferStop()->Forward(stopUntilCommit_);
 }
 
 void AccountChange::Commit(std::shared_ptr<MusicServiceBase> newClient) {
   AppState::SetCurrentAccount(std::move(newClient));
+  stopUntilCommit_.reset();
   committed_ = true;
   ResumeDownloads(OfflineManager::QueueOnResume::Empty);
 }

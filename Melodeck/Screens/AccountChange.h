@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "Melodeck/Playback/OfflineManager.h"
+#include "Platform/Net/AbortSignal.h"
 #include "Platform/Net/Cookie.h"
 
 namespace Melodeck {
@@ -53,12 +54,13 @@ class AccountChange {
   AccountChange& operator=(const AccountChange&) = delete;
 
   // Gives the new client the action that empties the library once its
-  // session stands, and ends its requests whenever the old client's end
-  // (the app's stop ends the current client's). The client must not
-  // outlive this object unless committed. Throws std::bad_alloc.
+  // session stands, and, until the commit, ends its requests whenever the
+  // old client's end (the app's stop ends the current client's). The client
+  // must not outlive this object unless committed. Throws std::bad_alloc.
   void PrepareClient(MusicService& newClient);
-  // The new client has signed in: it becomes current. The old client is
-  // released with this object (on the worker thread).
+  // The new client has signed in: it becomes current, and the old client's
+  // stop no longer reaches it. The old client is released with this object
+  // (on the worker thread), stopping only its own requests.
   void Commit(std::shared_ptr<MusicServiceBase> newClient);
 
  private:
@@ -78,6 +80,9 @@ class AccountChange {
   void ResumeDownloads(OfflineManager::QueueOnResume queue) noexcept;
 
   std::shared_ptr<MusicServiceBase> oldClient_;
+  // Fired by the old client's stop, it fires the new client's; held only
+  // here, so dropping it ends the link (the old signal holds it weakly).
+  std::shared_ptr<Net::AbortSignal> stopUntilCommit_;
   std::shared_ptr<OfflineManager> downloads_;
   std::vector<Net::Cookie> oldCookies_;
   Bookkeeping oldBookkeeping_;

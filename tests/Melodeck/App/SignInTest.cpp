@@ -1,23 +1,34 @@
 // The first start without a stored account: the sign-in screen. Typing the
 // account and password and Return shows the progress box, then the tab bar,
-// and the import runs; a wrong password shows the sign-in error alert, keeps
+// and the import runs; then the settings screen signs in as a second
+// account, whose library takes the place of the first's and whose edits
+// reach the service. A wrong password shows the sign-in error alert, keeps
 // the fields as typed and stores no account.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Screens/AccountController.h"
 #include "Melodeck/Screens/ScreenTexts.h"
+#include "Melodeck/Screens/SettingsViewController.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UINavigationBar.h"
+#include "Platform/UIKit/UINavigationController.h"
 #include "QuorvelsLib/LumoProgressHUD.h"
 #include "tests/Melodeck/App/EndToEndApp.h"
 #include "tests/Melodeck/App/RoadLibrary.h"
 #include "tests/Melodeck/App/StoredState.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MusicServiceFixture.h"
+#include "tests/support/RowAccessory.h"
 #include "tests/support/SecretsScan.h"
+#include "tests/support/ShownRows.h"
 #include "tests/support/TempAppRoot.h"
 
 namespace MelodeckTest {
@@ -25,17 +36,33 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Taps the fields and types into them as a person does, ending with Return.
+constexpr const char* kSecondAccount = "second@example.test";
+constexpr const char* kSecondLibrary = R"({"library_state": 7, "songs": [
+  {"id": "b1", "title": "Second One", "artist": "B Artist", "album": "B Album", "track": 1, "seconds": 1},
+  {"id": "b2", "title": "Second Two", "artist": "B Artist", "album": "B Album", "track": 2, "seconds": 1}],
+  "playlists": [{"id": "bp", "title": "Second's list", "songs": ["b1"]}]})";
+
+// Taps the fields and types into them as a person does, ending with Return:
+// what a field holds is deleted first.
 void TypeAccount(UIKitDriver& ui, Melodeck::SignInScreen& screen, std::string_view account, std::string_view password) {
   ui.Tap(*screen.EmailField());
+  for (std::size_t left = screen.EmailField()->Text().size(); left > 0; --left) ui.Backspace();
   ui.Type(account);
   ui.Return();  // on to the password field
+  for (std::size_t left = screen.PasswordField()->Text().size(); left > 0; --left) ui.Backspace();
   ui.Type(password);
   ui.Return();
 }
 
-TEST(SignInTest, TypedAccountSignsInThenTheTabBarAndTheImport) {
-  MusicServiceFixture service(RoadService());
+bool Lists(Melodeck::BaseViewController& screen, const std::string& text) {
+  const std::vector<std::string> texts = ShownTexts(*screen.TableView());
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST(SignInTest, TypedAccountSignsInThenTheSettingsSignInAsAnotherAccount) {
+  MusicServiceOptions options = RoadService();
+  options.MoreAccounts.push_back({.Name = kSecondAccount, .LibraryJson = kSecondLibrary});
+  MusicServiceFixture service(options);
   TempAppRoot root;
   LogCapture logs;
   {
@@ -46,10 +73,37 @@ TEST(SignInTest, TypedAccountSignsInThenTheTabBarAndTheImport) {
     EXPECT_TRUE(screen->Hud()) << "the progress box while the sign-in runs";
     ASSERT_TRUE(app.PumpUntil([&] { return !app.SignInScreen(); }, 60s)) << "the tab bar again";
     ASSERT_TRUE(app.ShowTab(EndToEndApp::Tab::Songs));
-    ASSERT_TRUE(app.PumpUntil([&] { return RowCount(*app.Songs().TableView()) == static_cast<int>(kRoadSongs); }));
+    auto& songs = app.Songs();
+    ASSERT_TRUE(app.PumpUntil([&] { return RowCount(*songs.TableView()) == static_cast<int>(kRoadSongs); }));
     EXPECT_EQ(Melodeck::AppSettings::UserName(), service.Account());
+    ASSERT_TRUE(app.PumpUntil(ClientIdle));
+
+    // The settings button, then the second account typed over the first.
+    app.Ui().Tap(*songs.NavigationController()->NavigationBar()->LeftItemView());
+    const auto settings = std::dynamic_pointer_cast<Melodeck::SettingsViewController>(
+        songs.ModalViewController()->shared_from_this());
+    ASSERT_TRUE(settings);
+    TypeAccount(app.Ui(), *settings, kSecondAccount, service.OtherAccount(0).Password);
+    ASSERT_TRUE(app.PumpUntil([&] { return !songs.ModalViewController(); }, 60s)) << "the lists again";
+    EXPECT_EQ(Melodeck::AppSettings::UserName(), kSecondAccount);
+    ASSERT_TRUE(app.PumpUntil([&] { return ClientIdle() && RowCount(*songs.TableView()) == 2; }))
+        << "rows: " << RowCount(*songs.TableView());
+    ASSERT_TRUE(app.ShowTab(EndToEndApp::Tab::Playlists));
+    EXPECT_TRUE(Lists(app.Playlists(), "Second's list"));
+
+    // An edit as the second account: a new playlist from a song's pop-up.
+    ASSERT_TRUE(app.ShowTab(EndToEndApp::Tab::Songs));
+    ASSERT_TRUE(TapRowAccessory(app.Ui(), *songs.TableView(), "Second Two"));
+    const auto newPlaylist = app.Ui().FindByText(Melodeck::ScreenTexts::PopUpNewPlaylist);
+    ASSERT_TRUE(newPlaylist);
+    app.Ui().Tap(*newPlaylist);
+    EXPECT_TRUE(app.PumpUntil([&] {
+      return !UIKit::UIAlertView::ShownAlerts().empty() || Lists(app.Playlists(), "Second Two");
+    }, 60s));
+    for (const auto& alert : UIKit::UIAlertView::ShownAlerts()) ADD_FAILURE() << alert->Message();
   }
   ExpectSecretsInPlace(root.Path(), service.Password(), logs.Lines());
+  ExpectSecretsInPlace(root.Path(), service.OtherAccount(0).Password, logs.Lines());
 }
 
 TEST(SignInTest, WrongPasswordShowsTheErrorAndStoresNothing) {

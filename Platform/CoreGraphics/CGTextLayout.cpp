@@ -25,6 +25,7 @@ CGTextLayout::CGTextLayout(std::string_view text, const CGFont& font) : CGTextLa
 
 void CGTextLayout::SetText(std::string_view text) {
   pango_layout_set_text(layout_.get(), text.data(), static_cast<int>(text.size()));
+  ApplyWidth();
 }
 
 void CGTextLayout::SetFont(const CGFont& font) {
@@ -38,17 +39,25 @@ void CGTextLayout::SetWidth(std::optional<CGFloat> width) {
 }
 
 void CGTextLayout::ApplyWidth() {
+  const CGFloat widest = std::numeric_limits<int>::max() / PANGO_SCALE;
+  const CGFloat given = width_ && *width_ > 0 ? std::min(*width_, widest) : 0;  // also for no number
+  const int units = width_ ? static_cast<int>(given * PANGO_SCALE) : -1;
+  pango_layout_set_width(layout_.get(), units);
+  if (!width_) return;
   // The text library's line breaking can abort the process (a failed
-  // assertion) on lines narrower than one of their characters: a space
-  // before a combining mark of another script, two points wide, is enough.
-  // Lines that narrow hold a character or less anyway, so under one em the
-  // text is laid out unwrapped; Size still reports at most the width, and
-  // callers clip to it.
+  // assertion) where it must break a line narrower than one of its
+  // characters: a space before a combining mark of another script, two
+  // points wide, is enough. So under one em, text that must be broken is
+  // laid out unbroken instead (such lines hold a character or less anyway;
+  // Size still reports at most the width, and callers clip to it). Text
+  // that fits keeps the width, which its alignment needs.
   const PangoFontDescription* font = pango_layout_get_font_description(layout_.get());
   const CGFloat em = font ? FromPango(pango_font_description_get_size(font)) : 0;
-  const bool wraps = width_ && *width_ >= em;
-  const CGFloat widest = std::numeric_limits<int>::max() / PANGO_SCALE;
-  pango_layout_set_width(layout_.get(), wraps ? static_cast<int>(std::min(*width_, widest) * PANGO_SCALE) : -1);
+  if (given >= em) return;
+  pango_layout_set_width(layout_.get(), -1);
+  PangoRectangle logical;
+  pango_layout_get_extents(layout_.get(), nullptr, &logical);
+  if (logical.width <= units) pango_layout_set_width(layout_.get(), units);
 }
 
 void CGTextLayout::SetWrap(Wrap wrap) {

@@ -31,8 +31,8 @@ class CGTextLayout {
   void SetText(std::string_view text);
   void SetFont(const CGFont& font);
   // Wrapping or ellipsizing width; none lays out one unbounded line per
-  // paragraph, and so does a width under the font's size (an em), which no
-  // line can be broken to fit.
+  // paragraph, and so does a width under the font's size (an em) that the
+  // text does not fit in: no line can be broken to fit that.
   void SetWidth(std::optional<CGFloat> width);
   void SetWrap(Wrap wrap);
   void SetEllipsize(Ellipsize ellipsize);
@@ -57,7 +57,7 @@ class CGTextLayout {
   void AddToPath(cairo_t* cr, CGPoint origin) const;
 
  private:
-  // Hands the width to the text library, or none under one em (SetWidth).
+  // Hands the width to the text library, or none where SetWidth says.
   void ApplyWidth();
 
   PangoLayoutPtr layout_;

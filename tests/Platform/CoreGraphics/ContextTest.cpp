@@ -6,6 +6,7 @@
 #include "Platform/CoreGraphics/CGBitmapContext.h"
 #include "Platform/CoreGraphics/CGPath.h"
 #include "Platform/CoreGraphics/CGTextLayout.h"
+#include "Platform/CoreGraphics/CairoHandles.h"
 
 namespace CoreGraphics {
 namespace {
@@ -292,9 +293,10 @@ TEST(CGTextLayout, MeasuringIsStableForAFixedFont) {
   EXPECT_NEAR(wrapped.Size().Height, 2 * a.Height, 2);
 }
 
-// A line narrower than one character cannot be broken to fit: such widths
-// lay the text out on one line (the text library aborted on some of them,
-// a space before a combining mark of another script among them), while a
+// A line narrower than one character cannot be broken to fit: text that
+// needs breaking at such widths is laid out on one line (the text library
+// aborted on some, a space before a combining mark of another script among
+// them), while text that fits keeps the width its alignment needs, and a
 // width of an em or more wraps as usual.
 TEST(CGTextLayout, AWidthUnderOneCharacterLaysTheTextOutUnbroken) {
   const CGFont font(13);
@@ -312,6 +314,28 @@ TEST(CGTextLayout, AWidthUnderOneCharacterLaysTheTextOutUnbroken) {
   CGTextLayout wrapped("one two", font);
   wrapped.SetWidth(13);
   EXPECT_GT(wrapped.LineCount(), 1);
+
+  // A badge's digit, centred in a box narrower than an em, sits in its middle.
+  const auto inkLeft = [&](CGTextLayout::Alignment alignment) {
+    CGTextLayout digit("3", font);
+    digit.SetAlignment(alignment);
+    digit.SetWidth(12);
+    CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 40));
+    CairoPtr cr(cairo_create(surface.get()));
+    cairo_scale(cr.get(), 2, 2);
+    digit.Draw(cr.get(), {0, 0});
+    cairo_surface_flush(surface.get());
+    for (int x = 0; x < 40; ++x) {
+      for (int y = 0; y < 40; ++y) {
+        if (cairo_image_surface_get_data(surface.get())[y * cairo_image_surface_get_stride(surface.get()) + x * 4 + 3]) {
+          return x;
+        }
+      }
+    }
+    return -1;
+  };
+  EXPECT_GT(inkLeft(CGTextLayout::Alignment::Center), inkLeft(CGTextLayout::Alignment::Left));
+  EXPECT_GT(inkLeft(CGTextLayout::Alignment::Right), inkLeft(CGTextLayout::Alignment::Center));
 }
 
 TEST(CGFont, NamesMapToTheInstalledFamilies) {

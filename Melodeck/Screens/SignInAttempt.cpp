@@ -126,7 +126,9 @@ SignInAttempt::Outcome SignInAttempt::Run(const Credentials& credentials) {
     }
     // Held until the kept session is back: it would otherwise be set aside
     // and given back over the session that the stored account's sign-in
-    // (at start-up) may be establishing on this client meanwhile.
+    // (at start-up) may be establishing on this client meanwhile. `client`
+    // keeps its share until the turn is let go: once current (the commit),
+    // the app's stop may release the client's other share at any moment.
     std::unique_lock<std::recursive_mutex> turn;
     if (auto* service = dynamic_cast<MusicService*>(client.get())) turn = service->WaitForSignInTurn();
     // Destroyed before `change` on a failure: the store holds the old
@@ -138,7 +140,7 @@ SignInAttempt::Outcome SignInAttempt::Run(const Credentials& credentials) {
     if (!signedIn) throw MusicServiceError(MusicServiceError::Kind::NoReply, std::string(ScreenTexts::SignInFailedMessage));
     if (keptSession) keptSession->SignedIn();
     StoreCredentials(credentials);
-    if (change) change->Commit(std::move(client));
+    if (change) change->Commit(client);
     Foundation::Log(ScreenTexts::LogSignInSucceeded, credentials.AccountName);
     return {true, {}};
   } catch (const std::exception& error) {

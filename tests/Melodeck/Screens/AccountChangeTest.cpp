@@ -4,7 +4,9 @@
 // read whole and alone on the lists), failed changes that leave the first
 // account working, and a change while the first account's refresh and a
 // download of its song are held by the service; a change still running
-// when the app stops leaves the released download queue stopped.
+// when the app stops leaves the released download queue stopped, and a stop
+// that releases the new client as the change commits leaves that client to
+// its sign-in until the sign-in ends.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,7 @@
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Playback/CachedAudioStream.h"
 #include "Melodeck/Playback/InstallDownloadQueue.h"
 #include "Melodeck/Playback/OfflineManager.h"
 #include "Melodeck/Screens/AccountChange.h"
@@ -103,6 +106,22 @@ class AccountChangeTest : public MelodeckTest::SignInScreensFixture {
 
   static bool RefreshesDone(const MusicService& client) {
     return !client.LibraryRefreshBusy() && !client.PlaylistRefreshBusy();
+  }
+
+  // SignInFirst, then its library read and on the lists; null (with a
+  // failure) when either does not come.
+  std::shared_ptr<MusicService> SignInFirstWithItsLibrary() {
+    const auto first = SignInFirst();
+    if (!first || !PumpUntil([&] { return RefreshesDone(*first); })) {
+      ADD_FAILURE() << "the first account signed in and its refreshes ended";
+      return nullptr;
+    }
+    AppState::RebuildCaches(true);
+    if (AppState::AllSongs()->empty()) {
+      ADD_FAILURE() << "the first account's songs on the lists";
+      return nullptr;
+    }
+    return first;
   }
 
   std::uint64_t LastSeq() {
@@ -356,17 +375,55 @@ TEST_F(AccountChangeTest, AChangeDuringASlowRefreshAndASlowDownloadSendsNothingM
   ExpectSecretKept(service.OtherAccount(0).Password, log.Lines());
 }
 
+// The app's stop releases the current client; should it come as the change
+// commits, what it releases is the new client, while the sign-in that made it
+// still holds its turn on it (until it ends). That sign-in keeps its own share,
+// so the client outlives the turn, and lets it go as it ends. The stop is
+// played by the test from the playback hook that the commit's restart of the
+// download queue calls (for a song asked for while the change had the queue
+// suspended): the new client is current by then and the sign-in not over.
+TEST_F(AccountChangeTest, AStopReleasingTheNewClientAsTheChangeCommitsLeavesItToTheSignInUntilItEnds) {
+  auto& service = StartService(TwoAccounts());
+  const auto downloads = InstallDownloadQueue();
+  const auto first = SignInFirstWithItsLibrary();
+  ASSERT_NE(first, nullptr);
+  const auto song = AppState::AllSongs()->at(0);
+
+  std::atomic<bool> inHook{false};
+  std::atomic<bool> released{false};
+  AppState::SetPlaybackHooks({[](const std::shared_ptr<Song>&, const std::shared_ptr<CachedAudioStream>&) {},
+                              [&](const std::shared_ptr<Song>&) {
+                                if (inHook.exchange(true)) return;
+                                MelodeckTest::Eventually([&] { return released.load(); });
+                              }});
+  // Held, so that the song is asked for while the change has the queue
+  // suspended.
+  const int heldSignIn = service.AddFault("stall:on=signin-page");
+  const auto settings = StartChange(kSecond, service.OtherAccount(0).Password);
+  ASSERT_TRUE(service.WaitUntilHeld(P::SignInPagePath));
+  downloads->PlayNow(song);
+  service.RemoveFault(heldSignIn);
+
+  const bool committed = PumpUntil([&] { return inHook.load(); });
+  const std::weak_ptr<MusicServiceBase> second = AppState::CurrentAccount();
+  if (committed) AppState::SetCurrentAccount(nullptr);
+  const bool kept = !second.expired();
+  released = true;
+  ASSERT_TRUE(committed) << "the commit restarts the download queue";
+  EXPECT_TRUE(kept) << "the stop destroyed the client whose sign-in still holds its turn";
+  ASSERT_TRUE(WaitForOutcome(*settings));
+  EXPECT_EQ(settings->Alert(), nullptr);
+  EXPECT_TRUE(PumpUntil([&] { return second.expired(); })) << "the sign-in let its client go as it ended";
+}
+
 // The app stops while a change runs: its stop releases the download queue,
 // and the change that then ends without a commit does not start that
 // queue's worker again.
 TEST_F(AccountChangeTest, AChangeEndingAfterTheAppReleasedTheDownloadQueueLeavesItStopped) {
   auto& service = StartService(TwoAccounts());
   const auto downloads = InstallDownloadQueue();
-  const auto first = SignInFirst();
+  const auto first = SignInFirstWithItsLibrary();
   ASSERT_NE(first, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return RefreshesDone(*first); }));
-  AppState::RebuildCaches(true);
-  ASSERT_FALSE(AppState::AllSongs()->empty());
   // Held below the start threshold, so the download never waits for the
   // main thread.
   service.AddFault("stall:on=media,after=1000");

@@ -168,7 +168,9 @@ TEST_P(PauseMeetingAHeldRequest, EndsItAtOnceAndKeepsNothing) {
   client->PauseRefreshes();
   auto wait = std::async(std::launch::async, [&] { client->WaitForRefreshes(); });
   const bool ended = Eventually([&] { return wait.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
-  const bool workEnded = work.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  // The held work's network activity ends before its call does, which is
+  // what the wait waits for; the caller may yet have to see the call return.
+  const int activity = AppState::NetworkActivityCount();
   // Let go, so that a pause that waits fails the test instead of hanging it.
   service.RemoveFault(fault);
   wait.get();
@@ -177,7 +179,11 @@ TEST_P(PauseMeetingAHeldRequest, EndsItAtOnceAndKeepsNothing) {
     EXPECT_FALSE(result) << "a sign-in ended by the pause is no sign-in";
   }
   EXPECT_TRUE(ended) << "the pause waited for the held request";
-  EXPECT_TRUE(workEnded) << "the wait ended before the held work did";
+  EXPECT_EQ(activity, 0) << "the wait ended while the held work was still under way";
+  // A refresh's completion comes after its end, which is all the wait waits for.
+  if (!held.signIn) {
+    EXPECT_TRUE(done.WaitFor(1));
+  }
   EXPECT_EQ(done.calls.load(), held.signIn ? 0 : 1);
   EXPECT_FALSE(client->LibraryRefreshBusy());
   EXPECT_FALSE(client->PlaylistRefreshBusy());

@@ -132,6 +132,11 @@ bool UIKitDriver::Backspace() {
   return taken;
 }
 
+void UIKitDriver::DeleteAll(const UIKit::UITextField& field) {
+  while (!field.Text().empty() && Backspace()) {
+  }
+}
+
 void UIKitDriver::Settle() {
   // Bounded: work that keeps re-queueing itself must not hang a test.
   for (int round = 0; round < 100; ++round) {

@@ -22,6 +22,10 @@
 #include "Platform/CoreGraphics/CGImage.h"
 #include "Platform/UIKit/UIWindow.h"
 
+namespace UIKit {
+class UITextField;
+}
+
 namespace MelodeckTest {
 
 class UIKitDriver {
@@ -76,6 +80,8 @@ class UIKitDriver {
   bool Type(std::string_view text);
   bool Return();
   bool Backspace();
+  // Backspace until `field` (the first responder) holds nothing.
+  void DeleteAll(const UIKit::UITextField& field);
   // Return without settling, as TapWithoutSettling.
   bool ReturnWithoutSettling();
 

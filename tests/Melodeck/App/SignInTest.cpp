@@ -46,10 +46,10 @@ constexpr const char* kSecondLibrary = R"({"library_state": 7, "songs": [
 // what a field holds is deleted first.
 void TypeAccount(UIKitDriver& ui, Melodeck::SignInScreen& screen, std::string_view account, std::string_view password) {
   ui.Tap(*screen.EmailField());
-  for (std::size_t left = screen.EmailField()->Text().size(); left > 0; --left) ui.Backspace();
+  ui.DeleteAll(*screen.EmailField());
   ui.Type(account);
   ui.Return();  // on to the password field
-  for (std::size_t left = screen.PasswordField()->Text().size(); left > 0; --left) ui.Backspace();
+  ui.DeleteAll(*screen.PasswordField());
   ui.Type(password);
   ui.Return();
 }

@@ -95,7 +95,7 @@ class AccountChangeTest : public MelodeckTest::SignInScreensFixture {
     for (const auto& [field, text] :
          {std::pair{settings->EmailField(), name}, std::pair{settings->PasswordField(), password}}) {
       ui_.Tap(*field);
-      for (std::size_t typed = field->Text().size(); typed > 0; --typed) ui_.Backspace();
+      ui_.DeleteAll(*field);
       ui_.Type(text);
       EXPECT_EQ(field->Text(), text);
     }

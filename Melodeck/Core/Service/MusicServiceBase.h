@@ -117,7 +117,10 @@ class MusicServiceBase {
   // Ends every library and page request of this client, in flight or to
   // come (they fail with HttpErrorKind::Aborted within 100 ms), but a stream
   // address asked for with an abort of its caller's: the client is going
-  // away (its destructor, the app's stop). Cannot be undone. Any thread.
+  // away (its destructor, the app's stop). While another account signs in
+  // to take this client's place, it ends that client's requests too
+  // (AccountChange forwards it until the change commits). Cannot be undone.
+  // Any thread.
   void StopTransfers() noexcept { stopTransfers_->Abort(); }
   // The signal this client's requests carry unless given another.
   const std::shared_ptr<Net::AbortSignal>& TransferStop() const noexcept { return stopTransfers_; }

@@ -3,6 +3,7 @@
 #include "Melodeck/Core/Service/NetworkActivityScope.h"
 #include "Melodeck/Screens/ArtFetchAddress.h"
 #include "Platform/Foundation/AppRoot.h"
+#include "TableDialog/ImageFileStore.h"
 #include "TableDialog/LazyInstance.h"
 
 namespace Melodeck {
@@ -49,6 +50,10 @@ void AlbumArtLoader::AbortSharedDownloads() {
 }
 
 std::filesystem::path AlbumArtLoader::CacheFolder() { return Foundation::AppRootLocation() / kFolderName; }
+
+std::filesystem::path AlbumArtLoader::CacheFile(const std::string& address) {
+  return TableDialog::ImageFileStore::CacheFile(CacheFolder(), address);
+}
 
 UIKit::UIImagePtr AlbumArtLoader::RequestImage(const std::string& address,
                                                const std::shared_ptr<IAlbumArtListener>& listener) {

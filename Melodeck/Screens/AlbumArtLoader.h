@@ -40,6 +40,8 @@ class AlbumArtLoader {
   static void AbortSharedDownloads();
   // The folder of the cache files (under the app root as it is now).
   static std::filesystem::path CacheFolder();
+  // The cache file of `address`'s art, whether or not it is on disk yet.
+  static std::filesystem::path CacheFile(const std::string& address);
 
   // The art now, or nullptr and `listener` told later.
   UIKit::UIImagePtr RequestImage(const std::string& address, const std::shared_ptr<IAlbumArtListener>& listener);

@@ -36,30 +36,42 @@ SessionBus& SessionBus::Shared() {
 SessionBus::~SessionBus() { Stop(); }
 
 bool SessionBus::Connect() {
-  std::lock_guard lock(mutex_);
-  if (attempted_) return connection_ != nullptr;
-  attempted_ = true;
-  const char* address = SessionBusAddress();
-  if (!address) {
-    Log("No session bus (DBUS_SESSION_BUS_ADDRESS is not set): desktop services off");
-    return false;
-  }
-  GErrorText error;
-  connection_ = g_dbus_connection_new_for_address_sync(
-      address,
-      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, nullptr, &error.error);
-  if (!connection_) {
-    Log("No session bus (", error.What(), "): desktop services off");
-    return false;
-  }
-  // A bus that goes away ends the desktop services, not the program.
-  g_dbus_connection_set_exit_on_close(connection_, FALSE);
-  context_ = g_main_context_new();
-  loop_ = g_main_loop_new(context_, FALSE);
-  thread_ = std::thread([this] { Run(); });
-  return true;
+  // One attempt per process; the handshake runs outside mutex_, which Post
+  // and the bus thread take.
+  std::call_once(connectOnce_, [this] {
+    const char* address = SessionBusAddress();
+    if (!address) {
+      Log("No session bus (DBUS_SESSION_BUS_ADDRESS is not set): desktop services off");
+      return;
+    }
+    GErrorText error;
+    GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
+        address,
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &error.error);
+    if (!connection) {
+      Log("No session bus (", error.What(), "): desktop services off");
+      return;
+    }
+    // A bus that goes away ends the desktop services, not the program.
+    g_dbus_connection_set_exit_on_close(connection, FALSE);
+    GMainContext* context = g_main_context_new();
+    GMainLoop* loop = g_main_loop_new(context, FALSE);
+    std::lock_guard lock(mutex_);
+    if (stopped_) {
+      g_main_loop_unref(loop);
+      g_main_context_unref(context);
+      g_dbus_connection_close_sync(connection, nullptr, nullptr);
+      g_object_unref(connection);
+      return;
+    }
+    connection_ = connection;
+    context_ = context;
+    loop_ = loop;
+    thread_ = std::thread([this] { Run(); });
+  });
+  return Connected();
 }
 
 bool SessionBus::Connected() const {

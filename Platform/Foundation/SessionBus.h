@@ -70,8 +70,8 @@ class SessionBus {
   // The bus thread: runs what Post queued.
   void RunQueued();
 
+  std::once_flag connectOnce_;
   mutable std::mutex mutex_;
-  bool attempted_ = false;
   bool stopped_ = false;
   GDBusConnection* connection_ = nullptr;
   GMainContext* context_ = nullptr;

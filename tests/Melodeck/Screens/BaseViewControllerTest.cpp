@@ -18,11 +18,15 @@
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/MainViewController.h"
+#include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "Melodeck/Screens/AccountController.h"
 #include "Melodeck/Screens/SongViewController.h"
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/Foundation/ThreadPool.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIPointerInput.h"
+#include "Platform/UIKit/UITableViewIndex.h"
 #include "tests/Melodeck/Screens/FiveTabs.h"
 #include "tests/Melodeck/Screens/ListScreenFixture.h"
 #include "tests/support/Eventually.h"
@@ -116,7 +120,10 @@ TEST_F(BaseViewControllerTest, WithoutAnAccountTheSignInScreenIsAskedForAndTheLo
   EXPECT_NE(dynamic_cast<AccountController*>(screen->ModalViewController()), nullptr);
   EXPECT_TRUE(BaseViewController::FirstLoadStarted());
   EXPECT_TRUE(screen->Reloading());
-  EXPECT_EQ(screen->RefreshHeader()->Status(), static_cast<int>(PullRefreshState::ReleaseToRefresh));
+  // Until the first reload the header shows that the list is loading.
+  EXPECT_EQ(screen->RefreshHeader()->Status(), static_cast<int>(PullRefreshState::Loading));
+  EXPECT_EQ(screen->RefreshHeader()->StatusLabel()->Text(), "Updating\u2026");
+  EXPECT_TRUE(screen->RefreshHeader()->Loading());
   ASSERT_TRUE(PumpUntil([&] { return !screen->LoadingScreen(); }));
   EXPECT_EQ(AppState::CurrentAccount(), nullptr);
 }

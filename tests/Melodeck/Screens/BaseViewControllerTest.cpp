@@ -96,6 +96,33 @@ TEST_F(BaseViewControllerTest, APullStartsOneRefreshOnlyFromTheTriggerPoint) {
   EXPECT_GE(screen->RefreshHeader()->LastUpdated(), started);
 }
 
+// The section index beside the list keeps its height while the header is
+// pulled into view and while it shows the refresh loading.
+TEST_F(BaseViewControllerTest, TheSectionIndexKeepsItsSizeWhileTheHeaderIsPulled) {
+  auto screen = LoadedSongs();
+  const auto index = ui_.Find<UIKit::UITableViewIndex>();
+  ASSERT_NE(index, nullptr);
+  ASSERT_FALSE(index->Hidden());
+  const UIKit::CGFloat resting = index->Frame().Height();
+  ASSERT_GT(resting, 200);
+
+  Service().AddFault("stall:on=status");
+  const UIKit::UITableView& table = *screen->TableView();
+  const UIKit::CGPoint from = table.ConvertPointToView({160, 100}, nullptr);
+  UIKit::UIPointerInput finger;
+  finger.Down(ui_.Window(), from);
+  for (int step = 1; step <= 8; ++step) finger.Move({from.X, from.Y + 25 * step});
+  ui_.Settle();
+  ASSERT_LT(table.ContentOffset().Y, -65);
+  EXPECT_EQ(index->Frame().Height(), resting);
+  finger.Up({from.X, from.Y + 200});
+  ui_.Settle();
+  ASSERT_TRUE(screen->Reloading());
+  EXPECT_EQ(index->Frame().Height(), resting);
+  Service().ClearFaults();
+  ASSERT_TRUE(PumpUntil([&] { return !screen->Reloading(); }, 20s));
+}
+
 TEST_F(BaseViewControllerTest, ARefreshWithoutAClientOrWithTheServiceDownFinishes) {
   auto screen = LoadedSongs();
   const auto client = AppState::CurrentAccount();

@@ -140,6 +140,33 @@ TEST_F(BaseViewControllerTest, ARefreshWithoutAClientOrWithTheServiceDownFinishe
   EXPECT_FALSE(screen->RefreshHeader()->Loading());
 }
 
+// A pulled refresh that fails (the status refused, a page that cannot be
+// read) closes the header and tells the user once.
+TEST_F(BaseViewControllerTest, AFailedRefreshClosesTheHeaderWithOneAlert) {
+  auto screen = LoadedSongs();
+  struct Case {
+    const char* fault;
+    bool changeLibrary;  // so that the refresh reads pages
+  };
+  for (const Case& c : {Case{"http-error:on=status", false}, Case{"malformed-json:on=page", true}}) {
+    SCOPED_TRACE(c.fault);
+    UIKit::UIAlertView::ResetShownAlerts();
+    if (c.changeLibrary) Service().PutSong({{"id", "s9"}, {"title", "Late Arrival"}});
+    Service().AddFault(c.fault);
+    Pull(*screen, 70);
+    ASSERT_TRUE(PumpUntil([&] { return !screen->Reloading(); }, 20s));
+    ui_.Settle();
+    Service().ClearFaults();
+    EXPECT_FALSE(screen->RefreshHeader()->Loading());
+    EXPECT_EQ(screen->TableView()->ContentInset().Top, 0);
+    const auto shown = UIKit::UIAlertView::ShownAlerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front()->Message(), ServiceTexts::RefreshFailedAlertMessage);
+    for (const auto& alert : UIKit::UIAlertView::VisibleAlerts()) alert->DismissWithClickedButtonIndex(0, false);
+    ui_.Settle();
+  }
+}
+
 TEST_F(BaseViewControllerTest, WithoutAnAccountTheSignInScreenIsAskedForAndTheLoadStillRuns) {
   AppSettings::SetUserName(std::nullopt);
   auto screen = std::make_shared<SongViewController>();

@@ -388,5 +388,37 @@ TEST_F(BaseViewControllerTest, ARefreshWhileResultsAreShownSearchesTheNewList) {
   AppState::SetRootController(nullptr);
 }
 
+// A refresh that only changes a song (no song is new) shows it changed in
+// the songs list and its search.
+TEST_F(BaseViewControllerTest, ARefreshThatChangesASongShowsItInTheSongsListAndItsSearch) {
+  ASSERT_TRUE(ImportLibrary());
+  const auto tabs = std::make_shared<MelodeckTest::FiveTabs>();
+  AppState::SetRootController(tabs);
+  ShowLoadedTab(tabs->songs);
+  auto& screen = *tabs->songs;
+  const auto shown = [&] { return MelodeckTest::ShownTexts(*screen.TableView()); };
+  const auto before = shown();
+  ASSERT_EQ(std::count(before.begin(), before.end(), "Zebra Crossing"), 1);
+
+  Service().PutSong({{"id", "s7"}, {"title", "Zebra Lines"}, {"artist", "Bright Eyes"},
+                     {"artist_key", "bright eyes"}, {"album", "Crossings"}, {"genre", "Rock"}, {"track", 1}});
+  Pull(screen, 70);
+  ASSERT_TRUE(screen.Reloading());
+  ASSERT_TRUE(PumpUntil([&] { return !screen.Reloading(); }, 20s));
+  ui_.Settle();
+  const auto texts = shown();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Zebra Lines"), 1);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Zebra Crossing"), 0);
+
+  screen.SearchDelegate().SetDelay(0s);
+  TypeSearch(screen, "lines");
+  EXPECT_TRUE(PumpUntil([&] {
+    std::vector<std::string> titles;
+    for (const auto& song : screen.TableSource()->Results()) titles.push_back(song->Title);
+    return titles == std::vector<std::string>{"Zebra Lines"};
+  }));
+  AppState::SetRootController(nullptr);
+}
+
 }  // namespace
 }  // namespace Melodeck

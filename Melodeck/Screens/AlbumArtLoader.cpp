@@ -3,6 +3,7 @@
 #include "Melodeck/Core/Service/NetworkActivityScope.h"
 #include "Melodeck/Screens/ArtFetchAddress.h"
 #include "Platform/Foundation/AppRoot.h"
+#include "TableDialog/FileAddress.h"
 #include "TableDialog/LazyInstance.h"
 
 namespace Melodeck {
@@ -18,7 +19,10 @@ TableDialog::ImageLoaderOptions Options(std::size_t entryLimit, std::size_t size
   options.Folder = &AlbumArtLoader::CacheFolder;
   options.EntryLimit = entryLimit;
   options.SizeLimit = sizeLimit;
-  options.FetchAddress = &ArtFetchAddress;
+  options.LocalFile = &TableDialog::LocalPathOfFileAddress;
+  options.FetchAddress = [](std::string_view address) { return ArtFetchAddress(address, ServiceOrigin()); };
+  options.OnRedirect = &ArtRedirectAllowed;
+  options.RememberFailures = true;
   options.AroundDownload = [](const std::function<void()>& download) {
     NetworkActivityScope activity;
     download();

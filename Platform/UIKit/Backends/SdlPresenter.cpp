@@ -1,5 +1,6 @@
 #include "Platform/UIKit/Backends/SdlPresenter.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -59,6 +60,10 @@ void SdlPresenter::Raise() {
 }
 
 SdlPresenter::SdlPresenter() {
+  // The window belongs to the desktop entry melodeck.desktop (its
+  // StartupWMClass and app id), whatever the program file is called.
+  setenv("SDL_VIDEO_X11_WMCLASS", "melodeck", 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "melodeck", 0);
   if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("SDL video did not start: ") + Sdl().GetError());
   }

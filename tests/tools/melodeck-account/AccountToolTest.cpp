@@ -39,7 +39,8 @@ Outcome StoreAccount(const TempAppRoot& base, const fs::path& home) {
   std::ofstream(passwordFile) << kPassword << '\n';
   fs::permissions(passwordFile, fs::perms(0600), fs::perm_options::replace);
   const fs::path errors = base.Path() / "errors.txt";
-  const std::string command = "MELODECK_HOME='" + home.string() + "' '" MELODECK_ACCOUNT_BINARY
+  // Without a session bus the password goes to the credential file.
+  const std::string command = "env -u DBUS_SESSION_BUS_ADDRESS MELODECK_HOME='" + home.string() + "' '" MELODECK_ACCOUNT_BINARY
                               "' --account me@example.test --password-file '" + passwordFile.string() + "' >/dev/null 2>'" +
                               errors.string() + "'";
   const int status = std::system(command.c_str());

@@ -1,5 +1,6 @@
 #include "Platform/UIKit/Backends/SdlPresenter.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -36,6 +37,8 @@ struct SdlVideo {
   FOUNDATION_LIBRARY_FUNCTION(SDL_, PollEvent);
   FOUNDATION_LIBRARY_FUNCTION(SDL_, StartTextInput);
   FOUNDATION_LIBRARY_FUNCTION(SDL_, StopTextInput);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, RestoreWindow);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, RaiseWindow);
 };
 
 // Made on first use (again after a failed attempt) and kept to the end, as
@@ -51,7 +54,16 @@ void SdlPresenter::SdlDeleter::operator()(SDL_Window* window) const noexcept { S
 void SdlPresenter::SdlDeleter::operator()(SDL_Renderer* renderer) const noexcept { Sdl().DestroyRenderer(renderer); }
 void SdlPresenter::SdlDeleter::operator()(SDL_Texture* texture) const noexcept { Sdl().DestroyTexture(texture); }
 
+void SdlPresenter::Raise() {
+  Sdl().RestoreWindow(window_.get());
+  Sdl().RaiseWindow(window_.get());
+}
+
 SdlPresenter::SdlPresenter() {
+  // The window belongs to the desktop entry melodeck.desktop (its
+  // StartupWMClass and app id), whatever the program file is called.
+  setenv("SDL_VIDEO_X11_WMCLASS", "melodeck", 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "melodeck", 0);
   if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("SDL video did not start: ") + Sdl().GetError());
   }

@@ -8,6 +8,7 @@
 #include "Melodeck/Screens/ArtFetchAddress.h"
 #include "Platform/Foundation/AppRoot.h"
 #include "TableDialog/FileAddress.h"
+#include "TableDialog/ImageFileStore.h"
 #include "TableDialog/LazyInstance.h"
 
 namespace Melodeck {
@@ -58,6 +59,11 @@ void AlbumArtLoader::AbortSharedDownloads() {
 }
 
 std::filesystem::path AlbumArtLoader::CacheFolder() { return Foundation::AppRootLocation() / kFolderName; }
+
+std::filesystem::path AlbumArtLoader::CacheFile(const std::string& address) {
+  if (auto local = TableDialog::LocalPathOfFileAddress(address)) return *local;
+  return TableDialog::ImageFileStore::CacheFile(CacheFolder(), address);
+}
 
 UIKit::UIImagePtr AlbumArtLoader::RequestImage(const std::string& address,
                                                const std::shared_ptr<IAlbumArtListener>& listener) {

@@ -54,6 +54,9 @@ class AlbumArtLoader {
   static void AbortSharedDownloads();
   // The folder of the cache files (under the app root as it is now).
   static std::filesystem::path CacheFolder();
+  // The file `address`'s art is read from (its cache file, or the file a
+  // file address names), whether or not it is on disk yet.
+  static std::filesystem::path CacheFile(const std::string& address);
 
   // The art now, or nullptr and `listener` told later.
   UIKit::UIImagePtr RequestImage(const std::string& address, const std::shared_ptr<IAlbumArtListener>& listener);

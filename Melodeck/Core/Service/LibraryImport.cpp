@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,17 @@
 #include "Platform/Foundation/Log.h"
 
 namespace Melodeck {
+namespace {
+
+// The values of a song the import writes and the lists show; two versions
+// of a song with the same values are listed alike.
+auto ListedValues(const Song& song) {
+  return std::make_tuple(song.Title, song.SectionKey, song.ArtistName, song.AlbumName, song.Track, song.DurationMs,
+                         song.ExtraInt1, song.ExtraInt3);
+}
+
+}  // namespace
+
 LibraryImport::LibraryImport(const nlohmann::json& page) : LibraryImport(LibraryPage::Parse(page.dump())) {}
 
 LibraryImport::LibraryImport(LibraryPage page) {
@@ -41,6 +53,7 @@ LibraryImport::LibraryImport(LibraryPage page) {
         batchFull = rebuildWhileImporting && ++inBatch == kRebuildEvery;
         if (!batchFull) more = songs.Next(song);
       }
+      NoteChangedLists(batch.Writes());
       batch.Commit();
     }
     if (batchFull) {
@@ -61,7 +74,14 @@ void LibraryImport::ImportLibrary(const nlohmann::json& object) {
   ImportBatch batch;
   lookups_.Clear();
   ImportSong(batch, song);
+  NoteChangedLists(batch.Writes());
   batch.Commit();
+}
+
+void LibraryImport::NoteChangedLists(const LibraryWrites& writes) noexcept {
+  Changed.Artists = Changed.Artists || !writes.Artists.Rows.empty();
+  Changed.Albums = Changed.Albums || !writes.Albums.Rows.empty();
+  Changed.Genres = Changed.Genres || !writes.Genres.Rows.empty();
 }
 
 void LibraryImport::ImportSong(ImportBatch& batch, const PageSong& page) {
@@ -117,7 +137,9 @@ void LibraryImport::ImportSong(ImportBatch& batch, const PageSong& page) {
       song->AlbumId = albumId;
       song->GenreId = genreId;
     }
+    const auto stored = ListedValues(*song);
     fill(*song);
+    Changed.Songs = Changed.Songs || stored != ListedValues(*song);
     // The offline flags are the ones just read: the monitor has been held
     // since, so nothing can have changed them in the database.
     database.Update(song);

@@ -1,9 +1,9 @@
 // The program as a Linux desktop gets it: `cmake --install` into a fresh
 // prefix places the three programs, the desktop entry, the AppStream
 // description and the icons; the installed program starts from there, opens
-// its window as "Melodeck" of class melodeck (the entry's StartupWMClass) and
-// shows its first screen. The Debian package names its dependencies and holds
-// the same files.
+// its window as "Melodeck" of class melodeck (the entry's StartupWMClass)
+// with the drawn icon, and shows its first screen. The Debian package names
+// its dependencies and holds the same files.
 
 #include <gtest/gtest.h>
 
@@ -62,8 +62,12 @@ TEST(InstallTest, AnInstallIntoAPrefixStartsFromThereAndShowsItsFirstScreenInIts
     windowed.push_back({"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"});
     ChildProcess app({(prefix / "bin/melodeck").string()}, windowed, root.Path() / "window.log");
     ASSERT_TRUE(WaitForFile(home / "melodeck-lib.db")) << app.LogText();
-    const CommandOutput window = RunCommand("xdotool search --sync --classname '^melodeck$' getwindowname 2>&1");
-    EXPECT_EQ(window.Output, "Melodeck\n") << "the window's class and title";
+    std::string window = RunCommand("xdotool search --sync --classname '^melodeck$' 2>&1 | head -1").Output;
+    window = window.substr(0, window.find('\n'));
+    EXPECT_EQ(RunCommand("xdotool getwindowname " + window).Output, "Melodeck\n");
+    EXPECT_EQ(RunCommand("xprop -id " + window + " WM_CLASS").Output, "WM_CLASS(STRING) = \"melodeck\", \"melodeck\"\n");
+    // The drawn icon, 64 pixels square.
+    EXPECT_NE(RunCommand("xprop -id " + window + " _NET_WM_ICON").Output.find("Icon (64 x 64)"), std::string::npos);
     app.Signal(SIGTERM);
     EXPECT_EQ(app.Wait(), 0) << app.LogText();
   }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -361,6 +362,28 @@ TEST_F(PlayerScreenServiceTest, ASongAfterTheSessionEndedSaysSoOnceAndPlaysOnceS
                                      [&](bool result) { signedIn = result; });
   ASSERT_TRUE(signedIn);
   PlayFrom("s1");
+}
+
+// The meter shows what is heard: bars while s3 plays, none once it has
+// ended (nothing follows it) and the player has stopped.
+TEST_F(PlayerScreenServiceTest, TheLevelMeterFallsToZeroOnceTheLastSongHasEnded) {
+  const auto& meter = player_->Meter();
+  ASSERT_TRUE(meter);
+  const auto loudest = [&] {
+    float level = 0;
+    for (const auto& record : meter->Levels()) level = std::max(level, record.AveragePower);
+    return level;
+  };
+  PlayFrom("s3");
+  Tick();
+  Tick();
+  EXPECT_GT(loudest(), 0.05f) << "the tone shows";
+  for (int tick = 0; tick < 4 * kSongSeconds && AppState::Player()->State() == StreamingPlayer::Playing; ++tick) {
+    Tick();
+  }
+  ASSERT_EQ(AppState::Player()->State(), StreamingPlayer::Stopped) << "s3 ended";
+  Tick();
+  EXPECT_EQ(loudest(), 0.0f);
 }
 
 }  // namespace

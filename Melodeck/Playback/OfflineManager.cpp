@@ -474,12 +474,12 @@ void OfflineManager::ProcessSong(const std::shared_ptr<Song>& song) {
       break;
     case Attempt::Failed:
       Foundation::Log("Download failed ", kAttempts, " times: ", song->ToString());
-      AppState::StopIfCurrent(song);
+      AppState::SkipIfCurrent(song);
       LeaveQueue(*song);
       break;
     case Attempt::Done:
       if (!DownloadHoldsAudio(*song)) {
-        AppState::StopIfCurrent(song);
+        AppState::SkipIfCurrent(song);
         LeaveQueue(*song);
         break;
       }

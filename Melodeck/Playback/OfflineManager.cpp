@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include "Melodeck/Core/AppSettings.h"
@@ -18,6 +19,7 @@
 #include "Melodeck/Playback/CachedAudioStream.h"
 #include "Melodeck/Playback/HoldsMp3Audio.h"
 #include "Melodeck/Playback/LocalSongFile.h"
+#include "Melodeck/Playback/OfflineCopy.h"
 #include "Melodeck/Playback/RangeReplyPlan.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Log.h"
@@ -363,8 +365,13 @@ bool OfflineManager::FinishWhenAlreadyLocal(const std::shared_ptr<Song>& song) {
     return false;
   }
   Foundation::Log("Download skipped, already local: ", song->ToString());
+  // A song downloaded in this run and asked for offline afterwards gets its
+  // copy from the whole cache file, which the next start would delete.
+  if (WantsOfflineCopy(*song) && *local == SongFilePath(AppState::CacheFolder(), *song)) {
+    StoreOfflineCopy(*song);
+  }
   if (TakeRestart(*song)) {
-    auto stream = std::make_shared<CachedAudioStream>(*local, song->ToString());
+    auto stream = std::make_shared<CachedAudioStream>(LocalSongFile(*song).value_or(*local), song->ToString());
     stream->MarkComplete();
     bool handed = false;
     StartPlayback(song, stream, handed);
@@ -373,19 +380,42 @@ bool OfflineManager::FinishWhenAlreadyLocal(const std::shared_ptr<Song>& song) {
   return true;
 }
 
+bool OfflineManager::WantsOfflineCopy(const Song& song) {
+  return song.AvailableOffline || AppSettings::PlaybackOption();
+}
+
 void OfflineManager::StoreOfflineCopy(Song& song) {
   const auto cached = SongFilePath(AppState::CacheFolder(), song);
-  const auto offline = SongFilePath(AppState::OfflineFolder(), song);
-  // A file already there is no copy the row vouches for (the song would have
-  // been played from it): one a crash left between the copy and the row's
-  // update, perhaps cut short, or one kept from another account's library.
-  // The download just finished is whole, so it takes that file's place.
-  std::filesystem::copy_file(cached, offline, std::filesystem::copy_options::overwrite_existing);
+  PlaceOfflineCopy(cached, SongFilePath(AppState::OfflineFolder(), song));
   song.IsDownloaded = true;
   // Only the flag: the worker's object may predate the last refresh, whose
   // titles, moves and counts a whole-row update would revert.
   LibraryDatabase::Instance()->Execute("UPDATE \"Song\" SET \"IsDownloaded\" = 1 WHERE \"Id\" = ?", song.Id);
   std::filesystem::remove(cached);
+}
+
+void OfflineManager::QueueMissingOfflineCopies() {
+  std::vector<std::shared_ptr<Song>> wanted;
+  {
+    auto db = LibraryDatabase::Instance();
+    wanted = db->Query<Song>("SELECT * FROM \"Song\" WHERE \"AvailableOffline\" = 1 ORDER BY \"Id\"");
+  }
+  const auto songs = AppState::AllSongs();
+  std::unordered_map<std::string_view, std::shared_ptr<Song>> shown;
+  for (const auto& song : songs) shown.emplace(song->Id, song);
+  for (auto& row : wanted) {
+    // The lists' own object, so that they show the copy once it is made.
+    const auto found = shown.find(row->Id);
+    const std::shared_ptr<Song> song = found != shown.end() ? found->second : row;
+    std::error_code error;
+    if (song->IsDownloaded && std::filesystem::is_regular_file(SongFilePath(AppState::OfflineFolder(), *song), error)) {
+      continue;
+    }
+    // A copy that has gone is downloaded again, and shown as not there meanwhile.
+    song->IsDownloaded = false;
+    Foundation::Log("Offline copy missing, queued again: ", song->ToString());
+    Enqueue(song, -1);
+  }
 }
 
 bool OfflineManager::DownloadHoldsAudio(const Song& song) {
@@ -484,7 +514,7 @@ void OfflineManager::ProcessSong(const std::shared_ptr<Song>& song) {
         break;
       }
       try {
-        if (song->AvailableOffline || AppSettings::PlaybackOption()) {
+        if (WantsOfflineCopy(*song)) {
           StoreOfflineCopy(*song);
         }
       } catch (const std::exception& error) {

@@ -107,6 +107,11 @@ class OfflineManager final : public DownloadQueue {
   enum class QueueOnResume { Keep, Empty };
   void Resume(QueueOnResume queue);
 
+  // At start: queues every song marked available offline whose offline copy
+  // is not on disk (a download the last run did not finish), at the end of
+  // the queue. Takes the database monitor; not under any queue lock.
+  void QueueMissingOfflineCopies();
+
   // Progress, errors and the end of the worker. The status alert is never
   // shown (nothing turns it on), so this logs errors only.
   void ReportStatus(StatusKind kind, std::string_view text);
@@ -123,12 +128,20 @@ class OfflineManager final : public DownloadQueue {
   void ProcessSong(const std::shared_ptr<Song>& song);
   Attempt DownloadSong(CachedAudioStream& stream, const std::shared_ptr<CachedAudioStream>& shared,
                        const std::shared_ptr<Song>& song, bool& handedToPlayer);
+  // A song whose file is here already is not downloaded again: it is played
+  // from that file when playback waits for it, and a cache file of a song
+  // that wants an offline copy is copied offline.
   bool FinishWhenAlreadyLocal(const std::shared_ptr<Song>& song);
+  // The song is to be kept offline: the user asked for it, or every
+  // download is kept.
+  static bool WantsOfflineCopy(const Song& song);
   // Whether the finished download in the song's cache file is MP3 audio.
   // When it is not (an error page sent as a success, say), the file is
   // removed with a log line, so that nothing keeps it as the song and its
   // next download starts afresh instead of resuming after it.
   bool DownloadHoldsAudio(const Song& song);
+  // Copies the song's whole cache file offline (PlaceOfflineCopy), marks the
+  // row downloaded and deletes the cache file. Throws when any step fails.
   void StoreOfflineCopy(Song& song);
   // The song's processing has ended: it leaves the queue and is no longer
   // the play-now song.

@@ -20,10 +20,12 @@
 #include "Melodeck/Playback/HoldsMp3Audio.h"
 #include "Melodeck/Playback/LocalSongFile.h"
 #include "Melodeck/Playback/OfflineCopy.h"
+#include "Melodeck/Playback/PlaybackTexts.h"
 #include "Melodeck/Playback/RangeReplyPlan.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Net/UrlRedaction.h"
+#include "Platform/UIKit/UIAlertView.h"
 
 namespace Melodeck {
 
@@ -45,13 +47,17 @@ OfflineManager::OfflineManager(std::shared_ptr<SongSource> source) : source_(std
 
 OfflineManager::~OfflineManager() {
   std::thread worker;
+  bool alertShown = false;
   {
     std::lock_guard lock(mutex_);
     stopRequested_ = true;
     shuttingDown_ = true;
     AbortTransferIfPreemptedLocked();
+    workerStop_.request_stop();
     worker = std::move(worker_);
+    alertShown = statusAlertShown_;
   }
+  if (alertShown) Invoker().InvokeAndWait([this] { DismissStatusAlert(); });
   if (worker.joinable()) {
     worker.join();
   }
@@ -142,6 +148,7 @@ void OfflineManager::Suspend() {
     std::lock_guard lock(mutex_);
     suspended_ = true;
     AbortTransferIfPreemptedLocked();
+    workerStop_.request_stop();
     worker = std::move(worker_);
   }
   if (worker.joinable()) {
@@ -216,17 +223,81 @@ void OfflineManager::StartWorkerLocked() {
   // A worker that has decided to stop does nothing after releasing the lock
   // but end its background task, so joining it here cannot wait on us.
   if (worker_.joinable()) {
+    workerStop_.request_stop();
     worker_.join();
   }
   stopRequested_ = false;
   workerRunning_ = true;
-  worker_ = std::thread([this] { WorkerMain(); });
+  workerStop_ = std::stop_source();
+  worker_ = std::thread([this, stop = workerStop_.get_token()] { WorkerMain(stop); });
 }
+
+bool OfflineManager::ShowStatusAlert() const {
+  std::lock_guard lock(mutex_);
+  return showStatusAlert_;
+}
+
+void OfflineManager::SetShowStatusAlert(bool on) {
+  std::lock_guard lock(mutex_);
+  showStatusAlert_ = on;
+}
+
+Foundation::NSRunLoop& OfflineManager::Invoker() noexcept { return Foundation::NSRunLoop::Main(); }
 
 void OfflineManager::ReportStatus(StatusKind kind, std::string_view text) {
   if (kind == StatusKind::Error) {
     Foundation::Log("Download error: ", text);
   }
+  bool show = false;
+  bool shown = false;
+  {
+    std::lock_guard lock(mutex_);
+    show = showStatusAlert_;
+    shown = statusAlertShown_;
+  }
+  if (!show) {
+    if (shown) Invoker().InvokeAndWait([this] { DismissStatusAlert(); });
+    return;
+  }
+  Invoker().InvokeAndWait([this, kind, text = std::string(text)] { UpdateStatus(kind, text); });
+}
+
+void OfflineManager::UpdateStatus(StatusKind kind, const std::string& text) {
+  if (!statusAlert_) {
+    statusAlert_ = std::make_unique<DownloadStatusAlert>(
+        std::string(PlaybackTexts::StatusTitle), [this, alive = std::weak_ptr<bool>(alive_)] {
+          if (!alive.lock()) return;
+          if (statusAlert_) statusAlert_->SetMessage(PlaybackTexts::StatusStoppingMessage);
+          RequestStop();
+        });
+    std::lock_guard lock(mutex_);
+    statusAlertShown_ = true;
+  }
+  const auto showPlain = [](std::string_view title, std::string_view message) {
+    std::make_shared<UIKit::UIAlertView>(std::string(title), std::string(message), std::string(PlaybackTexts::AlertButton))
+        ->Show();
+  };
+  switch (kind) {
+    case StatusKind::Progress:
+      statusAlert_->SetMessage(text);
+      break;
+    case StatusKind::Error:
+      DismissStatusAlert();
+      showPlain(PlaybackTexts::StatusErrorTitle, text);
+      break;
+    case StatusKind::Finished:
+      DismissStatusAlert();
+      showPlain(PlaybackTexts::StatusFinishedTitle, PlaybackTexts::StatusFinishedMessage);
+      break;
+  }
+}
+
+void OfflineManager::DismissStatusAlert() {
+  if (!statusAlert_) return;
+  statusAlert_->Dismiss();
+  statusAlert_.reset();
+  std::lock_guard lock(mutex_);
+  statusAlertShown_ = false;
 }
 
 void OfflineManager::OnBackgroundTaskExpired() {
@@ -242,7 +313,8 @@ void OfflineManager::OnBackgroundTaskExpired() {
   Foundation::Log("Download background time expired; ", application.BackgroundTimeRemaining(), " s left");
 }
 
-void OfflineManager::WorkerMain() {
+void OfflineManager::WorkerMain(std::stop_token stop) {
+  const Foundation::NSRunLoop::GiveUpScope giveUp(stop);
   Foundation::Log("Download worker started");
   auto& application = UIKit::UIApplication::SharedApplication();
   UIKit::UIBackgroundTaskIdentifier task = UIKit::UIBackgroundTaskInvalid;
@@ -573,6 +645,10 @@ OfflineManager::Attempt OfflineManager::DownloadSong(CachedAudioStream& stream,
       }
       stream.SetTotalLength(plan.TotalLength);
       toSkip = plan.SkipBytes;
+      if (plan.Kind == RangeReplyPlan::Action::Write) {
+        ReportStatus(StatusKind::Progress, song->ArtistName.ToString() + std::string(PlaybackTexts::StatusSeparator) +
+                                               song->Title);
+      }
       return plan.Kind == RangeReplyPlan::Action::Write;
     };
     const auto onBody = [&](std::span<const std::byte> piece) {

@@ -76,12 +76,14 @@ void DataGrid::GenerateColumns() {
 
 std::optional<UIDataGridColumn> DataGrid::MakeColumn(const Foundation::PropertyDescription& property) const {
   const auto& attributes = property.Attributes;
-  if (const auto* visible = attributes.Find<DataGridVisible>(); visible && !visible->Value) return std::nullopt;
+  const auto* visible = attributes.Find<DataGridVisibleAttribute>();
+  if (visible && !visible->Value) return std::nullopt;
   UIDataGridColumn column;
-  const auto* mode = attributes.Find<DataGridWidthMode>();
-  column.WidthMode = mode ? mode->Value : DataGridWidthMode::Fixed;
-  column.Width = column.WidthMode == DataGridWidthMode::Fixed ? kFixedColumnWidth : ColumnContentWidth(property.Name);
-  const auto* header = attributes.Find<DataGridHeader>();
+  const auto* mode = attributes.Find<DataGridWidthModeAttribute>();
+  column.WidthMode = mode ? mode->Value : DataGridWidthModeAttribute::Fixed;
+  const bool fixed = column.WidthMode == DataGridWidthModeAttribute::Fixed;
+  column.Width = fixed ? kFixedColumnWidth : ColumnContentWidth(property.Name);
+  const auto* header = attributes.Find<DataGridHeaderAttribute>();
   column.HeaderText = header ? header->Value : property.Name;
   column.PropertyName = property.Name;
   return column;

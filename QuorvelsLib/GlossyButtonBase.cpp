@@ -25,6 +25,9 @@ bool IsTouch(const UIKit::UIEvent* event) { return event && event->Type() == UIK
 
 GlossyButtonBase::GlossyButtonBase(const CGRect& frame)
     : UIButton(frame),
+      // The green's components are on the 0..255 scale, so they are divided
+      // down; passed as they stand, each would clamp to 1 and the default
+      // button would be white, its white title unreadable.
       color_(UIColor::FromRGBA(88.0 / 255, 170.0 / 255, 34.0 / 255, 1)),
       highlightColor_(UIColor::BlackColor()) {
   // Rounded from the start rather than at the first drawing, whose frame
@@ -35,6 +38,8 @@ GlossyButtonBase::GlossyButtonBase(const CGRect& frame)
 
 void GlossyButtonBase::SetTitle(std::string title) {
   title_ = std::move(title);
+  // Once drawn, the button shows a new title at once instead of keeping the
+  // one it had at its first drawing, which would show a stale caption.
   if (layersReady_) UIButton::SetTitle(title_, UIKit::UIControlStateNormal);
   SetNeedsDisplay();
 }

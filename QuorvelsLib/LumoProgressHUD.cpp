@@ -262,6 +262,8 @@ void LumoProgressHUD::ApplyOrientation() {
       SetTransform(UIKit::CGAffineTransform::MakeRotation(DegreesToRadians(180)));
       break;
     case UIKit::UIDeviceOrientation::Portrait:
+      // Upright takes the turn off instead of keeping it: a HUD laid out in
+      // landscape would otherwise stay on its side once the device is upright.
       SetTransform(UIKit::CGAffineTransform::MakeIdentity());
       break;
     default:  // unknown, face up or face down: the screen's turn is unchanged

@@ -91,6 +91,7 @@ void ScrollViewWithHeader::Setup(std::shared_ptr<UIView> contentView, std::share
   // The callbacks run on the main thread while this view lives: it owns the
   // scroll views and the delegates, which hold it only as a plain pointer.
   contentDelegate_->SetDidScroll([this] { ContentDidScroll(); });
+  contentDelegate_->SetWillBeginZooming([this] { FollowZoomWithHeaders(); });
   contentDelegate_->SetDidEndZooming([this] { ContentDidEndZooming(); });
   headerRowDelegate_->SetDidScroll([this] { HeaderDidScroll(*headerRowScroll_); });
   headerColumnDelegate_->SetDidScroll([this] { HeaderDidScroll(*headerColumnScroll_); });

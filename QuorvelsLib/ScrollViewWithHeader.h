@@ -5,6 +5,8 @@
 // with the content. With zooming on, the content zooms between 0.4 and 1.3
 // (ZoomScale / SetZoomScale; there is no pinch) and the headers follow: they
 // grow or shrink by the same scale and the content starts right after them.
+// The headers are brought in step both when a zoom begins (a header zoomed
+// on its own meanwhile takes the content's scale again) and when it ends.
 //
 // Who follows whom: any move of the content (drag, settling, programmatic)
 // moves the headers to its offsets; a header moves the content only while the
@@ -86,6 +88,9 @@ class ScrollViewWithHeader : public UIKit::UIView {
   UIKit::CGPoint LastOffset() const noexcept { return lastOffset_; }
   // True only while a header drag moves the content.
   bool HeaderScrolling() const noexcept { return headerScrolling_; }
+  // A point kept for the owner's own use, (0, 0) at first; never read here.
+  UIKit::CGPoint UserPoint() const noexcept { return userPoint_; }
+  void SetUserPoint(UIKit::CGPoint point) noexcept { userPoint_ = point; }
 
   UIKit::CGFloat ZoomScale() const noexcept { return contentScroll_->ZoomScale(); }
   // Zooms the content at once (clamped to the zoom range; nothing without
@@ -118,6 +123,7 @@ class ScrollViewWithHeader : public UIKit::UIView {
   UIKit::CGRect headerRowFrame_;
   UIKit::CGRect headerColumnFrame_;
   UIKit::CGPoint lastOffset_;
+  UIKit::CGPoint userPoint_;
   bool headerScrolling_ = false;
 };
 

@@ -60,6 +60,8 @@ void TapableView::Report(const TapableViewHandler& handler) {
 
 void TapableView::Lifted(const UIKit::UITouchSet& touches) {
   fingersDown_ -= std::min(fingersDown_, touches.size());
+  // The latch ends with the last finger instead of holding for good: one
+  // two-finger touch would otherwise leave the view deaf to every later tap.
   if (fingersDown_ == 0) multiTouchSeen_ = false;
 }
 

@@ -16,7 +16,7 @@ struct UIDataGridColumn {
   // Kept for callers; the grid does not read it.
   bool Sortable = true;
   std::int32_t Index = 0;
-  std::int32_t WidthMode = 0;  // set from the DataGridWidthMode attribute when generated
+  std::int32_t WidthMode = 0;  // set from the DataGridWidthModeAttribute attribute when generated
 };
 
 }  // namespace QuorvelsLib

@@ -109,8 +109,10 @@ std::vector<std::string> DialogViewController::Source::SectionIndexTitles(UITabl
 
 int DialogViewController::Source::SectionForSectionIndexTitle(UITableView&, const std::string& title, int index) {
   if (!container_.UniqueIndexTitles() || title.empty() || !root_) return index;
-  for (int s = 0; s < root_->Count(); ++s) {
-    if ((*root_)[s]->IndexTitle() == title) return s;
+  // The position recorded when the table last asked for that section's
+  // header (0 before it ever did).
+  for (const auto& section : *root_) {
+    if (section->IndexTitle() == title) return section->SectionIndex();
   }
   return index;
 }

@@ -12,8 +12,9 @@
 //
 // Choice lists: the radio, check-box and boolean rows answer the hooks
 // IsRadioChoice, RadioValueKey and CheckedState; RootElement::Prepare gives
-// every radio choice its number (RadioNumber), which the root's summary cell
-// and RootElement::PathForRadio read. Other rows keep the defaults.
+// every radio choice its number (RadioNumber), which RootElement::PathForRadio
+// reads; the root's summary cell counts the choices in the same order itself,
+// so it is right before any Prepare. Other rows keep the defaults.
 //
 // Lifetime: Dispose releases what a row holds (views, children); it is
 // idempotent, and the tree calls it on Clear and on disposing a root.

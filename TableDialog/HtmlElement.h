@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "Platform/Net/Url.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "Platform/UIKit/UIWebView.h"
 #include "TableDialog/Element.h"
@@ -48,6 +49,8 @@ class HtmlElement : public Element {
   };
 
   HtmlElement(std::optional<std::string> caption, std::string url) : Element(std::move(caption)), url_(std::move(url)) {}
+  // A parsed address: the page requested is its normalised text.
+  HtmlElement(std::optional<std::string> caption, const Net::Url& url) : HtmlElement(std::move(caption), url.Text()) {}
 
   const std::string& Url() const noexcept { return url_; }
   void SetUrl(std::string url) { url_ = std::move(url); }

@@ -105,11 +105,13 @@ UIKit::UIImagePtr ImageFileStore::ReadImage(const std::filesystem::path& file) {
 UIKit::UIImagePtr ImageFileStore::Download(const Net::HttpClient& client, const std::string& url,
                                            const std::filesystem::path& target,
                                            std::chrono::milliseconds noDataTimeout,
-                                           std::shared_ptr<Net::AbortSignal> abort) {
+                                           std::shared_ptr<Net::AbortSignal> abort,
+                                           Net::RedirectPolicy onRedirect) {
   Net::HttpRequest request;
   request.Url = url;
   request.NoDataTimeout = noDataTimeout;
   request.Abort = std::move(abort);
+  if (onRedirect) request.OnRedirect = std::move(onRedirect);
   Net::HttpResponseStream reply = client.Open(request);
   const auto announced = reply.Head().ContentLength();
   if (announced && *announced > static_cast<std::int64_t>(kMaxBytes)) {

@@ -42,10 +42,12 @@ class ImageFileStore {
   // image. Throws (Net::HttpException, std::runtime_error,
   // std::system_error) on any failure, with a message that never carries the
   // address's query. A fired `abort` (may be null) ends the transfer in any
-  // phase with Net::HttpErrorKind::Aborted, leaving no file.
+  // phase with Net::HttpErrorKind::Aborted, leaving no file. `onRedirect`
+  // (empty: the client's default) decides which redirects are followed.
   static UIKit::UIImagePtr Download(const Net::HttpClient& client, const std::string& url,
                                     const std::filesystem::path& target, std::chrono::milliseconds noDataTimeout,
-                                    std::shared_ptr<Net::AbortSignal> abort = nullptr);
+                                    std::shared_ptr<Net::AbortSignal> abort = nullptr,
+                                    Net::RedirectPolicy onRedirect = {});
 };
 
 }  // namespace TableDialog

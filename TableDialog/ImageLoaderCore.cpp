@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -22,9 +23,10 @@ namespace {
 
 using Listeners = std::vector<std::weak_ptr<void>>;
 
-// An address to download and its cache file.
+// An address to download, what is fetched for it and its cache file.
 struct Job {
   std::string address;
+  std::string url;
   std::filesystem::path target;
 };
 
@@ -49,6 +51,8 @@ struct ImageLoaderCore::State : std::enable_shared_from_this<State> {
   void Work(Job job);
   UIKit::UIImagePtr Fetch(const Job& job);
   void NotifyListeners();
+  // Remembers a failed address when the options ask for it. Under queueMutex.
+  void NoteFailure(const std::string& address);
 
   const ImageLoaderOptions options;
   const Notify notify;
@@ -62,6 +66,7 @@ struct ImageLoaderCore::State : std::enable_shared_from_this<State> {
   std::unordered_map<std::string, Listeners> pending;        // guarded by queueMutex
   std::vector<std::pair<std::string, UIKit::UIImagePtr>> ready;  // guarded by queueMutex
   std::vector<Job> waiting;                                  // a stack; guarded by queueMutex
+  std::unordered_set<std::string> failed;                    // guarded by queueMutex
   std::size_t downloaders = 0;                               // guarded by queueMutex
 };
 
@@ -82,6 +87,7 @@ UIKit::UIImagePtr ImageLoaderCore::RequestImage(const std::string& address, cons
   }
   {
     std::lock_guard lock(state.queueMutex);
+    if (state.failed.contains(address)) return nullptr;
     if (auto found = state.pending.find(address); found != state.pending.end()) {
       Listeners& listeners = found->second;
       if (!listener.expired() && std::none_of(listeners.begin(), listeners.end(), [&](const auto& known) {
@@ -103,14 +109,24 @@ UIKit::UIImagePtr ImageLoaderCore::RequestImage(const std::string& address, cons
     state.cache.Set(address, image);
     return image;
   }
-  if (localFile) return nullptr;
-  if (!state.options.FetchAddress(address)) {
+  if (localFile) {
+    if (state.options.RememberFailures) {
+      Foundation::Log(state.options.LogName, ": no picture in the file of ", Net::RedactUrl(address));
+      std::lock_guard lock(state.queueMutex);
+      state.NoteFailure(address);
+    }
+    return nullptr;
+  }
+  std::optional<std::string> url = state.options.FetchAddress(address);
+  if (!url) {
     Foundation::Log(state.options.LogName, ": not an address to fetch: ", Net::RedactUrl(address));
+    std::lock_guard lock(state.queueMutex);
+    state.NoteFailure(address);
     return nullptr;
   }
 
   if (listener.expired()) throw std::invalid_argument("ImageLoaderCore: a request that has to wait needs a listener");
-  Job job{address, file};
+  Job job{address, std::move(*url), file};
   bool start = false;
   {
     std::lock_guard lock(state.queueMutex);
@@ -127,8 +143,12 @@ UIKit::UIImagePtr ImageLoaderCore::RequestImage(const std::string& address, cons
 }
 
 void ImageLoaderCore::PurgeCache() {
-  std::lock_guard lock(state_->cacheMutex);
-  state_->cache.Purge();
+  {
+    std::lock_guard lock(state_->cacheMutex);
+    state_->cache.Purge();
+  }
+  std::lock_guard lock(state_->queueMutex);
+  state_->failed.clear();
 }
 
 void ImageLoaderCore::AbortDownloads() { state_->abort->Abort(); }
@@ -145,6 +165,10 @@ void ImageLoaderCore::State::Schedule(const Job& job) {
   std::lock_guard lock(queueMutex);
   --downloaders;
   pending.erase(job.address);
+}
+
+void ImageLoaderCore::State::NoteFailure(const std::string& address) {
+  if (options.RememberFailures) failed.insert(address);
 }
 
 // One worker: fetches its address, then whatever waits, newest first.
@@ -165,6 +189,7 @@ void ImageLoaderCore::State::Work(Job job) {
         ready.emplace_back(current.address, std::move(image));
       } else {
         pending.erase(current.address);
+        NoteFailure(current.address);
       }
       if (!waiting.empty()) {
         next = std::move(waiting.back());
@@ -182,10 +207,8 @@ UIKit::UIImagePtr ImageLoaderCore::State::Fetch(const Job& job) {
   UIKit::UIImagePtr image;
   try {
     const auto download = [&] {
-      const std::optional<std::string> url = options.FetchAddress(address);
-      if (!url) throw std::runtime_error("not an address to fetch");
       Foundation::MakeFolder(job.target.parent_path());
-      image = ImageFileStore::Download(client, *url, job.target, options.NoDataTimeout, abort);
+      image = ImageFileStore::Download(client, job.url, job.target, options.NoDataTimeout, abort, options.OnRedirect);
     };
     if (options.AroundDownload) {
       options.AroundDownload(download);

@@ -16,7 +16,8 @@
 // no image waits on an earlier call that was dropped unrun. A failed
 // download (network, over the size cap, not an image) is logged without the
 // address's query, caches nothing and forgets its listeners; the next request
-// fetches again. A listener that throws is logged
+// fetches again, unless the options remember failures (then it answers
+// nullptr at once for the loader's life). A listener that throws is logged
 // and the rest are still told.
 //
 // Threads: RequestImage and PurgeCache are called on the main thread. The
@@ -49,7 +50,8 @@ class ImageLoaderCore {
   // The image for `address`, or nullptr (see above). An address that has to
   // be fetched needs a live listener: std::invalid_argument otherwise.
   UIKit::UIImagePtr RequestImage(const std::string& address, const std::weak_ptr<void>& listener);
-  // Empties the memory cache (cache files stay).
+  // Empties the memory cache and forgets the failures remembered (cache
+  // files stay).
   void PurgeCache();
   // Any thread. Ends this loader's downloads for good: a running one fails
   // within 100 ms in whatever phase it is, later ones fail before they send

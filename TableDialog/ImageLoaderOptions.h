@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "Platform/Net/HttpRequest.h"
+
 namespace TableDialog {
 
 struct ImageLoaderOptions {
@@ -25,8 +27,17 @@ struct ImageLoaderOptions {
   // and never downloaded (nullopt: not such an address). Empty: none is.
   std::function<std::optional<std::filesystem::path>(std::string_view address)> LocalFile;
   // The address actually fetched for a requested one, or nullopt when the
-  // address must not be fetched (logged, no image). Required.
+  // address must not be fetched (logged, no image). Asked on the main
+  // thread. Required.
   std::function<std::optional<std::string>(std::string_view address)> FetchAddress;
+  // Which redirects a download follows, on the worker thread. Empty: the
+  // HTTP client's default.
+  Net::RedirectPolicy OnRedirect;
+  // Whether an address that failed (its local file unreadable, not one to
+  // fetch, its download failed) stays failed for the loader's life: later
+  // requests answer nullptr at once, asking and logging nothing. Otherwise
+  // the next request tries again.
+  bool RememberFailures = false;
   // Runs each download, on the worker thread; it must call its argument once.
   // Empty: the download just runs.
   std::function<void(const std::function<void()>& download)> AroundDownload;

@@ -177,11 +177,14 @@ void RootElement::Selected(DialogViewController& dialog, UIKit::UITableView& tab
 
 std::optional<std::string> RootElement::CellSummary() const {
   if (const auto* radio = Radio()) {
+    // The choices are counted here as Prepare numbers them: a nested root is
+    // shown as a row long before (or without ever) being prepared.
+    int choice = 0;
     for (const auto& section : sections_) {
       for (const auto& element : *section) {
-        if (element->RadioValueKey() == radio->Text() || element->RadioNumber() == radio->Selected()) {
-          return element->Summary();
-        }
+        if (element->RadioValueKey() == radio->Text()) return element->Summary();
+        if (!element->IsRadioChoice()) continue;
+        if (choice++ == radio->Selected()) return element->Summary();
       }
     }
     return std::nullopt;

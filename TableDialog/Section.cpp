@@ -137,12 +137,12 @@ void Section::Clear() {
 void Section::SetCollapsed(bool collapsed) {
   if (collapsed == collapsed_) return;
   collapsed_ = collapsed;
-  // The rows leave or come back where the section stands now.
-  const auto root = std::dynamic_pointer_cast<RootElement>(Parent());
-  const auto table = root ? root->TableView() : nullptr;
-  const int position = root ? root->IndexOf(this) : -1;
-  if (!table || position < 0 || elements_.empty()) return;
-  const auto paths = RowPaths(position, 0, Count());
+  // The rows leave or come back in the table that last asked for this
+  // section's header, at the position it asked for; a section no table has
+  // shown yet only changes its flag.
+  const auto table = TableView();
+  if (!table || elements_.empty()) return;
+  const auto paths = RowPaths(sectionIndex_, 0, Count());
   table->BeginUpdates();
   if (collapsed) {
     table->DeleteRowsAtIndexPaths(paths, UITableViewRowAnimation::Middle);

@@ -10,7 +10,8 @@
 // and inserts rows with any other; RemoveRange deletes them; Clear disposes
 // the rows and reloads. A collapsed section reports no rows but keeps them;
 // collapsing deletes its rows from the table (Middle), expanding inserts
-// them (Top). Removed rows lose their parent unless the section still holds
+// them (Top), in the table and at the position recorded when that table
+// last asked for the section's header (TableView, SectionIndex). Removed rows lose their parent unless the section still holds
 // them at another position. Null rows, out-of-range positions and zero
 // counts are ignored. Main thread only.
 
@@ -81,7 +82,8 @@ class Section : public Element {
   std::optional<std::string> FooterText() const;
 
   // Where the table last asked for this section's header (recorded by the
-  // dialog's source).
+  // dialog's source; the table also by GetCell). Read only by SetCollapsed
+  // and the dialog's section-index lookup.
   std::shared_ptr<UIKit::UITableView> TableView() const noexcept { return tableView_.lock(); }
   int SectionIndex() const noexcept { return sectionIndex_; }
   void RecordTableView(const std::shared_ptr<UIKit::UITableView>& tableView, int sectionIndex);

@@ -7,6 +7,9 @@
 // A value larger than the whole size bound is not stored: Set says so and
 // the caller keeps using it (storing it would first evict everything else).
 //
+// Each new entry and each eviction writes one log line with the total size
+// and the entry count afterwards (never a key: keys may be addresses).
+//
 // Not thread-safe: the owner holds its own lock around every call.
 
 #include <cstddef>
@@ -15,6 +18,8 @@
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
+
+#include "Platform/Foundation/Log.h"
 
 namespace TableDialog {
 
@@ -66,6 +71,7 @@ class SizedLruCache {
     list_.push_front(Entry{key, std::move(value), size});
     map_.emplace(key, list_.begin());
     currentSize_ += size;
+    Foundation::Log("LRU cache: added an entry, size now ", currentSize_, " in ", map_.size(), " entries");
     return true;
   }
 
@@ -104,6 +110,7 @@ class SizedLruCache {
     currentSize_ -= last->size;
     map_.erase(last->key);
     list_.erase(last);
+    Foundation::Log("LRU cache: evicted an entry, size now ", currentSize_, " in ", map_.size(), " entries");
   }
 
   std::size_t entryLimit_;

@@ -26,6 +26,7 @@
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "Platform/Foundation/ThreadPool.h"
 #include "Platform/MediaPlayer/MPNowPlayingInfoCenter.h"
+#include "Platform/MediaPlayer/MprisPlayer.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "QuorvelsLib/RatingPrompt.h"
 #include "TableDialog/RemoteImageLoader.h"
@@ -98,6 +99,9 @@ bool AppDelegate::FinishedLaunching(UIKit::UIApplication&) {
   }
   timer_ = Foundation::NSTimer::ScheduledTimer(kTickInterval, true, [this] { UpdateNowPlaying(); });
   Step(LaunchStep::TimerStarted);
+  // The desktop's media keys and player reach the program from here on, as
+  // remote-control events.
+  MediaPlayer::MprisPlayer::Shared().Start();
   StartAudioSession();
   QuorvelsLib::RatingPrompt::RegisterLaunch(AppTexts::StoreIdentifier);
   QuorvelsLib::RatingPrompt::DaysBeforePrompt = 0;
@@ -197,6 +201,7 @@ void AppDelegate::WillTerminate(UIKit::UIApplication&) {
   // From here a worker's waiting post to the main thread fails at once, so
   // none of the joins below can wait on this thread.
   Foundation::NSRunLoop::Main().Stop();
+  MediaPlayer::MprisPlayer::Shared().Stop();
   if (timer_) timer_->Invalidate();
   firstFrame_.reset();
   RemoveSessionListeners();

@@ -115,15 +115,18 @@ std::shared_ptr<Song> PlayQueue::ChooseList(const SongList& list, const std::sha
   const std::shared_ptr<Song> chosen = list[start];
   std::lock_guard lock(mutex_);
   libraryMode_ = libraryMode;
-  // The old list's prepared next song does not follow a new list.
+  // The old list's prepared next song is dropped instead of following the
+  // new list: it belongs to the list the user left, and while it stood the
+  // worker would prepare nothing of the new one.
   next_ = {};
   upNext_.clear();
   if (libraryMode) {
     history_.clear();
     pending_.clear();
   } else {
-    // The list goes on after the chosen song, and Previous walks back
-    // through the songs before it.
+    // The list goes on after the chosen song, not again from its first one
+    // (which would play the songs before the chosen one next), and Previous
+    // walks back through the songs before it.
     history_.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(start));
     pending_.assign(list.begin() + static_cast<std::ptrdiff_t>(start) + 1, list.end());
   }
@@ -543,7 +546,9 @@ std::size_t PlayQueue::PickIndexLocked(const SongList& list, const std::shared_p
   const std::size_t at = IndexOf(list, current);
   if (!AppSettings::Shuffle()) return at == kNotFound ? 0 : (at + 1) % count;
   // Any song of the list may come next, except the current one while
-  // another is left.
+  // another is left. A draw below the count less one would never reach the
+  // list's last song, over two songs would always give the first, and could
+  // give the current song again.
   if (at == kNotFound || count == 1) {
     return std::uniform_int_distribution<std::size_t>(0, count - 1)(AppState::Random());
   }

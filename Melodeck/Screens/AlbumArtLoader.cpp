@@ -3,6 +3,8 @@
 #include "Melodeck/Core/Service/NetworkActivityScope.h"
 #include "Melodeck/Screens/ArtFetchAddress.h"
 #include "Platform/Foundation/AppRoot.h"
+#include "TableDialog/FileAddress.h"
+#include "TableDialog/ImageFileStore.h"
 #include "TableDialog/LazyInstance.h"
 
 namespace Melodeck {
@@ -18,7 +20,10 @@ TableDialog::ImageLoaderOptions Options(std::size_t entryLimit, std::size_t size
   options.Folder = &AlbumArtLoader::CacheFolder;
   options.EntryLimit = entryLimit;
   options.SizeLimit = sizeLimit;
-  options.FetchAddress = &ArtFetchAddress;
+  options.LocalFile = &TableDialog::LocalPathOfFileAddress;
+  options.FetchAddress = [](std::string_view address) { return ArtFetchAddress(address, ServiceOrigin()); };
+  options.OnRedirect = &ArtRedirectAllowed;
+  options.RememberFailures = true;
   options.AroundDownload = [](const std::function<void()>& download) {
     NetworkActivityScope activity;
     download();
@@ -49,6 +54,11 @@ void AlbumArtLoader::AbortSharedDownloads() {
 }
 
 std::filesystem::path AlbumArtLoader::CacheFolder() { return Foundation::AppRootLocation() / kFolderName; }
+
+std::filesystem::path AlbumArtLoader::CacheFile(const std::string& address) {
+  if (auto local = TableDialog::LocalPathOfFileAddress(address)) return *local;
+  return TableDialog::ImageFileStore::CacheFile(CacheFolder(), address);
+}
 
 UIKit::UIImagePtr AlbumArtLoader::RequestImage(const std::string& address,
                                                const std::shared_ptr<IAlbumArtListener>& listener) {

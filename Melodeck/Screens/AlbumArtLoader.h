@@ -2,10 +2,16 @@
 // Album art by address for the screens: from a memory cache, from cache
 // files under the app root ("album-art/", named by the hex MD5 of the
 // address), or fetched in the background with the listeners told later on
-// the main thread (the contract is TableDialog::ImageLoaderCore's). Which
-// addresses are fetched is ArtFetchAddress's rule; cache names and listeners
-// keep the requested address. Each download counts as network activity
-// while it runs.
+// the main thread (the contract is TableDialog::ImageLoaderCore's). A
+// "file:" address is read from its own path and never fetched. Which
+// addresses are fetched, and which redirects followed, is ArtFetchAddress's
+// rule; cache names and listeners keep the requested address. Each download
+// counts as network activity while it runs.
+//
+// An address that fails (its file unreadable, not one to fetch, a failed
+// download) is logged once and stays failed for the loader's life, so rows
+// drawn again do not ask again; a refresh that brings another address for
+// the album asks anew.
 //
 // The shared loader (GetImage, Shared) is made on first use with 50 images
 // and 16 MiB of decoded pixels and lives for the whole process. Main thread
@@ -34,12 +40,16 @@ class AlbumArtLoader {
   static AlbumArtLoader& Shared();
   // RequestImage on the shared loader.
   static UIKit::UIImagePtr GetImage(const std::string& address, const std::shared_ptr<IAlbumArtListener>& listener);
-  // Empties the shared loader's memory cache, when it has been made.
+  // Empties the shared loader's memory cache and forgets its failures, when
+  // it has been made.
   static void Purge();
   // AbortDownloads on the shared loader, when it has been made. Any thread.
   static void AbortSharedDownloads();
   // The folder of the cache files (under the app root as it is now).
   static std::filesystem::path CacheFolder();
+  // The file `address`'s art is read from (its cache file, or the file a
+  // file address names), whether or not it is on disk yet.
+  static std::filesystem::path CacheFile(const std::string& address);
 
   // The art now, or nullptr and `listener` told later.
   UIKit::UIImagePtr RequestImage(const std::string& address, const std::shared_ptr<IAlbumArtListener>& listener);

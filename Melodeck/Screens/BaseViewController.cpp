@@ -222,8 +222,10 @@ void BaseViewController::OnRefreshRequested() {
 void BaseViewController::CheckAccountAndLoad() {
   if (!loaded_ && !refresh_.Reloading()) {
     const auto& table = TableView();
-    refresh_.Begin(table.get(), false, {});
+    // The release text first, then the loading state over it: until its
+    // first reload the screen shows that it is loading.
     refresh_.Header()->SetStatus(PullRefreshState::ReleaseToRefresh);
+    refresh_.Begin(table.get(), false, {});
     table->SetContentInset({TableDialog::PullToRefreshCycle::kLoadingInset, 0, 0, 0});
   }
   bool storedSignIn = false;

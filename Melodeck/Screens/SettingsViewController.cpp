@@ -1,6 +1,7 @@
 #include "Melodeck/Screens/SettingsViewController.h"
 
 #include "Melodeck/Core/AppSettings.h"
+#include "Melodeck/Core/Service/TrimWhiteSpace.h"
 #include "Melodeck/Screens/ScreenTexts.h"
 #include "Platform/UIKit/UINavigationItem.h"
 #include "Platform/UIKit/UIColor.h"
@@ -10,7 +11,18 @@ namespace Melodeck {
 SettingsViewController::SettingsViewController() : SignInScreen(std::string(ScreenTexts::SettingsTitle)) {
   NavigationItem()->SetRightBarButtonItem(std::make_shared<UIKit::UIBarButtonItem>(
       std::string(ScreenTexts::SettingsDoneButton), UIKit::UIBarButtonItemStyle::Done,
-      [this](UIKit::UIBarButtonItem&) { Close(); }));
+      [this](UIKit::UIBarButtonItem&) { Done(); }));
+}
+
+void SettingsViewController::Done() {
+  View();  // the fields exist from here on
+  const bool asStored = TrimWhiteSpace(EmailField()->Text()) == AppSettings::UserName().value_or("") &&
+                        PasswordField()->Text() == AppSettings::Password().value_or("");
+  if (asStored) {
+    Close();
+  } else {
+    SignIn();
+  }
 }
 
 SettingsViewController::AccountChangedEvent& SettingsViewController::AccountChanged() {

@@ -2,8 +2,10 @@
 // The settings screen, opened from the list screens' settings button: the
 // stored account name and password, which sign in again as SignInScreen
 // describes (a success raises AccountChanged), and the switch that keeps
-// every downloaded song offline, stored the moment it changes. Done only
-// closes the screen. Main thread only.
+// every downloaded song offline, stored the moment it changes. Done closes
+// the screen when the fields hold the stored account and password; other
+// values sign in first, as Return in the password field does, and the
+// screen closes only when that succeeds. Main thread only.
 
 #include "Melodeck/Screens/SignInScreen.h"
 #include "Platform/UIKit/UILabel.h"
@@ -20,6 +22,9 @@ class SettingsViewController : public SignInScreen {
 
   // Raised after a successful sign-in, with the signed-in client.
   static AccountChangedEvent& AccountChanged();
+
+  // The Done button: closes, or signs in first (see above).
+  void Done();
 
   // Null until the view has loaded.
   const std::shared_ptr<UIKit::UILabel>& OptionLabel() const noexcept { return optionLabel_; }

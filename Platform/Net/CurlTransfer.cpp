@@ -183,6 +183,16 @@ void CurlTransfer::BeginHop(const Url& url) {
   lastData_ = Foundation::CurrentClock().Now();
 
   bool ok = curl_.EasySetopt(easy_, CURLOPT_URL, address_.c_str()) == CURLE_OK;
+  // Plain http goes only to loopback, so never to a proxy the environment
+  // names (it would see a form's password and every session token); an
+  // empty proxy overrides http_proxy and ALL_PROXY. https may use one, as a
+  // tunnel only: the proxy sees the host and port, never the request.
+  if (url.IsHttps()) {
+    ok = ok && curl_.EasySetopt(easy_, CURLOPT_PROXY, nullptr) == CURLE_OK &&
+         curl_.EasySetopt(easy_, CURLOPT_HTTPPROXYTUNNEL, 1L) == CURLE_OK;
+  } else {
+    ok = ok && curl_.EasySetopt(easy_, CURLOPT_PROXY, "") == CURLE_OK;
+  }
   if (method_ == HttpMethod::Post) {
     ok = ok &&
          curl_.EasySetopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.Body.size())) ==

@@ -6,7 +6,9 @@
 // request's connect and no-data time-outs, TLS verification on, only http
 // and https allowed (plain http only to a loopback host, for requests and
 // redirects alike), our User-Agent unless the request names one, and
-// redirects followed hop by hop under the request's redirect policy.
+// redirects followed hop by hop under the request's redirect policy. Plain
+// http never goes through a proxy, whatever the environment says; https
+// goes through the one http_proxy/https_proxy/ALL_PROXY names, as a tunnel.
 // Requests without cookies share this client's connection and DNS cache;
 // requests with cookies share their cookie store's (see CookieStore).
 // A reply with status 400 or above is an HttpException of kind Status.

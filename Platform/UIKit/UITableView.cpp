@@ -278,9 +278,17 @@ void UITableView::Tile() {
   if (!indexView_->Hidden()) {
     // Beside the sections only: while the table header view (a search bar)
     // is in view the strip starts below it, so no title covers it or takes
-    // its taps.
-    const CGFloat top = tableHeaderView_ ? std::max(b.MinY(), tableHeaderView_->Frame().MaxY()) : b.MinY();
-    indexView_->SetFrame({b.MaxX() - kSectionIndexWidth, top, kSectionIndexWidth, std::max<CGFloat>(b.MaxY() - top, 0)});
+    // its taps. Content pulled down past its top (a refresh header shown
+    // above it) carries the strip down with it at the height it has at the
+    // top, instead of squeezing it into what is left below.
+    CGFloat top = b.MinY();
+    CGFloat bottom = b.MaxY();
+    if (tableHeaderView_) {
+      const CGFloat restingTop = std::max<CGFloat>(b.MinY(), 0);
+      top = std::max(restingTop, tableHeaderView_->Frame().MaxY());
+      bottom = restingTop + b.Height();
+    }
+    indexView_->SetFrame({b.MaxX() - kSectionIndexWidth, top, kSectionIndexWidth, std::max<CGFloat>(bottom - top, 0)});
     if (Subviews().back() != indexView_) BringSubviewToFront(indexView_.get());
   }
 }

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "Melodeck/Core/Model/Album.h"
+#include "Melodeck/Core/ServiceAddress.h"
 #include "Melodeck/Screens/AlbumArtLoader.h"
 #include "Platform/CoreGraphics/CGImageSource.h"
 #include "Platform/Foundation/NSRunLoop.h"
@@ -169,6 +170,7 @@ int main() {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   MelodeckTest::TempAppRoot root;
   MelodeckTest::MusicServiceFixture service(MelodeckTest::MusicServiceOptions::Demo(400));
+  Melodeck::ServiceAddress::SetBaseUrl(std::string_view(service.BaseUrl()));  // art comes from the service only
   const auto addresses = CoverAddresses(service);
   double cold = 1e300, baselineCold = 1e300, warm = 1e300, baselineWarm = 1e300;
   for (int round = 0; round < kRounds; ++round) {

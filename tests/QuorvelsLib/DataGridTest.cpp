@@ -33,11 +33,12 @@ struct Listing {
   static void Describe(Foundation::TypeDescription<Listing>& type) {
     using namespace QuorvelsLib;
     type.Name("Listing")
-        .Property("Title", &Listing::Title, Foundation::AttributeBag(DataGridHeader{"Song title"}))
-        .Property("Secret", &Listing::Secret, Foundation::AttributeBag(DataGridVisible{false}))
-        .Property("Artist", &Listing::Artist, Foundation::AttributeBag(DataGridWidthMode{2}, DataGridOption{9}))
+        .Property("Title", &Listing::Title, Foundation::AttributeBag(DataGridHeaderAttribute{"Song title"}))
+        .Property("Secret", &Listing::Secret, Foundation::AttributeBag(DataGridVisibleAttribute{false}))
+        .Property("Artist", &Listing::Artist,
+                  Foundation::AttributeBag(DataGridWidthModeAttribute{2}, DataGridOptionAttribute{9}))
         .Property("Note", &Listing::Note)
-        .Property("Year", &Listing::Year, Foundation::AttributeBag(DataGridWidthMode{1}));
+        .Property("Year", &Listing::Year, Foundation::AttributeBag(DataGridWidthModeAttribute{1}));
   }
 };
 

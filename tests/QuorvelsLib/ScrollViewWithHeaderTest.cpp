@@ -194,6 +194,34 @@ TEST_F(ScrollViewWithHeaderTest, ZoomStaysInItsRangeAndTheHeadersFollow) {
   EXPECT_EQ(Offset(view_->HeaderColumnScroll()).Y, Offset(view_->ContentScroll()).Y);
 }
 
+TEST_F(ScrollViewWithHeaderTest, AZoomBeginningBringsAHeaderZoomedOnItsOwnBackInStep) {
+  Make(true, true);
+  // The header row zoomed by itself (its scroll view zooms its own view).
+  view_->HeaderRowScroll()->SetZoomScale(0.7);
+  ASSERT_DOUBLE_EQ(view_->HeaderRowScroll()->ZoomScale(), 0.7);
+  ASSERT_DOUBLE_EQ(view_->HeaderRowScroll()->Frame().Height(), kRowHeight);
+  // The content zooms to that same scale: the headers are laid out for it,
+  // not left at their unzoomed frames because the scales already agree.
+  view_->SetZoomScale(0.7);
+  ui_.Settle();
+  EXPECT_DOUBLE_EQ(view_->HeaderRowScroll()->Frame().Height(), kRowHeight * 0.7);
+  EXPECT_DOUBLE_EQ(view_->HeaderColumnScroll()->Frame().Width(), kColumnWidth * 0.7);
+  EXPECT_DOUBLE_EQ(view_->HeaderColumnScroll()->ZoomScale(), 0.7);
+  EXPECT_EQ(view_->ContentScroll()->Frame(),
+            (CGRect{kColumnWidth * 0.7, kRowHeight * 0.7, 320 - kColumnWidth * 0.7, 300 - kRowHeight * 0.7}));
+}
+
+TEST_F(ScrollViewWithHeaderTest, TheOwnersPointStaysAsSetThroughScrollsAndZooms) {
+  EXPECT_EQ(ScrollViewWithHeader(CGRect{0, 0, 100, 100}).UserPoint(), (CGPoint{0, 0}));
+  Make(true, true);
+  EXPECT_EQ(view_->UserPoint(), (CGPoint{0, 0}));
+  view_->SetUserPoint({12, 34});
+  DragContent(-100, -60);
+  view_->SetZoomScale(0.5);
+  ui_.Settle();
+  EXPECT_EQ(view_->UserPoint(), (CGPoint{12, 34}));
+}
+
 TEST_F(ScrollViewWithHeaderTest, Screenshots) {
   Make(true, true);
   DragContent(-130, -75);

@@ -21,6 +21,7 @@
 #include "TableDialog/SliderElement.h"
 #include "TableDialog/SwitchElement.h"
 #include "TableDialog/TimeElement.h"
+#include "tests/TableDialog/DialogFixture.h"
 #include "tests/TableDialog/KnownTime.h"
 #include "tests/TableDialog/TestImages.h"
 
@@ -459,6 +460,43 @@ TEST_F(BindingContextTest, CollectionRowsShowTheItemsTextForms) {
   ASSERT_NE(songs, nullptr);
   EXPECT_EQ(Captions(*songs), (std::vector<std::string>{"[]", "Blue by Ann", "Red by Bo"}));
   EXPECT_EQ(songs->RadioSelected(), 1);
+}
+
+class ShownFormTest : public DialogFixture {
+ protected:
+  // The detail text of the top-level row captioned `caption` once the table
+  // has scrolled it into view.
+  std::string DetailOfRow(DialogViewController& dialog, const std::string& caption) {
+    for (const auto& section : *dialog.Root())
+      for (const auto& element : *section) {
+        if (element->Caption() != caption) continue;
+        dialog.TableView()->ScrollToRowAtIndexPath(*element->IndexPath(), UIKit::UITableViewScrollPosition::Middle,
+                                                   false);
+        ui->Settle();
+        const auto cell = element->GetActiveCell();
+        return cell && cell->DetailTextLabel() ? cell->DetailTextLabel()->Text() : "(no detail)";
+      }
+    return "(no row)";
+  }
+
+  TableDialog::KnownTime time_{"Europe/Berlin", "2026-02-10 12:00:00"};
+};
+
+TEST_F(ShownFormTest, ChoiceRowsShowTheirValueBeforeAnyTap) {
+  Profile profile;
+  Screen screen;  // the callbacks of the tap member
+  BindingContext profileForm(&screen, &profile, "Profile");
+  auto dialog = std::make_shared<DialogViewController>(profileForm.Root());
+  Show(dialog);
+  EXPECT_EQ(DetailOfRow(*dialog, "Duplicate"), "Glad");  // an enumeration
+  EXPECT_EQ(DetailOfRow(*dialog, "Ratings"), "2");       // a collection with its selection member
+  EXPECT_EQ(DetailOfRow(*dialog, "Genres"), "Jazz");     // a selection out of range: the first
+
+  Owner owner;
+  BindingContext ownerForm(nullptr, &owner, "Owner");
+  dialog = std::make_shared<DialogViewController>(ownerForm.Root());
+  Show(dialog);
+  EXPECT_EQ(DetailOfRow(*dialog, "Songs"), "Red by Bo");  // items shown by their text forms
 }
 
 }  // namespace

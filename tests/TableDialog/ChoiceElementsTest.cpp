@@ -69,6 +69,13 @@ TEST_F(ChoiceElementsTest, PickingTheSecondOfThreeMovesTheCheckmarkAndGoesBack) 
   EXPECT_EQ(Summary(), "Medium");
 }
 
+TEST_F(ChoiceElementsTest, TheSummaryIsRightBeforeTheListWasEverOpened) {
+  for (const auto& [selected, summary] : std::vector<std::pair<int, std::string>>{{0, "High"}, {2, "Low"}, {3, ""}}) {
+    ShowQualityChoice(selected);
+    EXPECT_EQ(Summary(), summary) << "choice " << selected;
+  }
+}
+
 TEST_F(ChoiceElementsTest, APlainRowAmongTheChoicesMovesNeitherSummaryNorCheckmark) {
   ShowQualityChoice(2);
   OpenChoices();

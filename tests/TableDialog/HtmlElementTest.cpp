@@ -18,8 +18,9 @@ class HtmlElementTest : public DialogFixture {
  protected:
   ~HtmlElementTest() override { UIKit::UIWebView::HoldLoads(false); }
 
-  void ShowPage(const std::string& url) {
-    html = std::make_shared<HtmlElement>("Help", url);
+  void ShowPage(const std::string& url) { ShowPage(std::make_shared<HtmlElement>("Help", url)); }
+  void ShowPage(std::shared_ptr<HtmlElement> element) {
+    html = std::move(element);
     auto root = std::make_shared<RootElement>("About");
     root->Add(std::make_shared<Section>("Links"));
     (*root)[0]->Add(html);
@@ -63,6 +64,18 @@ TEST_F(HtmlElementTest, SelectingPushesATitledPageWhoseLoadShowsActivityUntilItF
   EXPECT_FALSE(Indicator());
   EXPECT_EQ(page->NavigationItem()->RightBarButtonItem(), nullptr);
   EXPECT_TRUE(web->LoadedHtml().empty());
+}
+
+TEST_F(HtmlElementTest, ARowMadeFromAParsedAddressOpensItsNormalisedText) {
+  UIKit::UIWebView::HoldLoads(true);
+  const auto address = Net::Url::TryParse("HTTPS://example.org");
+  ASSERT_TRUE(address);
+  ShowPage(std::make_shared<HtmlElement>("Help", *address));
+  EXPECT_EQ(html->Url(), "https://example.org/");
+  EXPECT_EQ(web->RequestedAddresses(), std::vector<std::string>{"https://example.org/"});
+  EXPECT_TRUE(Spinning());
+  ASSERT_TRUE(web->FinishHeldLoad());
+  EXPECT_FALSE(Indicator());
 }
 
 TEST_F(HtmlElementTest, AnUnheldLoadFinishesOnTheNextTurnAndOtherAddressesFail) {

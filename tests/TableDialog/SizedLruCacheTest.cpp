@@ -5,6 +5,7 @@
 #include <string>
 
 #include "TableDialog/SizedLruCache.h"
+#include "tests/support/LogCapture.h"
 
 namespace TableDialog {
 namespace {
@@ -96,6 +97,26 @@ TEST(SizedLruCache, PurgeEmptiesEverything) {
   EXPECT_EQ(kept.use_count(), 1);
   cache.Set("c", std::make_shared<int>(100));
   EXPECT_EQ(cache.CurrentSize(), 100u);
+}
+
+TEST(SizedLruCache, EachNewEntryAndEachEvictionLogsOneLineWithTheTotalsAndNoKey) {
+  Cache cache(2, 100, SizeOfPicture);
+  MelodeckTest::LogCapture log;
+  cache.Set("http://art.test/a?sid=s1", std::make_shared<int>(40));
+  cache.Set("http://art.test/b?sid=s2", std::make_shared<int>(40));
+  cache.Set("http://art.test/b?sid=s2", std::make_shared<int>(30));  // a replacement is no new entry
+  cache.Set("http://art.test/c?sid=s3", std::make_shared<int>(50));  // a goes for the size
+  cache.Set("http://art.test/d?sid=s4", std::make_shared<int>(10));  // b goes for the count
+  cache.Set("http://art.test/e?sid=s5", std::make_shared<int>(101));  // never stored: nothing said
+  const std::vector<std::string> expected = {
+      "LRU cache: added an entry, size now 40 in 1 entries",
+      "LRU cache: added an entry, size now 80 in 2 entries",
+      "LRU cache: evicted an entry, size now 30 in 1 entries",
+      "LRU cache: added an entry, size now 80 in 2 entries",
+      "LRU cache: evicted an entry, size now 50 in 1 entries",
+      "LRU cache: added an entry, size now 60 in 2 entries",
+  };
+  EXPECT_EQ(log.Lines(), expected);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,17 @@
 #include "Platform/Foundation/Log.h"
 
 namespace Melodeck {
+namespace {
+
+// The values of a song the import writes and the lists show; two versions
+// of a song with the same values are listed alike.
+auto ListedValues(const Song& song) {
+  return std::make_tuple(song.Title, song.SectionKey, song.ArtistName, song.AlbumName, song.Track, song.DurationMs,
+                         song.ExtraInt1, song.ExtraInt3);
+}
+
+}  // namespace
+
 LibraryImport::LibraryImport(const nlohmann::json& page) : LibraryImport(LibraryPage::Read(page)) {}
 
 LibraryImport::LibraryImport(LibraryPage page) {
@@ -39,6 +51,7 @@ LibraryImport::LibraryImport(LibraryPage page) {
       // An element that could not be read fails the batch it falls in (the
       // batch rolls back), as if it had been read there.
       if (!batchFull && page.SongError) std::rethrow_exception(page.SongError);
+      NoteChangedLists(batch.Writes());
       batch.Commit();
     }
     if (batchFull) AppState::RebuildCaches(false);
@@ -51,7 +64,14 @@ void LibraryImport::ImportLibrary(const nlohmann::json& object) {
   ImportBatch batch;
   lookups_.Clear();
   ImportSong(batch, song);
+  NoteChangedLists(batch.Writes());
   batch.Commit();
+}
+
+void LibraryImport::NoteChangedLists(const LibraryWrites& writes) noexcept {
+  Changed.Artists = Changed.Artists || !writes.Artists.Rows.empty();
+  Changed.Albums = Changed.Albums || !writes.Albums.Rows.empty();
+  Changed.Genres = Changed.Genres || !writes.Genres.Rows.empty();
 }
 
 void LibraryImport::ImportSong(ImportBatch& batch, const PageSong& page) {
@@ -107,7 +127,9 @@ void LibraryImport::ImportSong(ImportBatch& batch, const PageSong& page) {
       song->AlbumId = albumId;
       song->GenreId = genreId;
     }
+    const auto stored = ListedValues(*song);
     fill(*song);
+    Changed.Songs = Changed.Songs || stored != ListedValues(*song);
     // The offline flags are the ones just read: the monitor has been held
     // since, so nothing can have changed them in the database.
     database.Update(song);

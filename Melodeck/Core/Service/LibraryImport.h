@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Melodeck/Core/LibraryWrites.h"
 #include "Melodeck/Core/Service/ImportLookups.h"
 #include "Melodeck/Core/Service/LibraryPage.h"
 
@@ -52,6 +53,15 @@ class LibraryImport {
   // Set when the page made a new song row or moved a song to another
   // artist, album or genre: the caches need a rebuild.
   bool HasNewSongs = false;
+  // The lists the page changed otherwise: a row made or changed in what the
+  // list holds of it (a song's title, an album's art address, ...).
+  struct ChangedLists {
+    bool Songs = false;
+    bool Artists = false;
+    bool Albums = false;
+    bool Genres = false;
+  };
+  ChangedLists Changed;
   // The JSON text of the page's update point; none when the page has none.
   std::optional<std::string> UpdatePoint;
 
@@ -60,6 +70,9 @@ class LibraryImport {
 
  private:
   void ImportSong(ImportBatch& batch, const PageSong& song);
+  // Notes the lists whose rows the batch wrote (before its commit hands the
+  // writes on).
+  void NoteChangedLists(const LibraryWrites& writes) noexcept;
 
   ImportLookups lookups_;
 };

@@ -176,4 +176,9 @@ void MusicService::ShowSessionEndedAlert() const {
   PostAlert(ServiceTexts::SessionEndedAlertTitle, ServiceTexts::SessionEndedAlertMessage, &shown);
 }
 
+void MusicService::ShowRefreshFailedAlert() const {
+  static std::weak_ptr<UIKit::UIAlertView> shown;
+  PostAlert(ServiceTexts::RefreshFailedAlertTitle, ServiceTexts::RefreshFailedAlertMessage, &shown);
+}
+
 }  // namespace Melodeck

@@ -241,6 +241,9 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // The service has ended the session: the user must sign in again. None
   // while the last one shown is still up, as for ShowNoReplyAlert.
   void ShowSessionEndedAlert() const;
+  // A refresh the user asked for (one with a completion) has failed. None
+  // while the last one shown is still up.
+  void ShowRefreshFailedAlert() const;
 
  private:
   // Shows the question on the main thread and waits for the answer, polling
@@ -264,9 +267,10 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // FetchLibraryPage does. Throws as FetchLibraryPage.
   static LibraryImport ImportLibraryPage(LibraryPage page);
   // `startState`: the library state stored as the version once every page
-  // is in.
-  void LibraryRefreshWorker(std::int32_t startState);
-  void PlaylistRefreshWorker();
+  // is in. `asked`: a caller waits for the refresh (a pull), and is told
+  // when it fails (ShowRefreshFailedAlert).
+  void LibraryRefreshWorker(std::int32_t startState, bool asked);
+  void PlaylistRefreshWorker(bool asked);
   // The client is going away or its refreshes are paused.
   bool RefreshStopping() const noexcept { return stopping_.stop_requested() || paused_; }
   // What the requests of the refreshes and of the sign-in carry: fired by

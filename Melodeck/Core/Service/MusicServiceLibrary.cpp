@@ -47,7 +47,17 @@ LibraryPage MusicService::RequestLibraryPage(const std::string& sessionToken, co
 
 LibraryImport MusicService::ImportLibraryPage(LibraryPage page) {
   LibraryImport imported(std::move(page));
-  if (imported.HasNewSongs && AppSettings::DownloadFlag()) AppState::RebuildCaches(false);
+  if (!AppSettings::DownloadFlag()) return imported;
+  if (imported.HasNewSongs) {
+    AppState::RebuildCaches(false);
+  } else {
+    // Only what the page changed: a list that shows a changed row.
+    const LibraryImport::ChangedLists& changed = imported.Changed;
+    if (changed.Artists) AppState::RebuildArtists();
+    if (changed.Albums) AppState::RebuildAlbums();
+    if (changed.Songs) AppState::RebuildSongs();
+    if (changed.Genres) AppState::RebuildGenres();
+  }
   return imported;
 }
 

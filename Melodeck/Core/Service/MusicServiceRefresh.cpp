@@ -100,6 +100,8 @@ bool MusicService::RefreshLibrary(Completion completion) {
     SetIsSignedIn(true);
   } catch (const std::exception& error) {
     Foundation::Log(ServiceTexts::LogStatusFailed, error.what());
+    // A pause is no failure: another account is signing in.
+    if (completion && !RefreshStopping()) ShowRefreshFailedAlert();
     if (completion) completion();
     return false;
   }
@@ -133,14 +135,16 @@ void MusicService::StartLibraryRefresh(Completion completion) {
   // will hold at least. A change at the service while they are read gives a
   // later state, which the next status request then sees as new.
   const std::int32_t startState = AppSettings::LibraryCheckValue();
-  libraryRefresh_.Start(std::move(completion), [this, startState] { LibraryRefreshWorker(startState); });
+  const bool asked = static_cast<bool>(completion);
+  libraryRefresh_.Start(std::move(completion), [this, startState, asked] { LibraryRefreshWorker(startState, asked); });
 }
 
 void MusicService::StartPlaylistRefresh(Completion completion) {
-  playlistRefresh_.Start(std::move(completion), [this] { PlaylistRefreshWorker(); });
+  const bool asked = static_cast<bool>(completion);
+  playlistRefresh_.Start(std::move(completion), [this, asked] { PlaylistRefreshWorker(asked); });
 }
 
-void MusicService::LibraryRefreshWorker(std::int32_t startState) {
+void MusicService::LibraryRefreshWorker(std::int32_t startState, bool asked) {
   {
     const NetworkActivityScope activity;
     try {
@@ -201,12 +205,13 @@ void MusicService::LibraryRefreshWorker(std::int32_t startState) {
       Foundation::Log(ServiceTexts::LogLibraryRefreshFailed, error.what());
       // The stop ends the request in flight too: the same as stopped.
       if (RefreshStopping()) return;
+      if (asked) ShowRefreshFailedAlert();
     }
   }
   if (AppSettings::LibraryVersion() > 0) AppSettings::SetDownloadFlag(true);
 }
 
-void MusicService::PlaylistRefreshWorker() {
+void MusicService::PlaylistRefreshWorker(bool asked) {
   const NetworkActivityScope activity;
   try {
     if (RefreshStopping()) throw RefreshStopped();
@@ -214,6 +219,7 @@ void MusicService::PlaylistRefreshWorker() {
     AppState::RebuildPlaylists(true);
   } catch (const std::exception& error) {
     Foundation::Log(ServiceTexts::LogPlaylistRefreshFailed, error.what());
+    if (asked && !RefreshStopping()) ShowRefreshFailedAlert();
   }
 }
 

@@ -41,6 +41,8 @@ inline constexpr std::string_view StreamRefusedAlertMessage = "The music service
 inline constexpr std::string_view SessionEndedAlertTitle = "Signed out";
 inline constexpr std::string_view SessionEndedAlertMessage =
     "Your session with the music service has ended. Sign in again in the settings to play songs.";
+inline constexpr std::string_view RefreshFailedAlertTitle = "Not updated";
+inline constexpr std::string_view RefreshFailedAlertMessage = "The library could not be brought up to date.";
 
 // Log lines (a fixed text, then a value).
 inline constexpr std::string_view LogLibraryRequest = "Service request: ";

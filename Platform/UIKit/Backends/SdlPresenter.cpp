@@ -36,6 +36,8 @@ struct SdlVideo {
   FOUNDATION_LIBRARY_FUNCTION(SDL_, PollEvent);
   FOUNDATION_LIBRARY_FUNCTION(SDL_, StartTextInput);
   FOUNDATION_LIBRARY_FUNCTION(SDL_, StopTextInput);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, RestoreWindow);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, RaiseWindow);
 };
 
 // Made on first use (again after a failed attempt) and kept to the end, as
@@ -50,6 +52,11 @@ SdlVideo& Sdl() {
 void SdlPresenter::SdlDeleter::operator()(SDL_Window* window) const noexcept { Sdl().DestroyWindow(window); }
 void SdlPresenter::SdlDeleter::operator()(SDL_Renderer* renderer) const noexcept { Sdl().DestroyRenderer(renderer); }
 void SdlPresenter::SdlDeleter::operator()(SDL_Texture* texture) const noexcept { Sdl().DestroyTexture(texture); }
+
+void SdlPresenter::Raise() {
+  Sdl().RestoreWindow(window_.get());
+  Sdl().RaiseWindow(window_.get());
+}
 
 SdlPresenter::SdlPresenter() {
   if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {

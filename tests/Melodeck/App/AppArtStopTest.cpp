@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Melodeck/Core/Model/Album.h"
+#include "Melodeck/Core/ServiceAddress.h"
 #include "Melodeck/Screens/AlbumArtLoader.h"
 #include "TableDialog/ImageFileStore.h"
 #include "tests/Melodeck/App/AppFixture.h"
@@ -40,6 +41,7 @@ TEST_F(AppArtStopTest, WillTerminateEndsAStalledArtDownloadAtOnce) {
     }
   }
   ASSERT_FALSE(address.empty());
+  Melodeck::ServiceAddress::SetBaseUrl(std::string_view(service.BaseUrl()));  // art comes from the service only
   Launch();
   LogCapture log;
   auto listener = std::make_shared<Listener>();
@@ -58,6 +60,7 @@ TEST_F(AppArtStopTest, WillTerminateEndsAStalledArtDownloadAtOnce) {
   const auto file = TableDialog::ImageFileStore::CacheFile(Melodeck::AlbumArtLoader::CacheFolder(), address);
   EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_FALSE(std::filesystem::exists(file.string() + std::string(TableDialog::ImageFileStore::kPartialSuffix)));
+  Melodeck::ServiceAddress::SetBaseUrl(std::nullopt);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Melodeck/Core/Model/Album.h"
+#include "Melodeck/Core/ServiceAddress.h"
 #include "Melodeck/Screens/AlbumArtLoader.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "tests/TableDialog/ImageLoaderTestSupport.h"
@@ -20,7 +21,12 @@ using Listener = TableDialogTest::RecordingListener<IAlbumArtListener>;
 
 class AlbumArtLoaderConcurrencyTest : public MelodeckTest::MainQueueFixture {
  protected:
-  ~AlbumArtLoaderConcurrencyTest() override { UIKit::UIApplication::ResetShared(); }
+  // Art is fetched from the service's own host and port.
+  AlbumArtLoaderConcurrencyTest() { ServiceAddress::SetBaseUrl(std::string_view(service.BaseUrl())); }
+  ~AlbumArtLoaderConcurrencyTest() override {
+    UIKit::UIApplication::ResetShared();
+    ServiceAddress::SetBaseUrl(std::nullopt);
+  }
 
   MelodeckTest::TempAppRoot root;
   MelodeckTest::MusicServiceFixture service{MelodeckTest::MusicServiceOptions::Demo(20)};

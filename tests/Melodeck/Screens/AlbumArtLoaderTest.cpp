@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Album.h"
+#include "Melodeck/Core/ServiceAddress.h"
 #include "Melodeck/Screens/AlbumArtLoader.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UINavigationBar.h"
@@ -66,7 +69,8 @@ class AlbumArtLoaderTest : public MelodeckTest::MainQueueFixture {
     Service().ClearRequestLog();
     auto& http = server.Server();
     http.set_keep_alive_max_count(1);
-    http.Get("/text", [](const httplib::Request&, httplib::Response& reply) {
+    http.Get("/text", [this](const httplib::Request&, httplib::Response& reply) {
+      ++textAsked;
       reply.set_content("<html>no picture</html>", "text/html");
     });
     http.Get("/truncated", [this](const httplib::Request&, httplib::Response& reply) {
@@ -76,6 +80,7 @@ class AlbumArtLoaderTest : public MelodeckTest::MainQueueFixture {
       reply.set_content(png + std::string(TableDialog::ImageFileStore::kMaxBytes, '\0'), "image/png");
     });
     server.Start();
+    ServeArtFrom(Service().BaseUrl());
   }
 
   ~AlbumArtLoaderTest() override {
@@ -83,7 +88,13 @@ class AlbumArtLoaderTest : public MelodeckTest::MainQueueFixture {
     EXPECT_TRUE(MelodeckTest::PumpUntil([&] { return loader->RunningDownloads() == 0; }));
     MelodeckTest::PumpUntilIdle();
     UIKit::UIApplication::ResetShared();
+    ServiceAddress::SetBaseUrl(std::nullopt);
   }
+
+  // Art is fetched from the service's own host and port: the service of a
+  // request is the one set when it is made.
+  static void ServeArtFrom(const std::string& baseUrl) { ServiceAddress::SetBaseUrl(std::string_view(baseUrl)); }
+  std::string ServerBase() const { return "http://127.0.0.1:" + std::to_string(server.Port()); }
 
   // Art requests the service saw, by path.
   std::vector<std::string> ArtRequests() const {
@@ -101,6 +112,7 @@ class AlbumArtLoaderTest : public MelodeckTest::MainQueueFixture {
   }
 
   MelodeckTest::TempAppRoot root;
+  std::atomic<int> textAsked = 0;  // requests for "/text" on the test server
   const std::string png = TableDialogTest::PngBytes();
   MelodeckTest::TestHttpServer server;
   std::unique_ptr<AlbumArtLoader> loader = std::make_unique<AlbumArtLoader>(50, 16 << 20, 2s);
@@ -173,7 +185,9 @@ TEST_F(AlbumArtLoaderTest, TheSeventhAddressWaitsAndTheNewestWaitingGoesFirst) {
   });
   holding.Start();
   auto listener = std::make_shared<Listener>();
+  ServeArtFrom("http://127.0.0.1:" + std::to_string(holding.Port()));
   for (int i = 1; i <= 6; ++i) loader->RequestImage(holding.Url("/gate/g" + std::to_string(i)), listener);
+  ServeArtFrom(Service().BaseUrl());
   const std::string seventh = ArtAddress("http:", 107);
   const std::string eighth = ArtAddress("http:", 108);
   loader->RequestImage(seventh, listener);
@@ -188,7 +202,7 @@ TEST_F(AlbumArtLoaderTest, TheSeventhAddressWaitsAndTheNewestWaitingGoesFirst) {
   ASSERT_TRUE(MelodeckTest::PumpUntil([&] { return listener->told.size() == 8; }));
 }
 
-TEST_F(AlbumArtLoaderTest, FailuresGiveNoImageCacheNothingAndTheNextRequestFetchesAgain) {
+TEST_F(AlbumArtLoaderTest, AFailureGivesNoImageCachesNothingAndIsRememberedUntilTheNextRun) {
   struct Case {
     const char* name;
     std::string address;
@@ -203,18 +217,38 @@ TEST_F(AlbumArtLoaderTest, FailuresGiveNoImageCacheNothingAndTheNextRequestFetch
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ServeArtFrom(c.fault ? Service().BaseUrl() : ServerBase());
     if (c.fault) Service().AddFault(c.fault);
     auto listener = std::make_shared<Listener>();
-    MelodeckTest::LogCapture log;
-    EXPECT_FALSE(loader->RequestImage(c.address, listener));
-    ASSERT_TRUE(MelodeckTest::PumpUntil([&] { return loader->RunningDownloads() == 0; }));
-    MelodeckTest::PumpUntilIdle();
-    EXPECT_TRUE(listener->told.empty());
-    EXPECT_TRUE(log.Contains("Album art: download of"));
-    EXPECT_TRUE(CacheFolderEntries().empty());
-    EXPECT_EQ(AppState::NetworkActivityCount(), 0);
+    {
+      MelodeckTest::LogCapture log;
+      EXPECT_FALSE(loader->RequestImage(c.address, listener));
+      ASSERT_TRUE(MelodeckTest::PumpUntil([&] { return loader->RunningDownloads() == 0; }));
+      MelodeckTest::PumpUntilIdle();
+      EXPECT_TRUE(listener->told.empty());
+      EXPECT_EQ(log.Lines().size(), 1u);
+      EXPECT_TRUE(log.Contains("Album art: download of"));
+      EXPECT_TRUE(CacheFolderEntries().empty());
+      EXPECT_EQ(AppState::NetworkActivityCount(), 0);
+    }
+    {
+      // Drawn again in this run: answered at once, nothing asked or logged.
+      MelodeckTest::LogCapture log;
+      EXPECT_FALSE(loader->RequestImage(c.address, listener));
+      EXPECT_EQ(loader->RunningDownloads(), 0u);
+      EXPECT_TRUE(log.Lines().empty());
+    }
+    if (c.fault) {
+      // Another address, as a refresh may bring for the album, is asked for.
+      Service().AddFault(c.fault);
+      const std::string other = c.address + "?renewed";
+      EXPECT_FALSE(loader->RequestImage(other, listener));
+      EXPECT_EQ(loader->RunningDownloads(), 1u);
+      ASSERT_TRUE(MelodeckTest::PumpUntil([&] { return loader->RunningDownloads() == 0; }));
+    }
 
-    // The worker is free again and the address is fetched afresh.
+    // The next run (a new loader) fetches afresh.
+    loader = std::make_unique<AlbumArtLoader>(50, 16 << 20, 2s);
     EXPECT_FALSE(loader->RequestImage(c.address, listener));
     ASSERT_TRUE(MelodeckTest::PumpUntil([&] { return loader->RunningDownloads() == 0; }));
     MelodeckTest::PumpUntilIdle();
@@ -258,13 +292,46 @@ TEST_F(AlbumArtLoaderTest, AbortEndsAStalledDownloadAndEveryLaterOneWithNothingS
   EXPECT_EQ(CacheFolderEntries(), std::vector<std::string>{TableDialog::Md5Hex(address)});
 }
 
-TEST_F(AlbumArtLoaderTest, OnlyWebAddressesAreFetched) {
-  MelodeckTest::LogCapture log;
+TEST_F(AlbumArtLoaderTest, AFileAddressIsReadFromItsPathAndNeverFetched) {
+  const auto picture = root.Path() / "cover art.png";
+  {
+    std::ofstream out(picture, std::ios::binary);
+    out << png;
+  }
   auto listener = std::make_shared<Listener>();
-  EXPECT_FALSE(loader->RequestImage("file:///dev/zero", listener));
-  EXPECT_TRUE(log.Contains("Album art: not an address to fetch: file:///dev/zero"));
-  EXPECT_EQ(loader->RunningDownloads(), 0u);
+  const auto image = loader->RequestImage("file://" + (root.Path() / "cover%20art.png").string(), listener);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->CGImage()->Width(), 6);
+
+  // A missing file, a device, a folder: no image, one line each, no download.
+  for (const std::string& address : {"file://" + (root.Path() / "missing.png").string(), std::string("file:///dev/zero"),
+                                    "file://" + root.Path().string() + "/"}) {
+    SCOPED_TRACE(address);
+    MelodeckTest::LogCapture log;
+    EXPECT_FALSE(loader->RequestImage(address, listener));
+    EXPECT_FALSE(loader->RequestImage(address, listener));
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"Album art: no picture in the file of " + address});
+    EXPECT_EQ(loader->RunningDownloads(), 0u);
+  }
   EXPECT_TRUE(CacheFolderEntries().empty());
+  EXPECT_TRUE(ArtRequests().empty());
+}
+
+TEST_F(AlbumArtLoaderTest, AnAddressOffTheServiceAndOffTheWebIsNeverAskedAndLoggedOnce) {
+  // Another program on this machine: the test server, listening on loopback.
+  const std::string elsewhere = server.Url("/text?x=s75-c");
+  for (const std::string& address : {elsewhere, std::string("ftp://art.example.test/a=s75-c")}) {
+    SCOPED_TRACE(address);
+    MelodeckTest::LogCapture log;
+    auto listener = std::make_shared<Listener>();
+    EXPECT_FALSE(loader->RequestImage(address, listener));
+    EXPECT_FALSE(loader->RequestImage(address, listener));
+    EXPECT_EQ(loader->RunningDownloads(), 0u);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("Album art: not an address to fetch: "));
+    EXPECT_FALSE(log.Contains("x=s75-c"));  // no query in a log line
+  }
+  EXPECT_EQ(textAsked, 0);
 }
 
 // A screen that shows art, as the player's art view does.

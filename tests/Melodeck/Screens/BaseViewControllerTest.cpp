@@ -18,11 +18,15 @@
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/MainViewController.h"
+#include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "Melodeck/Screens/AccountController.h"
 #include "Melodeck/Screens/SongViewController.h"
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/Foundation/ThreadPool.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIPointerInput.h"
+#include "Platform/UIKit/UITableViewIndex.h"
 #include "tests/Melodeck/Screens/FiveTabs.h"
 #include "tests/Melodeck/Screens/ListScreenFixture.h"
 #include "tests/support/Eventually.h"
@@ -92,6 +96,33 @@ TEST_F(BaseViewControllerTest, APullStartsOneRefreshOnlyFromTheTriggerPoint) {
   EXPECT_GE(screen->RefreshHeader()->LastUpdated(), started);
 }
 
+// The section index beside the list keeps its height while the header is
+// pulled into view and while it shows the refresh loading.
+TEST_F(BaseViewControllerTest, TheSectionIndexKeepsItsSizeWhileTheHeaderIsPulled) {
+  auto screen = LoadedSongs();
+  const auto index = ui_.Find<UIKit::UITableViewIndex>();
+  ASSERT_NE(index, nullptr);
+  ASSERT_FALSE(index->Hidden());
+  const UIKit::CGFloat resting = index->Frame().Height();
+  ASSERT_GT(resting, 200);
+
+  Service().AddFault("stall:on=status");
+  const UIKit::UITableView& table = *screen->TableView();
+  const UIKit::CGPoint from = table.ConvertPointToView({160, 100}, nullptr);
+  UIKit::UIPointerInput finger;
+  finger.Down(ui_.Window(), from);
+  for (int step = 1; step <= 8; ++step) finger.Move({from.X, from.Y + 25 * step});
+  ui_.Settle();
+  ASSERT_LT(table.ContentOffset().Y, -65);
+  EXPECT_EQ(index->Frame().Height(), resting);
+  finger.Up({from.X, from.Y + 200});
+  ui_.Settle();
+  ASSERT_TRUE(screen->Reloading());
+  EXPECT_EQ(index->Frame().Height(), resting);
+  Service().ClearFaults();
+  ASSERT_TRUE(PumpUntil([&] { return !screen->Reloading(); }, 20s));
+}
+
 TEST_F(BaseViewControllerTest, ARefreshWithoutAClientOrWithTheServiceDownFinishes) {
   auto screen = LoadedSongs();
   const auto client = AppState::CurrentAccount();
@@ -109,6 +140,33 @@ TEST_F(BaseViewControllerTest, ARefreshWithoutAClientOrWithTheServiceDownFinishe
   EXPECT_FALSE(screen->RefreshHeader()->Loading());
 }
 
+// A pulled refresh that fails (the status refused, a page that cannot be
+// read) closes the header and tells the user once.
+TEST_F(BaseViewControllerTest, AFailedRefreshClosesTheHeaderWithOneAlert) {
+  auto screen = LoadedSongs();
+  struct Case {
+    const char* fault;
+    bool changeLibrary;  // so that the refresh reads pages
+  };
+  for (const Case& c : {Case{"http-error:on=status", false}, Case{"malformed-json:on=page", true}}) {
+    SCOPED_TRACE(c.fault);
+    UIKit::UIAlertView::ResetShownAlerts();
+    if (c.changeLibrary) Service().PutSong({{"id", "s9"}, {"title", "Late Arrival"}});
+    Service().AddFault(c.fault);
+    Pull(*screen, 70);
+    ASSERT_TRUE(PumpUntil([&] { return !screen->Reloading(); }, 20s));
+    ui_.Settle();
+    Service().ClearFaults();
+    EXPECT_FALSE(screen->RefreshHeader()->Loading());
+    EXPECT_EQ(screen->TableView()->ContentInset().Top, 0);
+    const auto shown = UIKit::UIAlertView::ShownAlerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front()->Message(), ServiceTexts::RefreshFailedAlertMessage);
+    for (const auto& alert : UIKit::UIAlertView::VisibleAlerts()) alert->DismissWithClickedButtonIndex(0, false);
+    ui_.Settle();
+  }
+}
+
 TEST_F(BaseViewControllerTest, WithoutAnAccountTheSignInScreenIsAskedForAndTheLoadStillRuns) {
   AppSettings::SetUserName(std::nullopt);
   auto screen = std::make_shared<SongViewController>();
@@ -116,7 +174,10 @@ TEST_F(BaseViewControllerTest, WithoutAnAccountTheSignInScreenIsAskedForAndTheLo
   EXPECT_NE(dynamic_cast<AccountController*>(screen->ModalViewController()), nullptr);
   EXPECT_TRUE(BaseViewController::FirstLoadStarted());
   EXPECT_TRUE(screen->Reloading());
-  EXPECT_EQ(screen->RefreshHeader()->Status(), static_cast<int>(PullRefreshState::ReleaseToRefresh));
+  // Until the first reload the header shows that the list is loading.
+  EXPECT_EQ(screen->RefreshHeader()->Status(), static_cast<int>(PullRefreshState::Loading));
+  EXPECT_EQ(screen->RefreshHeader()->StatusLabel()->Text(), "Updating\u2026");
+  EXPECT_TRUE(screen->RefreshHeader()->Loading());
   ASSERT_TRUE(PumpUntil([&] { return !screen->LoadingScreen(); }));
   EXPECT_EQ(AppState::CurrentAccount(), nullptr);
 }
@@ -324,6 +385,38 @@ TEST_F(BaseViewControllerTest, ARefreshWhileResultsAreShownSearchesTheNewList) {
   EXPECT_TRUE(PumpUntil([&] { return found() == std::vector<std::string>{"Zebra Crossing", "Zebra Stripes"}; }));
   EXPECT_TRUE(screen.TableSource()->IsSearching());
   EXPECT_EQ(screen.TableView()->NumberOfRowsInSection(0), static_cast<int>(found().size()));
+  AppState::SetRootController(nullptr);
+}
+
+// A refresh that only changes a song (no song is new) shows it changed in
+// the songs list and its search.
+TEST_F(BaseViewControllerTest, ARefreshThatChangesASongShowsItInTheSongsListAndItsSearch) {
+  ASSERT_TRUE(ImportLibrary());
+  const auto tabs = std::make_shared<MelodeckTest::FiveTabs>();
+  AppState::SetRootController(tabs);
+  ShowLoadedTab(tabs->songs);
+  auto& screen = *tabs->songs;
+  const auto shown = [&] { return MelodeckTest::ShownTexts(*screen.TableView()); };
+  const auto before = shown();
+  ASSERT_EQ(std::count(before.begin(), before.end(), "Zebra Crossing"), 1);
+
+  Service().PutSong({{"id", "s7"}, {"title", "Zebra Lines"}, {"artist", "Bright Eyes"},
+                     {"artist_key", "bright eyes"}, {"album", "Crossings"}, {"genre", "Rock"}, {"track", 1}});
+  Pull(screen, 70);
+  ASSERT_TRUE(screen.Reloading());
+  ASSERT_TRUE(PumpUntil([&] { return !screen.Reloading(); }, 20s));
+  ui_.Settle();
+  const auto texts = shown();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Zebra Lines"), 1);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Zebra Crossing"), 0);
+
+  screen.SearchDelegate().SetDelay(0s);
+  TypeSearch(screen, "lines");
+  EXPECT_TRUE(PumpUntil([&] {
+    std::vector<std::string> titles;
+    for (const auto& song : screen.TableSource()->Results()) titles.push_back(song->Title);
+    return titles == std::vector<std::string>{"Zebra Lines"};
+  }));
   AppState::SetRootController(nullptr);
 }
 

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Album.h"
+#include "Melodeck/Screens/AlbumArtLoader.h"
 #include "Melodeck/Screens/AlbumCell.h"
 #include "Melodeck/Screens/AlbumViewController.h"
 #include "Melodeck/Screens/ArtistDialogViewController.h"
@@ -176,6 +178,37 @@ TEST_F(LibraryTabsTest, AReusedAlbumCellIgnoresLateArtOfItsOldAlbum) {
   cell->UpdatedImage(firstUrl);
   EXPECT_EQ(cell->ImageView()->Image(), DefaultAlbumImage());
   EXPECT_EQ(cell->TextLabel()->Text(), "Second");
+}
+
+// Art requests the service has seen, by path.
+std::map<std::string, int> ArtAsked(const MelodeckTest::MusicServiceFixture& service) {
+  std::map<std::string, int> asked;
+  for (const auto& request : service.RequestLog()) {
+    if (request.Path.starts_with("/art/")) ++asked[request.Path];
+  }
+  return asked;
+}
+
+TEST_F(LibraryTabsTest, ArtThatFailsIsAskedForOnceHoweverOftenItsRowIsDrawn) {
+  Service().AddFault("http-error:on=art");
+  Service().ClearRequestLog();
+  auto screen = ShowLoaded<AlbumViewController>();
+  const auto idle = [] { return AlbumArtLoader::Shared().RunningDownloads() == 0; };
+  ASSERT_TRUE(PumpUntil([&] { return idle() && !ArtAsked(Service()).empty(); }));
+  MelodeckTest::PumpUntilIdle();
+  const auto first = ArtAsked(Service());
+  for (const auto& [path, count] : first) EXPECT_EQ(count, 1) << path;
+
+  // The rows drawn again and again, as scrolling and reloads do.
+  for (int i = 0; i < 5; ++i) {
+    screen->TableView()->ReloadData();
+    ui_.Settle();
+    ASSERT_TRUE(PumpUntil(idle));
+    MelodeckTest::PumpUntilIdle();
+  }
+  EXPECT_EQ(ArtAsked(Service()), first);
+
+  AlbumArtLoader::Purge();
 }
 
 TEST_F(LibraryTabsTest, EachTabMatchesItsPicture) {

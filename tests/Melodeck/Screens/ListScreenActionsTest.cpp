@@ -1,9 +1,10 @@
 // The song pop-up's actions on the five list screens over an imported
 // library, tapped as a person does: removals after the confirmation (also
 // while searching, and a section's last row) with the other tabs following,
-// add to a playlist through the picker, a new playlist, play and play next,
-// each against a service that confirms and one that refuses; then the
-// available-offline switches of a group and of a song.
+// add to a playlist through the picker (also one found by searching in it),
+// a new playlist, play and play next, each against a service that confirms
+// and one that refuses; then the available-offline switches of a group and
+// of a song.
 
 #include <gtest/gtest.h>
 
@@ -306,6 +307,32 @@ TEST_F(ListScreenActionsTest, AddToPlaylistGoesThroughThePickerAndReportsOnlyAFa
       }
     }
   }
+}
+
+TEST_F(ListScreenActionsTest, APlaylistFoundBySearchingThePickerTakesTheSong) {
+  auto screen = ShowTab(4);
+  const auto entries = [] {
+    return LibraryDatabase::Instance()->ExecuteScalar<std::int64_t>(
+        "SELECT COUNT(*) FROM \"PlaylistEntry\" JOIN \"Playlist\" ON \"Playlist\".\"Id\" = "
+        "\"PlaylistEntry\".\"PlaylistId\" WHERE \"Playlist\".\"Name\" = 'Evening'");
+  };
+  const std::int64_t before = entries();
+  Act(*screen, "apple Orchard", ScreenTexts::PopUpAddToPlaylist);
+  const auto picker = std::dynamic_pointer_cast<PlaylistViewController>(navigation_->ViewControllers().back());
+  ASSERT_TRUE(picker);
+  picker->SearchDelegate().SetDelay(0s);
+  TypeSearch(*picker, "EVEN");
+  ASSERT_TRUE(PumpUntil([&] { return picker->TableSource()->IsSearching(); }));
+  ui_.Settle();
+  EXPECT_EQ(Shown(*picker->TableView()), (ShownRows{{"", {"Evening"}}}));
+
+  ui_.Tap(*picker->TableView()->CellForRowAtIndexPath({0, 0}));
+  ui_.Settle();
+  EXPECT_EQ(navigation_->TopViewController(), screen.get()) << "the picker closed";
+  EXPECT_FALSE(picker->TableSource()->IsSearching()) << "the search ended";
+  WaitForEdit([&] { return entries() == before + 1; });
+  EXPECT_EQ(entries(), before + 1);
+  EXPECT_TRUE(UIKit::UIAlertView::ShownAlerts().empty());
 }
 
 TEST_F(ListScreenActionsTest, GoingBackFromThePickerAddsNothing) {

@@ -15,6 +15,7 @@
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/Model/Album.h"
+#include "Melodeck/Core/ServiceAddress.h"
 #include "Melodeck/Screens/AlbumArtLoader.h"
 #include "Melodeck/Screens/DefaultAlbumImage.h"
 #include "Melodeck/Screens/PlayerTexts.h"
@@ -504,10 +505,14 @@ class PlayerScreenArtTest : public PlayerScreenTest {
       reply.set_content(TableDialogTest::PngBytes(8, 8), "image/png");
     });
     server.Start();
+    // The server stands for the service, whose own host and port art comes from.
+    ServiceAddress::SetBaseUrl(std::string_view("http://127.0.0.1:" + std::to_string(server.Port())));
   }
   void TearDown() override {
     server.StallGate().Open();
     Eventually([] { return AlbumArtLoader::Shared().RunningDownloads() == 0; });
+    ServiceAddress::SetBaseUrl(std::nullopt);
+    AlbumArtLoader::Purge();
     PlayerScreenTest::TearDown();
   }
 

@@ -246,6 +246,42 @@ TEST_F(SignInScreensTest, TheSettingsSwitchIsStoredAtOnceAndDoneOnlyCloses) {
   EXPECT_EQ(AppState::CurrentAccount(), nullptr);
 }
 
+// Done with an account and password other than the stored ones signs in
+// with them first: a refusal keeps the screen open with the alert and the
+// stored account as it was; a success closes it and stores them.
+TEST_F(SignInScreensTest, DoneWithChangedFieldsSignsInFirstAndClosesOnSuccess) {
+  auto& service = StartService();
+  AppSettings::SetUserName(std::string("someone@example.test"));
+  AppSettings::SetPassword(std::string("kept"));
+  auto screen = std::make_shared<SettingsViewController>();
+  Present(screen);
+  const auto retype = [&](UIKit::UITextField& field, const std::string& text) {
+    ui_.Tap(field);
+    ui_.DeleteAll(field);
+    ui_.Type(text);
+  };
+  retype(*screen->EmailField(), service.Account());
+  retype(*screen->PasswordField(), service.Password() + "x");
+  TapRightButton(*screen);
+  ASSERT_TRUE(WaitForOutcome(*screen));
+  ASSERT_NE(screen->Alert(), nullptr);
+  EXPECT_EQ(screen->Alert()->Message(), ServiceTexts::SignInRefusedMessage);
+  EXPECT_EQ(root_->ModalViewController(), screen.get());
+  EXPECT_EQ(AppSettings::UserName(), "someone@example.test");
+  EXPECT_EQ(AppSettings::Password(), "kept");
+  screen->Alert()->DismissWithClickedButtonIndex(0, false);
+  FinishFades();
+
+  retype(*screen->PasswordField(), service.Password());
+  TapRightButton(*screen);
+  ASSERT_TRUE(WaitForOutcome(*screen));
+  EXPECT_EQ(root_->ModalViewController(), nullptr);
+  EXPECT_EQ(AppSettings::UserName(), service.Account());
+  EXPECT_EQ(AppSettings::Password(), service.Password());
+  ASSERT_NE(AppState::CurrentAccount(), nullptr);
+  EXPECT_TRUE(AppState::CurrentAccount()->IsSignedIn());
+}
+
 TEST_F(SignInScreensTest, TheSettingsScreenSignsInFromItsPasswordField) {
   auto& service = StartService();
   AppSettings::SetUserName(service.Account());

@@ -9,6 +9,7 @@
 
 #include "Platform/Foundation/FileInFolder.h"
 #include "tests/support/FileMode.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempAppRoot.h"
 
 namespace Foundation {
@@ -16,29 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets or clears an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) previous_ = old;
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (previous_) {
-      setenv(name_, previous_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> previous_;
-};
+using MelodeckTest::ScopedEnv;
 
 TEST(AppRoot, ChoosesTheFirstUsableSettingAndMakesPrivateFolders) {
   MelodeckTest::TempAppRoot scratch;

@@ -15,6 +15,8 @@
 #include "Platform/Net/CookieStore.h"
 #include "Platform/Net/HttpException.h"
 #include "tests/support/RefusingLoopbackPort.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/SilentLoopbackListener.h"
 #include "tests/support/TempAppRoot.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/Eventually.h"
@@ -543,6 +545,35 @@ TEST_F(HttpClientTest, ConnectionsAreReused) {
   EXPECT_EQ(client_.Send(Get(server_.Url("/port"))).Body, first);
   HttpClient other;  // its own cache
   EXPECT_NE(other.Send(Get(server_.Url("/port"))).Body, first);
+}
+
+TEST_F(HttpClientTest, PlainHttpNeverGoesThroughAProxy) {
+  // A form with a password and a session token in the address: over plain
+  // http they go to the loopback service and nowhere else, whatever proxy the
+  // environment names. The proxy never answers, so a request sent to it ends
+  // as a time-out.
+  MelodeckTest::SilentLoopbackListener proxy;
+  MelodeckTest::ScopedEnv noProxy("no_proxy", std::nullopt);
+  MelodeckTest::ScopedEnv noProxyUpper("NO_PROXY", std::nullopt);
+  auto store = std::make_shared<CookieStore>();
+  for (const char* variable : {"http_proxy", "ALL_PROXY", "all_proxy"}) {
+    SCOPED_TRACE(variable);
+    MelodeckTest::ScopedEnv setting(variable, proxy.Url());
+    HttpRequest form = Post(server_.Url("/echo?sid=secret"), "user=a&password=hunter2");
+    form.NoDataTimeout = 3s;
+    form.Cookies = CookieMode::SendAndStore;
+    form.CookieJar = store;
+    HttpRequest library = Get(server_.Url("/echo?sid=secret"));
+    library.NoDataTimeout = 3s;
+    for (const HttpRequest* request : {&form, &library}) {
+      try {
+        EXPECT_NE(client_.Send(*request).Body.find("/echo"), std::string::npos);
+      } catch (const HttpException& error) {
+        ADD_FAILURE() << error.what();
+      }
+    }
+    EXPECT_EQ(proxy.Connections(), 0);
+  }
 }
 
 TEST(HttpClientTls, CertificatesAreVerified) {

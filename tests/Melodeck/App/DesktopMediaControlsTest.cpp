@@ -1,0 +1,142 @@
+// The program on a desktop session bus, driven by the desktop's own clients:
+// after a tap on a song playerctl lists the player and reads the song's
+// title, artist, album, length and art file; play-pause, next and previous
+// do what the headset's buttons do (on the player and the play queue), stop
+// does nothing, a volume sets the output gain; and the program itself,
+// asked to quit over the bus, stops as it does on SIGTERM.
+
+#include <gtest/gtest.h>
+#include <gio/gio.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "Melodeck/App/AppDelegate.h"
+#include "Melodeck/Core/AppSettings.h"
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Playback/StreamingPlayer.h"
+#include "Platform/AudioToolbox/AudioOutput.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UITableViewCell.h"
+#include "tests/Melodeck/App/ChildProcess.h"
+#include "tests/Melodeck/App/EndToEndApp.h"
+#include "tests/Melodeck/App/RoadLibrary.h"
+#include "tests/support/CommandOutput.h"
+#include "tests/support/MainQueue.h"
+#include "tests/support/TempAppRoot.h"
+
+namespace MelodeckTest {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string PlayerCtl(const std::string& arguments) {
+  return RunPumping("playerctl -p melodeck " + arguments + " 2>&1").Output;
+}
+
+std::string CurrentId() {
+  const auto song = Melodeck::AppState::CurrentSong();
+  return song ? song->Id : "";
+}
+
+int PlayerState() {
+  const auto player = Melodeck::AppState::Player();
+  return player ? player->State() : -1;
+}
+
+TEST(DesktopMediaControlsTest, PlayerctlReadsTheSongAndDrivesThePlayerAsTheHeadsetDoes) {
+  ScopedManualClock clock;
+  SinkStopper stopper;
+  MusicServiceFixture service(RoadService());
+  TempAppRoot root;
+  setenv("MELODECK_AUDIO", ("wav:" + (root.Path() / "played.wav").string()).c_str(), 1);
+  Melodeck::AppSettings::SetPassword(service.Password());
+  Melodeck::AppSettings::SetUserName(service.Account());
+  const nlohmann::json library = service.Library();
+  EndToEndApp app(root.Path(), service.BaseUrl());
+  EXPECT_EQ(RunPumping("playerctl -l").Output, "melodeck\n");
+  ASSERT_TRUE(app.ShowTab(EndToEndApp::Tab::Songs));
+  auto& table = *app.Songs().TableView();
+  ASSERT_TRUE(app.PumpUntil([&] { return RowCount(table) == static_cast<int>(kRoadSongs); }));
+  // A song with art (the road's every third, its number last in its title)
+  // that has a song after it.
+  const auto rows = table.VisibleCells();
+  std::shared_ptr<UIKit::UITableViewCell> withArt;
+  for (std::size_t i = 0; i + 1 < rows.size() && !withArt; ++i) {
+    const std::string title = rows[i]->TextLabel()->Text();
+    if (std::stoi(title.substr(title.rfind(' ') + 1)) % 3 == 0) withArt = rows[i];
+  }
+  ASSERT_TRUE(withArt);
+  app.Ui().Tap(*withArt);
+  app.Ui().Settle();
+  const auto first = Melodeck::AppState::CurrentSong();
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(app.PumpUntil([] { return PlayerState() == Melodeck::StreamingPlayer::Playing; }, 60s));
+
+  // The record the player screen wrote, art once its file is on disk, and
+  // the length from the half-second tick.
+  ASSERT_TRUE(app.PumpUntil([&] {
+    clock->Advance(Melodeck::AppDelegate::kTickInterval);
+    const std::string metadata = PlayerCtl("metadata");
+    return metadata.find("mpris:artUrl") != std::string::npos && metadata.find("mpris:length") != std::string::npos;
+  }, 60s));
+  EXPECT_EQ(PlayerCtl("metadata --format '{{title}}|{{artist}}|{{album}}|{{mpris:length}}'"),
+            first->Title + "|" + first->ArtistName.ToString() + "|" + first->AlbumName.ToString() + "|" +
+                std::to_string(first->DurationMs / 1000 * 1'000'000) + "\n");
+  const std::string artUrl = PlayerCtl("metadata mpris:artUrl");
+  ASSERT_EQ(artUrl.rfind("file://", 0), 0u) << artUrl;
+  gchar* artFile = g_filename_from_uri(artUrl.substr(0, artUrl.size() - 1).c_str(), nullptr, nullptr);
+  ASSERT_TRUE(artFile);
+  EXPECT_GT(std::filesystem::file_size(artFile), 0u) << "a readable art file";
+  g_free(artFile);
+
+  // play-pause pauses and plays on; stop does nothing.
+  PlayerCtl("play-pause");
+  ASSERT_TRUE(app.PumpUntil([] { return PlayerState() == Melodeck::StreamingPlayer::Paused; }));
+  EXPECT_EQ(PlayerCtl("status"), "Paused\n");
+  PlayerCtl("play-pause");
+  ASSERT_TRUE(app.PumpUntil([] { return PlayerState() == Melodeck::StreamingPlayer::Playing; }));
+  PlayerCtl("stop");
+  PumpUntilIdle();
+  EXPECT_EQ(PlayerState(), Melodeck::StreamingPlayer::Playing) << "stop is swallowed";
+  EXPECT_EQ(CurrentId(), first->Id);
+
+  // next and previous move along the play queue.
+  const int position = Melodeck::AppState::QueuePosition();
+  PlayerCtl("next");
+  ASSERT_TRUE(app.PumpUntil([&] { return CurrentId() != first->Id; }));
+  EXPECT_EQ(Melodeck::AppState::QueuePosition(), position + 1);
+  ASSERT_TRUE(app.PumpUntil([] { return PlayerCtl("metadata title") != ""; }));
+  EXPECT_EQ(PlayerCtl("metadata title"), Melodeck::AppState::CurrentSong()->Title + "\n");
+  PlayerCtl("previous");
+  ASSERT_TRUE(app.PumpUntil([&] { return CurrentId() == first->Id; }));
+  EXPECT_EQ(Melodeck::AppState::QueuePosition(), position);
+
+  PlayerCtl("volume 0.5");
+  EXPECT_TRUE(app.PumpUntil([] { return AudioToolbox::AudioOutput::Shared().Gain() == 0.5f; }));
+  AudioToolbox::AudioOutput::Shared().SetGain(1);
+}
+
+TEST(DesktopMediaControlsTest, QuitOverTheBusStopsTheProgramInOrder) {
+  MusicServiceFixture service(RoadService());
+  TempAppRoot root;
+  ChildProcess app({MELODECK_BINARY, "--service", service.BaseUrl()},
+                   {{"MELODECK_HOME", root.Path().string()}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+                   root.Path() / "app.log");
+  ASSERT_TRUE(app.WaitForLog("Media controls on the session bus as org.mpris.MediaPlayer2.melodeck"))
+      << app.LogText();
+  const CommandOutput quit = RunCommand(
+      "gdbus call --session --dest org.mpris.MediaPlayer2.melodeck --object-path /org/mpris/MediaPlayer2 "
+      "--method org.mpris.MediaPlayer2.Quit 2>&1");
+  EXPECT_EQ(quit.Status, 0) << quit.Output;
+  EXPECT_EQ(app.Wait(), 0) << app.LogText();
+  EXPECT_NE(app.LogText().find("Stopped"), std::string::npos) << "the orderly stop's last line";
+  EXPECT_TRUE(std::filesystem::exists(root.Path() / "melodeck-lib.db"));
+  EXPECT_FALSE(std::filesystem::exists(root.Path() / "melodeck-lib.db-wal")) << "the log is checkpointed";
+}
+
+}  // namespace
+}  // namespace MelodeckTest

@@ -2,8 +2,11 @@
 // after a tap on a song playerctl lists the player and reads the song's
 // title, artist, album, length and art file; play-pause, next and previous
 // do what the headset's buttons do (on the player and the play queue), stop
-// does nothing, a volume sets the output gain; and the program itself,
-// asked to quit over the bus, stops as it does on SIGTERM.
+// does nothing, a volume sets the output gain; the program itself, asked to
+// quit over the bus, stops as it does on SIGTERM; and with a keyring on the
+// bus the password left in the file by a start without one moves into the
+// keyring at the next start, whose sign-in uses it, and shows in the clear
+// in no log line, file or bus message.
 
 #include <gtest/gtest.h>
 #include <gio/gio.h>
@@ -11,7 +14,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "Melodeck/App/AppDelegate.h"
 #include "Melodeck/Core/AppSettings.h"
@@ -26,7 +32,10 @@
 #include "tests/Melodeck/App/RoadLibrary.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/MainQueue.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/SecretsScan.h"
 #include "tests/support/TempAppRoot.h"
+#include "tests/support/TestKeyring.h"
 
 namespace MelodeckTest {
 namespace {
@@ -136,6 +145,50 @@ TEST(DesktopMediaControlsTest, QuitOverTheBusStopsTheProgramInOrder) {
   EXPECT_NE(app.LogText().find("Stopped"), std::string::npos) << "the orderly stop's last line";
   EXPECT_TRUE(std::filesystem::exists(root.Path() / "melodeck-lib.db"));
   EXPECT_FALSE(std::filesystem::exists(root.Path() / "melodeck-lib.db-wal")) << "the log is checkpointed";
+}
+
+TEST(DesktopMediaControlsTest, AFilePasswordMovesIntoTheKeyringAtTheNextStartAndSignsIn) {
+  MusicServiceFixture service(RoadService());
+  TempAppRoot root;
+  // A start without a keyring kept the password in the file.
+  Melodeck::AppSettings::SetPassword(service.Password());
+  Melodeck::AppSettings::SetUserName(service.Account());
+  const std::filesystem::path file = root.Path() / "Private" / "credentials.json";
+  const auto fileText = [&] {
+    std::ifstream in(file, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(in), {}};
+  };
+  ASSERT_NE(fileText().find(service.Password()), std::string::npos);
+
+  TestKeyring keyring(root.Path().parent_path() / (root.Path().filename().string() + "-keyring"));
+  ASSERT_TRUE(TestKeyring::Answers());
+  const std::filesystem::path traffic = root.Path().parent_path() / (root.Path().filename().string() + "-bus.txt");
+  const std::string monitor = RunCommand("dbus-monitor --session > '" + traffic.string() + "' 2>&1 & echo $!").Output;
+  const auto busSeen = [&] {
+    std::ifstream seen(traffic, std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(seen), {}};
+  };
+  // Listening once it shows its own name's coming and going.
+  for (int i = 0; i < 500 && busSeen().find("NameLost") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(20ms);  // dbus-monitor's own pace
+  }
+  LogCapture logs;
+  {
+    EndToEndApp app(root.Path(), service.BaseUrl());
+    ASSERT_TRUE(app.ShowTab(EndToEndApp::Tab::Songs));
+    ASSERT_TRUE(app.PumpUntil(ClientIdle)) << "signed in with the moved password";
+    ASSERT_TRUE(app.PumpUntil([&] { return RowCount(*app.Songs().TableView()) == static_cast<int>(kRoadSongs); }));
+  }
+  RunCommand("kill " + monitor);
+  EXPECT_EQ(TestKeyring::Lookup("melodeck", "account-password"), service.Password());
+  EXPECT_EQ(fileText().find(service.Password()), std::string::npos) << "the file holds none";
+  EXPECT_TRUE(logs.Contains("Credential store: the stored password moved into the keyring"));
+  ExpectSecretsInPlace(root.Path(), service.Password(), logs.Lines());
+  const std::string bus = busSeen();
+  EXPECT_NE(bus.find("org.freedesktop.Secret"), std::string::npos) << "the monitor saw the keyring's traffic";
+  EXPECT_EQ(bus.find(service.Password()), std::string::npos) << "the password in the clear on the bus";
+  std::filesystem::remove_all(root.Path().parent_path() / (root.Path().filename().string() + "-keyring"));
+  std::filesystem::remove(traffic);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Melodeck/App/FirstFrameProbe.h"
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/HudProgressDisplay.h"
+#include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/Service/MusicService.h"
@@ -79,6 +80,11 @@ bool AppDelegate::FinishedLaunching(UIKit::UIApplication&) {
   // Before any screen can sign in: the stored-account sign-in asks too.
   MusicService::SetChallengePrompt(std::make_shared<TextFieldChallengePrompt>());
   Step(LaunchStep::ChallengePromptInstalled);
+  // Before any screen asks for art: art addresses name the pixel size drawn,
+  // so a double-density screen asks for art twice the size of its points.
+  // The scale is taken once; the provider is read from any thread.
+  const auto screenScale = static_cast<float>(UIKit::UIScreen::MainScreen().Scale());
+  Album::SetScreenScaleProvider([screenScale] { return screenScale; });
 
   // The platform's start-up sequence.
   session_.Initialize();

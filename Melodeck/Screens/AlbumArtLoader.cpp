@@ -1,5 +1,9 @@
 #include "Melodeck/Screens/AlbumArtLoader.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Service/NetworkActivityScope.h"
 #include "Melodeck/Screens/ArtFetchAddress.h"
 #include "Platform/Foundation/AppRoot.h"
@@ -18,6 +22,7 @@ TableDialog::ImageLoaderOptions Options(std::size_t entryLimit, std::size_t size
                                         std::chrono::milliseconds noDataTimeout) {
   TableDialog::ImageLoaderOptions options;
   options.Folder = &AlbumArtLoader::CacheFolder;
+  options.MaxPixelSide = static_cast<int>(std::ceil(AlbumArtLoader::kLargestArtPoints * std::max(1.0f, Album::ScreenScale())));
   options.EntryLimit = entryLimit;
   options.SizeLimit = sizeLimit;
   options.LocalFile = &TableDialog::LocalPathOfFileAddress;

@@ -34,6 +34,8 @@ inline constexpr std::string_view SettingsButtonImage = "bar-settings.png";
 // An album's picture while it has no art of its own (the album cells, the
 // song lists and the player).
 inline constexpr std::string_view DefaultAlbumImage = "album-default.png";
+// A row marked as having no art (75 points).
+inline constexpr std::string_view NoArtAlbumImage = "album-none.png";
 // The search bar's placeholder.
 inline constexpr std::string_view SearchPlaceholder = "Search";
 

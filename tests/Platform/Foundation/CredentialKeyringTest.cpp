@@ -19,11 +19,13 @@
 #include "tests/support/CommandOutput.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempAppRoot.h"
+#include "tests/support/TestKeyring.h"
 
 namespace Foundation {
 namespace {
 
 using MelodeckTest::RunCommand;
+using MelodeckTest::TestKeyring;
 
 constexpr const char* kService = "melodeck";
 constexpr const char* kAccount = "account-password";
@@ -34,42 +36,7 @@ std::string FileText(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-std::string Lookup() {
-  return RunCommand(std::string("secret-tool lookup service ") + kService + " account " + kAccount + " 2>/dev/null")
-      .Output;
-}
-
-// A Secret Service of its own: gnome-keyring-daemon with a fresh login
-// keyring in a temporary home, unlocked with a test password; stopped at the
-// end.
-class TestKeyring {
- public:
-  explicit TestKeyring(const std::filesystem::path& home) {
-    std::filesystem::create_directories(home / "run");
-    std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
-    const std::string env = "HOME='" + home.string() + "' XDG_DATA_HOME='" + (home / "data").string() +
-                            "' XDG_RUNTIME_DIR='" + (home / "run").string() + "' ";
-    pid_ = RunCommand("printf keyring-test | " + env +
-                      "gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 & echo $!")
-               .Output;
-    // Up once it answers for the default collection.
-    for (int i = 0; i < 500 && !Answers(); ++i) usleep(20'000);  // the daemon's own pace
-  }
-  ~TestKeyring() { RunCommand("kill " + pid_); }
-
-  static bool Answers() {
-    return RunCommand("gdbus call --session --dest org.freedesktop.secrets --object-path /org/freedesktop/secrets "
-                      "--method org.freedesktop.Secret.Service.ReadAlias default 2>/dev/null")
-               .Output.find("/collection/") != std::string::npos;
-  }
-  static void Lock() {
-    RunCommand("gdbus call --session --dest org.freedesktop.secrets --object-path /org/freedesktop/secrets "
-               "--method org.freedesktop.Secret.Service.Lock \"['/org/freedesktop/secrets/collection/login']\"");
-  }
-
- private:
-  std::string pid_;
-};
+std::string Lookup() { return TestKeyring::Lookup(kService, kAccount); }
 
 class CredentialKeyringTest : public ::testing::Test {
  protected:

@@ -41,8 +41,8 @@ LibraryPage MusicService::RequestLibraryPage(const std::string& sessionToken, co
                                              std::shared_ptr<Net::AbortSignal> abort) const {
   const std::array fields{
       Net::FormField{std::string(P::FormValueField), PageRequestValue(token, AppSettings::UpdatePoint())}};
-  return LibraryPage::Read(ParseReplyObject(
-      PostForm(Address(P::LibraryPagePath) + sessionToken, fields, std::move(abort)), "library page"));
+  const std::string reply = PostForm(Address(P::LibraryPagePath) + sessionToken, fields, abort);
+  return LibraryPage::Parse(reply, abort);
 }
 
 LibraryImport MusicService::ImportLibraryPage(LibraryPage page) {
@@ -62,15 +62,15 @@ LibraryImport MusicService::ImportLibraryPage(LibraryPage page) {
 }
 
 LibraryImport MusicService::ParsePage(std::string_view reply) {
-  return LibraryImport(ParseReplyObject(reply, "library page"));
+  return LibraryImport(LibraryPage::Parse(reply));
 }
 
 std::string MusicService::FetchPlaylistPage(const std::string& sessionToken, const std::string& token,
                                             std::shared_ptr<Net::AbortSignal> abort) {
   const std::array fields{
       Net::FormField{std::string(P::FormValueField), PageRequestValue(token, AppSettings::UpdatePoint())}};
-  const nlohmann::json reply = ParseReplyObject(
-      PostForm(Address(P::PlaylistsPath) + sessionToken, fields, std::move(abort)), "playlists reply");
+  const nlohmann::json reply =
+      ParseReplyObject(PostForm(Address(P::PlaylistsPath) + sessionToken, fields, abort), "playlists reply", abort);
   std::string next = TextMember(reply, P::ContinuationMember);
   const nlohmann::json* user = ArrayMember(reply, P::UserPlaylistsMember);
   const nlohmann::json* automatic = ArrayMember(reply, P::AutoPlaylistsMember);

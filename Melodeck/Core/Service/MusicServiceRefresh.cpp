@@ -42,7 +42,7 @@ MusicService::~MusicService() {
 
 std::optional<std::int32_t> MusicService::ReadLibraryState(std::shared_ptr<Net::AbortSignal> abort) const {
   const nlohmann::json status =
-      ParseReplyObject(Post(Address(P::StatusPath) + SessionToken(), "", std::move(abort)), "status reply");
+      ParseReplyObject(Post(Address(P::StatusPath) + SessionToken(), "", abort), "status reply", abort);
   return IntMember(status, P::LibraryStateMember);
 }
 

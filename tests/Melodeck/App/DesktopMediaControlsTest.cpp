@@ -2,7 +2,8 @@
 // after a tap on a song playerctl lists the player and reads the song's
 // title, artist, album, length and art file; play-pause, next and previous
 // do what the headset's buttons do (on the player and the play queue), stop
-// does nothing, a volume sets the output gain; the program itself, asked to
+// does nothing, a volume sets the output gain, and gdbus monitor sees the
+// pause and the song change signalled; the program itself, asked to
 // quit over the bus, stops as it does on SIGTERM; and with a keyring on the
 // bus the password left in the file by a start without one moves into the
 // keyring at the next start, whose sign-in uses it, and shows in the clear
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <gio/gio.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -25,11 +27,13 @@
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Playback/StreamingPlayer.h"
 #include "Platform/AudioToolbox/AudioOutput.h"
+#include "Platform/MediaPlayer/OutputVolume.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UITableViewCell.h"
 #include "tests/Melodeck/App/ChildProcess.h"
 #include "tests/Melodeck/App/EndToEndApp.h"
 #include "tests/Melodeck/App/RoadLibrary.h"
+#include "tests/support/BusSignalMonitor.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/LogCapture.h"
@@ -102,6 +106,27 @@ TEST(DesktopMediaControlsTest, PlayerctlReadsTheSongAndDrivesThePlayerAsTheHeads
   EXPECT_GT(std::filesystem::file_size(artFile), 0u) << "a readable art file";
   g_free(artFile);
 
+  // What gdbus monitor sees from here on; listening once it shows a volume
+  // change, made until it does, the last a volume of 1.
+  BusSignalMonitor monitor("org.mpris.MediaPlayer2.melodeck", "/org/mpris/MediaPlayer2", root.Path() / "signals.txt");
+  float probe = 0.5f;
+  ASSERT_TRUE(app.PumpUntil([&] {
+    probe = probe == 0.5f ? 0.25f : 0.5f;
+    MediaPlayer::OutputVolume::Set(probe);
+    std::this_thread::sleep_for(20ms);  // gdbus's own pace
+    return monitor.Text().find("'Volume': <") != std::string::npos;
+  }));
+  MediaPlayer::OutputVolume::Set(1);
+  ASSERT_TRUE(app.PumpUntil([&] { return monitor.Text().find("'Volume': <1.0>") != std::string::npos; }));
+  const auto signalsSince = [&] {
+    std::vector<std::string> signals;
+    for (const std::string& line : monitor.PropertiesChanged()) {
+      if (line.find("'Volume': <1.0>") != std::string::npos) signals.clear();
+      else signals.push_back(line);
+    }
+    return signals;
+  };
+
   // play-pause pauses and plays on; stop does nothing.
   PlayerCtl("play-pause");
   ASSERT_TRUE(app.PumpUntil([] { return PlayerState() == Melodeck::StreamingPlayer::Paused; }));
@@ -117,6 +142,16 @@ TEST(DesktopMediaControlsTest, PlayerctlReadsTheSongAndDrivesThePlayerAsTheHeads
   const int position = Melodeck::AppState::QueuePosition();
   PlayerCtl("next");
   ASSERT_TRUE(app.PumpUntil([&] { return CurrentId() != first->Id; }));
+  // Signalled: the pause, the play, the next song's record.
+  ASSERT_TRUE(app.PumpUntil([&] {
+    const auto signals = signalsSince();
+    return std::any_of(signals.begin(), signals.end(), [&](const std::string& line) {
+      return line.find("'xesam:title': <'" + Melodeck::AppState::CurrentSong()->Title + "'>") != std::string::npos;
+    });
+  })) << testing::PrintToString(signalsSince());
+  const auto signals = signalsSince();
+  ASSERT_FALSE(signals.empty());
+  EXPECT_NE(signals[0].find("'PlaybackStatus': <'Paused'>"), std::string::npos) << signals[0];
   EXPECT_EQ(Melodeck::AppState::QueuePosition(), position + 1);
   ASSERT_TRUE(app.PumpUntil([] { return PlayerCtl("metadata title") != ""; }));
   EXPECT_EQ(PlayerCtl("metadata title"), Melodeck::AppState::CurrentSong()->Title + "\n");

@@ -25,6 +25,7 @@
 #include "Platform/UIKit/Backends/Presenter.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIEvent.h"
+#include "tests/support/BusSignalMonitor.h"
 #include "tests/support/CommandOutput.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/TempAppRoot.h"
@@ -144,21 +145,8 @@ TEST_F(MprisPlayerTest, VolumeAndTheVolumeViewMoveEachOther) {
 
 TEST_F(MprisPlayerTest, StateRecordAndVolumeChangesAreSignalledButNotThePosition) {
   MelodeckTest::TempAppRoot root;
-  const std::filesystem::path seen = root.Path() / "monitor.txt";
-  // gdbus monitor prints each signal of the player's object as it comes.
-  FILE* monitor = popen(("exec stdbuf -oL gdbus monitor --session --dest org.mpris.MediaPlayer2.melodeck "
-                         "--object-path /org/mpris/MediaPlayer2 > '" + seen.string() + "' 2>&1 & echo $!")
-                            .c_str(),
-                        "r");
-  ASSERT_TRUE(monitor);
-  char pid[32] = {};
-  ASSERT_TRUE(std::fgets(pid, sizeof pid, monitor));
-  pclose(monitor);
-  const auto monitorSays = [&](const std::string& text) {
-    std::ifstream file(seen);
-    const std::string contents{std::istreambuf_iterator<char>(file), {}};
-    return contents.find(text) != std::string::npos;
-  };
+  MelodeckTest::BusSignalMonitor monitor(MprisPlayer::kBusName, MprisPlayer::kObjectPath, root.Path() / "monitor.txt");
+  const auto monitorSays = [&](const std::string& text) { return monitor.Text().find(text) != std::string::npos; };
   // The monitor finds the name's owner after printing its header: it is
   // listening once it shows a volume change, made until it does. The
   // changes counted below come after its last echo, a volume of 1.
@@ -189,13 +177,10 @@ TEST_F(MprisPlayerTest, StateRecordAndVolumeChangesAreSignalledButNotThePosition
   view.Slider()->SendActionsForControlEvents(UIKit::UIControlEventValueChanged);
   Foundation::SessionBus::Shared().Flush();
   EXPECT_TRUE(MelodeckTest::PumpUntil([&] { return monitorSays("0.75"); }));
-  RunCommand(std::string("kill ") + pid);
-
-  std::ifstream file(seen);
   std::vector<std::string> signals;
-  for (std::string line; std::getline(file, line);) {
+  for (const std::string& line : monitor.PropertiesChanged()) {
     if (line.find("'Volume': <1.0>") != std::string::npos) signals.clear();
-    else if (line.find("PropertiesChanged") != std::string::npos) signals.push_back(line);
+    else signals.push_back(line);
   }
   const std::vector<std::string> expected = {"'Metadata': <{'mpris:trackid': <objectpath '/org/melodeck/track/1'>",
                                              "'PlaybackStatus': <'Playing'>", "'PlaybackStatus': <'Paused'>",

@@ -2,6 +2,7 @@
 
 #include "Melodeck/Screens/PopUpMiniPopUp.h"
 #include "Melodeck/Screens/ScreenTexts.h"
+#include "Platform/UIKit/UIDesktopKeys.h"
 #include "Platform/UIKit/UIGraphics.h"
 #include "Platform/UIKit/UIViewAnimation.h"
 
@@ -70,6 +71,10 @@ void PopUpView::BeginFade(std::string_view animationId, UIKit::UIViewAnimationCu
 void PopUpView::FadeIn() {
   if (phase_ != Phase::Closed) return;
   phase_ = Phase::Opening;
+  // Escape closes it as a tap on the overlay does.
+  UIKit::UIDesktopKeys::CloseOnEscape(SharedView(), [weak = std::weak_ptr<UIKit::UIView>(SharedView())] {
+    if (const auto view = weak.lock()) static_cast<PopUpView&>(*view).FadeOut();
+  });
   snapshot_ = TakeSnapshot();
   AddSubview(snapshot_);
   snapshot_->SetFrame(AnchorRect());

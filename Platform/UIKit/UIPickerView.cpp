@@ -212,6 +212,22 @@ void UIPickerView::TouchesCancelled(const UITouchSet&, const UIEvent*) {
   SetNeedsDisplay();
 }
 
+bool UIPickerView::ScrollWheel(CGPoint point, CGPoint delta) {
+  const int component = ComponentAt(point.X);
+  if (component < 0 || delta.Y == 0) return false;
+  if (component != wheelComponent_) {
+    wheelComponent_ = component;
+    wheelRemainder_ = 0;
+  }
+  // Scrolling down brings the rows below into the band.
+  wheelRemainder_ += delta.Y;
+  const CGFloat height = RowHeight(component);
+  const int rows = static_cast<int>(std::trunc(wheelRemainder_ / height));
+  wheelRemainder_ -= rows * height;
+  if (rows != 0) Pick(ClampRow(SelectedRowInComponent(component) + rows, component), component);
+  return true;
+}
+
 void UIPickerView::Pick(int row, int component) {
   if (row < 0 || row == SelectedRowInComponent(component)) return;
   selected_[component] = row;

@@ -19,7 +19,9 @@
 // on lift, settles on the row nearest the middle; a tap (a touch that moved
 // less than 10 points) on a row above or below the middle brings that row
 // there. Either way the delegate hears DidSelectRow when the selection
-// changed. SelectRow changes the selection silently. Main thread only.
+// changed. A wheel turns the component under the pointer a row for every
+// row height scrolled, and the delegate hears DidSelectRow as after a drag.
+// SelectRow changes the selection silently. Main thread only.
 
 #include <memory>
 #include <string>
@@ -89,6 +91,7 @@ class UIPickerView : public UIView {
   void TouchesMoved(const UITouchSet& touches, const UIEvent* event) override;
   void TouchesEnded(const UITouchSet& touches, const UIEvent* event) override;
   void TouchesCancelled(const UITouchSet& touches, const UIEvent* event) override;
+  bool ScrollWheel(CGPoint point, CGPoint delta) override;
 
  private:
   std::shared_ptr<UIPickerViewDataSource> LiveDataSource() const { return dataSource_.lock(); }
@@ -111,6 +114,9 @@ class UIPickerView : public UIView {
   CGPoint touchStart_;
   CGFloat dragOffset_ = 0;
   bool dragging_ = false;
+  // Wheel scrolling not yet a whole row, and the component it turns.
+  int wheelComponent_ = -1;
+  CGFloat wheelRemainder_ = 0;
 };
 
 }  // namespace UIKit

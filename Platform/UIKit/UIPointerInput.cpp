@@ -4,6 +4,8 @@
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UITextField.h"
+#include "Platform/UIKit/UITextView.h"
 
 namespace UIKit {
 namespace {
@@ -69,6 +71,26 @@ bool UIKeyboardInput::InsertText(std::string_view text) {
   if (!input) return false;
   input->InsertText(text);
   return true;
+}
+
+bool UIKeyboardInput::Paste(std::string_view text) {
+  std::string typed;
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) typed += c;
+  }
+  if (typed.empty()) return Typing();
+  return InsertText(typed);
+}
+
+std::optional<std::string> UIKeyboardInput::CopyableText() {
+  std::shared_ptr<UIResponder> holder;
+  if (!KeyResponder(holder)) return std::nullopt;
+  if (const auto* field = dynamic_cast<const UITextField*>(holder.get())) {
+    if (field->SecureTextEntry()) return std::nullopt;
+    return field->Text();
+  }
+  if (const auto* view = dynamic_cast<const UITextView*>(holder.get())) return view->Text();
+  return std::nullopt;
 }
 
 bool UIKeyboardInput::DeleteBackward() {

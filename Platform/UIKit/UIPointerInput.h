@@ -6,6 +6,9 @@
 // Main thread only.
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "Platform/UIKit/UITouch.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -50,6 +53,13 @@ struct UIKeyboardInput {
   // gets the remote-control event. Returns whether it was sent.
   static bool PressPlainKey(PlainKey key);
   static bool Return() { return InsertText("\n"); }
+  // Pastes `text` (the clipboard's) into the first responder, secure text
+  // fields too, as one insertion with its control characters (line breaks
+  // among them) left out, so that a paste never presses Return.
+  static bool Paste(std::string_view text);
+  // What may be copied from the first responder: the text of a text field
+  // that is not secure or of a text view; none from anything else.
+  static std::optional<std::string> CopyableText();
   static bool DeleteBackward();
 };
 

@@ -67,6 +67,19 @@ void UIScrollView::ApplyOffset(CGPoint offset) {
   if (auto delegate = LiveDelegate()) delegate->DidScroll(*this);
 }
 
+bool UIScrollView::ScrollBy(CGPoint delta) {
+  const bool along = (delta.X != 0 && ScrollsHorizontally()) || (delta.Y != 0 && ScrollsVertically());
+  if (!scrollEnabled_ || pagingEnabled_ || tracking_ || !along) return false;
+  StopSettling(true);
+  const CGPoint low = MinimumContentOffset(), high = MaximumContentOffset();
+  const CGPoint offset = ContentOffset();
+  ApplyOffset({ScrollsHorizontally() ? Clamp(offset.X + delta.X, low.X, high.X) : offset.X,
+               ScrollsVertically() ? Clamp(offset.Y + delta.Y, low.Y, high.Y) : offset.Y});
+  return true;
+}
+
+bool UIScrollView::ScrollWheel(CGPoint, CGPoint delta) { return ScrollBy(delta); }
+
 void UIScrollView::SetContentOffset(CGPoint offset, bool animated) {
   ApplyOffset(offset);
   if (!animated) return;

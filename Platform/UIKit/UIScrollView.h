@@ -129,6 +129,16 @@ class UIScrollView : public UIView {
   CGPoint MinimumContentOffset() const noexcept;
   CGPoint MaximumContentOffset() const noexcept;
 
+  // Moves the content by `delta` points without a finger, as a wheel, a
+  // touchpad or a paging key does: a settling is stopped first (its end
+  // reported), and the offset stays between the resting offsets a drag
+  // settles within, so it never goes past an edge (nor starts a pull that
+  // needs one). No drag begins. Returns false, moving nothing, when the view
+  // does not scroll in the direction of `delta` (nor while a finger holds
+  // it, nor a paging view), true otherwise, also at an edge.
+  bool ScrollBy(CGPoint delta);
+  bool ScrollWheel(CGPoint point, CGPoint delta) override;
+
   // For the window, about a touch that went down on a control inside this
   // view: WatchTouch notes where; WouldDrag says whether it has moved past
   // the drag threshold in a direction the view scrolls (false while the view

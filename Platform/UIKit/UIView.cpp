@@ -339,6 +339,8 @@ CGRect UIView::ConvertRectFromView(const CGRect& rect, const UIView* view) const
 
 bool UIView::PointInside(CGPoint point, const UIEvent*) const { return Bounds().Contains(point); }
 
+bool UIView::ScrollWheel(CGPoint, CGPoint) { return false; }
+
 std::shared_ptr<UIView> UIView::HitTest(CGPoint point, const UIEvent* event) {
   if (Hidden() || !userInteractionEnabled_ || Alpha() < 0.01) return nullptr;
   if (!PointInside(point, event)) return nullptr;

@@ -171,6 +171,12 @@ class UIView : public UIResponder, private QuartzCore::CALayerDelegate {
   // view containing `point` (in this view's coordinates), front to back.
   virtual std::shared_ptr<UIView> HitTest(CGPoint point, const UIEvent* event);
   virtual bool PointInside(CGPoint point, const UIEvent* event) const;
+  // A mouse wheel or a touchpad scrolled by `delta` points (positive: on
+  // towards the content's right and bottom) with the pointer at `point`
+  // (this view's coordinates). A view that scrolls that way moves and
+  // returns true; false (the default) hands the scrolling to the superview
+  // (UIWheelInput delivers it).
+  virtual bool ScrollWheel(CGPoint point, CGPoint delta);
 
   // Responder chain: the controller that owns this view as its main view
   // (set by that controller), else the superview. An owner that is a

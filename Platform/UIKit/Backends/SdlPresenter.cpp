@@ -2,17 +2,22 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/Foundation/SharedLibrary.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIDesktopKeys.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/UIWheelInput.h"
 
 namespace UIKit::Backends {
 namespace {
@@ -38,6 +43,11 @@ struct SdlVideo {
   FOUNDATION_LIBRARY_FUNCTION(SDL_, RenderCopy);
   FOUNDATION_LIBRARY_FUNCTION(SDL_, RenderPresent);
   FOUNDATION_LIBRARY_FUNCTION(SDL_, PollEvent);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, SetHint);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, GetWindowSurface);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, UpdateWindowSurfaceRects);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, LockSurface);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, UnlockSurface);
   FOUNDATION_LIBRARY_FUNCTION(SDL_, StartTextInput);
   FOUNDATION_LIBRARY_FUNCTION(SDL_, StopTextInput);
   FOUNDATION_LIBRARY_FUNCTION(SDL_, RestoreWindow);
@@ -45,7 +55,28 @@ struct SdlVideo {
   FOUNDATION_LIBRARY_FUNCTION(SDL_, CreateRGBSurfaceWithFormatFrom);
   FOUNDATION_LIBRARY_FUNCTION(SDL_, SetWindowIcon);
   FOUNDATION_LIBRARY_FUNCTION(SDL_, FreeSurface);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, GetClipboardText);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, SetClipboardText);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, free);
 };
+
+// Whether the window's own pixels take the frame's as they are: a 32-bit
+// word per pixel, red, green and blue where Cairo's ARGB32 has them.
+bool TakesCairoPixels(const SDL_Surface& surface) {
+  return surface.format->format == SDL_PIXELFORMAT_ARGB8888 || surface.format->format == SDL_PIXELFORMAT_RGB888;
+}
+
+// Copies the pixels of `rect` from the frame into the window's surface (both
+// the same size in pixels; the surface locked where it must be).
+void CopyPixels(cairo_surface_t* frame, SDL_Surface& surface, const SDL_Rect& rect) {
+  const unsigned char* from = cairo_image_surface_get_data(frame);
+  const int fromStride = cairo_image_surface_get_stride(frame);
+  auto* to = static_cast<unsigned char*>(surface.pixels);
+  for (int y = rect.y; y < rect.y + rect.h; ++y) {
+    std::memcpy(to + y * surface.pitch + rect.x * 4, from + y * fromStride + rect.x * 4,
+                static_cast<std::size_t>(rect.w) * 4);
+  }
+}
 
 // Made on first use (again after a failed attempt) and kept to the end, as
 // a presenter may outlive the statics; the main thread only.
@@ -99,9 +130,20 @@ SdlPresenter::SdlPresenter() {
     Sdl().QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("SDL window did not open: " + error);
   }
-  renderer_.reset(Sdl().CreateRenderer(window_.get(), -1, 0));
-  if (!renderer_) renderer_.reset(Sdl().CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-  if (!renderer_) {
+  // The window's own surface, filled by the CPU and sent to the display
+  // system as it is: no OpenGL (and none of its libraries) in the process.
+  // Without the hint SDL would make that surface a texture of a renderer.
+  Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Surface* surface = Sdl().GetWindowSurface(window_.get());
+  if (surface && TakesCairoPixels(*surface)) {
+    usesSurface_ = true;
+  } else {
+    Foundation::Log("No window surface (", surface ? "another pixel format" : Sdl().GetError(),
+                    "): drawing through a renderer");
+    renderer_.reset(Sdl().CreateRenderer(window_.get(), -1, 0));
+    if (!renderer_) renderer_.reset(Sdl().CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  }
+  if (!usesSurface_ && !renderer_) {
     const std::string error = Sdl().GetError();
     window_.reset();
     Sdl().QuitSubSystem(SDL_INIT_VIDEO);
@@ -138,8 +180,19 @@ void SdlPresenter::Handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP:
       if (event.button.button == SDL_BUTTON_LEFT) pointer_.Up(ToPoints(event.button.x, event.button.y));
       break;
+    case SDL_MOUSEWHEEL:
+      if (key) {
+        // SDL counts notches (fractions of one from a touchpad), positive
+        // away from the user and to the right; the content follows.
+        const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        UIWheelInput::Scroll(*key, ToPoints(event.wheel.mouseX, event.wheel.mouseY),
+                             {flip * event.wheel.preciseX * UIWheelInput::kPointsPerNotch,
+                              -flip * event.wheel.preciseY * UIWheelInput::kPointsPerNotch});
+      }
+      break;
     case SDL_TEXTINPUT: UIKeyboardInput::InsertText(event.text.text); break;
     case SDL_KEYDOWN: {
+      if (HandleShortcut(event.key.keysym)) break;
       UIApplication& application = UIApplication::SharedApplication();
       switch (event.key.keysym.sym) {
         case SDLK_RETURN:
@@ -165,6 +218,38 @@ void SdlPresenter::Handle(const SDL_Event& event) {
   }
 }
 
+bool SdlPresenter::HandleShortcut(const SDL_Keysym& key) {
+  const bool control = (key.mod & KMOD_CTRL) != 0;
+  const bool shift = (key.mod & KMOD_SHIFT) != 0;
+  if (control) {
+    switch (key.sym) {
+      case SDLK_v:
+        if (char* text = Sdl().GetClipboardText()) {
+          UIKeyboardInput::Paste(text);
+          Sdl().free(text);
+        }
+        return true;
+      case SDLK_c:
+        if (const auto text = UIKeyboardInput::CopyableText()) Sdl().SetClipboardText(text->c_str());
+        return true;
+      case SDLK_f: UIDesktopKeys::StartSearch(); return true;
+      // As closing the window: the main queue stops and the program ends
+      // in its usual order.
+      case SDLK_q: Foundation::NSRunLoop::Main().Stop(); return true;
+      default: return false;
+    }
+  }
+  switch (key.sym) {
+    case SDLK_PAGEUP: UIDesktopKeys::MoveFrontList(UIDesktopKeys::ListMove::PageUp); return true;
+    case SDLK_PAGEDOWN: UIDesktopKeys::MoveFrontList(UIDesktopKeys::ListMove::PageDown); return true;
+    case SDLK_HOME: UIDesktopKeys::MoveFrontList(UIDesktopKeys::ListMove::Home); return true;
+    case SDLK_END: UIDesktopKeys::MoveFrontList(UIDesktopKeys::ListMove::End); return true;
+    case SDLK_ESCAPE: UIDesktopKeys::Escape(); return true;
+    case SDLK_TAB: UIDesktopKeys::NextTextField(shift); return true;
+    default: return false;
+  }
+}
+
 void SdlPresenter::Pump() {
   SDL_Event event;
   while (Sdl().PollEvent(&event)) Handle(event);
@@ -179,7 +264,12 @@ void SdlPresenter::Pump() {
 void SdlPresenter::Draw(UIWindow& window) {
   cairo_surface_t* frame = frameRenderer_.Render(window, scale_);
   drawnGeneration_ = QuartzCore::CALayer::RenderGeneration();
+  const bool whole = !drawnOnce_;
   drawnOnce_ = true;
+  if (usesSurface_) {
+    Show(frame, whole);
+    return;
+  }
   const int width = cairo_image_surface_get_width(frame), height = cairo_image_surface_get_height(frame);
   if (!texture_ || width != textureWidth_ || height != textureHeight_) {
     // Cairo's ARGB32 is a native-endian 32-bit word, as SDL's ARGB8888.
@@ -194,6 +284,35 @@ void SdlPresenter::Draw(UIWindow& window) {
   Sdl().RenderClear(renderer_.get());
   Sdl().RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
   Sdl().RenderPresent(renderer_.get());
+  ++frames_;
+}
+
+void SdlPresenter::Show(cairo_surface_t* frame, bool whole) {
+  // Valid until the window's size changes; SDL makes it again then.
+  SDL_Surface* surface = Sdl().GetWindowSurface(window_.get());
+  if (!surface || !TakesCairoPixels(*surface)) return;
+  const int width = std::min(cairo_image_surface_get_width(frame), surface->w);
+  const int height = std::min(cairo_image_surface_get_height(frame), surface->h);
+  // The boxes the window renderer drew again; everything after an exposure
+  // (or a new surface), when the window's pixels may be lost.
+  std::vector<SDL_Rect> boxes;
+  if (whole || surface != shownSurface_) {
+    boxes.push_back({0, 0, width, height});
+  } else {
+    for (const cairo_rectangle_int_t& rect : frameRenderer_.LastDamage().Rects()) {
+      const int x = std::min(rect.x, width), y = std::min(rect.y, height);
+      const SDL_Rect box{x, y, std::min(rect.x + rect.width, width) - x, std::min(rect.y + rect.height, height) - y};
+      if (box.w > 0 && box.h > 0) boxes.push_back(box);
+    }
+  }
+  shownSurface_ = surface;
+  if (boxes.empty()) return;
+  cairo_surface_flush(frame);
+  const bool locks = SDL_MUSTLOCK(surface);
+  if (locks && Sdl().LockSurface(surface) != 0) return;
+  for (const SDL_Rect& box : boxes) CopyPixels(frame, *surface, box);
+  if (locks) Sdl().UnlockSurface(surface);
+  Sdl().UpdateWindowSurfaceRects(window_.get(), boxes.data(), static_cast<int>(boxes.size()));
   ++frames_;
 }
 

@@ -1,12 +1,23 @@
 #pragma once
 // The presenter with a display: a phone-sized SDL window (the key window's
 // size times the screen scale) that shows the key window's tree, redrawing
-// when something changed or an animation runs. The mouse becomes touches,
-// typed text and return and backspace go to the first responder, the media
+// when something changed or an animation runs. The mouse becomes touches
+// and its wheel (or a touchpad) scrolls what is under it (UIWheelInput),
+// typed text and return and backspace go to the first responder, Ctrl+V
+// pastes the clipboard there and Ctrl+C copies from it, Page Up/Down,
+// Home, End, Escape, Tab and Ctrl+F act as UIDesktopKeys says, Ctrl+Q
+// quits as closing the window does, the media
 // keys (and Space, Right and Left while nobody types) become remote-control
 // events, minimising and restoring the window send the application to the
-// background and back, and closing the window stops the main queue. Animations interpolate while it is open. Polls SDL from a
-// main-queue timer about 60 times a second.
+// background and back, and closing the window stops the main queue.
+// Animations interpolate while it is open. Polls SDL from a main-queue timer
+// about 60 times a second.
+//
+// Frames go to the window's own surface, without OpenGL: only the boxes the
+// window renderer drew again are copied and sent to the display (all of it
+// after an exposure). Where that surface cannot be had (or holds another
+// pixel format) the frame goes through an SDL renderer as a texture, and
+// one log line says so.
 
 #include <SDL.h>
 
@@ -39,7 +50,13 @@ class SdlPresenter final : public Presenter {
 
  private:
   void Handle(const SDL_Event& event);
+  // The desktop's keys (UIDesktopKeys, the clipboard, Ctrl+Q); false for a
+  // key that is none of them.
+  bool HandleShortcut(const SDL_Keysym& key);
   void Draw(UIWindow& window);
+  // Copies what the frame changed (all of it when `whole`) into the
+  // window's surface and shows those boxes.
+  void Show(cairo_surface_t* frame, bool whole);
   CGPoint ToPoints(int x, int y) const;
 
   struct SdlDeleter {
@@ -49,6 +66,10 @@ class SdlPresenter final : public Presenter {
   };
 
   std::unique_ptr<SDL_Window, SdlDeleter> window_;
+  // The window's surface (SDL's, valid while the size holds), or else the
+  // renderer and its texture, where the surface cannot be had.
+  bool usesSurface_ = false;
+  SDL_Surface* shownSurface_ = nullptr;
   std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
   std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
   int textureWidth_ = 0;

@@ -12,6 +12,7 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "QuorvelsLib/BackgroundQueueTexts.h"
 #include "QuorvelsLib/ProgressAlert.h"
+#include "Platform/Foundation/ThreadName.h"
 
 namespace QuorvelsLib {
 
@@ -135,7 +136,10 @@ void BackgroundQueue::Start() {
     // The previous worker has decided to finish (Running was false); it
     // touches no shared state after that, so joining it cannot block long.
     finished = std::move(state.worker);
-    state.worker = std::thread(Run);
+    state.worker = std::thread([] {
+      Foundation::NameThisThread("background");
+      Run();
+    });
   }
   if (finished.joinable()) finished.join();
 }

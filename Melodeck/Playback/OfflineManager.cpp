@@ -24,6 +24,7 @@
 #include "Melodeck/Playback/RangeReplyPlan.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/ThreadName.h"
 #include "Platform/Net/UrlRedaction.h"
 #include "Platform/UIKit/UIAlertView.h"
 
@@ -314,6 +315,7 @@ void OfflineManager::OnBackgroundTaskExpired() {
 }
 
 void OfflineManager::WorkerMain(std::stop_token stop) {
+  Foundation::NameThisThread("offline");
   const Foundation::NSRunLoop::GiveUpScope giveUp(stop);
   Foundation::Log("Download worker started");
   auto& application = UIKit::UIApplication::SharedApplication();

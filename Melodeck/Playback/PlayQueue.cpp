@@ -18,6 +18,7 @@
 #include "Melodeck/Playback/StreamingPlayer.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/NSRunLoop.h"
+#include "Platform/Foundation/ThreadName.h"
 #include "Platform/UIKit/UIAlertView.h"
 
 namespace Melodeck {
@@ -478,6 +479,7 @@ void PlayQueue::StartQueueWorker() {
     finished = std::move(worker_);
     try {
       worker_ = std::thread([this] {
+        Foundation::NameThisThread("queue");
         RunWorker();
         std::lock_guard lock(mutex_);
         workerRunning_ = false;

@@ -11,6 +11,7 @@
 #include "Melodeck/Playback/SeekOffset.h"
 #include "Platform/Foundation/FileStream.h"
 #include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/ThreadName.h"
 
 namespace Melodeck {
 
@@ -92,6 +93,7 @@ void StreamingPlayer::StartReadLoop(std::shared_ptr<Foundation::Stream> input,
     finishReported_ = false;
   }
   readLoop_ = std::jthread([this, input = std::move(input), localFile = std::move(localFile)](std::stop_token stop) {
+    Foundation::NameThisThread("download");
     RunReadLoop(std::move(stop), input, localFile);
   });
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/ThreadName.h"
 
 namespace AudioToolbox {
 namespace {
@@ -168,6 +169,7 @@ void OutputAudioQueue::SetVolume(float volume) {
 }
 
 void OutputAudioQueue::Run() {
+  Foundation::NameThisThread("decode");
   std::unique_lock lock(mutex_);
   while (true) {
     if (disposing_) {

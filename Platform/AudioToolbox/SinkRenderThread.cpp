@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Platform/AudioToolbox/AudioOutput.h"
+#include "Platform/Foundation/ThreadName.h"
 
 namespace AudioToolbox {
 namespace {
@@ -31,7 +32,10 @@ void SinkRenderThread::Stop() noexcept {
 void SinkRenderThread::Start(AudioOutput& output) {
   output_ = &output;
   if (clock_) origin_ = clock_->Now();
-  thread_ = std::thread([this, &output] { clock_ ? RunPaced(output) : RunUnpaced(output); });
+  thread_ = std::thread([this, &output] {
+    Foundation::NameThisThread("output");
+    clock_ ? RunPaced(output) : RunUnpaced(output);
+  });
 }
 
 std::uint64_t SinkRenderThread::FramesDue() const {

@@ -14,6 +14,7 @@
 #include "Platform/Foundation/FileInFolder.h"
 #include "Platform/Foundation/JsonStoreFile.h"
 #include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/ThreadName.h"
 
 namespace Foundation {
 
@@ -56,7 +57,10 @@ class DefaultsRegistry {
       if (stopping_) return;
       pending_ = true;
       if (!flusher_.joinable()) {
-        flusher_ = std::thread([this] { FlushLoop(); });
+        flusher_ = std::thread([this] {
+          NameThisThread("defaults");
+          FlushLoop();
+        });
         std::atexit([] { Instance().StopAndFlush(); });
       }
     }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/ThreadName.h"
 
 namespace Foundation {
 
@@ -28,7 +29,10 @@ bool ThreadPool::QueueWorkItem(std::function<void()> work) {
     return true;
   }
   try {
-    workers_.emplace_back([this] { WorkerLoop(); });
+    workers_.emplace_back([this] {
+      NameThisThread("pool");
+      WorkerLoop();
+    });
   } catch (const std::exception& error) {
     // No thread to spare: a running worker takes the item once it comes
     // free, as at the bound. Without one the caller hears of the failure,

@@ -8,6 +8,7 @@
 
 #include "Melodeck/Core/Orm/Orm.h"
 #include "Melodeck/Core/Orm/SQLiteConnection.h"
+#include "Platform/Foundation/ThreadName.h"
 
 namespace SQLite {
 namespace {
@@ -100,6 +101,7 @@ void TableReadInParts::Run(SQLiteConnection& connection, const TableMapping& tab
     } joiner{threads};
     for (std::size_t part = 1; part < ranges.size(); ++part) {
       threads.emplace_back([&, part] {
+        Foundation::NameThisThread("read");
         std::unique_ptr<SQLiteConnection> own;
         try {
           own = std::make_unique<SQLiteConnection>(file, SQLiteConnection::Access::ReadOnly);

@@ -6,6 +6,7 @@
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/NSRunLoop.h"
+#include "Platform/Foundation/ThreadName.h"
 
 namespace Melodeck {
 namespace {
@@ -57,7 +58,10 @@ bool RefreshRunner::Start(Completion completion, std::function<void()> body) {
   // calling its completion; the new thread waits for it first.
   if (thread_.joinable()) retired_ = std::move(thread_);
   try {
-    thread_ = std::thread([this, body = std::move(body)] { Run(body); });
+    thread_ = std::thread([this, body = std::move(body)] {
+      Foundation::NameThisThread("refresh");
+      Run(body);
+    });
   } catch (const std::system_error& error) {
     lock.unlock();
     Foundation::Log(ServiceTexts::LogRefreshNotStarted, error.what());

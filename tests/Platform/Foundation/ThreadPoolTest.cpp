@@ -1,4 +1,5 @@
 #include "Platform/Foundation/ThreadPool.h"
+#include "Platform/Foundation/ThreadName.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -7,7 +8,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <system_error>
+#include <thread>
 
 #include "tests/support/LogCapture.h"
 #include "tests/support/Eventually.h"
@@ -88,6 +91,27 @@ TEST(ThreadPool, RunsItemsInParallelUpToItsBoundAndFinishesQueuedWorkAtShutdown)
   EXPECT_EQ(gate.Peak(), 3);
   EXPECT_FALSE(pool.QueueWorkItem([&] { ++finished; })) << "work after shutdown is refused";
   EXPECT_EQ(finished, 8);
+}
+
+std::string ThisThreadsName() {
+  char name[16] = {};
+  pthread_getname_np(pthread_self(), name, sizeof name);
+  return name;
+}
+
+TEST(ThreadPool, WorkersCarryTheirNameAndANameIsCutWhereTheSystemCutsIt) {
+  std::string workerName;
+  {
+    ThreadPool pool(1);
+    pool.QueueWorkItem([&] { workerName = ThisThreadsName(); });
+  }  // joined: the name was read before
+  EXPECT_EQ(workerName, "pool");
+  std::string longName;
+  std::thread([&] {
+    NameThisThread("a-name-longer-than-fifteen-bytes");
+    longName = ThisThreadsName();
+  }).join();
+  EXPECT_EQ(longName, "a-name-longer-t");
 }
 
 TEST(ThreadPool, AFailingItemIsLoggedAndTheWorkerCarriesOn) {

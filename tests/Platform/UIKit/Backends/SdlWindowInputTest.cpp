@@ -183,16 +183,21 @@ TEST_F(SdlWindowInputTest, TabMovesBetweenTheFieldsAndTheClipboardPastesAndCopie
   ASSERT_TRUE(Until([&] { return secure->Text() == "pass w0rd"; })) << secure->Text();
   EXPECT_TRUE(secure->IsFirstResponder());
 
-  // Nothing is copied from the secure field; the other one's text is.
+  // Nothing is copied from the secure field; the other one's text is. (The
+  // key after Ctrl+C is handled after it: once it has acted, so has Ctrl+C.)
+  // The clipboard's owner may be this process, which answers while it pumps.
+  const auto clipboard = [&] {
+    auto read = std::async(std::launch::async, [] { return RunXClient("xclip -selection clipboard -o"); });
+    EXPECT_TRUE(Until([&] { return read.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    return read.get();
+  };
   field->SetText("an address");
-  Key("ctrl+c");
-  Key("shift+Tab");
+  Key("ctrl+c shift+Tab");
   ASSERT_TRUE(Until([&] { return field->IsFirstResponder(); }));
-  Key("ctrl+c");
-  // The clipboard's owner is this process now, which answers while it pumps.
-  auto copied = std::async(std::launch::async, [] { return RunXClient("xclip -selection clipboard -o"); });
-  ASSERT_TRUE(Until([&] { return copied.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-  EXPECT_EQ(copied.get(), "an address");
+  EXPECT_EQ(clipboard(), "pass w0rd\n");
+  Key("ctrl+c Tab");
+  ASSERT_TRUE(Until([&] { return secure->IsFirstResponder(); }));
+  EXPECT_EQ(clipboard(), "an address");
 }
 
 }  // namespace

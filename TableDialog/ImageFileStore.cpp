@@ -72,8 +72,8 @@ void WriteAll(int fd, const std::uint8_t* bytes, std::size_t length, const std::
   }
 }
 
-UIKit::UIImagePtr Decode(std::span<const std::uint8_t> bytes) {
-  auto image = CoreGraphics::CGImageSource::CreateImage(bytes);
+UIKit::UIImagePtr Decode(std::span<const std::uint8_t> bytes, int maxSide) {
+  auto image = CoreGraphics::CGImageSource::CreateFittedImage(bytes, maxSide);
   return image ? UIKit::UIImage::FromCGImage(std::move(image)) : nullptr;
 }
 
@@ -83,7 +83,7 @@ std::filesystem::path ImageFileStore::CacheFile(const std::filesystem::path& fol
   return folder / Md5Hex(address);
 }
 
-UIKit::UIImagePtr ImageFileStore::ReadImage(const std::filesystem::path& file) {
+UIKit::UIImagePtr ImageFileStore::ReadImage(const std::filesystem::path& file, int maxSide) {
   Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.Get() < 0) return nullptr;
   struct stat info {};
@@ -99,14 +99,14 @@ UIKit::UIImagePtr ImageFileStore::ReadImage(const std::filesystem::path& file) {
     length += static_cast<std::size_t>(got);
   }
   if (length > kMaxBytes) return nullptr;
-  return Decode(std::span(bytes.data(), length));
+  return Decode(std::span(bytes.data(), length), maxSide);
 }
 
 UIKit::UIImagePtr ImageFileStore::Download(const Net::HttpClient& client, const std::string& url,
                                            const std::filesystem::path& target,
                                            std::chrono::milliseconds noDataTimeout,
                                            std::shared_ptr<Net::AbortSignal> abort,
-                                           Net::RedirectPolicy onRedirect) {
+                                           Net::RedirectPolicy onRedirect, int maxSide) {
   Net::HttpRequest request;
   request.Url = url;
   request.NoDataTimeout = noDataTimeout;
@@ -133,8 +133,8 @@ UIKit::UIImagePtr ImageFileStore::Download(const Net::HttpClient& client, const 
   }
   fd.Close(partial.Path());
 
-  UIKit::UIImagePtr image = Decode(body);
-  if (!image) throw std::runtime_error("the reply is not an image");
+  UIKit::UIImagePtr image = Decode(body, maxSide);
+  if (!image) throw std::runtime_error("the reply is no picture that can be shown (not an image, or far too large)");
   partial.CommitAs(target);
   return image;
 }

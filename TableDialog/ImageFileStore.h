@@ -35,19 +35,23 @@ class ImageFileStore {
   static std::filesystem::path CacheFile(const std::filesystem::path& folder, std::string_view address);
 
   // The decoded image of `file` (at scale 1), or nullptr when it is missing,
-  // not a regular file, longer than kMaxBytes or not an image.
-  static UIKit::UIImagePtr ReadImage(const std::filesystem::path& file);
+  // not a regular file, longer than kMaxBytes or not an image. With
+  // `maxSide` above 0 only a copy that fits within maxSide x maxSide pixels
+  // is kept (CoreGraphics::CGImageSource::CreateFittedImage, which refuses
+  // some pictures far too large for that).
+  static UIKit::UIImagePtr ReadImage(const std::filesystem::path& file, int maxSide = 0);
 
   // Fetches `url` into `target` as described above and returns the decoded
   // image. Throws (Net::HttpException, std::runtime_error,
   // std::system_error) on any failure, with a message that never carries the
   // address's query. A fired `abort` (may be null) ends the transfer in any
   // phase with Net::HttpErrorKind::Aborted, leaving no file. `onRedirect`
-  // (empty: the client's default) decides which redirects are followed.
+  // (empty: the client's default) decides which redirects are followed; the
+  // image is decoded as ReadImage does with `maxSide`.
   static UIKit::UIImagePtr Download(const Net::HttpClient& client, const std::string& url,
                                     const std::filesystem::path& target, std::chrono::milliseconds noDataTimeout,
                                     std::shared_ptr<Net::AbortSignal> abort = nullptr,
-                                    Net::RedirectPolicy onRedirect = {});
+                                    Net::RedirectPolicy onRedirect = {}, int maxSide = 0);
 };
 
 }  // namespace TableDialog

@@ -104,7 +104,7 @@ UIKit::UIImagePtr ImageLoaderCore::RequestImage(const std::string& address, cons
   std::optional<std::filesystem::path> localFile;
   if (state.options.LocalFile) localFile = state.options.LocalFile(address);
   const std::filesystem::path file = localFile ? *localFile : ImageFileStore::CacheFile(state.options.Folder(), address);
-  if (auto image = ImageFileStore::ReadImage(file)) {
+  if (auto image = ImageFileStore::ReadImage(file, state.options.MaxPixelSide)) {
     std::lock_guard lock(state.cacheMutex);
     state.cache.Set(address, image);
     return image;
@@ -208,7 +208,8 @@ UIKit::UIImagePtr ImageLoaderCore::State::Fetch(const Job& job) {
   try {
     const auto download = [&] {
       Foundation::MakeFolder(job.target.parent_path());
-      image = ImageFileStore::Download(client, job.url, job.target, options.NoDataTimeout, abort, options.OnRedirect);
+      image = ImageFileStore::Download(client, job.url, job.target, options.NoDataTimeout, abort, options.OnRedirect,
+                                       options.MaxPixelSide);
     };
     if (options.AroundDownload) {
       options.AroundDownload(download);

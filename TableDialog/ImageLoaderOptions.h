@@ -20,6 +20,9 @@ struct ImageLoaderOptions {
   // request that reaches the disk, so it may follow the app root. A download
   // makes it (0700, with missing parents) before it writes.
   std::function<std::filesystem::path()> Folder;
+  // Images are kept at most this many pixels wide and high (see
+  // ImageFileStore::ReadImage); 0 keeps them whole.
+  int MaxPixelSide = 0;
   // Bounds of the memory cache: entries, and decoded bytes (width x height x 4).
   std::size_t EntryLimit = 50;
   std::size_t SizeLimit = std::size_t{16} << 20;

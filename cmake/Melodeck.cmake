@@ -43,16 +43,23 @@ function(melodeck_library name)
   target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS} melodeck_warnings)
 endfunction()
 
-# melodeck_test(NAME SOURCES ... LIBS ... LABELS unit|integration|e2e|concurrency [TIMEOUT s])
-# One GoogleTest executable, registered with CTest under its labels.
+# melodeck_test(NAME SOURCES ... LIBS ... LABELS unit|integration|e2e|concurrency [TIMEOUT s] [SESSION_BUS])
+# One GoogleTest executable, registered with CTest under its labels;
+# SESSION_BUS runs it under a private session bus (dbus-run-session).
 function(melodeck_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "SESSION_BUS" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} melodeck_test_support GTest::gmock GTest::gtest_main melodeck_warnings)
-  add_test(NAME ${name} COMMAND ${name})
+  if(T_SESSION_BUS)
+    # A private session bus of its own, with nothing started on demand.
+    add_test(NAME ${name} COMMAND dbus-run-session
+      --config-file=${PROJECT_SOURCE_DIR}/tests/support/session-bus.conf -- $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT})
   if("concurrency" IN_LIST T_LABELS)
     add_dependencies(concurrency_tests ${name})

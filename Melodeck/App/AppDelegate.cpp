@@ -9,6 +9,7 @@
 #include "Melodeck/App/FirstFrameProbe.h"
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/HudProgressDisplay.h"
+#include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/Service/MusicService.h"
@@ -27,6 +28,7 @@
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "Platform/Foundation/ThreadPool.h"
 #include "Platform/MediaPlayer/MPNowPlayingInfoCenter.h"
+#include "Platform/MediaPlayer/MprisPlayer.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "QuorvelsLib/RatingPrompt.h"
 #include "TableDialog/RemoteImageLoader.h"
@@ -80,6 +82,11 @@ bool AppDelegate::FinishedLaunching(UIKit::UIApplication&) {
   // Before any screen can sign in: the stored-account sign-in asks too.
   MusicService::SetChallengePrompt(std::make_shared<TextFieldChallengePrompt>());
   Step(LaunchStep::ChallengePromptInstalled);
+  // Before any screen asks for art: art addresses name the pixel size drawn,
+  // so a double-density screen asks for art twice the size of its points.
+  // The scale is taken once; the provider is read from any thread.
+  const auto screenScale = static_cast<float>(UIKit::UIScreen::MainScreen().Scale());
+  Album::SetScreenScaleProvider([screenScale] { return screenScale; });
 
   // The platform's start-up sequence.
   session_.Initialize();
@@ -100,6 +107,9 @@ bool AppDelegate::FinishedLaunching(UIKit::UIApplication&) {
   }
   timer_ = Foundation::NSTimer::ScheduledTimer(kTickInterval, true, [this] { UpdateNowPlaying(); });
   Step(LaunchStep::TimerStarted);
+  // The desktop's media keys and player reach the program from here on, as
+  // remote-control events.
+  MediaPlayer::MprisPlayer::Shared().Start();
   StartAudioSession();
   QuorvelsLib::RatingPrompt::RegisterLaunch(AppTexts::StoreIdentifier);
   QuorvelsLib::RatingPrompt::DaysBeforePrompt = 0;
@@ -199,6 +209,7 @@ void AppDelegate::WillTerminate(UIKit::UIApplication&) {
   // From here a worker's waiting post to the main thread fails at once, so
   // none of the joins below can wait on this thread.
   Foundation::NSRunLoop::Main().Stop();
+  MediaPlayer::MprisPlayer::Shared().Stop();
   if (timer_) timer_->Invalidate();
   firstFrame_.reset();
   RemoveSessionListeners();

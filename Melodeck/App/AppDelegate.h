@@ -20,7 +20,10 @@
 // input. A length of 0 or less is unknown: such a song ends only when its
 // input has played out.
 //
-// Exit (WillTerminate): stops, in this order, the tick, the signed-in
+// The desktop's media controls (MediaPlayer::MprisPlayer) start once the
+// tick does.
+//
+// Exit (WillTerminate): stops, in this order, the media controls, the tick, the signed-in
 // client's requests (aborted) and refresh threads (the client is dropped),
 // the download and play-queue workers, the player, the image downloads
 // (aborted), the thread pool; then writes every settings store and closes

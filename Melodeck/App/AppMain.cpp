@@ -11,10 +11,15 @@
 #include "Melodeck/App/MyUIApp.h"
 #include "Melodeck/Core/ServiceAddress.h"
 #include "Platform/CoreGraphics/CGTextLayout.h"
+#include "Platform/Net/HttpClient.h"
 #include "Platform/UIKit/UIApplication.h"
 
 namespace Melodeck {
 namespace {
+
+// The most connections the program keeps open to one host at a time: the
+// download queue, the album art, the refresh and the edits share them.
+constexpr int kConnectionsPerHost = 50;
 
 // Applies the arguments; false (with the one line written) when they are
 // unusable.
@@ -56,6 +61,7 @@ void AppMain::RegisterClasses() {
 
 int AppMain::Main(int argc, char** argv) {
   if (!ReadCommandLine(argc, argv)) return 2;
+  Net::HttpClient::SetDefaultConnectionLimit(kConnectionsPerHost);
   StartFontSetUp();
   // The start-up measurement is always headless: no window to wait for.
   if (!FirstFrameProbe::RequestedPath().empty()) {

@@ -9,7 +9,8 @@ class AppMain {
  public:
   AppMain() = delete;
 
-  // `--service URL` sets the music service's address. An unusable address
+  // Sets the HTTP client's limit of simultaneous connections per host to
+  // 50. `--service URL` sets the music service's address. An unusable address
   // (given or from MELODECK_SERVICE_URL), a missing value or an unknown
   // argument is reported in one line on standard error and gives 2.
   // Otherwise runs until the window closes or a stop signal (SIGINT,

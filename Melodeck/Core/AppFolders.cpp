@@ -1,7 +1,14 @@
 #include "Melodeck/Core/AppFolders.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <initializer_list>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 
 #include "Platform/Foundation/AppRoot.h"
@@ -49,10 +56,10 @@ void Tighten(const fs::path& path, fs::perms mode) {
 }
 
 // Folders and files an older build or the user left open (0777, 0666) are
-// closed to other users: the root and every folder directly under it 0700,
-// the files directly in `secretFolders` 0600.
+// closed to other users: every folder directly under the root 0700 (the
+// root itself is MakeRootPrivate's), the files directly in `secretFolders`
+// 0600.
 void TightenModes(const fs::path& root, std::initializer_list<fs::path> secretFolders) {
-  Tighten(root, kPrivateFolderMode);
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(root, error)) {
     std::error_code entryError;
@@ -64,6 +71,37 @@ void TightenModes(const fs::path& root, std::initializer_list<fs::path> secretFo
       if (fs::is_regular_file(entry.symlink_status(entryError))) Tighten(entry.path(), kPrivateFileMode);
     }
   }
+}
+
+// The app root itself may be a link (to another disk, say): the folder it
+// leads to is the one that must be the user's own and closed to others. One
+// that another user owns (who could read or swap everything in it) is
+// refused, as is one still open to writing by others after it was tightened.
+void MakeRootPrivate(const fs::path& root) {
+  struct stat status {};
+  if (stat(root.c_str(), &status) != 0) {
+    throw std::system_error(errno, std::generic_category(), "cannot look at the app root " + root.string());
+  }
+  if (status.st_uid != geteuid()) {
+    throw std::runtime_error("the app root " + root.string() + " belongs to another user (uid " +
+                             std::to_string(status.st_uid) + ")");
+  }
+  if ((status.st_mode & 07777) != 0700 && chmod(root.c_str(), 0700) != 0) {
+    Foundation::Log("Cannot make private: ", root.string(), ": ", std::generic_category().message(errno));
+  }
+  if (stat(root.c_str(), &status) != 0 || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    throw std::runtime_error("the app root " + root.string() + " can be written by other users");
+  }
+}
+
+// The database and the log files beside it hold the whole library: 0600.
+// A missing database is made empty with that mode, so the files the
+// database library then makes beside it (which take the database's mode)
+// are private from their first byte. Links are left as they are.
+void MakeDatabasePrivate(const std::string& databasePath) {
+  const int made = open(databasePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (made >= 0) close(made);
+  for (const char* suffix : {"", "-wal", "-shm"}) Tighten(databasePath + suffix, kPrivateFileMode);
 }
 
 void EmptyCacheFolder(const fs::path& folder) {
@@ -95,15 +133,21 @@ AppFolders AppFolders::Under(std::string appRoot) {
   return folders;
 }
 
-void AppFolders::PrepareForStartUp() const {
+void AppFolders::PrepareFolders() const {
   Foundation::MakeFolder(AppRoot);
+  MakeRootPrivate(AppRoot);
   const std::string privateFolder = FolderText(AppRoot, kPrivateFolderName);
   MakeRealFolder(DocumentsFolder);
   MakeRealFolder(privateFolder);
   MakeRealFolder(CacheFolder);
-  EmptyCacheFolder(CacheFolder);
   Foundation::MakeFolder(OfflineFolder);
   TightenModes(AppRoot, {fs::path(DocumentsFolder), fs::path(privateFolder)});
+  MakeDatabasePrivate(DatabasePath);
+}
+
+void AppFolders::PrepareForStartUp() const {
+  PrepareFolders();
+  EmptyCacheFolder(CacheFolder);
 }
 
 }  // namespace Melodeck

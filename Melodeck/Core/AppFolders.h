@@ -22,18 +22,26 @@ struct AppFolders {
   // The layout under `appRoot` (trailing separators are dropped). Touches no file.
   static AppFolders Under(std::string appRoot);
 
-  // Prepares the folders for a new run: makes the app root (with its parents),
-  // the documents, private (credentials) and offline folders when they are
-  // missing (mode 0700), and empties the cache folder (or makes it), so no
-  // download of an earlier run is taken for this run's. The cache, documents
-  // and private folders must be real folders (a link or file at their name is
-  // replaced, logged, never followed); only entries directly in the cache are
-  // removed, a symbolic link as a link, and sub-folders are left alone. Then
-  // looser modes left from before are tightened: the root and the folders
-  // directly under it to 0700, the files in the documents and private folders
-  // to 0600 (links are left as they are). An entry that cannot be removed or
-  // tightened is logged and skipped. Throws std::system_error when a folder
-  // cannot be made.
+  // Makes the app root safe to keep secrets in, by the program's rules, for
+  // it or for a tool that writes there: makes the app root (with its
+  // parents), the documents, private (credentials), cache and offline
+  // folders when they are missing (mode 0700). The cache, documents and
+  // private folders must be real folders (a link or file at their name is
+  // replaced, logged, never followed). The app root may be a link; the
+  // folder it leads to must belong to this user (else std::runtime_error)
+  // and is set to 0700 (still writable by others after that: runtime_error).
+  // Then looser modes left from before are tightened: the folders directly
+  // under the root to 0700, the files in the documents and private folders
+  // and the database with its -wal and -shm files to 0600 (links are left
+  // as they are); a missing database is made empty with mode 0600. An entry
+  // that cannot be tightened is logged and skipped. Throws
+  // std::system_error when a folder cannot be made.
+  void PrepareFolders() const;
+  // PrepareFolders, then empties the cache folder, so no download of an
+  // earlier run is taken for this run's: only entries directly in it are
+  // removed, a symbolic link as a link, and sub-folders are left alone (one
+  // that cannot be removed is logged and skipped). For the program's start
+  // only: a running program's downloads are in there.
   void PrepareForStartUp() const;
 };
 

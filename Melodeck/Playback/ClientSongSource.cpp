@@ -30,6 +30,8 @@ SongReplyHead HeadOf(int status, const Net::HttpHeaders& headers) {
   if (const auto range = reply.ContentRange()) {
     head.RangeFirst = range->First;
     head.RangeTotal = range->CompleteLength.value_or(-1);
+  } else {
+    head.RangeUnreadable = headers.Contains("Content-Range");
   }
   return head;
 }

@@ -18,6 +18,8 @@ RangeReplyPlan RangeReplyPlan::For(const SongReplyHead& head, std::int64_t offse
   RangeReplyPlan plan;
   switch (head.Status) {
     case 206:
+      if (head.RangeUnreadable) return Reject("range reply with a Content-Range that cannot be read");
+      if (head.RangeFirst < 0) return Reject("range reply without a Content-Range");
       if (head.RangeFirst != offset) {
         return Reject("range reply starts at " + std::to_string(head.RangeFirst) + ", not at " +
                       std::to_string(offset));

@@ -27,6 +27,9 @@ struct SongReplyHead {
   // when absent or "*".
   std::int64_t RangeFirst = -1;
   std::int64_t RangeTotal = -1;
+  // A Content-Range was there but is none of its forms (a total that is not
+  // a number, say); RangeFirst and RangeTotal are then -1.
+  bool RangeUnreadable = false;
 };
 
 class SongSource {

@@ -1,9 +1,14 @@
 #include "Melodeck/Screens/AlbumArtLoader.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Service/NetworkActivityScope.h"
 #include "Melodeck/Screens/ArtFetchAddress.h"
 #include "Platform/Foundation/AppRoot.h"
 #include "TableDialog/FileAddress.h"
+#include "TableDialog/ImageFileStore.h"
 #include "TableDialog/LazyInstance.h"
 
 namespace Melodeck {
@@ -17,6 +22,7 @@ TableDialog::ImageLoaderOptions Options(std::size_t entryLimit, std::size_t size
                                         std::chrono::milliseconds noDataTimeout) {
   TableDialog::ImageLoaderOptions options;
   options.Folder = &AlbumArtLoader::CacheFolder;
+  options.MaxPixelSide = static_cast<int>(std::ceil(AlbumArtLoader::kLargestArtPoints * std::max(1.0f, Album::ScreenScale())));
   options.EntryLimit = entryLimit;
   options.SizeLimit = sizeLimit;
   options.LocalFile = &TableDialog::LocalPathOfFileAddress;
@@ -53,6 +59,11 @@ void AlbumArtLoader::AbortSharedDownloads() {
 }
 
 std::filesystem::path AlbumArtLoader::CacheFolder() { return Foundation::AppRootLocation() / kFolderName; }
+
+std::filesystem::path AlbumArtLoader::CacheFile(const std::string& address) {
+  if (auto local = TableDialog::LocalPathOfFileAddress(address)) return *local;
+  return TableDialog::ImageFileStore::CacheFile(CacheFolder(), address);
+}
 
 UIKit::UIImagePtr AlbumArtLoader::RequestImage(const std::string& address,
                                                const std::shared_ptr<IAlbumArtListener>& listener) {

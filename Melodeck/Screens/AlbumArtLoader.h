@@ -13,6 +13,11 @@
 // drawn again do not ask again; a refresh that brings another address for
 // the album asks anew.
 //
+// Whatever size the service sends, an image is kept at most the size of the
+// largest art drawn (kLargestArtPoints at the screen scale at the loader's
+// making): a JPEG decoded already reduced, a PNG far too large refused as a
+// failed load. So the memory cache's bounds hold what art costs.
+//
 // The shared loader (GetImage, Shared) is made on first use with 50 images
 // and 16 MiB of decoded pixels and lives for the whole process. Main thread
 // only.
@@ -32,6 +37,8 @@ class AlbumArtLoader {
  public:
   static constexpr std::size_t kDefaultEntryLimit = 50;
   static constexpr std::size_t kDefaultSizeLimit = std::size_t{16} << 20;
+  // The largest art drawn, in points: the player's (Song::GetArtUrl's size).
+  static constexpr int kLargestArtPoints = 320;
 
   explicit AlbumArtLoader(std::size_t entryLimit = kDefaultEntryLimit, std::size_t sizeLimit = kDefaultSizeLimit,
                           std::chrono::milliseconds noDataTimeout = std::chrono::seconds(30));
@@ -47,6 +54,9 @@ class AlbumArtLoader {
   static void AbortSharedDownloads();
   // The folder of the cache files (under the app root as it is now).
   static std::filesystem::path CacheFolder();
+  // The file `address`'s art is read from (its cache file, or the file a
+  // file address names), whether or not it is on disk yet.
+  static std::filesystem::path CacheFile(const std::string& address);
 
   // The art now, or nullptr and `listener` told later.
   UIKit::UIImagePtr RequestImage(const std::string& address, const std::shared_ptr<IAlbumArtListener>& listener);

@@ -31,6 +31,10 @@ using TableDialog::PullRefreshState;
 std::atomic<bool> firstLoadStarted{false};
 std::atomic<bool> cacheLoadRunning{false};
 std::atomic<bool> storedSignInRunning{false};
+// The stored account turned out to have no password (the credential store
+// lost it, or it was never written): from then on the sign-in screen asks,
+// as without an account, instead of a sign-in with an empty password.
+std::atomic<bool> storedPasswordMissing{false};
 
 // The stored-account sign-in, on a pool thread: a client for the account's
 // cookie file unless one is there, then the sign-in exchange. A refused
@@ -39,19 +43,35 @@ std::atomic<bool> storedSignInRunning{false};
 // while the app stops, which stops the main queue first: from then on this
 // does nothing, so no client is made and nothing goes out during the stop.
 // The client is read once: the stop may release the current one meanwhile.
-void SignInWithStoredAccount() {
+// A stored account without a stored password is logged and never signs in:
+// `screen` (when it is still there) presents the sign-in screen instead.
+// The password is read here, off the main thread: the credential store may
+// ask the keyring.
+void SignInWithStoredAccount(const std::weak_ptr<UIKit::UIResponder>& screen) {
   if (Foundation::NSRunLoop::Main().IsStopped()) {
     storedSignInRunning = false;
     return;
   }
   try {
     const std::string userName = AppSettings::UserName().value_or("");
+    const std::string password = AppSettings::Password().value_or("");
+    if (password.empty()) {
+      Foundation::Log(ScreenTexts::LogStoredAccountWithoutPassword);
+      storedPasswordMissing = true;
+      storedSignInRunning = false;
+      Foundation::NSRunLoop::Main().InvokeAsync([screen] {
+        const auto self = std::static_pointer_cast<BaseViewController>(screen.lock());
+        if (!self || self->ModalViewController() || AppState::CurrentAccount()) return;
+        if (auto signIn = LibraryScreenFactory::SignIn()) self->PresentModalViewController(std::move(signIn), true);
+      });
+      return;
+    }
     std::shared_ptr<MusicServiceBase> account = AppState::CurrentAccount();
     if (!account) {
       account = std::make_shared<MusicService>(MusicServiceBase::CookieFileFor(userName).string());
       AppState::SetCurrentAccount(account);
     }
-    account->SignIn(userName, AppSettings::Password().value_or(""), {});
+    account->SignIn(userName, password, {});
   } catch (const std::exception& error) {
     if (error.what() == ServiceTexts::SignInRefusedMessage) {
       Foundation::NSRunLoop::Main().InvokeAsync(
@@ -74,8 +94,10 @@ void ReloadEveryList() {
   }
 }
 
-void QueueStoredSignIn() {
-  if (!Foundation::ThreadPool::Shared().QueueWorkItem(SignInWithStoredAccount)) storedSignInRunning = false;
+void QueueStoredSignIn(std::weak_ptr<UIKit::UIResponder> screen) {
+  if (!Foundation::ThreadPool::Shared().QueueWorkItem([screen = std::move(screen)] { SignInWithStoredAccount(screen); })) {
+    storedSignInRunning = false;
+  }
 }
 
 }  // namespace
@@ -106,6 +128,7 @@ void BaseViewController::ResetForTests() noexcept {
   firstLoadStarted = false;
   cacheLoadRunning = false;
   storedSignInRunning = false;
+  storedPasswordMissing = false;
 }
 
 void BaseViewController::SetupTable() {
@@ -222,7 +245,7 @@ void BaseViewController::CheckAccountAndLoad() {
     table->SetContentInset({TableDialog::PullToRefreshCycle::kLoadingInset, 0, 0, 0});
   }
   bool storedSignIn = false;
-  if (AppSettings::UserName().value_or("").empty()) {
+  if (AppSettings::UserName().value_or("").empty() || (storedPasswordMissing && !AppState::CurrentAccount())) {
     if (auto signIn = LibraryScreenFactory::SignIn()) PresentModalViewController(std::move(signIn), true);
   } else {
     storedSignIn = !AppState::CurrentAccount() && !storedSignInRunning.exchange(true);
@@ -231,7 +254,7 @@ void BaseViewController::CheckAccountAndLoad() {
   const bool load = first || (AppState::AllSongs().empty() && AppSettings::LibraryVersion() > 0);
   // A load that starts now runs the sign-in after it; otherwise it runs now.
   const bool signInAfterLoad = load && StartCacheLoad(first, storedSignIn);
-  if (storedSignIn && !signInAfterLoad) QueueStoredSignIn();
+  if (storedSignIn && !signInAfterLoad) QueueStoredSignIn(weak_from_this());
 }
 
 // The cache load reloads every screen through the root controller (a load
@@ -259,7 +282,7 @@ bool BaseViewController::StartCacheLoad(bool withLoadingScreen, bool thenSignIn)
       Foundation::Log(ScreenTexts::LogCacheLoadFailed, error.what());
     }
     cacheLoadRunning = false;
-    if (thenSignIn) QueueStoredSignIn();
+    if (thenSignIn) QueueStoredSignIn(weakSelf);
     Foundation::NSRunLoop::Main().InvokeAsync([weakSelf, loading, rebuilt] {
       if (*loading) (*loading)->RemoveFromSuperview();
       // A failed load reloaded no screen: each shows what the caches hold,

@@ -2,6 +2,7 @@
 
 #include "Melodeck/Screens/AlbumArtLoader.h"
 #include "Melodeck/Screens/DefaultAlbumImage.h"
+#include "Melodeck/Screens/ScreenTexts.h"
 #include "Platform/UIKit/UIControl.h"
 
 namespace Melodeck {
@@ -10,7 +11,7 @@ MusicSectionView::MusicSectionView(const UIKit::CGRect& frame, std::string title
                                    DisclosureCallback disclosure)
     : TapableView(frame), artUrl_(std::move(artUrl)), noArt_(noArt) {
   artView_ = std::make_shared<UIKit::UIImageView>(UIKit::CGRect(0, 0, kArtSize, kArtSize));
-  artView_->SetImage(DefaultAlbumImage());
+  artView_->SetImage(noArt_ ? NoArtImage() : DefaultAlbumImage());
   titleLabel_ = std::make_shared<UIKit::UILabel>(UIKit::CGRect(0, 0, 100, 20));
   titleLabel_->SetText(std::move(title));
   disclosureButton_ = UIKit::UIButton::FromType(UIKit::UIButtonType::DetailDisclosure);
@@ -20,6 +21,11 @@ MusicSectionView::MusicSectionView(const UIKit::CGRect& frame, std::string title
   AddSubview(artView_);
   AddSubview(titleLabel_);
   AddSubview(disclosureButton_);
+}
+
+const UIKit::UIImagePtr& MusicSectionView::NoArtImage() {
+  static const UIKit::UIImagePtr image = UIKit::UIImage::FromBundle(ScreenTexts::NoArtAlbumImage);
+  return image;
 }
 
 void MusicSectionView::LayoutSubviews() {

@@ -4,10 +4,10 @@
 // vertically centred. A tap anywhere reports to the tapped handlers (the
 // base's); the button's touch-down calls the disclosure callback.
 //
-// Art: with an address, the first layout asks the shared AlbumArtLoader
-// (which holds this view weakly as its listener) and shows the shared
-// default picture until the art is in; without one, or with the no-art flag,
-// the default picture stays.
+// Art: with the no-art flag, the no-art picture (NoArtImage) stays. Else,
+// with an address, the first layout asks the shared AlbumArtLoader (which
+// holds this view weakly as its listener) and shows the shared default
+// picture until the art is in; without one, the default picture stays.
 //
 // Life cycle: made with std::make_shared (the loader's listener is a share
 // of this view). Main thread only.
@@ -32,6 +32,10 @@ class MusicSectionView : public QuorvelsLib::TapableView, public IAlbumArtListen
   // `artUrl` is fetched as it stands (Album::GetArtUrl has given it a scheme).
   MusicSectionView(const UIKit::CGRect& frame, std::string title, std::string artUrl, bool noArt,
                    DisclosureCallback disclosure);
+
+  // The picture of a row marked as having no art: loaded once, null only
+  // when it is missing from the program.
+  static const UIKit::UIImagePtr& NoArtImage();
 
   const std::shared_ptr<UIKit::UIImageView>& ArtView() const noexcept { return artView_; }
   const std::shared_ptr<UIKit::UIButton>& DisclosureButton() const noexcept { return disclosureButton_; }

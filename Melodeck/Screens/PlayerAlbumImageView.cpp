@@ -38,12 +38,17 @@ void PlayerAlbumImageView::LoadArt(const std::string& address) {
   }
   const auto self = std::dynamic_pointer_cast<PlayerAlbumImageView>(SharedView());
   UIKit::UIImagePtr image = AlbumArtLoader::GetImage(address, self);
-  SetImage(image ? std::move(image) : DefaultAlbumImage());
+  if (!image) {
+    SetImage(DefaultAlbumImage());
+    return;
+  }
+  // The desktop's media controls show the art from its cache file.
+  SetImage(std::move(image), AlbumArtLoader::CacheFile(address));
 }
 
-void PlayerAlbumImageView::SetImage(UIKit::UIImagePtr image) {
+void PlayerAlbumImageView::SetImage(UIKit::UIImagePtr image, std::filesystem::path file) {
   if (AppState::IsSystemMajorVersion()) {
-    artwork_ = std::make_shared<const MediaPlayer::MPMediaItemArtwork>(image);
+    artwork_ = std::make_shared<const MediaPlayer::MPMediaItemArtwork>(image, std::move(file));
     auto& center = MediaPlayer::MPNowPlayingInfoCenter::DefaultCenter();
     MediaPlayer::MPNowPlayingInfo info = center.NowPlayingInfo().value_or(MediaPlayer::MPNowPlayingInfo{});
     info.Artwork = artwork_;

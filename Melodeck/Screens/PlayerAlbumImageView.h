@@ -11,6 +11,7 @@
 // the album cells and song lists show (DefaultAlbumImage). Main thread only; made only in
 // a std::shared_ptr (it hands itself to the loader).
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -34,7 +35,8 @@ class PlayerAlbumImageView : public QuorvelsLib::TapableView, public IAlbumArtLi
   // Shows the art at `address`: the default picture for an empty address
   // or while the loader has nothing yet.
   virtual void LoadArt(const std::string& address);
-  void SetImage(UIKit::UIImagePtr image);
+  // `file`: where the image was read from, when it has a file.
+  void SetImage(UIKit::UIImagePtr image, std::filesystem::path file = {});
   // Reloads the current song's art, whatever address arrived.
   void UpdatedImage(const std::string& address) override;
 

@@ -5,6 +5,7 @@
 
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Playback/StreamingPlayer.h"
 #include "Melodeck/Screens/DefaultAlbumImage.h"
 #include "Melodeck/Screens/PlayerTexts.h"
 #include "Melodeck/Screens/iPhoneBaseViewController.h"
@@ -97,6 +98,14 @@ void PlayerViewController::ShowOuterBar(bool shown) {
   if (root) root->OuterNavigation()->SetNavigationBarHidden(!shown);
 }
 
+MediaPlayer::MPNowPlayingPlaybackState PlayerViewController::PlaybackState(bool playing) {
+  using MediaPlayer::MPNowPlayingPlaybackState;
+  if (playing) return MPNowPlayingPlaybackState::Playing;
+  const std::shared_ptr<StreamingPlayer> player = AppState::Player();
+  return player && player->State() != StreamingPlayer::Stopped ? MPNowPlayingPlaybackState::Paused
+                                                                : MPNowPlayingPlaybackState::Stopped;
+}
+
 void PlayerViewController::UpdatePlayState(bool playing) {
   toolbar_->SetItems(Layout(playing), true);
   ShowSongTexts();
@@ -108,7 +117,9 @@ void PlayerViewController::UpdatePlayState(bool playing) {
     nowPlaying_.Title = title_->TitleLabel()->Text();
     nowPlaying_.Artist = title_->ArtistLabel()->Text();
     nowPlaying_.AlbumTitle = song ? song->AlbumName.ToString() : std::string(PlayerTexts::Placeholder);
+    nowPlaying_.ExternalContentIdentifier = song ? std::optional<std::string>(song->Id) : std::nullopt;
     center.SetNowPlayingInfo(nowPlaying_);
+    center.SetPlaybackState(PlaybackState(playing));
   }
   if (song) art_->LoadArt(song->GetArtUrl());
 }

@@ -58,6 +58,8 @@ class PlayerViewController : public PlayerScreen {
   bool ShouldAutorotateToInterfaceOrientation(UIKit::UIInterfaceOrientation orientation) override;
 
  private:
+  // Playing, else paused while the player holds a song, else stopped.
+  static MediaPlayer::MPNowPlayingPlaybackState PlaybackState(bool playing);
   // Previous, play or pause, next, spaced evenly.
   std::vector<std::shared_ptr<UIKit::UIBarButtonItem>> Layout(bool playing) const;
   // The title and artist of the current song, or the placeholder.

@@ -34,6 +34,8 @@ inline constexpr std::string_view SettingsButtonImage = "bar-settings.png";
 // An album's picture while it has no art of its own (the album cells, the
 // song lists and the player).
 inline constexpr std::string_view DefaultAlbumImage = "album-default.png";
+// A row marked as having no art (75 points).
+inline constexpr std::string_view NoArtAlbumImage = "album-none.png";
 // The search bar's placeholder.
 inline constexpr std::string_view SearchPlaceholder = "Search";
 
@@ -96,6 +98,8 @@ inline constexpr std::string_view ChallengeTitle = "Verification code";
 
 // Console lines (a fixed text, then a value).
 inline constexpr std::string_view LogStoredSignInFailed = "Sign-in with the stored account failed: ";
+inline constexpr std::string_view LogStoredAccountWithoutPassword =
+    "The stored account has no stored password: not signing in; the sign-in screen asks for it";
 inline constexpr std::string_view LogCacheLoadFailed = "Loading the library caches failed: ";
 inline constexpr std::string_view LogRefreshFailed = "Library refresh failed: ";
 inline constexpr std::string_view LogSearchWaiting = "Search waiting, seconds since the last key: ";

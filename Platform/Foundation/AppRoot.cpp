@@ -76,6 +76,11 @@ fs::path AppRootPath() {
 
 fs::path PrivateFolderPath() {
   fs::path folder = AppRootPath() / "Private";
+  // Secrets never go through a link to somewhere else (the start-up
+  // replaces one with a real folder).
+  if (std::error_code error; fs::is_symlink(fs::symlink_status(folder, error))) {
+    throw std::system_error(ELOOP, std::generic_category(), "the private folder is a link: " + folder.string());
+  }
   MakeFolder(folder);
   if (chmod(folder.c_str(), 0700) != 0) {
     throw std::system_error(errno, std::generic_category(), "cannot make folder private: " + folder.string());

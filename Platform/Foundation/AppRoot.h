@@ -26,7 +26,8 @@ std::filesystem::path AppRootLocation();
 std::filesystem::path AppRootPath();
 
 // The app root's private folder for secrets (credential and cookie files),
-// created when missing and always kept at mode 0700.
+// created when missing and always kept at mode 0700. Throws
+// std::system_error when it cannot be made or is a symbolic link.
 std::filesystem::path PrivateFolderPath();
 
 // Creates `folder` and any missing parents, each new one with mode 0700.

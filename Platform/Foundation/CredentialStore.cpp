@@ -8,6 +8,7 @@
 #include "Platform/Foundation/AppRoot.h"
 #include "Platform/Foundation/JsonStoreFile.h"
 #include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/SecretServiceKeyring.h"
 
 namespace Foundation {
 namespace {
@@ -43,10 +44,7 @@ JsonStoreFile::Loaded LoadForChange(const std::filesystem::path& file) {
   return loaded;
 }
 
-}  // namespace
-
-std::optional<std::string> CredentialStore::Get(std::string_view service, std::string_view account) {
-  std::lock_guard lock(storeMutex);
+std::optional<std::string> FileGet(std::string_view service, std::string_view account) {
   std::filesystem::path file;
   try {
     file = StoreFile();
@@ -63,8 +61,7 @@ std::optional<std::string> CredentialStore::Get(std::string_view service, std::s
   return std::nullopt;
 }
 
-void CredentialStore::Replace(std::string_view service, std::string_view account, std::string_view secret) {
-  std::lock_guard lock(storeMutex);
+void FileReplace(std::string_view service, std::string_view account, std::string_view secret) {
   const std::filesystem::path file = StoreFile();
   JsonStoreFile::Loaded loaded = LoadForChange(file);
   nlohmann::json& items = ItemsOf(loaded.object);
@@ -81,8 +78,7 @@ void CredentialStore::Replace(std::string_view service, std::string_view account
   JsonStoreFile::Save(file, loaded.object, 0600);
 }
 
-bool CredentialStore::Delete(std::string_view service, std::string_view account) {
-  std::lock_guard lock(storeMutex);
+bool FileDelete(std::string_view service, std::string_view account) {
   const std::filesystem::path file = StoreFile();
   JsonStoreFile::Loaded loaded = LoadForChange(file);
   nlohmann::json& items = ItemsOf(loaded.object);
@@ -93,6 +89,73 @@ bool CredentialStore::Delete(std::string_view service, std::string_view account)
   if (items.size() == before) return false;
   JsonStoreFile::Save(file, loaded.object, 0600);
   return true;
+}
+
+
+// A keyring that is there but will not answer is said once per process: the
+// program keeps asking it at every read and sign-in.
+void LogRefusal(std::string_view what, const std::string& error) {
+  static std::once_flag once;
+  std::call_once(once, [&] {
+    Log("Keyring refused to ", what, " (", error, "): the password is not kept; the next sign-in asks for it");
+  });
+}
+
+// A password found in the file while the keyring answers moves into the
+// keyring, then leaves the file; a failure of either step loses nothing (the
+// file keeps it until the keyring has it).
+void MoveIntoKeyring(std::string_view service, std::string_view account, const std::string& secret) {
+  const SecretServiceKeyring::Outcome stored = SecretServiceKeyring::Store(service, account, secret);
+  if (stored.Status == SecretServiceKeyring::Answer::Refused) LogRefusal("take the stored password", stored.Error);
+  if (stored.Status != SecretServiceKeyring::Answer::Done) return;
+  try {
+    FileDelete(service, account);
+    Log("Credential store: the stored password moved into the keyring");
+  } catch (const std::exception& error) {
+    Log("Credential store: the password is in the keyring but the file could not be changed: ", error.what());
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> CredentialStore::Get(std::string_view service, std::string_view account) {
+  std::lock_guard lock(storeMutex);
+  const SecretServiceKeyring::Lookup keyring = SecretServiceKeyring::Find(service, account);
+  if (keyring.Status == SecretServiceKeyring::Answer::Done && keyring.Secret) return keyring.Secret;
+  std::optional<std::string> fromFile = FileGet(service, account);
+  if (keyring.Status == SecretServiceKeyring::Answer::Refused) LogRefusal("read the password", keyring.Error);
+  if (fromFile && keyring.Status == SecretServiceKeyring::Answer::Done) MoveIntoKeyring(service, account, *fromFile);
+  return fromFile;
+}
+
+void CredentialStore::Replace(std::string_view service, std::string_view account, std::string_view secret) {
+  std::lock_guard lock(storeMutex);
+  const SecretServiceKeyring::Outcome keyring = SecretServiceKeyring::Store(service, account, secret);
+  switch (keyring.Status) {
+    case SecretServiceKeyring::Answer::NoService:
+      FileReplace(service, account, secret);
+      return;
+    case SecretServiceKeyring::Answer::Refused:
+      LogRefusal("store the password", keyring.Error);
+      return;
+    case SecretServiceKeyring::Answer::Done:
+      // Never in both: a copy from before the keyring goes.
+      if (FileGet(service, account)) FileDelete(service, account);
+      return;
+  }
+}
+
+bool CredentialStore::Delete(std::string_view service, std::string_view account) {
+  std::lock_guard lock(storeMutex);
+  bool had = false;
+  const SecretServiceKeyring::Lookup keyring = SecretServiceKeyring::Find(service, account);
+  if (keyring.Status == SecretServiceKeyring::Answer::Done && keyring.Secret) {
+    const SecretServiceKeyring::Outcome removed = SecretServiceKeyring::Remove(service, account);
+    had = removed.Status == SecretServiceKeyring::Answer::Done;
+    if (removed.Status == SecretServiceKeyring::Answer::Refused) LogRefusal("remove the password", removed.Error);
+  }
+  if (FileGet(service, account)) had = FileDelete(service, account) || had;
+  return had;
 }
 
 }  // namespace Foundation

@@ -1,26 +1,23 @@
 #include "Platform/Foundation/JsonStoreFile.h"
 
 #include <exception>
+#include <utility>
 
 #include "Platform/Foundation/AtomicFile.h"
+#include "Platform/Foundation/JsonDocumentBuilder.h"
 #include "Platform/Foundation/Log.h"
 
 namespace Foundation {
 
 std::optional<nlohmann::json> JsonStoreFile::Parse(std::string_view text) noexcept {
   try {
-    // The parser itself keeps no stack, but copying and writing a value
-    // recurse once per level: a deeper value is dropped while parsing, never
-    // built, and the whole text counts as damaged.
-    bool tooDeep = false;
-    const auto keepShallow = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-      if (depth <= kMaxDepth) return true;
-      tooDeep = true;
-      return false;
-    };
-    nlohmann::json parsed = nlohmann::json::parse(text, keepShallow, /*allow_exceptions=*/false);
-    if (tooDeep || !parsed.is_object()) return std::nullopt;
-    return parsed;
+    // Copying and writing a value recurse once per level: a deeper value
+    // ends the read, and the whole text counts as damaged.
+    JsonReadLimits limits;
+    limits.MaxDepth = kMaxDepth;
+    JsonDocument parsed = ReadJsonDocument(text, limits);
+    if (!parsed.Value || !parsed.Value->is_object()) return std::nullopt;
+    return std::move(parsed.Value);
   } catch (const std::exception&) {  // allocation failure only
     return std::nullopt;
   }

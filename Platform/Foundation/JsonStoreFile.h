@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -37,10 +38,10 @@ class JsonStoreFile {
 
   // How deep values may nest in a stored file (the stores hold flat values;
   // far deeper nesting would overflow the stack when copied or written).
-  static constexpr int kMaxDepth = 512;
+  static constexpr std::size_t kMaxDepth = 512;
 
-  // `text` as a JSON object; nullopt when it is anything else, or nests
-  // deeper than kMaxDepth.
+  // `text` as a JSON object, read in time linear in its size; nullopt when
+  // it is anything else, or nests deeper than kMaxDepth.
   static std::optional<nlohmann::json> Parse(std::string_view text) noexcept;
 };
 

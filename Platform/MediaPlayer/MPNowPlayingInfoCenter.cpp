@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "Platform/MediaPlayer/MprisPlayer.h"
+
 namespace MediaPlayer {
 
 MPNowPlayingInfoCenter& MPNowPlayingInfoCenter::DefaultCenter() {
@@ -18,6 +20,19 @@ void MPNowPlayingInfoCenter::SetNowPlayingInfo(std::optional<MPNowPlayingInfo> i
   std::lock_guard lock(mutex_);
   if (writeFailure_) throw std::runtime_error(*writeFailure_);
   info_ = std::move(info);
+  // Under the lock, so the desktop gets the changes in the order made.
+  MprisPlayer::Shared().Publish(info_, state_);
+}
+
+MPNowPlayingPlaybackState MPNowPlayingInfoCenter::PlaybackState() const {
+  std::lock_guard lock(mutex_);
+  return state_;
+}
+
+void MPNowPlayingInfoCenter::SetPlaybackState(MPNowPlayingPlaybackState state) {
+  std::lock_guard lock(mutex_);
+  state_ = state;
+  MprisPlayer::Shared().Publish(info_, state_);
 }
 
 void MPNowPlayingInfoCenter::SetWriteFailureForTests(std::optional<std::string> reason) {

@@ -1,7 +1,9 @@
 #pragma once
 // Stands in for the platform's now-playing information centre: the record
-// the lock screen and the headset controls would show. Here it is only
-// kept, for the program to read back and for tests to inspect.
+// the lock screen and the headset controls show, and whether the program
+// plays. It is kept for the program to read back and for tests to inspect,
+// and every change goes on to the desktop's media controls (MprisPlayer,
+// once started).
 // Thread-safe.
 
 #include <memory>
@@ -23,7 +25,11 @@ struct MPNowPlayingInfo {
   std::optional<double> ElapsedPlaybackTime;   // seconds
   std::optional<int> PlaybackQueueCount;
   std::optional<int> PlaybackQueueIndex;
+  // The program's own identifier of what plays (a song's id).
+  std::optional<std::string> ExternalContentIdentifier;
 };
+
+enum class MPNowPlayingPlaybackState { Unknown, Playing, Paused, Stopped };
 
 class MPNowPlayingInfoCenter {
  public:
@@ -33,6 +39,8 @@ class MPNowPlayingInfoCenter {
   std::optional<MPNowPlayingInfo> NowPlayingInfo() const;
   // Throws std::runtime_error while writes are made to fail.
   void SetNowPlayingInfo(std::optional<MPNowPlayingInfo> info);
+  MPNowPlayingPlaybackState PlaybackState() const;
+  void SetPlaybackState(MPNowPlayingPlaybackState state);
 
   // Tests: every later write fails with `reason`; none: writes work again.
   void SetWriteFailureForTests(std::optional<std::string> reason);
@@ -42,6 +50,7 @@ class MPNowPlayingInfoCenter {
 
   mutable std::mutex mutex_;
   std::optional<MPNowPlayingInfo> info_;
+  MPNowPlayingPlaybackState state_ = MPNowPlayingPlaybackState::Unknown;
   std::optional<std::string> writeFailure_;
 };
 

@@ -1,6 +1,7 @@
 #include "Platform/MediaPlayer/MPVolumeView.h"
 
 #include "Platform/AudioToolbox/AudioOutput.h"
+#include "Platform/MediaPlayer/OutputVolume.h"
 
 namespace MediaPlayer {
 
@@ -10,10 +11,16 @@ MPVolumeView::MPVolumeView(const UIKit::CGRect& frame)
   slider_->SetAutoresizingMask(UIKit::UIViewAutoresizingFlexibleWidth | UIKit::UIViewAutoresizingFlexibleHeight);
   slider_->SetValue(AudioToolbox::AudioOutput::Shared().Gain());
   slider_->AddTarget(UIKit::UIControlEventValueChanged, [](UIKit::UIControl& sender) {
-    AudioToolbox::AudioOutput::Shared().SetGain(static_cast<UIKit::UISlider&>(sender).Value());
+    OutputVolume::Set(static_cast<UIKit::UISlider&>(sender).Value());
   });
   AddSubview(slider_);
+  // The slider is owned here and outlives the observer (removed below).
+  volumeObserver_ = OutputVolume::AddObserver([slider = slider_.get()](float gain) {
+    if (!slider->Tracking()) slider->SetValue(gain);
+  });
 }
+
+MPVolumeView::~MPVolumeView() { OutputVolume::RemoveObserver(volumeObserver_); }
 
 void MPVolumeView::LayoutSubviews() {
   if (!slider_->Tracking()) slider_->SetValue(AudioToolbox::AudioOutput::Shared().Gain());

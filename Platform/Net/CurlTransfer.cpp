@@ -92,7 +92,8 @@ CurlTransfer::CurlTransfer(std::shared_ptr<CurlShare> share, HttpRequest request
   if (request_.Cookies != CookieMode::None && !request_.CookieJar) {
     throw HttpException(HttpErrorKind::InvalidRequest, "a request with cookies needs a cookie store");
   }
-  if (request_.ConnectTimeout.count() <= 0 || request_.NoDataTimeout.count() <= 0) {
+  if (request_.ConnectTimeout.count() <= 0 || request_.NoDataTimeout.count() <= 0 ||
+      request_.LowSpeedTime.count() <= 0 || request_.TotalTimeout.count() < 0) {
     throw HttpException(HttpErrorKind::InvalidRequest, "request time-outs must be positive");
   }
   for (const auto& [name, value] : request_.Headers.Fields()) CheckHeader(name, value);
@@ -207,6 +208,12 @@ void CurlTransfer::BeginHop(const Url& url) {
                    CURLE_OK;
   }
   if (!ok) throw HttpException(HttpErrorKind::Transfer, "cannot set up a request to " + RedactUrl(address_));
+  // Waiting for a place counts as waiting for the reply.
+  auto placeDeadline = Foundation::CurrentClock().Now() + request_.NoDataTimeout;
+  if (deadline_) placeDeadline = std::min(placeDeadline, *deadline_);
+  hostSlot_ = HostConnectionLimit::Process().Acquire(url.Scheme() + "://" + url.Host() + ":" + std::to_string(url.Port()),
+                                                     request_.Abort.get(), placeDeadline, RedactUrl(address_));
+  lastData_ = Foundation::CurrentClock().Now();
   if (curl_.MultiAddHandle(multi_, easy_) != CURLM_OK) {
     throw HttpException(HttpErrorKind::Transfer, "cannot start a request to " + RedactUrl(address_));
   }
@@ -216,6 +223,7 @@ void CurlTransfer::BeginHop(const Url& url) {
 void CurlTransfer::EndHop() noexcept {
   if (attached_) curl_.MultiRemoveHandle(multi_, easy_);
   attached_ = false;
+  hostSlot_ = {};
 }
 
 template <typename Ready>
@@ -223,6 +231,7 @@ void CurlTransfer::Drive(Ready ready) {
   Foundation::Clock& clock = Foundation::CurrentClock();
   const auto waitStart = clock.Now();
   const Foundation::Duration limit = request_.NoDataTimeout;
+  auto lastLook = waitStart;
   for (;;) {
     ThrowIfAborted();
     int running = 0;
@@ -238,9 +247,14 @@ void CurlTransfer::Drive(Ready ready) {
         result_ = message->data.result;
       }
     }
-    if (transferDone_ || ready()) return;
+    if (transferDone_) return;
+    // Before `ready()`: a reply that keeps coming must still meet both.
+    const auto now = clock.Now();
+    CheckSpeedAndDeadline(now - lastLook, now);
+    lastLook = now;
+    if (ready()) return;
 
-    const auto idle = clock.Now() - std::max(lastData_, waitStart);
+    const auto idle = now - std::max(lastData_, waitStart);
     if (idle >= limit) {
       throw HttpException(HttpErrorKind::Timeout,
                           "no data for " + std::to_string(request_.NoDataTimeout.count()) + " ms from " +
@@ -256,7 +270,27 @@ void CurlTransfer::Drive(Ready ready) {
   }
 }
 
+void CurlTransfer::CheckSpeedAndDeadline(Foundation::Duration waited, Foundation::MonoTime now) {
+  if (deadline_ && now >= *deadline_) {
+    throw HttpException(HttpErrorKind::Timeout, "not done within " + std::to_string(request_.TotalTimeout.count()) +
+                                                    " ms: " + RedactUrl(address_));
+  }
+  slowWindowWaited_ += waited;
+  if (slowWindowWaited_ < request_.LowSpeedTime) return;
+  const auto seconds = std::chrono::duration<double>(slowWindowWaited_).count();
+  const auto moved = bytesReceived_ - slowWindowBytes_;
+  if (static_cast<double>(moved) < static_cast<double>(request_.LowSpeedBytesPerSecond) * seconds) {
+    throw HttpException(HttpErrorKind::Timeout,
+                        "fewer than " + std::to_string(request_.LowSpeedBytesPerSecond) + " bytes a second for " +
+                            std::to_string(request_.LowSpeedTime.count()) + " ms (" + std::to_string(moved) +
+                            " bytes) from " + RedactUrl(address_));
+  }
+  slowWindowWaited_ = {};
+  slowWindowBytes_ = bytesReceived_;
+}
+
 void CurlTransfer::Start() {
+  if (request_.TotalTimeout.count() > 0) deadline_ = Foundation::CurrentClock().Now() + request_.TotalTimeout;
   std::string address = request_.Url;
   method_ = request_.Method;
   for (int redirects = 0;;) {
@@ -373,7 +407,12 @@ void CurlTransfer::ThrowIfFailed() const {
 
 void CurlTransfer::ThrowFailure() const {
   const auto kind = KindOf(result_);
-  const std::string detail = errorText_[0] != '\0' ? std::string(errorText_) : curl_.EasyStrerror(result_);
+  std::string detail = errorText_[0] != '\0' ? std::string(errorText_) : curl_.EasyStrerror(result_);
+  // libcurl refuses a header field longer than it holds (100 KiB) as if it
+  // had run out of memory: say what the reply did.
+  if (result_ == CURLE_OUT_OF_MEMORY && !headerDone_) {
+    detail = "the reply's header is too large (a field over " + std::to_string(CURL_MAX_HTTP_HEADER / 1024) + " KiB)";
+  }
   throw HttpException(kind, std::string(HttpErrorKindName(kind)) + ": " + RedactUrl(address_) + ": " + detail);
 }
 
@@ -381,6 +420,7 @@ std::size_t CurlTransfer::OnHeader(char* data, std::size_t size, std::size_t cou
   auto* self = static_cast<CurlTransfer*>(opaque);
   const std::size_t length = size * count;
   self->lastData_ = Foundation::CurrentClock().Now();
+  self->bytesReceived_ += length;
   const HeaderLine line = ReadHeaderLine(std::string_view(data, length));
 
   if (line.LineKind == HeaderLine::Kind::Status) {
@@ -411,11 +451,12 @@ std::size_t CurlTransfer::OnBody(char* data, std::size_t size, std::size_t count
   const std::size_t length = size * count;
   self->lastData_ = Foundation::CurrentClock().Now();
   self->headerDone_ = true;
-  if (self->discardBody_) return length;
-  if (self->pending_.size() - self->pendingRead_ >= kPendingHighWater) {
+  if (self->pending_.size() - self->pendingRead_ >= kPendingHighWater && !self->discardBody_) {
     self->paused_ = true;
-    return CURL_WRITEFUNC_PAUSE;
+    return CURL_WRITEFUNC_PAUSE;  // handed over again on resume: counted then
   }
+  self->bytesReceived_ += length;
+  if (self->discardBody_) return length;
   self->pending_.append(data, length);
   return length;
 }

@@ -4,7 +4,8 @@
 //
 // A transfer owns one easy handle and one multi handle of its own; it runs
 // libcurl's multi loop itself in short polls, which is how it applies the
-// no-data time-out (on Foundation::CurrentClock(), so tests can drive it) and
+// no-data time-out, the low-speed rule and the overall deadline (all on
+// Foundation::CurrentClock(), so tests can drive them) and
 // how a streamed body is read a piece at a time. The request's AbortSignal
 // wakes that poll and is checked before every step. Redirects are followed here,
 // hop by hop, so each hop's address is checked, the redirect policy asked and
@@ -15,12 +16,15 @@
 #include <curl/curl.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Net/CurlLibrary.h"
+#include "Platform/Net/HostConnectionLimit.h"
 #include "Platform/Net/HttpRequest.h"
 #include "Platform/Net/HttpResponseHead.h"
 
@@ -55,9 +59,14 @@ class CurlTransfer {
   Url CheckedAddress(const std::string& address, bool redirected) const;
   void BeginHop(const Url& url);
   void EndHop() noexcept;
-  // Runs libcurl until `ready()` or the transfer ended; throws Timeout.
+  // Runs libcurl until `ready()` or the transfer ended; throws Timeout when
+  // no data came for NoDataTimeout, the low-speed rule is broken or the
+  // deadline passed.
   template <typename Ready>
   void Drive(Ready ready);
+  // Throws Timeout once the deadline passed or the low-speed window that
+  // `waited` closes moved too few bytes.
+  void CheckSpeedAndDeadline(Foundation::Duration waited, Foundation::MonoTime now);
   void FillPending();
   // Throws HttpErrorKind::Aborted once the request's AbortSignal fired.
   void ThrowIfAborted() const;
@@ -74,6 +83,9 @@ class CurlTransfer {
   CURLM* multi_ = nullptr;
   curl_slist* headerList_ = nullptr;
   bool attached_ = false;
+  // The current hop's place among its host's connections; given back when
+  // the hop ends.
+  HostConnectionLimit::Slot hostSlot_;
   char errorText_[CURL_ERROR_SIZE] = {};
 
   // The current hop.
@@ -86,6 +98,15 @@ class CurlTransfer {
   bool transferDone_ = false;
   CURLcode result_ = CURLE_OK;
   Foundation::MonoTime lastData_{};
+  // Every header and body byte received, for the low-speed rule; written by
+  // libcurl's callbacks, which run inside this object's calls.
+  std::uint64_t bytesReceived_ = 0;
+  // The low-speed rule's current window: time spent waiting in Drive and
+  // bytesReceived_ when it opened.
+  Foundation::Duration slowWindowWaited_{};
+  std::uint64_t slowWindowBytes_ = 0;
+  // Set by Start() when the request has a TotalTimeout.
+  std::optional<Foundation::MonoTime> deadline_;
 
   // Body bytes received and not yet read; filled only while it is empty.
   std::string pending_;

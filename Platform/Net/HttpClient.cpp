@@ -3,6 +3,7 @@
 #include "Platform/Net/CookieStore.h"
 #include "Platform/Net/CurlShare.h"
 #include "Platform/Net/CurlTransfer.h"
+#include "Platform/Net/HostConnectionLimit.h"
 #include "Platform/Net/HttpException.h"
 #include "Platform/Net/UrlRedaction.h"
 
@@ -18,6 +19,10 @@ std::shared_ptr<CurlShare> HttpClient::Share() const {
 }
 
 std::string_view HttpClient::DefaultUserAgent() noexcept { return "Melodeck/0.1 (Linux)"; }
+
+void HttpClient::SetDefaultConnectionLimit(int perHost) noexcept { HostConnectionLimit::Process().SetLimit(perHost); }
+
+int HttpClient::DefaultConnectionLimit() noexcept { return HostConnectionLimit::Process().Limit(); }
 
 HttpResponseStream HttpClient::Open(const HttpRequest& request) const {
   const bool withCookies = request.Cookies != CookieMode::None && request.CookieJar;

@@ -48,6 +48,14 @@ class HttpClient {
 
   static std::string_view DefaultUserAgent() noexcept;
 
+  // The most connections that all requests of the process keep open to one
+  // host (scheme, host and port) at a time; a request over it waits for a
+  // place (as for its reply: within its no-data time-out and deadline, and
+  // its AbortSignal ends the wait). 0, the initial value: no limit. A
+  // lowered limit lets connections already open run on.
+  static void SetDefaultConnectionLimit(int perHost) noexcept;
+  static int DefaultConnectionLimit() noexcept;
+
  private:
   // Made by the first request without cookies (a failure is retried by the
   // next one). A plain lock, not std::call_once: a call_once whose function

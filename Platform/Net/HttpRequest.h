@@ -56,6 +56,17 @@ struct HttpRequest {
   // The longest wait for the next byte of the reply; it also bounds a wait
   // for the connection. A streamed reply applies it to each read.
   std::chrono::milliseconds NoDataTimeout{30'000};
+  // The low-speed rule: a transfer that, while it waits for the network,
+  // moves fewer than LowSpeedBytesPerSecond bytes a second on average over
+  // LowSpeedTime ends as a time-out, so a trickle (a byte every few seconds,
+  // each resetting the no-data wait) cannot hold it for ever. Time a streamed
+  // reply's reader spends away from the stream does not count.
+  std::size_t LowSpeedBytesPerSecond = 1024;
+  std::chrono::milliseconds LowSpeedTime{60'000};
+  // When positive, the whole exchange (redirects and body included) ends as
+  // a time-out once this long has passed since it began, however fast the
+  // bytes come. Zero: no overall limit (a song's body, read as it plays).
+  std::chrono::milliseconds TotalTimeout{0};
 
   bool FollowRedirects = true;
   int MaxRedirects = 10;

@@ -8,6 +8,7 @@
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Log.h"
+#include "Platform/UIKit/DesktopNotifications.h"
 #include "Platform/UIKit/UIWindow.h"
 
 namespace UIKit {
@@ -259,16 +260,21 @@ void UIApplication::ExpireBackgroundTasks() {
 
 void UIApplication::PresentLocalNotificationNow(const UILocalNotification& notification) {
   Foundation::Log("Local notification: ", notification.AlertBody);
+  UILocalNotification now = notification;
+  now.FireDate.reset();
+  DesktopNotifications::Show(now);
   std::lock_guard lock(mutex_);
   presented_.push_back(notification);
 }
 
 void UIApplication::ScheduleLocalNotification(const UILocalNotification& notification) {
+  DesktopNotifications::Show(notification);
   std::lock_guard lock(mutex_);
   scheduled_.push_back(notification);
 }
 
 void UIApplication::CancelAllLocalNotifications() {
+  DesktopNotifications::CloseAll();
   std::lock_guard lock(mutex_);
   scheduled_.clear();
 }

@@ -13,9 +13,11 @@
 // key window's first responder (and up the responder chain). A subclass
 // overrides SendEvent to take events first.
 //
-// What the platform would show or do outside the program is recorded for
-// tests instead: local notifications, opened addresses, the
-// network-activity indicator; background tasks keep their expiry handlers
+// Local notifications go to the desktop's notification service
+// (DesktopNotifications: now, or at their fire date; cancelling closes them)
+// and are recorded for tests too. What the platform would show or do
+// outside the program otherwise is recorded for tests instead: opened
+// addresses, the network-activity indicator; background tasks keep their expiry handlers
 // until ended, and ExpireBackgroundTasks runs them as the platform would
 // when background time runs out.
 //
@@ -140,7 +142,7 @@ class UIApplication : public UIResponder {
   // Test hook: background time has run out. Main thread.
   void ExpireBackgroundTasks();
 
-  // Local notifications, recorded.
+  // Local notifications: shown by the desktop (see above) and recorded.
   void PresentLocalNotificationNow(const UILocalNotification& notification);
   void ScheduleLocalNotification(const UILocalNotification& notification);
   void CancelAllLocalNotifications();

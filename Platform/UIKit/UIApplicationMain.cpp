@@ -5,6 +5,7 @@
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/Foundation/NSTimer.h"
+#include "Platform/Foundation/SessionBus.h"
 #include "Platform/UIKit/Backends/Presenter.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIScreen.h"
@@ -44,6 +45,8 @@ int UIApplicationMain(int, char**, std::string_view principalClassName, std::str
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
   if (const auto& delegate = application->Delegate()) delegate->WillTerminate(*application);
+  // After the delegate: what it withdrew from the desktop goes out first.
+  Foundation::SessionBus::Shared().Stop();
   return 0;
 }
 

@@ -5,7 +5,10 @@
 //
 // Input: a settings byte (wrap, ellipsizing, alignment), a width byte (0:
 // unbounded, else that many points times two), a line-limit byte (0 to 3),
-// then the text.
+// then the text. The text library is not instrumented, so the same text also
+// goes through the string measuring and drawing the views use (every line
+// break mode, a box as high as the line-limit byte's lines, one line at the
+// width), where our own code picks widths, line counts and truncation.
 //
 // Text that is not UTF-8 makes the text library warn on every layout (it
 // then shows the text with replacement characters); the warnings are
@@ -14,6 +17,7 @@
 #include <cairo.h>
 #include <glib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +25,9 @@
 
 #include "Platform/CoreGraphics/CGFont.h"
 #include "Platform/CoreGraphics/CGTextLayout.h"
+#include "Platform/UIKit/UIFont.h"
+#include "Platform/UIKit/UIGraphics.h"
+#include "Platform/UIKit/UIStringDrawing.h"
 
 namespace {
 
@@ -73,5 +80,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   layout.AddToPath(cr, {2, 2});
   Require(cairo_status(cr) == CAIRO_STATUS_SUCCESS);
   cairo_destroy(cr);
+
+  const auto mode = static_cast<UIKit::UILineBreakMode>(settings % 6);
+  const auto alignment = static_cast<UIKit::UITextAlignment>((settings >> 3 & 3) % 3);
+  const auto font = settings & 0x40 ? UIKit::UIFont::BoldSystemFontOfSize(13 + settings % 3 * 4)
+                                    : UIKit::UIFont::SystemFontOfSize(13 + settings % 3 * 4);
+  const UIKit::CGFloat boxWidth = width > 0 ? width : 1e6;
+  const UIKit::CGFloat boxHeight = lines == 0 ? 1e6 : lines * font->LineHeight();
+  const UIKit::CGSize sizes[] = {
+      UIKit::SizeWithFont(text, *font),
+      UIKit::SizeWithFont(text, *font, boxWidth, mode),
+      UIKit::SizeWithFont(text, *font, UIKit::CGSize{boxWidth, boxHeight}, mode),
+  };
+  for (const auto& size : sizes) Require(Measure(size.Width) && Measure(size.Height));
+  Require(sizes[1].Width <= std::ceil(boxWidth) && sizes[2].Width <= std::ceil(boxWidth));
+  Require(UIKit::LinesFitting(*font, boxHeight) == (lines == 0 ? 0 : std::max(1, lines)));
+
+  UIKit::UIGraphicsBeginImageContext({64, 32});
+  const auto drawn = UIKit::DrawInRect(text, {{1, 1}, {boxWidth, boxHeight}}, *font, mode, alignment);
+  const auto line = UIKit::DrawAtPoint(text, {1, 1}, boxWidth, *font, mode);
+  UIKit::DrawAtPoint(text, {1, 1}, *font);
+  UIKit::UIGraphicsEndImageContext();
+  Require(drawn.Width <= std::ceil(boxWidth) && line.Width <= std::ceil(boxWidth));
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "Melodeck/Core/AppFolders.h"
 #include "Melodeck/Core/AppSettings.h"
 #include "Platform/Foundation/AppRoot.h"
 #include "Platform/Foundation/NSUserDefaults.h"
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
   }
   try {
     const std::string password = Foundation::ReadPasswordFile(arguments.PasswordFile);
+    // The program's own rules first: a link at the private folder is
+    // replaced, never followed, so the password lands inside the app root,
+    // and an app root another user owns is refused.
+    Melodeck::AppFolders::Under(Foundation::AppRootPath().string()).PrepareFolders();
     // The password first: a name stored without its password would make the
     // next start sign in with nothing.
     Melodeck::AppSettings::SetPassword(password);

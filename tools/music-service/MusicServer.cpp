@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "Platform/Foundation/Log.h"
+#include "tools/music-service/DecimalNumber.h"
 #include "tools/music-service/Replies.h"
 #include "tools/music-service/Routes.h"
 
@@ -25,6 +26,23 @@ thread_local std::uint64_t CurrentEntry = 0;
 
 bool IsControl(const httplib::Request& request) { return request.path.starts_with(ControlPrefix); }
 
+// Why the request's announced body is refused before a byte of it is read,
+// as a status (0: it is not). Every Content-Length field must be the same
+// decimal number (digits only) no larger than MaxRequestBodyBytes; the
+// library's own reading would take "1e3" as 1 and wait out the read time-out
+// on a body it then skips.
+int AnnouncedLengthRefusal(const httplib::Request& request) {
+  const std::size_t fields = request.get_header_value_count("Content-Length");
+  if (fields == 0) return 0;
+  const std::string first = request.get_header_value("Content-Length", 0);
+  for (std::size_t i = 1; i < fields; ++i) {
+    if (request.get_header_value("Content-Length", i) != first) return 400;
+  }
+  if (first.empty() || first.find_first_not_of("0123456789") != std::string::npos) return 400;
+  const auto length = WholeNumber<std::uint64_t>(first);
+  return length && *length <= MaxRequestBodyBytes ? 0 : 413;
+}
+
 bool HasBodyWithoutLength(const httplib::Request& request) {
   if (request.has_header("Transfer-Encoding")) return true;
   return (request.method == "POST" || request.method == "PUT" || request.method == "PATCH") &&
@@ -46,6 +64,13 @@ MusicServer::MusicServer(ServiceContext& context) : context_(context) {
   server_.set_payload_max_length(MaxRequestBodyBytes);
   server_.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
     RecordArrival(request);
+    if (const int refusal = AnnouncedLengthRefusal(request); refusal != 0) {
+      SendErrorPage(response, refusal,
+                    refusal == 413 ? "The request body is too long." : "The request's Content-Length is not a number.");
+      // The body stays unread: the connection cannot carry another request.
+      response.set_header("Connection", "close");
+      return httplib::Server::HandlerResponse::Handled;
+    }
     if (!HasBodyWithoutLength(request)) return httplib::Server::HandlerResponse::Unhandled;
     SendErrorPage(response, 411, "A request body needs a Content-Length.");
     return httplib::Server::HandlerResponse::Handled;

@@ -12,6 +12,7 @@
 #include "Melodeck/Core/Orm/SQLiteException.h"
 #include "Melodeck/Core/Service/ImportBatch.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
+#include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "Melodeck/Core/Service/TrimWhiteSpace.h"
 #include "Platform/Foundation/Log.h"
 
@@ -27,7 +28,7 @@ auto ListedValues(const Song& song) {
 
 }  // namespace
 
-LibraryImport::LibraryImport(const nlohmann::json& page) : LibraryImport(LibraryPage::Read(page)) {}
+LibraryImport::LibraryImport(const nlohmann::json& page) : LibraryImport(LibraryPage::Parse(page.dump())) {}
 
 LibraryImport::LibraryImport(LibraryPage page) {
   UpdatePoint = std::move(page.UpdatePoint);
@@ -35,32 +36,41 @@ LibraryImport::LibraryImport(LibraryPage page) {
   if (!page.HasSongArray) return;
 
   // Until the library has been imported to its end, the lists fill batch by
-  // batch; afterwards the page's caller rebuilds once for the page.
+  // batch; afterwards the page's caller rebuilds once for the page. An
+  // element that could not be read fails the batch it falls in (the batch
+  // rolls back), where it stands.
   const bool rebuildWhileImporting = !AppSettings::DownloadFlag();
-  const std::vector<PageSong>& songs = page.Songs;
-  auto song = songs.begin();
-  while (song != songs.end() || page.SongError) {
+  PageSongs::Cursor songs(page.Songs);
+  PageSong song;
+  bool more = songs.Next(song);
+  while (more) {
     bool batchFull = false;
     {
       ImportBatch batch;
       lookups_.Clear();
-      for (int inBatch = 0; song != songs.end() && !batchFull; ++song) {
-        ImportSong(batch, *song);
+      for (int inBatch = 0; more && !batchFull;) {
+        ImportSong(batch, song);
         batchFull = rebuildWhileImporting && ++inBatch == kRebuildEvery;
+        if (!batchFull) more = songs.Next(song);
       }
-      // An element that could not be read fails the batch it falls in (the
-      // batch rolls back), as if it had been read there.
-      if (!batchFull && page.SongError) std::rethrow_exception(page.SongError);
       NoteChangedLists(batch.Writes());
       batch.Commit();
     }
-    if (batchFull) AppState::RebuildCaches(false);
+    if (batchFull) {
+      AppState::RebuildCaches(false);
+      more = songs.Next(song);
+    }
   }
   AppSettings::SetDownloadFlag(true);
 }
 
 void LibraryImport::ImportLibrary(const nlohmann::json& object) {
-  const PageSong song = PageSong::Read(object);
+  // Read by the page's own reader, as the one element of a song array.
+  const LibraryPage page = LibraryPage::Parse(
+      nlohmann::json{{std::string(Protocol::ItemsMember), nlohmann::json::array({object})}}.dump());
+  PageSongs::Cursor songs(page.Songs);
+  PageSong song;
+  if (!songs.Next(song)) return;
   ImportBatch batch;
   lookups_.Clear();
   ImportSong(batch, song);

@@ -2,54 +2,38 @@
 // One library page's reply read by the protocol's type rules, before any of
 // it is imported: the refresh reads the next page on its request thread
 // while the database takes the one before.
+//
+// The reply is read event by event, in time linear in its size and within
+// the reply limits (ReplyReadLimits): no document of the whole reply is
+// built, members the import does not read are passed over, and the songs are
+// kept compactly (PageSongs), so reading a page costs about its own size
+// once more.
 
-#include <cstdint>
-#include <exception>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "Melodeck/Core/Service/PageSongs.h"
+#include "Platform/Net/AbortSignal.h"
 
 namespace Melodeck {
-
-// One song object of a page, with the page's rules for missing album
-// artists and album titles already applied.
-struct PageSong {
-  std::string Id;                    // "" for a song the import skips
-  std::optional<std::string> Title;  // trimmed, the placeholder when blank; none when the page has none
-  std::string TitleSectionKey;       // the section key of Title, when there is one
-  std::string ArtistName;            // trimmed
-  std::string ArtistKey;             // trimmed
-  std::string GenreName;             // trimmed
-  std::string AlbumTitle;            // trimmed; the artist name when the page has none
-  std::string ArtUrl;
-  std::string AlbumArtistName;       // the artist's when the page has none
-  std::string AlbumArtistKey;
-  std::optional<std::int32_t> Track;  // the place on its album
-  std::optional<std::int32_t> DurationMs;
-  std::optional<std::int32_t> PlayCount;
-  std::optional<std::int32_t> Rating;
-
-  // Reads one element of the song array. Throws MusicServiceError
-  // (BadReply) for an element that is not an object or a member of another
-  // type than the protocol's.
-  static PageSong Read(const nlohmann::json& song);
-};
 
 struct LibraryPage {
   std::string NextToken;                   // "" after the last page
   std::optional<std::string> UpdatePoint;  // its JSON text; none when the page has none
   bool HasSongArray = false;
-  // The songs read, in order, up to the first element that could not be
-  // read; that element's error is kept in SongError (the import writes the
-  // songs before it as it would have, then raises it).
-  std::vector<PageSong> Songs;
-  std::exception_ptr SongError;
+  // The elements of the song array, in order, up to the first that is not an
+  // object (reading the songs back raises each element's error where it
+  // stands: the import writes the songs before it as it would have).
+  PageSongs Songs;
 
-  // Throws MusicServiceError (BadReply) for a page that is not an object and
-  // for page members of another type than the protocol's.
-  static LibraryPage Read(const nlohmann::json& page);
+  // Reads `reply`. Throws MusicServiceError (BadReply) for a reply that is
+  // not JSON, not an object, nested deeper than the reply limit, holding a
+  // text longer than the limit (or an update point whose JSON text is), or
+  // with page members of another type than the protocol's; and
+  // Net::HttpException (Aborted) once `stop` (may be null) has fired.
+  static LibraryPage Parse(std::string_view reply, const std::shared_ptr<Net::AbortSignal>& stop = nullptr);
 };
 
 }  // namespace Melodeck

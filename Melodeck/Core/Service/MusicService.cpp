@@ -120,6 +120,7 @@ Net::HttpRequest MusicService::CreateWebRequest(const std::string& address, std:
   request.FollowRedirects = true;
   request.AcceptCompressed = true;
   request.NoDataTimeout = 30s;
+  request.TotalTimeout = SignInStepDeadline;
   request.Cookies = Net::CookieMode::SendAndStore;
   request.CookieJar = SharedCookies();
   // Only the sign-in asks for pages: a pause ends them (PauseRefreshes).

@@ -120,6 +120,7 @@ std::string MusicServiceBase::SendRequest(const std::string& address, Net::HttpM
   request.Headers = headers;
   request.Body = LossyAscii(body);
   request.NoDataTimeout = 30s;
+  request.TotalTimeout = LibraryRequestDeadline;
   request.Cookies = Net::CookieMode::SendOnly;
   request.CookieJar = SharedCookies();
   request.Abort = abort ? std::move(abort) : stopTransfers_;

@@ -16,6 +16,7 @@
 // (std::shared_ptr) while an edit runs: the edit keeps it alive.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -149,6 +150,12 @@ class MusicServiceBase {
   static std::string ExtractFormValue(std::string_view fieldName, std::string_view page);
   // Far above any hidden value a page issues (tens of bytes).
   static constexpr std::size_t MaxFormValueBytes = 8192;
+  // The longest a library request (a page, the status, an edit, a stream
+  // address) and a sign-in step (one page or form with its redirects) may
+  // take, however steadily the bytes come; the HTTP client's low-speed rule
+  // ends a trickle sooner. A song's body has neither: it is read as it plays.
+  static constexpr std::chrono::seconds LibraryRequestDeadline{120};
+  static constexpr std::chrono::seconds SignInStepDeadline{60};
 
   // --- Shared objects ----------------------------------------------------
 

@@ -51,12 +51,10 @@ LibraryPage MusicService::RequestLibraryPage(const std::string& sessionToken, co
                                              std::shared_ptr<Net::AbortSignal> abort, bool whole) {
   const std::optional<std::string> updatePoint = whole ? std::nullopt : AppSettings::UpdatePoint();
   const std::array fields{Net::FormField{std::string(P::FormValueField), PageRequestValue(token, updatePoint)}};
-  return LibraryPage::Read(ParseReplyObject(SendInSession(sessionToken,
-                                                          [&](const std::string& session) {
-                                                            return PostForm(Address(P::LibraryPagePath) + session,
-                                                                            fields, abort);
-                                                          }),
-                                            "library page"));
+  const std::string reply = SendInSession(sessionToken, [&](const std::string& session) {
+    return PostForm(Address(P::LibraryPagePath) + session, fields, abort);
+  });
+  return LibraryPage::Parse(reply, abort);
 }
 
 LibraryImport MusicService::ImportLibraryPage(LibraryPage page) {
@@ -76,7 +74,7 @@ LibraryImport MusicService::ImportLibraryPage(LibraryPage page) {
 }
 
 LibraryImport MusicService::ParsePage(std::string_view reply) {
-  return LibraryImport(ParseReplyObject(reply, "library page"));
+  return LibraryImport(LibraryPage::Parse(reply));
 }
 
 std::string MusicService::FetchPlaylistPage(const std::string& sessionToken, const std::string& token,
@@ -88,7 +86,7 @@ std::string MusicService::FetchPlaylistPage(const std::string& sessionToken, con
                                                                 return PostForm(Address(P::PlaylistsPath) + session,
                                                                                 fields, abort);
                                                               }),
-                                                "playlists reply");
+                                                "playlists reply", abort);
   std::string next = TextMember(reply, P::ContinuationMember);
   const nlohmann::json* user = ArrayMember(reply, P::UserPlaylistsMember);
   const nlohmann::json* automatic = ArrayMember(reply, P::AutoPlaylistsMember);

@@ -48,7 +48,7 @@ std::optional<std::int32_t> MusicService::ReadLibraryState(std::shared_ptr<Net::
   const nlohmann::json status = ParseReplyObject(
       SendInSession(SessionToken(),
                     [&](const std::string& session) { return Post(Address(P::StatusPath) + session, "", abort); }),
-      "status reply");
+      "status reply", abort);
   return IntMember(status, P::LibraryStateMember);
 }
 

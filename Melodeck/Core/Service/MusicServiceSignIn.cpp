@@ -122,6 +122,7 @@ bool MusicService::SignInWithForms(const std::string& accountName, const std::st
     signInPage.Url = Address(P::SignInPagePath);
     signInPage.Headers.Add("User-Agent", std::string(ServiceTexts::UserAgent));
     signInPage.NoDataTimeout = 30s;
+    signInPage.TotalTimeout = SignInStepDeadline;
     signInPage.Cookies = Net::CookieMode::SendAndStore;
     signInPage.CookieJar = SharedCookies();
     signInPage.Abort = PauseStop();

@@ -1,8 +1,11 @@
 #include "Melodeck/Core/Service/ReplyMembers.h"
 
 #include <limits>
+#include <utility>
 
 #include "Melodeck/Core/Service/MusicServiceError.h"
+#include "Platform/Foundation/JsonDocumentBuilder.h"
+#include "Platform/Net/HttpException.h"
 
 namespace Melodeck {
 namespace {
@@ -28,27 +31,41 @@ const nlohmann::json& RequireObject(const nlohmann::json& value, std::string_vie
   return value;
 }
 
-nlohmann::json ParseReply(std::string_view reply, std::string_view what) {
-  // Writing a value back (dump) and comparing values recurse once per level:
-  // the parser refuses a reply nested deeper than they can safely go.
-  const auto depthLimit = [what](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-    if ((event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start) &&
-        depth >= static_cast<int>(kMaxReplyDepth)) {
-      throw MusicServiceError(MusicServiceError::Kind::BadReply, std::string(what) + " is nested deeper than " +
-                                                                     std::to_string(kMaxReplyDepth) + " levels");
-    }
-    return true;
-  };
-  // The non-throwing parse: a parse error's message would quote the reply.
-  nlohmann::json value = nlohmann::json::parse(reply, depthLimit, false);
-  if (value.is_discarded()) {
-    throw MusicServiceError(MusicServiceError::Kind::BadReply, std::string(what) + " is not JSON");
-  }
-  return value;
+Foundation::JsonReadLimits ReplyReadLimits(const std::shared_ptr<Net::AbortSignal>& stop) {
+  Foundation::JsonReadLimits limits;
+  limits.MaxDepth = kMaxReplyDepth;
+  limits.MaxTextLength = kMaxReplyTextLength;
+  if (stop) limits.Stopped = [stop] { return stop->Aborted(); };
+  return limits;
 }
 
-nlohmann::json ParseReplyObject(std::string_view reply, std::string_view what) {
-  nlohmann::json value = ParseReply(reply, what);
+void ThrowReplyReadFailure(Foundation::JsonReadFailure why, std::string_view what) {
+  using Failure = Foundation::JsonReadFailure;
+  const std::string subject(what);
+  switch (why) {
+    case Failure::Stopped: throw Net::HttpException(Net::HttpErrorKind::Aborted, "reading the " + subject + " stopped");
+    case Failure::TooDeep:
+      throw MusicServiceError(MusicServiceError::Kind::BadReply,
+                              subject + " is nested deeper than " + std::to_string(kMaxReplyDepth) + " levels");
+    case Failure::TextTooLong:
+      throw MusicServiceError(MusicServiceError::Kind::BadReply, subject + " holds a text longer than " +
+                                                                     std::to_string(kMaxReplyTextLength) + " bytes");
+    case Failure::None:
+    case Failure::NotJson: break;
+  }
+  // Never the parser's own message: it would quote the reply.
+  throw MusicServiceError(MusicServiceError::Kind::BadReply, subject + " is not JSON");
+}
+
+nlohmann::json ParseReply(std::string_view reply, std::string_view what, const std::shared_ptr<Net::AbortSignal>& stop) {
+  Foundation::JsonDocument document = Foundation::ReadJsonDocument(reply, ReplyReadLimits(stop));
+  if (!document.Value) ThrowReplyReadFailure(document.Failure, what);
+  return std::move(*document.Value);
+}
+
+nlohmann::json ParseReplyObject(std::string_view reply, std::string_view what,
+                                const std::shared_ptr<Net::AbortSignal>& stop) {
+  nlohmann::json value = ParseReply(reply, what, stop);
   RequireObject(value, what);
   return value;
 }

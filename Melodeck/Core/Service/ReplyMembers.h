@@ -8,11 +8,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "Platform/Foundation/JsonReadLimits.h"
+#include "Platform/Net/AbortSignal.h"
 
 namespace Melodeck {
 
@@ -22,12 +26,27 @@ const nlohmann::json& RequireObject(const nlohmann::json& value, std::string_vie
 // needs four levels); deeper is a bad reply, so that nothing that writes a
 // reply's value back or walks it can overflow the stack.
 inline constexpr std::size_t kMaxReplyDepth = 64;
-// `reply` parsed as JSON. Throws BadReply (without quoting the reply) when it
-// is not JSON or is nested deeper than kMaxReplyDepth.
-nlohmann::json ParseReply(std::string_view reply, std::string_view what);
-// `reply` parsed as one JSON object. Throws BadReply as ParseReply does, and
+// The longest text (a string or a member name, as decoded) a reply may hold:
+// far above any real title, name or address; a longer one is a bad reply,
+// so one member can never cost the database and the lists its whole size.
+inline constexpr std::size_t kMaxReplyTextLength = 64 * 1024;
+
+// The limits every reply is read within; `stop` (may be null) fired ends the
+// read within a few milliseconds.
+Foundation::JsonReadLimits ReplyReadLimits(const std::shared_ptr<Net::AbortSignal>& stop);
+// Raises what a read of `what` that ended for `why` (not None) means: a
+// BadReply naming the limit (never quoting the reply), or, once stopped,
+// Net::HttpException of kind Aborted.
+[[noreturn]] void ThrowReplyReadFailure(Foundation::JsonReadFailure why, std::string_view what);
+
+// `reply` parsed as JSON, in time linear in its size, within
+// ReplyReadLimits(stop). Throws as ThrowReplyReadFailure.
+nlohmann::json ParseReply(std::string_view reply, std::string_view what,
+                          const std::shared_ptr<Net::AbortSignal>& stop = nullptr);
+// `reply` parsed as one JSON object. Throws as ParseReply does, and BadReply
 // when it is not an object.
-nlohmann::json ParseReplyObject(std::string_view reply, std::string_view what);
+nlohmann::json ParseReplyObject(std::string_view reply, std::string_view what,
+                                const std::shared_ptr<Net::AbortSignal>& stop = nullptr);
 
 // Whether the member is there, whatever its type.
 bool HasMember(const nlohmann::json& object, std::string_view name);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Melodeck/Core/Service/MusicServiceError.h"
+#include "Melodeck/Core/Service/ReplyMembers.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 
 namespace Melodeck {
@@ -17,12 +18,7 @@ bool IsStreamRefusal(std::string_view reply) {
 std::optional<std::string> ReadStreamAddressReply(std::string_view reply) {
   if (reply.empty()) throw MusicServiceError(MusicServiceError::Kind::NoReply, "empty stream-address reply");
   if (IsStreamRefusal(reply)) return std::nullopt;
-  // Parse errors quote the reply: the non-throwing parse keeps them out of
-  // the message.
-  const auto json = nlohmann::json::parse(reply, nullptr, false);
-  if (json.is_discarded()) {
-    throw MusicServiceError(MusicServiceError::Kind::BadReply, "stream-address reply is not JSON");
-  }
+  const nlohmann::json json = ParseReply(reply, "stream-address reply");
   const auto member = json.find(Protocol::StreamUrlMember);
   if (!json.is_object() || member == json.end() || !member->is_string() ||
       member->get_ref<const std::string&>().empty()) {

@@ -8,6 +8,19 @@
 #include "Platform/UIKit/Backends/SdlPresenter.h"
 
 namespace UIKit::Backends {
+namespace {
+
+Presenter* current = nullptr;
+
+}  // namespace
+
+Presenter* Presenter::Current() noexcept { return current; }
+
+Presenter::Presenter() : previous_(current) { current = this; }
+
+Presenter::~Presenter() {
+  if (current == this) current = previous_;
+}
 
 std::unique_ptr<Presenter> OpenPresenter() {
   const char* x11 = std::getenv("DISPLAY");

@@ -13,11 +13,24 @@ namespace UIKit::Backends {
 
 class Presenter {
  public:
-  virtual ~Presenter() = default;
+  // The presenter that shows the windows now (the newest one alive), or
+  // null. Main thread.
+  static Presenter* Current() noexcept;
+
+  Presenter();
+  virtual ~Presenter();
+  Presenter(const Presenter&) = delete;
+  Presenter& operator=(const Presenter&) = delete;
   virtual std::string_view Name() const noexcept = 0;
   // Draws the key window now and writes it as a PNG file; false when there
   // is no key window or the file cannot be written.
   virtual bool RenderToPng(const std::filesystem::path& path) = 0;
+  // Shows the window (restored when minimised) in front of the others; a
+  // presenter without a window does nothing.
+  virtual void Raise() {}
+
+ private:
+  Presenter* previous_;
 };
 
 // The SDL window when DISPLAY or WAYLAND_DISPLAY is set and SDL's video

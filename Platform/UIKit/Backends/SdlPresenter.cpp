@@ -1,5 +1,8 @@
 #include "Platform/UIKit/Backends/SdlPresenter.h"
 
+#include <cairo.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -8,6 +11,7 @@
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/Foundation/SharedLibrary.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIScreen.h"
 
 namespace UIKit::Backends {
@@ -36,6 +40,11 @@ struct SdlVideo {
   FOUNDATION_LIBRARY_FUNCTION(SDL_, PollEvent);
   FOUNDATION_LIBRARY_FUNCTION(SDL_, StartTextInput);
   FOUNDATION_LIBRARY_FUNCTION(SDL_, StopTextInput);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, RestoreWindow);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, RaiseWindow);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, CreateRGBSurfaceWithFormatFrom);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, SetWindowIcon);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, FreeSurface);
 };
 
 // Made on first use (again after a failed attempt) and kept to the end, as
@@ -45,13 +54,38 @@ SdlVideo& Sdl() {
   return *video;
 }
 
+// The program's icon (the bundle's "Icon.png", when it has one) on the
+// window, for desktops that show the window's own.
+void SetWindowIcon(SDL_Window* window) {
+  const UIImagePtr icon = UIImage::FromBundle("Icon.png");
+  if (!icon || !icon->CGImage()) return;
+  cairo_surface_t* pixels = icon->CGImage()->Surface();
+  cairo_surface_flush(pixels);
+  // Cairo's ARGB32 is SDL's ARGB8888 in the machine's byte order.
+  SDL_Surface* surface = Sdl().CreateRGBSurfaceWithFormatFrom(
+      cairo_image_surface_get_data(pixels), cairo_image_surface_get_width(pixels),
+      cairo_image_surface_get_height(pixels), 32, cairo_image_surface_get_stride(pixels), SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  Sdl().SetWindowIcon(window, surface);
+  Sdl().FreeSurface(surface);
+}
+
 }  // namespace
 
 void SdlPresenter::SdlDeleter::operator()(SDL_Window* window) const noexcept { Sdl().DestroyWindow(window); }
 void SdlPresenter::SdlDeleter::operator()(SDL_Renderer* renderer) const noexcept { Sdl().DestroyRenderer(renderer); }
 void SdlPresenter::SdlDeleter::operator()(SDL_Texture* texture) const noexcept { Sdl().DestroyTexture(texture); }
 
+void SdlPresenter::Raise() {
+  Sdl().RestoreWindow(window_.get());
+  Sdl().RaiseWindow(window_.get());
+}
+
 SdlPresenter::SdlPresenter() {
+  // The window belongs to the desktop entry melodeck.desktop (its
+  // StartupWMClass and app id), whatever the program file is called.
+  setenv("SDL_VIDEO_X11_WMCLASS", "melodeck", 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "melodeck", 0);
   if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw std::runtime_error(std::string("SDL video did not start: ") + Sdl().GetError());
   }
@@ -73,6 +107,7 @@ SdlPresenter::SdlPresenter() {
     Sdl().QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("SDL renderer did not start: " + error);
   }
+  SetWindowIcon(window_.get());
   Sdl().StartTextInput();
   UIView::SetAnimationsInterpolate(true);
   timer_ = Foundation::NSTimer::ScheduledTimer(16ms, true, [this] { Pump(); });

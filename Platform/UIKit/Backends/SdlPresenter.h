@@ -29,6 +29,7 @@ class SdlPresenter final : public Presenter {
 
   std::string_view Name() const noexcept override { return "sdl"; }
   bool RenderToPng(const std::filesystem::path& path) override;
+  void Raise() override;
 
   // One round: handle pending SDL events, then draw if needed. The timer
   // calls it; a program driving SDL itself may call it too.

@@ -4,6 +4,7 @@
 // left as it was.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -49,6 +50,26 @@ TEST(AppStartFailureTest, AFileInPlaceOfAFolderIsOneLineAndStatusOne) {
         << app.LogText();
     EXPECT_EQ(Contents(inTheWay), "not a folder");
   }
+}
+
+// Another user could read the library and the secrets in an app root they
+// own, or swap what is in it: melodeck refuses it as it refuses one it cannot
+// make, and touches nothing there.
+TEST(AppStartFailureTest, AnAppRootOfAnotherUserIsOneLineAndStatusOne) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a folder to another user needs root";
+  TempAppRoot base;
+  const fs::path appRoot = base.Path() / "theirs";
+  fs::create_directories(appRoot);
+  ASSERT_EQ(chown(appRoot.c_str(), 65534, 65534), 0);
+
+  ChildProcess app({MELODECK_BINARY}, {{"MELODECK_HOME", appRoot.string()}, {"MELODECK_AUDIO", "null"},
+                                        {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+                   base.Path() / "melodeck.log");
+  EXPECT_EQ(app.Wait(), 1) << app.LogText();
+  EXPECT_NE(app.LogText().find("melodeck: the app root " + appRoot.string() + " belongs to another user"),
+            std::string::npos)
+      << app.LogText();
+  EXPECT_TRUE(fs::is_empty(appRoot));
 }
 
 }  // namespace

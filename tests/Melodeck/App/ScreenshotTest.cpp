@@ -1,14 +1,16 @@
 // Pictures of the program at scale 2 over the road's library, on a manual
-// clock: the sign-in screen of a first start; after the import, each of the
-// five tabs with the albums' art loaded; and the player screen with a fixed
-// song paused one second in. Each is compared with a reference picture made
-// by this code.
+// clock: the sign-in screen of a first start; after the import, on a
+// double-density screen, each of the five tabs with the albums' art loaded
+// (asked for and drawn at twice the points); and the player screen with a
+// fixed song paused one second in. Each is compared with a reference picture
+// made by this code.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +22,7 @@
 #include "Melodeck/Screens/AlbumCell.h"
 #include "Melodeck/Screens/DefaultAlbumImage.h"
 #include "Melodeck/Screens/PlayerViewController.h"
+#include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIToolbar.h"
 #include "tests/Melodeck/App/EndToEndApp.h"
 #include "tests/Melodeck/App/RoadLibrary.h"
@@ -50,6 +53,38 @@ bool AlbumArtShown(UIKit::UITableView& table) {
   return true;
 }
 
+// The pixel widths of the art the visible album rows show.
+std::set<int> ShownArtWidths(UIKit::UITableView& table) {
+  std::set<int> widths;
+  for (const auto& cell : table.VisibleCells()) {
+    const auto album = std::dynamic_pointer_cast<Melodeck::AlbumCell>(cell);
+    if (album && !album->ArtUrl().empty()) widths.insert(album->ImageView()->Image()->CGImage()->Width());
+  }
+  return widths;
+}
+
+// The sizes the service was asked to draw art at ("=s150-c" gives 150).
+std::set<int> ArtSizesAsked(const MusicServiceFixture& service) {
+  std::set<int> sizes;
+  for (const auto& request : service.RequestLog()) {
+    const std::size_t marker = request.Path.rfind("=s");
+    if (request.Path.starts_with("/art/") && marker != std::string::npos) {
+      sizes.insert(std::atoi(request.Path.c_str() + marker + 2));
+    }
+  }
+  return sizes;
+}
+
+// The main screen at a scale for the test's length, as MELODECK_SCREEN_SCALE
+// sets it for the program.
+class ScopedScreenScale {
+ public:
+  explicit ScopedScreenScale(UIKit::CGFloat scale) { UIKit::UIScreen::MainScreen().SetScale(scale); }
+  ~ScopedScreenScale() { UIKit::UIScreen::MainScreen().SetScale(1); }
+  ScopedScreenScale(const ScopedScreenScale&) = delete;
+  ScopedScreenScale& operator=(const ScopedScreenScale&) = delete;
+};
+
 // The road's songs with art are those whose number is a multiple of three.
 bool HasArt(const std::string& songId) {
   return std::stoi(songId.substr(songId.find('-') + 1)) % 3 == 0;
@@ -73,6 +108,7 @@ TEST(ScreenshotTest, TheFiveTabsThenThePlayerAfterTheImport) {
   // run on it.
   ScopedManualClock clock;
   SinkStopper stopper;
+  const ScopedScreenScale doubled(2);
   setenv("MELODECK_AUDIO", "null", 1);
   MusicServiceFixture service(RoadService());
   TempAppRoot root;
@@ -102,6 +138,9 @@ TEST(ScreenshotTest, TheFiveTabsThenThePlayerAfterTheImport) {
       EXPECT_TRUE(app.PumpUntil([&] { return AlbumArtShown(*shown.screen.TableView()); }, 30s));
       EXPECT_TRUE(MatchesPicture(app, shown.name));
     }
+    // The album rows (75 points) asked for and show art of 150 pixels.
+    EXPECT_EQ(ArtSizesAsked(service), std::set<int>{150});
+    EXPECT_EQ(ShownArtWidths(*app.Albums().TableView()), std::set<int>{150});
 
     // The first song of the songs tab with art, tapped while the clock stands.
     ASSERT_TRUE(app.ShowTab(EndToEndApp::Tab::Songs));
@@ -136,6 +175,9 @@ TEST(ScreenshotTest, TheFiveTabsThenThePlayerAfterTheImport) {
     clock->Advance(500ms);
     app.Ui().Settle();
     EXPECT_TRUE(MatchesPicture(app, "player"));
+    // The player's art (320 points) at 640 pixels.
+    EXPECT_EQ(ArtSizesAsked(service), (std::set<int>{150, 640}));
+    EXPECT_EQ(player->ArtView()->Image()->CGImage()->Width(), 640);
   }
   ExpectSecretsInPlace(root.Path(), service.Password(), logs.Lines());
 }

@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempAppRoot.h"
 
@@ -182,6 +184,52 @@ TEST(AppFolders, SecretFoldersAreRealAndEverythingIsPrivate) {
   EXPECT_EQ(ModeOf(home / "Documents" / "cookies_a"), fs::perms(0600));
   EXPECT_EQ(ModeOf(home / "Private" / "credentials.json"), fs::perms(0600));
   EXPECT_EQ(ModeOf(home / "outside-secrets.txt"), fs::perms(0666)) << "only the secret folders' files";
+}
+
+// An app root reached through a link is closed to others like any other, and
+// the database with its log files is the user's alone, from a fresh start on
+// and whatever an older start left.
+TEST(AppFolders, TheRootBehindALinkAndTheDatabaseArePrivate) {
+  MelodeckTest::TempAppRoot root;
+  const fs::path real = root.Path() / "real";
+  fs::create_directories(real);
+  fs::permissions(real, fs::perms(0755), fs::perm_options::replace);
+  fs::create_directory_symlink(real, root.Path() / "link");
+  const AppFolders folders = AppFolders::Under((root.Path() / "link").string());
+
+  folders.PrepareForStartUp();
+  EXPECT_EQ(ModeOf(real), fs::perms(0700));
+  ASSERT_TRUE(fs::exists(folders.DatabasePath));
+  EXPECT_EQ(ModeOf(folders.DatabasePath), fs::perms(0600));
+  {
+    Melodeck::LibraryDatabase database(folders.DatabasePath);
+    for (const char* suffix : {"-wal", "-shm"}) {
+      ASSERT_TRUE(fs::exists(folders.DatabasePath + suffix)) << suffix;
+      EXPECT_EQ(ModeOf(folders.DatabasePath + suffix), fs::perms(0600)) << suffix;
+    }
+  }
+
+  fs::permissions(real, fs::perms(0755), fs::perm_options::replace);
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    WriteFile(folders.DatabasePath + suffix);
+    fs::permissions(folders.DatabasePath + suffix, fs::perms(0644), fs::perm_options::replace);
+  }
+  folders.PrepareForStartUp();
+  EXPECT_EQ(ModeOf(real), fs::perms(0700));
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    EXPECT_EQ(ModeOf(folders.DatabasePath + suffix), fs::perms(0600)) << suffix;
+  }
+}
+
+TEST(AppFolders, AnAppRootOfAnotherUserIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving a folder to another user needs root";
+  MelodeckTest::TempAppRoot root;
+  const fs::path theirs = root.Path() / "theirs";
+  fs::create_directories(theirs);
+  ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+  const AppFolders folders = AppFolders::Under(theirs.string());
+  EXPECT_THROW(folders.PrepareForStartUp(), std::runtime_error);
+  EXPECT_TRUE(fs::is_empty(theirs));
 }
 
 TEST(AppFolders, UndeletableCacheFileIsLoggedAndStartUpGoesOn) {

@@ -59,4 +59,22 @@ TEST(RangeReplyPlanTest, EachReplyIsWrittenSkippedFinishedOrRefused) {
   }
 }
 
+TEST(RangeReplyPlanTest, ARefusalSaysWhatWasWrong) {
+  const struct {
+    const char* name;
+    SongReplyHead head;
+    const char* reason;
+  } cases[] = {
+      {"a range that cannot be read", {206, 3000, -1, -1, true}, "Content-Range that cannot be read"},
+      {"no range at all", {206, 3000, -1, -1, false}, "without a Content-Range"},
+      {"a range elsewhere", {206, 3000, 1000, 5000, false}, "starts at 1000, not at 2000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto plan = RangeReplyPlan::For(c.head, 2000, kCap);
+    EXPECT_EQ(plan.Kind, Action::Reject);
+    EXPECT_NE(plan.Reason.find(c.reason), std::string::npos) << plan.Reason;
+  }
+}
+
 }  // namespace

@@ -24,6 +24,7 @@
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "Melodeck/Screens/AccountController.h"
+#include "Melodeck/Screens/ScreenTexts.h"
 #include "Melodeck/Screens/SongViewController.h"
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/Foundation/ThreadPool.h"
@@ -185,6 +186,33 @@ TEST_F(BaseViewControllerTest, WithoutAnAccountTheSignInScreenIsAskedForAndTheLo
   EXPECT_TRUE(screen->RefreshHeader()->Loading());
   ASSERT_TRUE(PumpUntil([&] { return !screen->LoadingScreen(); }));
   EXPECT_EQ(AppState::CurrentAccount(), nullptr);
+}
+
+// A name stored without its password (the credential file lost, say) never
+// signs in with an empty one: the start says so once, and the sign-in
+// screen asks, now and at the next appearance.
+TEST_F(BaseViewControllerTest, AStoredAccountWithoutAPasswordAsksInsteadOfSigningIn) {
+  AppSettings::SetUserName(Service().Account());
+  AppSettings::SetPassword(std::nullopt);
+  setenv("MELODECK_SERVICE_URL", Service().BaseUrl().c_str(), 1);
+  MelodeckTest::LogCapture log;
+  auto screen = std::make_shared<SongViewController>();
+  ShowInNavigation(screen);
+  ASSERT_TRUE(PumpUntil([&] { return dynamic_cast<AccountController*>(screen->ModalViewController()) != nullptr; }));
+  ASSERT_TRUE(PumpUntil([&] { return !BaseViewController::StoredSignInRunning() && !screen->LoadingScreen(); }));
+  screen->DismissModalViewControllerAnimated(false);
+  screen->ViewWillAppear(false);
+  EXPECT_NE(dynamic_cast<AccountController*>(screen->ModalViewController()), nullptr);
+  MelodeckTest::PumpUntilIdle();
+  const auto lines = log.Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) {
+                            return line.find(ScreenTexts::LogStoredAccountWithoutPassword) != std::string::npos;
+                          }),
+            1);
+  EXPECT_EQ(AppState::CurrentAccount(), nullptr);
+  EXPECT_EQ(Requests(Protocol::SignInPagePath), 0u);
+  EXPECT_EQ(Requests(Protocol::TokenPagePath), 0u);
 }
 
 // A root controller whose first reload fails, as a database error would,

@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "Melodeck/Screens/DefaultAlbumImage.h"
 #include "Melodeck/Screens/LevelMeter.h"
 #include "Melodeck/Screens/LoadingScreen.h"
+#include "Melodeck/Screens/MusicSectionView.h"
 #include "Melodeck/Screens/TextFieldAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -193,6 +195,21 @@ TEST_F(SmallViewsTest, LoadingScreenAndTextFieldAlertMatchTheirPictures) {
   alert->Field()->SetText("4711");
   EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui.Render(1), kReferences / "text-field-alert.png"));
   EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui.Render(2), kReferences / "text-field-alert@2x.png"));
+}
+
+// An artist's album rows without an address: one marked as having no art
+// shows the no-art picture, the other (as the all-songs row) the default one.
+TEST_F(SmallViewsTest, AlbumRowsWithoutArtShowTheNoArtOrTheDefaultPicture) {
+  ASSERT_TRUE(MusicSectionView::NoArtImage()) << "the no-art picture is in the bundle";
+  auto noArt = std::make_shared<MusicSectionView>(CGRect(0, 0, 320, 85), "No art at all", "", true, nullptr);
+  auto allSongs = std::make_shared<MusicSectionView>(CGRect(0, 85, 320, 85), "All songs", "", false, nullptr);
+  window->AddSubview(noArt);
+  window->AddSubview(allSongs);
+  ui.Settle();
+  EXPECT_EQ(noArt->ArtView()->Image(), MusicSectionView::NoArtImage());
+  EXPECT_EQ(allSongs->ArtView()->Image(), DefaultAlbumImage());
+  EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui.Render(1), kReferences / "album-rows-without-art.png"));
+  EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui.Render(2), kReferences / "album-rows-without-art@2x.png"));
 }
 
 }  // namespace

@@ -139,6 +139,46 @@ TEST(CGImageSource, APngChunkLongerThanTheFileIsRefusedWithoutAskingForItsLength
 #endif
 }
 
+// A width x height picture: left half red, right half blue.
+CGImagePtr HalvesPicture(int width, int height) {
+  CGBitmapContext context(width, height);
+  context.SetRGBFillColor(1, 0, 0, 1);
+  context.FillRect({0, 0, width / 2.0, static_cast<double>(height)});
+  context.SetRGBFillColor(0, 0, 1, 1);
+  context.FillRect({width / 2.0, 0, width / 2.0, static_cast<double>(height)});
+  return context.CreateImage();
+}
+
+TEST(CGImageSource, AFittedPictureKeepsItsShapeAndColoursWithinTheBoxAndIsNeverEnlarged) {
+  const auto picture = HalvesPicture(400, 200);
+  const std::vector<std::uint8_t> png = picture->EncodePng();
+  const std::vector<std::uint8_t> jpeg = EncodeJpeg(*picture);
+  struct Case {
+    int box;
+    int width, height;  // expected
+  };
+  const Case cases[] = {{100, 100, 50}, {30, 30, 15}, {399, 399, 200}, {400, 400, 200}, {1000, 400, 200}, {0, 400, 200}};
+  for (const auto& [name, bytes] : {std::pair{"png", png}, std::pair{"jpeg", jpeg}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(name) + " in " + std::to_string(c.box));
+      const auto fitted = CGImageSource::CreateFittedImage(bytes, c.box);
+      ASSERT_TRUE(fitted);
+      EXPECT_EQ(fitted->Width(), c.width);
+      EXPECT_EQ(fitted->Height(), c.height);
+      const int y = fitted->Height() / 2;
+      EXPECT_GT(fitted->PixelAt(fitted->Width() / 10, y).Red, 0.9);
+      EXPECT_GT(fitted->PixelAt(fitted->Width() * 9 / 10, y).Blue, 0.9);
+    }
+  }
+}
+
+TEST(CGImageSource, APngTooLargeToFitIsRefusedThoughItDecodesWhole) {
+  const auto big = CGBitmapContext(2049, 2048).CreateImage()->EncodePng();
+  EXPECT_TRUE(CGImageSource::CreateImage(big));
+  EXPECT_FALSE(CGImageSource::CreateFittedImage(big, 100));
+  EXPECT_TRUE(CGImageSource::CreateFittedImage(CGBitmapContext(2048, 2048).CreateImage()->EncodePng(), 100));
+}
+
 TEST(CGImageSource, RefusesPicturesBeyondTheSizeLimit) {
   auto jpeg = EncodeJpeg(*TwoColourPicture());
   // Rewrite the frame header's height and width to 20000 x 20000.

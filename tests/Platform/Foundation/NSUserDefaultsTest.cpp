@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "Platform/Foundation/AtomicFile.h"
+#include "Platform/Foundation/JsonStoreFile.h"
+#include "tests/support/BoundedChild.h"
 #include "tests/support/FileMode.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempAppRoot.h"
@@ -110,6 +112,22 @@ TEST_F(UserDefaultsTest, ATruncatedFileIsSetAsideAndStartUpCarriesOn) {
   ASSERT_TRUE(defaults.Synchronize());
   Reload();
   EXPECT_EQ(defaults.IntegerForKey("version"), 13);
+}
+
+// The parser's callback form, which refused the deep values, rescanned the
+// enclosing array at every object's end: a file of a million small objects
+// took minutes to read at start-up.
+TEST(JsonStoreFileTest, AMillionObjectsReadInLinearTime) {
+  std::string text = "{\"list\":[{}";
+  for (int i = 1; i < 1'000'000; ++i) text += ",{}";
+  text += "]}";
+  const auto outcome = MelodeckTest::RunInBoundedChild(
+      [&] {
+        if (JsonStoreFile::Parse(text)->at("list").size() != 1'000'000) throw std::runtime_error("objects lost");
+      },
+     
+      MelodeckTest::kSanitizedCpuSeconds);
+  EXPECT_TRUE(outcome.Finished) << "ended by signal " << outcome.Signal;
 }
 
 // A value nested a hundred thousand levels deep is valid JSON but would

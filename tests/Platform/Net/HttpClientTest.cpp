@@ -166,6 +166,29 @@ class HttpClientTest : public ::testing::Test {
     s.Get("/big", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(Pattern(8 << 20), "application/octet-stream");
     });
+    // A body announced as 2 GB that comes `bytes` at a time, the manual
+    // clock moving on by `seconds` before each piece. After 200 pieces it
+    // stalls (?stall) until the client gives up, or drops the connection.
+    s.Get(R"(/paced/(\d+)/(\d+))", [this](const httplib::Request& request, httplib::Response& response) {
+      const std::size_t bytes = std::stoul(request.matches[1]);
+      const auto seconds = std::chrono::seconds(std::stoi(request.matches[2]));
+      const bool stall = request.has_param("stall");
+      response.set_content_provider(std::size_t{2} << 30, "application/octet-stream",
+                                    [this, bytes, seconds, stall](std::size_t offset, std::size_t,
+                                                                  httplib::DataSink& sink) {
+                                      if (offset >= 200 * bytes) {
+                                        if (stall) server_.StallGate().Wait();
+                                        return false;
+                                      }
+                                      clock_.Advance(seconds);
+                                      const std::string piece(bytes, 'p');
+                                      return sink.write(piece.data(), piece.size());
+                                    });
+    });
+    s.Get("/huge-cookie", [](const httplib::Request&, httplib::Response& response) {
+      response.set_header("Set-Cookie", "sid=" + std::string(1 << 20, 'c') + "; Path=/");
+      response.set_content("welcome", "text/plain");
+    });
     s.Get("/text", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(std::string(20'000, 'z'), "text/plain");
     });
@@ -431,6 +454,40 @@ TEST_F(HttpClientTest, NoDataTimeOutRunsOnTheInjectedClock) {
   EXPECT_EQ(Failure(client_, request).Kind(), HttpErrorKind::Timeout);
 }
 
+TEST_F(HttpClientTest, SlowRepliesEndAtTheLowSpeedRuleOrTheDeadline) {
+  Foundation::SetCurrentClock(&clock_);
+  struct Case {
+    const char* Name;
+    const char* Path;
+    std::chrono::milliseconds TotalTimeout;
+    const char* Expected;  // in the time-out's text; null: the body runs to its end
+  } cases[] = {
+      // A byte every 5 s: each one restarts the no-data wait.
+      {"trickle", "/paced/1/5?stall", 0ms, "bytes a second"},
+      // 4 KiB a second is fast enough, but a page has only so long.
+      {"page past its deadline", "/paced/4096/1?stall", 120s, "not done within 120000 ms"},
+      // A song's body has no overall limit: it runs until the service drops it.
+      {"song at a steady pace", "/paced/4096/1", 0ms, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    HttpRequest request = Get(server_.Url(c.Path));
+    request.TotalTimeout = c.TotalTimeout;
+    request.MaxBodyBytes = std::size_t{4} << 30;
+    try {
+      client_.Send(request);
+      ADD_FAILURE() << "a body announced as 2 GB ended";
+    } catch (const HttpException& error) {
+      if (c.Expected) {
+        EXPECT_EQ(error.Kind(), HttpErrorKind::Timeout) << error.what();
+        EXPECT_NE(std::string(error.what()).find(c.Expected), std::string::npos) << error.what();
+      } else {
+        EXPECT_EQ(error.Kind(), HttpErrorKind::Transfer) << error.what();
+      }
+    }
+  }
+}
+
 TEST_F(HttpClientTest, AbortEndsAWaitingTransferFromAnotherThread) {
   // On the manual clock no time-out can end these waits: only the abort can.
   Foundation::SetCurrentClock(&clock_);
@@ -522,6 +579,21 @@ TEST_F(HttpClientTest, BodyCutShortIsAnErrorAfterItsBytes) {
     EXPECT_EQ(error.Kind(), HttpErrorKind::Transfer);
   }
   EXPECT_EQ(body, std::string(500, 'x'));
+}
+
+TEST_F(HttpClientTest, AnOversizeReplyHeaderIsNamedAsSuch) {
+  // A 1 MB cookie is a header line the network library will not hold: the
+  // failure says so, not that the machine ran out of memory.
+  auto store = std::make_shared<CookieStore>();
+  HttpRequest request = Get(server_.Url("/huge-cookie"));
+  request.Cookies = CookieMode::SendAndStore;
+  request.CookieJar = store;
+  const auto error = Failure(client_, request);
+  EXPECT_EQ(error.Kind(), HttpErrorKind::Transfer);
+  const std::string text = error.what();
+  EXPECT_EQ(text.find("memory"), std::string::npos) << text;
+  EXPECT_NE(text.find("header"), std::string::npos) << text;
+  EXPECT_EQ(store->Count(), 0u);
 }
 
 TEST_F(HttpClientTest, BufferedBodyHasALimit) {

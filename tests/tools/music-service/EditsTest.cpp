@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdint>
 
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "tests/support/MusicServiceFixture.h"
@@ -125,6 +132,49 @@ TEST(MusicServiceEdits, BodiesUpToTheLimitAreReadAndNoneBeyond) {
       },
       "application/x-www-form-urlencoded");
   refused(unannounced, 411);
+}
+
+// Sends `head` (a request without its body) on a connection of its own and
+// returns the reply's status line; empty when none came within 5 s.
+std::string StatusLineWithoutBody(int port, const std::string& head) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  const timeval wait{5, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  std::string reply;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      send(fd, head.data(), head.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(head.size())) {
+    char buffer[512];
+    for (ssize_t got; reply.find("\r\n") == std::string::npos && (got = recv(fd, buffer, sizeof buffer, 0)) > 0;) {
+      reply.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  close(fd);
+  return reply.substr(0, reply.find("\r\n"));
+}
+
+// A length the service will not read, or cannot read as a decimal number, is
+// refused as soon as the head is in, without waiting for a body that may
+// never come.
+TEST(MusicServiceEdits, UnreadableOrOversizeLengthsAreRefusedAtOnce) {
+  MusicServiceFixture service(MusicServiceOptions::Described(std::string(Library)));
+  ServiceTestClient client(service);
+  const std::string path = std::string(P::RemovePath) + client.Session().SessionToken;
+  const struct {
+    const char* Length;
+    int Status;
+  } cases[] = {
+      {"1048577", 413}, {"100000000000000000000", 413}, {"-1", 400}, {"1e3", 400}, {"0x10", 400}, {"12 34", 400},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Length);
+    const std::string head = "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                             "application/x-www-form-urlencoded\r\nContent-Length: " + c.Length + "\r\n\r\n";
+    EXPECT_EQ(StatusLineWithoutBody(service.Port(), head).substr(0, 12), "HTTP/1.1 " + std::to_string(c.Status));
+  }
 }
 
 TEST(MusicServiceEdits, RefusedEditsChangeNothing) {

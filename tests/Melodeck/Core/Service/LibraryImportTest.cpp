@@ -26,6 +26,7 @@
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "tests/Melodeck/Core/Service/LibrarySyncFixture.h"
+#include "tests/support/BoundedChild.h"
 #include "tests/support/LogCapture.h"
 
 namespace Melodeck {
@@ -206,6 +207,11 @@ std::vector<MalformedPageCase> MalformedPageCases() {
   wrongTitle[1][P::TitleMember] = 12;
   json hugeDuration = Songs(1);
   hugeDuration[0][P::DurationMember] = 1e12;
+  json longTitle = Songs(3);
+  longTitle[2][P::TitleMember] = std::string(kMaxReplyTextLength + 1, 't');
+  std::string longPoint = "\"update_point\": [0";
+  for (std::size_t i = 0; i < kMaxReplyTextLength; ++i) longPoint += ",0";
+  longPoint += "],";
   return {
       {"not JSON", "{\"items\": [", 0},
       {"not an object", "[1, 2]", 0},
@@ -221,6 +227,9 @@ std::vector<MalformedPageCase> MalformedPageCases() {
        "{\"items\": [], \"update_point\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}", 0},
       {"update point one level too deep",
        "{\"update_point\": " + std::string(kMaxReplyDepth, '[') + std::string(kMaxReplyDepth, ']') + "}", 0},
+      // One 60 MB title was stored whole, at ten times its size on the way.
+      {"title longer than the text limit", Page(longTitle).dump(), 0},
+      {"update point longer than the text limit", Page(Songs(3)).dump().insert(1, longPoint), 0},
   };
 }
 
@@ -235,6 +244,44 @@ TEST_P(MalformedPages, FailAndKeepTheCommittedBatches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LibraryImport, MalformedPages, testing::ValuesIn(MalformedPageCases()));
+
+TEST_F(LibraryImportTest, TheLongestTextAReplyMayHoldIsImported) {
+  json songs = Songs(1);
+  songs[0][P::TitleMember] = std::string(kMaxReplyTextLength, 't');
+  LibraryImport page(Page(songs));
+  EXPECT_EQ(SongById("s1")->Title.size(), kMaxReplyTextLength);
+}
+
+// Hostile pages under the reply size cap: each was read (and stored) at ten
+// to twenty-three times its size, or in time growing with the square of its
+// objects. Each is now read in about its size once more, in linear time.
+TEST_F(LibraryImportTest, HostilePagesCostASmallMultipleOfTheirSize) {
+  const std::size_t size = 12 * 1024 * 1024;
+  std::string emptyArrays = "{\"padding\": [[]";
+  while (emptyArrays.size() < size) emptyArrays += ",[]";
+  emptyArrays += "]}";
+  std::string arraySongs = emptyArrays;
+  arraySongs.replace(2, 7, P::ItemsMember);
+  std::string emptyObjects = "{\"padding\": [{}";
+  for (int i = 1; i < 1'000'000; ++i) emptyObjects += ",{}";
+  emptyObjects += "]}";
+  const std::string longTitle =
+      "{\"items\": [{\"id\": \"1\", \"title\": \"" + std::string(size, 't') + "\"}]}";
+  for (const std::string* page : std::initializer_list<const std::string*>{&emptyArrays, &arraySongs, &emptyObjects, &longTitle}) {
+    const auto outcome = MelodeckTest::RunInBoundedChild(
+        [&] {
+          try {
+            (void)MusicService::ParsePage(*page);
+          } catch (const MusicServiceError&) {
+          }
+        },
+        5);
+    ASSERT_TRUE(outcome.Finished) << page->substr(0, 20) << ": ended by signal " << outcome.Signal;
+    // The bound leaves room for what the sanitizers and the child's
+    // copied pages cost; the pages cost 10 to 23 times their size before.
+    EXPECT_LT(outcome.PeakGrowth, 6 * page->size() + (16u << 20)) << page->substr(0, 20);
+  }
+}
 
 TEST_F(LibraryImportTest, CachesFillEvery101SongsUntilTheFirstFullImport) {
   LibraryImport first(Page(Songs(250)));

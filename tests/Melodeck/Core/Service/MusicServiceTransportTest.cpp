@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,7 @@
 #include "Melodeck/Core/Service/MusicServiceError.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Platform/Foundation/ManualClock.h"
 #include "Platform/Net/CookieFile.h"
 #include "Platform/Net/CookieStore.h"
 #include "Platform/Net/HttpException.h"
@@ -91,6 +93,22 @@ class MusicServiceTransportTest : public ::testing::Test {
                                request.get_param_value("referer"),
                            "text/html");
     });
+    // 4 KiB a second on the manual clock, announced as 2 GB; stalls after
+    // 200 pieces until the client gives up.
+    auto paced = [this](const httplib::Request&, httplib::Response& response) {
+      response.set_content_provider(std::size_t{2} << 30, "text/html",
+                                    [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                      if (offset >= 200 * 4096) {
+                                        server_.StallGate().Wait();
+                                        return false;
+                                      }
+                                      clock_.Advance(1s);
+                                      const std::string piece(4096, 'p');
+                                      return sink.write(piece.data(), piece.size());
+                                    });
+    };
+    s.Get("/paced", paced);
+    s.Post("/paced", paced);
     s.Get("/media/song.mp3", [](const httplib::Request& request, httplib::Response& response) {
       response.set_header("X-Cookie", request.get_header_value("Cookie"));
       response.set_content(std::string(5000, 'm'), "audio/mpeg");
@@ -114,6 +132,7 @@ class MusicServiceTransportTest : public ::testing::Test {
     return count;
   }
 
+  Foundation::ManualClock clock_;  // the paced replies' clock; before the server, which moves it
   MelodeckTest::TempAppRoot root_;
   MelodeckTest::ScopedMainQueue mainQueue_;
   MelodeckTest::LogCapture log_;
@@ -207,6 +226,36 @@ TEST_F(MusicServiceTransportTest, LibraryPostsSendTheStoresCookiesAndTakeNone) {
   EXPECT_TRUE(lossy.ends_with("|6|sid=s1|a=Zo??")) << lossy;
   EXPECT_EQ(AppState::NetworkActivityCount(), 0);
   EXPECT_TRUE(log_.Contains(std::string(ServiceTexts::LogLibraryRequest) + server_.Url("/form")));
+}
+
+TEST_F(MusicServiceTransportTest, RequestsThatTakeTooLongEndAsTimeOuts) {
+  // Fast enough for the low-speed rule, never done: a library request ends
+  // at its deadline, a sign-in step at its shorter one.
+  TransportClient client;
+  Foundation::SetCurrentClock(&clock_);
+  struct Case {
+    const char* Name;
+    std::function<void()> Request;
+    std::chrono::seconds Deadline;
+  } cases[] = {
+      {"library request", [&] { client.Post(server_.Url("/paced"), "a=1"); }, MusicServiceBase::LibraryRequestDeadline},
+      {"sign-in step", [&] { client.PostFormWithClient(server_.Url("/paced"), Net::FormFields{{"a", "1"}}); },
+       MusicServiceBase::SignInStepDeadline},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    try {
+      c.Request();
+      ADD_FAILURE() << "a reply announced as 2 GB ended";
+    } catch (const Net::HttpException& error) {
+      EXPECT_EQ(error.Kind(), Net::HttpErrorKind::Timeout) << error.what();
+      const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(c.Deadline).count();
+      EXPECT_NE(std::string(error.what()).find("within " + std::to_string(milliseconds) + " ms"), std::string::npos)
+          << error.what();
+    }
+  }
+  Foundation::SetCurrentClock(nullptr);
+  EXPECT_EQ(AppState::NetworkActivityCount(), 0);
 }
 
 TEST_F(MusicServiceTransportTest, PagesKeepTheirCookiesAcrossRedirects) {

@@ -35,6 +35,17 @@ class RefreshStopped : public std::runtime_error {
   RefreshStopped() : std::runtime_error("the client is going away or another account is signing in") {}
 };
 
+// Adds the identifiers of the page's songs to `named`. An element that
+// cannot be read ends the list here: the import fails on it, and the read
+// with it, so the list is never used.
+void NoteSongIds(const LibraryPage& page, std::unordered_set<std::string>& named) {
+  try {
+    PageSongs::Cursor songs(page.Songs);
+    for (PageSong song; songs.Next(song);) named.insert(std::move(song.Id));
+  } catch (const MusicServiceError&) {
+  }
+}
+
 }  // namespace
 
 MusicService::~MusicService() {
@@ -187,9 +198,7 @@ void MusicService::LibraryRefreshWorker(std::int32_t startState, bool asked) {
       for (std::size_t pages = 1;; ++pages) {
         LibraryPage reply = nextPage.get();
         if (RefreshStopping()) throw RefreshStopped();
-        if (whole) {
-          for (const PageSong& song : reply.Songs) namedSongs.insert(song.Id);
-        }
+        if (whole) NoteSongIds(reply, namedSongs);
         const std::string token = reply.NextToken;
         const bool repeated = !token.empty() && !seenTokens.insert(token).second;
         const bool beyondLimit = !token.empty() && pages >= pageLimit;

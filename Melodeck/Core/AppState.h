@@ -58,14 +58,15 @@ class StreamingPlayer;
 using SongList = std::vector<std::shared_ptr<Song>>;
 using PlaylistList = std::vector<std::shared_ptr<Playlist>>;
 
-// Receivers of the download worker's two calls (AppState::ResumeCurrentStream
-// and AppState::StopIfCurrent) that take the play queue's place: tests of the
+// Receivers of the download worker's calls (AppState::ResumeCurrentStream,
+// StopIfCurrent and SkipIfCurrent) that take the play queue's place: tests of the
 // download worker install them to see each call as it is made, on the
 // worker's thread. The program installs none.
 struct PlaybackHooks {
   std::function<void(const std::shared_ptr<Song>& song, const std::shared_ptr<CachedAudioStream>& stream)>
       ResumeCurrentStream;
   std::function<void(const std::shared_ptr<Song>& song)> StopIfCurrent;
+  std::function<void(const std::shared_ptr<Song>& song)> SkipIfCurrent;
 };
 
 class AppState {
@@ -195,7 +196,7 @@ class AppState {
   // song, within the bytes already downloaded. Nothing (logged) without a
   // stream or when its length is unknown.
   static void SeekCurrentSong(float fraction);
-  // The download worker's calls. Both return at once: the work happens on
+  // The download worker's calls. They return at once: the work happens on
   // the main thread, where the song is checked against the current one.
   // Enough of `song` is cached in `stream` to start playing it: when it is
   // still the current song, the player takes a share of the stream (the
@@ -204,7 +205,11 @@ class AppState {
   // `song` cannot be downloaded: when it is the current song the player
   // stops (the queue is kept).
   static void StopIfCurrent(const std::shared_ptr<Song>& song);
-  // Sends those two calls to `hooks` instead of the play queue (tests; the
+  // `song` cannot be played (its download failed every attempt, or it is no
+  // MP3 audio): when it is the current song the user is told (one alert
+  // while it is up) and the queue goes on as at the song's end.
+  static void SkipIfCurrent(const std::shared_ptr<Song>& song);
+  // Sends those calls to `hooks` instead of the play queue (tests; the
   // reset removes them).
   static void SetPlaybackHooks(PlaybackHooks hooks);
   static std::shared_ptr<const PlaybackHooks> InstalledPlaybackHooks();

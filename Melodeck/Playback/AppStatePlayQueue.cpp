@@ -36,6 +36,13 @@ void AppState::StopIfCurrent(const std::shared_ptr<Song>& song) {
     PlayQueue::Shared().StopIfCurrent(song);
   }
 }
+void AppState::SkipIfCurrent(const std::shared_ptr<Song>& song) {
+  if (const auto hooks = InstalledPlaybackHooks(); hooks && hooks->SkipIfCurrent) {
+    hooks->SkipIfCurrent(song);
+  } else {
+    PlayQueue::Shared().SkipIfCurrent(song);
+  }
+}
 void AppState::StartQueueWorker() { PlayQueue::Shared().StartQueueWorker(); }
 
 std::shared_ptr<Song> AppState::NextSong() { return PlayQueue::Shared().NextSong(); }

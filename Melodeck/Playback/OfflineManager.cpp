@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include "Melodeck/Core/AppSettings.h"
@@ -18,10 +19,13 @@
 #include "Melodeck/Playback/CachedAudioStream.h"
 #include "Melodeck/Playback/HoldsMp3Audio.h"
 #include "Melodeck/Playback/LocalSongFile.h"
+#include "Melodeck/Playback/OfflineCopy.h"
+#include "Melodeck/Playback/PlaybackTexts.h"
 #include "Melodeck/Playback/RangeReplyPlan.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Net/UrlRedaction.h"
+#include "Platform/UIKit/UIAlertView.h"
 
 namespace Melodeck {
 
@@ -43,13 +47,17 @@ OfflineManager::OfflineManager(std::shared_ptr<SongSource> source) : source_(std
 
 OfflineManager::~OfflineManager() {
   std::thread worker;
+  bool alertShown = false;
   {
     std::lock_guard lock(mutex_);
     stopRequested_ = true;
     shuttingDown_ = true;
     AbortTransferIfPreemptedLocked();
+    workerStop_.request_stop();
     worker = std::move(worker_);
+    alertShown = statusAlertShown_;
   }
+  if (alertShown) Invoker().InvokeAndWait([this] { DismissStatusAlert(); });
   if (worker.joinable()) {
     worker.join();
   }
@@ -140,6 +148,7 @@ void OfflineManager::Suspend() {
     std::lock_guard lock(mutex_);
     suspended_ = true;
     AbortTransferIfPreemptedLocked();
+    workerStop_.request_stop();
     worker = std::move(worker_);
   }
   if (worker.joinable()) {
@@ -214,17 +223,81 @@ void OfflineManager::StartWorkerLocked() {
   // A worker that has decided to stop does nothing after releasing the lock
   // but end its background task, so joining it here cannot wait on us.
   if (worker_.joinable()) {
+    workerStop_.request_stop();
     worker_.join();
   }
   stopRequested_ = false;
   workerRunning_ = true;
-  worker_ = std::thread([this] { WorkerMain(); });
+  workerStop_ = std::stop_source();
+  worker_ = std::thread([this, stop = workerStop_.get_token()] { WorkerMain(stop); });
 }
+
+bool OfflineManager::ShowStatusAlert() const {
+  std::lock_guard lock(mutex_);
+  return showStatusAlert_;
+}
+
+void OfflineManager::SetShowStatusAlert(bool on) {
+  std::lock_guard lock(mutex_);
+  showStatusAlert_ = on;
+}
+
+Foundation::NSRunLoop& OfflineManager::Invoker() noexcept { return Foundation::NSRunLoop::Main(); }
 
 void OfflineManager::ReportStatus(StatusKind kind, std::string_view text) {
   if (kind == StatusKind::Error) {
     Foundation::Log("Download error: ", text);
   }
+  bool show = false;
+  bool shown = false;
+  {
+    std::lock_guard lock(mutex_);
+    show = showStatusAlert_;
+    shown = statusAlertShown_;
+  }
+  if (!show) {
+    if (shown) Invoker().InvokeAndWait([this] { DismissStatusAlert(); });
+    return;
+  }
+  Invoker().InvokeAndWait([this, kind, text = std::string(text)] { UpdateStatus(kind, text); });
+}
+
+void OfflineManager::UpdateStatus(StatusKind kind, const std::string& text) {
+  if (!statusAlert_) {
+    statusAlert_ = std::make_unique<DownloadStatusAlert>(
+        std::string(PlaybackTexts::StatusTitle), [this, alive = std::weak_ptr<bool>(alive_)] {
+          if (!alive.lock()) return;
+          if (statusAlert_) statusAlert_->SetMessage(PlaybackTexts::StatusStoppingMessage);
+          RequestStop();
+        });
+    std::lock_guard lock(mutex_);
+    statusAlertShown_ = true;
+  }
+  const auto showPlain = [](std::string_view title, std::string_view message) {
+    std::make_shared<UIKit::UIAlertView>(std::string(title), std::string(message), std::string(PlaybackTexts::AlertButton))
+        ->Show();
+  };
+  switch (kind) {
+    case StatusKind::Progress:
+      statusAlert_->SetMessage(text);
+      break;
+    case StatusKind::Error:
+      DismissStatusAlert();
+      showPlain(PlaybackTexts::StatusErrorTitle, text);
+      break;
+    case StatusKind::Finished:
+      DismissStatusAlert();
+      showPlain(PlaybackTexts::StatusFinishedTitle, PlaybackTexts::StatusFinishedMessage);
+      break;
+  }
+}
+
+void OfflineManager::DismissStatusAlert() {
+  if (!statusAlert_) return;
+  statusAlert_->Dismiss();
+  statusAlert_.reset();
+  std::lock_guard lock(mutex_);
+  statusAlertShown_ = false;
 }
 
 void OfflineManager::OnBackgroundTaskExpired() {
@@ -240,7 +313,8 @@ void OfflineManager::OnBackgroundTaskExpired() {
   Foundation::Log("Download background time expired; ", application.BackgroundTimeRemaining(), " s left");
 }
 
-void OfflineManager::WorkerMain() {
+void OfflineManager::WorkerMain(std::stop_token stop) {
+  const Foundation::NSRunLoop::GiveUpScope giveUp(stop);
   Foundation::Log("Download worker started");
   auto& application = UIKit::UIApplication::SharedApplication();
   UIKit::UIBackgroundTaskIdentifier task = UIKit::UIBackgroundTaskInvalid;
@@ -363,8 +437,13 @@ bool OfflineManager::FinishWhenAlreadyLocal(const std::shared_ptr<Song>& song) {
     return false;
   }
   Foundation::Log("Download skipped, already local: ", song->ToString());
+  // A song downloaded in this run and asked for offline afterwards gets its
+  // copy from the whole cache file, which the next start would delete.
+  if (WantsOfflineCopy(*song) && *local == SongFilePath(AppState::CacheFolder(), *song)) {
+    StoreOfflineCopy(*song);
+  }
   if (TakeRestart(*song)) {
-    auto stream = std::make_shared<CachedAudioStream>(*local, song->ToString());
+    auto stream = std::make_shared<CachedAudioStream>(LocalSongFile(*song).value_or(*local), song->ToString());
     stream->MarkComplete();
     bool handed = false;
     StartPlayback(song, stream, handed);
@@ -373,19 +452,42 @@ bool OfflineManager::FinishWhenAlreadyLocal(const std::shared_ptr<Song>& song) {
   return true;
 }
 
+bool OfflineManager::WantsOfflineCopy(const Song& song) {
+  return song.AvailableOffline || AppSettings::PlaybackOption();
+}
+
 void OfflineManager::StoreOfflineCopy(Song& song) {
   const auto cached = SongFilePath(AppState::CacheFolder(), song);
-  const auto offline = SongFilePath(AppState::OfflineFolder(), song);
-  // A file already there is no copy the row vouches for (the song would have
-  // been played from it): one a crash left between the copy and the row's
-  // update, perhaps cut short, or one kept from another account's library.
-  // The download just finished is whole, so it takes that file's place.
-  std::filesystem::copy_file(cached, offline, std::filesystem::copy_options::overwrite_existing);
+  PlaceOfflineCopy(cached, SongFilePath(AppState::OfflineFolder(), song));
   song.IsDownloaded = true;
   // Only the flag: the worker's object may predate the last refresh, whose
   // titles, moves and counts a whole-row update would revert.
   LibraryDatabase::Instance()->Execute("UPDATE \"Song\" SET \"IsDownloaded\" = 1 WHERE \"Id\" = ?", song.Id);
   std::filesystem::remove(cached);
+}
+
+void OfflineManager::QueueMissingOfflineCopies() {
+  std::vector<std::shared_ptr<Song>> wanted;
+  {
+    auto db = LibraryDatabase::Instance();
+    wanted = db->Query<Song>("SELECT * FROM \"Song\" WHERE \"AvailableOffline\" = 1 ORDER BY \"Id\"");
+  }
+  const auto songs = AppState::AllSongs();
+  std::unordered_map<std::string_view, std::shared_ptr<Song>> shown;
+  for (const auto& song : songs) shown.emplace(song->Id, song);
+  for (auto& row : wanted) {
+    // The lists' own object, so that they show the copy once it is made.
+    const auto found = shown.find(row->Id);
+    const std::shared_ptr<Song> song = found != shown.end() ? found->second : row;
+    std::error_code error;
+    if (song->IsDownloaded && std::filesystem::is_regular_file(SongFilePath(AppState::OfflineFolder(), *song), error)) {
+      continue;
+    }
+    // A copy that has gone is downloaded again, and shown as not there meanwhile.
+    song->IsDownloaded = false;
+    Foundation::Log("Offline copy missing, queued again: ", song->ToString());
+    Enqueue(song, -1);
+  }
 }
 
 bool OfflineManager::DownloadHoldsAudio(const Song& song) {
@@ -474,20 +576,26 @@ void OfflineManager::ProcessSong(const std::shared_ptr<Song>& song) {
       break;
     case Attempt::Failed:
       Foundation::Log("Download failed ", kAttempts, " times: ", song->ToString());
-      AppState::StopIfCurrent(song);
+      AppState::SkipIfCurrent(song);
       LeaveQueue(*song);
       break;
     case Attempt::Done:
       if (!DownloadHoldsAudio(*song)) {
-        AppState::StopIfCurrent(song);
+        AppState::SkipIfCurrent(song);
         LeaveQueue(*song);
         break;
       }
       try {
-        if (song->AvailableOffline || AppSettings::PlaybackOption()) {
+        if (WantsOfflineCopy(*song)) {
           StoreOfflineCopy(*song);
         }
       } catch (const std::exception& error) {
+        // A copy or row update that fails is reported and the song leaves
+        // the queue all the same instead of staying at its head: the worker
+        // would take it again at once, fetch it whole and fail the same way
+        // without end, and no other song would come. It plays from its cache
+        // file, and the next start queues it again, as every song marked
+        // offline without a copy.
         ReportStatus(StatusKind::Error, error.what());
       }
       song->IsCached = true;
@@ -543,6 +651,10 @@ OfflineManager::Attempt OfflineManager::DownloadSong(CachedAudioStream& stream,
       }
       stream.SetTotalLength(plan.TotalLength);
       toSkip = plan.SkipBytes;
+      if (plan.Kind == RangeReplyPlan::Action::Write) {
+        ReportStatus(StatusKind::Progress, song->ArtistName.ToString() + std::string(PlaybackTexts::StatusSeparator) +
+                                               song->Title);
+      }
       return plan.Kind == RangeReplyPlan::Action::Write;
     };
     const auto onBody = [&](std::span<const std::byte> piece) {

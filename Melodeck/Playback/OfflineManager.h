@@ -33,7 +33,11 @@
 // which has let go of it for good by then; never while calling the song
 // source, the playback hooks (AppState's, which post to the main thread),
 // the database or the application.
-// Lifetime: the destructor requests a stop, aborts the transfer in progress
+// Status updates (when the status alert is on) wait for the main thread;
+// whoever joins the worker first makes its waits give up, so a join on the
+// main thread cannot wait on it.
+// Lifetime: the destructor dismisses a status alert still up (on the main
+// thread, or not at all once the main queue has stopped), requests a stop, aborts the transfer in progress
 // (the stream-address request too) and joins the worker. The worker ends at
 // its next check: at once from a transfer, after the rest of a 2 s
 // unreachable pause when it is in one; a stream kept at a suspension is then
@@ -46,11 +50,14 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
 #include "Melodeck/Core/DownloadQueue.h"
+#include "Melodeck/Playback/DownloadStatusAlert.h"
 #include "Melodeck/Playback/SongSource.h"
+#include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/Net/AbortSignal.h"
 #include "Platform/UIKit/UIApplication.h"
 
@@ -107,8 +114,25 @@ class OfflineManager final : public DownloadQueue {
   enum class QueueOnResume { Keep, Empty };
   void Resume(QueueOnResume queue);
 
-  // Progress, errors and the end of the worker. The status alert is never
-  // shown (nothing turns it on), so this logs errors only.
+  // At start: queues every song marked available offline whose offline copy
+  // is not on disk (a download the last run did not finish), at the end of
+  // the queue. Takes the database monitor; not under any queue lock.
+  void QueueMissingOfflineCopies();
+
+  // Whether the download status alert is shown (off unless turned on; the
+  // program never turns it on). Under the manager's lock.
+  bool ShowStatusAlert() const;
+  void SetShowStatusAlert(bool on);
+  // What runs the status updates on the main thread: its waiting invoke.
+  static Foundation::NSRunLoop& Invoker() noexcept;
+
+  // Progress (the song whose reply has come), errors and the end of the
+  // worker. Errors are logged. With the status alert on, the update runs
+  // on the main thread and this waits for it: the alert (made on the first
+  // update, its button stopping the worker after the current song) shows
+  // the progress text; an error or the end replaces it with a plain alert
+  // saying so. With it off, an alert still up is dismissed. Not under the
+  // manager's lock; on the main thread it runs inline.
   void ReportStatus(StatusKind kind, std::string_view text);
 
   // The text of the notification posted when background time runs out.
@@ -119,16 +143,30 @@ class OfflineManager final : public DownloadQueue {
   enum class Attempt { Done, Failed, Preempted, Closed, Refused };
 
   void StartWorkerLocked();
-  void WorkerMain();
+  // The worker's waiting invokes give up once `stop` is stopped, so that
+  // whoever joins it on the main thread never waits for it in turn.
+  void WorkerMain(std::stop_token stop);
+  // The status update itself; main thread.
+  void UpdateStatus(StatusKind kind, const std::string& text);
+  // Dismisses and forgets the status alert, if any; main thread.
+  void DismissStatusAlert();
   void ProcessSong(const std::shared_ptr<Song>& song);
   Attempt DownloadSong(CachedAudioStream& stream, const std::shared_ptr<CachedAudioStream>& shared,
                        const std::shared_ptr<Song>& song, bool& handedToPlayer);
+  // A song whose file is here already is not downloaded again: it is played
+  // from that file when playback waits for it, and a cache file of a song
+  // that wants an offline copy is copied offline.
   bool FinishWhenAlreadyLocal(const std::shared_ptr<Song>& song);
+  // The song is to be kept offline: the user asked for it, or every
+  // download is kept.
+  static bool WantsOfflineCopy(const Song& song);
   // Whether the finished download in the song's cache file is MP3 audio.
   // When it is not (an error page sent as a success, say), the file is
   // removed with a log line, so that nothing keeps it as the song and its
   // next download starts afresh instead of resuming after it.
   bool DownloadHoldsAudio(const Song& song);
+  // Copies the song's whole cache file offline (PlaceOfflineCopy), marks the
+  // row downloaded and deletes the cache file. Throws when any step fails.
   void StoreOfflineCopy(Song& song);
   // The song's processing has ended: it leaves the queue and is no longer
   // the play-now song.
@@ -184,6 +222,9 @@ class OfflineManager final : public DownloadQueue {
   bool restartPending_ = false;
   bool stopRequested_ = false;
   bool workerRunning_ = false;
+  bool showStatusAlert_ = false;
+  // A status alert is up (statusAlert_ is set); read by the worker.
+  bool statusAlertShown_ = false;
   // Set by the destructor: the download in progress ends at its next chunk.
   bool shuttingDown_ = false;
   // Between Suspend and Resume: as shuttingDown_, but the song stays queued.
@@ -197,7 +238,14 @@ class OfflineManager final : public DownloadQueue {
   // The running transfer's song and abort; null between transfers.
   std::shared_ptr<Song> transferSong_;
   std::shared_ptr<Net::AbortSignal> transferAbort_;
+  // Stopped before the worker is joined: its waiting invokes give up.
+  std::stop_source workerStop_;
   std::thread worker_;
+
+  // Main thread only: the status alert while it is up, and a token its
+  // cancel action checks, so a tap after the manager has gone does nothing.
+  std::unique_ptr<DownloadStatusAlert> statusAlert_;
+  const std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Melodeck

@@ -23,6 +23,7 @@
 #include <span>
 #include <vector>
 
+#include "Platform/AudioToolbox/AudioFilePacketTableInfo.h"
 #include "Platform/AudioToolbox/AudioQueueLevelMeterState.h"
 #include "Platform/AudioToolbox/AudioStreamBasicDescription.h"
 #include "Platform/AudioToolbox/AudioStreamPacketDescription.h"
@@ -70,6 +71,10 @@ class OutputQueue {
   virtual void SetVolume(float volume) = 0;
   virtual float Volume() const = 0;
   virtual void SetMagicCookie(std::span<const std::byte> cookie) = 0;
+  // Which decoded frames are the song (the rest is the encoder's and the
+  // decoder's silence around it); before the first EnqueueBuffer, for a
+  // stream from the file's start.
+  virtual void SetPacketTableInfo(const AudioToolbox::AudioFilePacketTableInfo& table) = 0;
 
  protected:
   OutputQueue() = default;

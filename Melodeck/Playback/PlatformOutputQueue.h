@@ -38,6 +38,9 @@ class PlatformOutputQueue final : public OutputQueue {
   void SetVolume(float volume) override { queue_.SetVolume(volume); }
   float Volume() const override { return queue_.Volume(); }
   void SetMagicCookie(std::span<const std::byte> cookie) override { queue_.SetMagicCookie(cookie); }
+  void SetPacketTableInfo(const AudioToolbox::AudioFilePacketTableInfo& table) override {
+    queue_.SetPacketTableInfo(table);
+  }
 
  private:
   AudioToolbox::AudioQueueBuffer* Buffer(BufferId id) const;

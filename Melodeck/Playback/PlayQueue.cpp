@@ -14,10 +14,12 @@
 #include "Melodeck/Core/SongLists.h"
 #include "Melodeck/Playback/CachedAudioStream.h"
 #include "Melodeck/Playback/LocalSongFile.h"
+#include "Melodeck/Playback/PlaybackTexts.h"
 #include "Melodeck/Playback/SeekOffset.h"
 #include "Melodeck/Playback/StreamingPlayer.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/NSRunLoop.h"
+#include "Platform/UIKit/UIAlertView.h"
 
 namespace Melodeck {
 
@@ -135,6 +137,10 @@ std::shared_ptr<Song> PlayQueue::ChooseList(const SongList& list, const std::sha
 
 void PlayQueue::StartChosen(std::unique_lock<std::mutex>& command, const std::shared_ptr<Song>& chosen,
                             bool countUse, bool postPlaying) {
+  {
+    std::lock_guard lock(mutex_);
+    skippedInARow_ = 0;
+  }
   if (countUse) AppState::RegisterRatingUse();
   StartPlaying(chosen);
   if (postPlaying) PostPlayState(true);
@@ -415,6 +421,8 @@ void PlayQueue::TakeStream(const std::shared_ptr<Song>& song, const std::shared_
     return;
   }
   player->PlayStream(stream, song, 0);
+  std::lock_guard lock(mutex_);
+  skippedInARow_ = 0;
 }
 
 void PlayQueue::StopIfCurrent(const std::shared_ptr<Song>& song) {
@@ -431,6 +439,47 @@ void PlayQueue::StopSong(const std::shared_ptr<Song>& song) {
   Log("Play queue: cannot download the current song ", song->ToString());
   if (const auto player = AppState::Player()) player->SetState(StreamingPlayer::Stopped);
   if (const auto controller = AppState::RootController()) controller->UpdatePlayState(false);
+}
+
+void PlayQueue::SkipIfCurrent(const std::shared_ptr<Song>& song) {
+  if (!song) return;
+  Foundation::NSRunLoop::Main().InvokeAsync([this, song] { SkipSong(song); });
+}
+
+void PlayQueue::SkipSong(const std::shared_ptr<Song>& song) {
+  {
+    std::lock_guard command(commandMutex_);
+    if (!SameSong(song, AppState::CurrentSong())) {
+      Log("Play queue: cannot play ", song->ToString(), " (not the current song)");
+      return;
+    }
+  }
+  TellCannotPlay(*song);
+  bool goOn = false;
+  {
+    std::lock_guard lock(mutex_);
+    // Repeating the one song, or every song of the queue failing in turn,
+    // would go round for ever: the queue stops instead.
+    goOn = RepeatMode() != kRepeatOne && ++skippedInARow_ < QueueLengthLocked();
+  }
+  if (!goOn) {
+    Log("Play queue: cannot play ", song->ToString(), "; nothing playable follows");
+    StopSong(song);
+    return;
+  }
+  Log("Play queue: cannot play ", song->ToString(), "; going on with the next song");
+  Next();
+}
+
+void PlayQueue::TellCannotPlay(const Song& song) {
+  // One alert up says it: the songs after it may fail as well.
+  static std::weak_ptr<UIKit::UIAlertView> shown;
+  if (const auto up = shown.lock(); up && up->Visible()) return;
+  auto alert = std::make_shared<UIKit::UIAlertView>(std::string(PlaybackTexts::CannotPlayTitle),
+                                                    PlaybackTexts::CannotPlayMessage(song),
+                                                    std::string(PlaybackTexts::AlertButton));
+  shown = alert;
+  alert->Show();
 }
 
 // ---- The worker ----
@@ -585,6 +634,10 @@ int PlayQueue::QueuePosition() const {
 
 int PlayQueue::QueueLength() const {
   std::lock_guard lock(mutex_);
+  return QueueLengthLocked();
+}
+
+int PlayQueue::QueueLengthLocked() const {
   if (libraryMode_) return static_cast<int>(AppState::AllSongs().size());
   const auto current = AppState::CurrentSong();
   std::size_t length = pending_.size() + upNext_.size() + history_.size();

@@ -76,6 +76,7 @@ class PlayQueue {
   void SeekCurrentSong(float fraction);
   void ResumeCurrentStream(const std::shared_ptr<Song>& song, const std::shared_ptr<CachedAudioStream>& stream);
   void StopIfCurrent(const std::shared_ptr<Song>& song);
+  void SkipIfCurrent(const std::shared_ptr<Song>& song);
   void StartQueueWorker();
 
   std::shared_ptr<Song> NextSong() const;
@@ -131,11 +132,18 @@ class PlayQueue {
   // The main thread's halves of the download worker's calls.
   void TakeStream(const std::shared_ptr<Song>& song, const std::shared_ptr<CachedAudioStream>& stream);
   void StopSong(const std::shared_ptr<Song>& song);
+  // The current song cannot be played: the user is told and the queue goes
+  // on as at the song's end, unless that would only come back to it.
+  void SkipSong(const std::shared_ptr<Song>& song);
+  // One alert naming the song, none while an earlier one is still up.
+  static void TellCannotPlay(const Song& song);
 
   void RunWorker();
   // The worker's choice of the next song; mutex_ held.
   std::shared_ptr<Song> PrepareNextLocked();
   std::size_t PickIndexLocked(const SongList& list, const std::shared_ptr<Song>& current);
+  // QueueLength; mutex_ held.
+  int QueueLengthLocked() const;
   // Puts a prepared next song back where it came from; mutex_ held.
   void ReturnPreparedLocked();
 
@@ -151,6 +159,9 @@ class PlayQueue {
   bool libraryMode_ = false;
   bool workerBusy_ = false;
   bool workerRunning_ = false;
+  // Songs that could not be played one after the other since a song last
+  // started or a list was chosen.
+  int skippedInARow_ = 0;
   std::thread worker_;
 };
 

@@ -443,6 +443,9 @@ void StreamingPlayer::OnPropertyFound(AudioToolbox::AudioFileStreamPropertyID pr
   }
   const std::vector<std::byte> cookie = parser_->MagicCookie();
   queue->SetMagicCookie(cookie);
+  // Only a parser that began at the file's start has seen the frame that
+  // declares the encoder's delay and padding: the song plays without them.
+  if (const auto table = parser_->PacketTableInfo()) queue->SetPacketTableInfo(*table);
   {
     std::lock_guard lock(buffersMutex_);
     buffers_ = std::move(buffers);

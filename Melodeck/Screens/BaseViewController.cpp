@@ -8,6 +8,7 @@
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
+#include "Melodeck/Playback/OfflineManager.h"
 #include "Melodeck/Screens/LibraryScreenFactory.h"
 #include "Melodeck/Screens/NowPlayingButton.h"
 #include "Melodeck/Screens/OneButtonAlert.h"
@@ -37,7 +38,8 @@ std::atomic<bool> storedSignInRunning{false};
 std::atomic<bool> storedPasswordMissing{false};
 
 // The stored-account sign-in, on a pool thread: a client for the account's
-// cookie file unless one is there, then the sign-in exchange. A refused
+// cookie file unless one is there, then the sign-in exchange, then the
+// missing offline copies are queued. A refused
 // sign-in is also told to the user; any failure is logged and leaves the
 // client in place (it is not retried). The pool still runs queued items
 // while the app stops, which stops the main queue first: from then on this
@@ -72,6 +74,11 @@ void SignInWithStoredAccount(const std::weak_ptr<UIKit::UIResponder>& screen) {
       AppState::SetCurrentAccount(account);
     }
     account->SignIn(userName, password, {});
+    // Offline copies the last run did not finish are fetched now that the
+    // client can.
+    if (const auto downloads = std::dynamic_pointer_cast<OfflineManager>(AppState::Downloads())) {
+      downloads->QueueMissingOfflineCopies();
+    }
   } catch (const std::exception& error) {
     if (error.what() == ServiceTexts::SignInRefusedMessage) {
       Foundation::NSRunLoop::Main().InvokeAsync(

@@ -20,6 +20,27 @@ std::uint32_t AverageBitRate(std::uint64_t bytes, std::uint64_t frames, const Mp
   return bitsPerSecond >= 4.0e9L ? 0 : static_cast<std::uint32_t>(bitsPerSecond + 0.5L);
 }
 
+// Layer III decoders give out the synthesis filter bank's delay first: 528
+// frames, and the one more that libmpg123 counts in its gapless trimming.
+constexpr std::int64_t kDecoderDelayFrames = 529;
+
+// Which decoded frames are the audio, from what the information frame
+// declares; nothing when it declares too little or makes no sense.
+std::optional<AudioFilePacketTableInfo> PacketTableOf(const MpegVbrTag& tag, const MpegFrameHeader& header) {
+  if (header.Layer != 3 || !tag.Frames || !tag.EncoderDelay || !tag.EncoderPadding) return std::nullopt;
+  const std::int64_t decoded = std::int64_t(*tag.Frames) * header.SamplesPerFrame;
+  const std::int64_t first = *tag.EncoderDelay + kDecoderDelayFrames;
+  // The last frames of audio would need a frame after the last to come out:
+  // what the packets decode to ends the audio at the latest.
+  const std::int64_t end = std::min(decoded, decoded - *tag.EncoderPadding + kDecoderDelayFrames);
+  if (end <= first) return std::nullopt;
+  AudioFilePacketTableInfo table;
+  table.PrimingFrames = std::int32_t(first);
+  table.NumberValidFrames = end - first;
+  table.RemainderFrames = std::int32_t(decoded - end);
+  return table;
+}
+
 }  // namespace
 
 AudioFileStream::AudioFileStream(AudioFileTypeID fileType) {
@@ -151,6 +172,10 @@ void AudioFileStream::AcceptFrame(std::size_t at, const MpegFrameHeader& header)
           bitRate_.store(rate, std::memory_order_relaxed);
         }
       }
+      if (auto table = PacketTableOf(*tag, header)) {
+        std::lock_guard lock(formatMutex_);
+        packetTable_ = table;
+      }
       return;  // the information frame carries no audio
     }
   }
@@ -190,6 +215,7 @@ void AudioFileStream::AnnounceFormat(const MpegFrameHeader& header) {
   Notify(AudioFileStreamProperty::DataFormat);
   Notify(AudioFileStreamProperty::DataOffset);
   if (AudioDataByteCount()) Notify(AudioFileStreamProperty::AudioDataByteCount);
+  if (PacketTableInfo()) Notify(AudioFileStreamProperty::PacketTableInfo);
   if (BitRate() > 0) Notify(AudioFileStreamProperty::BitRate);
   ready_.store(true, std::memory_order_release);
   Notify(AudioFileStreamProperty::ReadyToProducePackets);
@@ -202,6 +228,11 @@ void AudioFileStream::Notify(AudioFileStreamPropertyID property) {
 AudioStreamBasicDescription AudioFileStream::DataFormat() const {
   std::lock_guard lock(formatMutex_);
   return format_;
+}
+
+std::optional<AudioFilePacketTableInfo> AudioFileStream::PacketTableInfo() const {
+  std::lock_guard lock(formatMutex_);
+  return packetTable_;
 }
 
 std::optional<std::uint64_t> AudioFileStream::AudioDataByteCount() const noexcept {

@@ -9,7 +9,9 @@
 // learns synchronously, inside ParseBytes():
 //   - property notifications, each at most once, in this order before the
 //     first packet: DataFormat, DataOffset, AudioDataByteCount (only when an
-//     information frame gave it), BitRate, ReadyToProducePackets;
+//     information frame gave it), PacketTableInfo (only when the
+//     information frame declared the encoder's delay and padding and the
+//     frame count), BitRate, ReadyToProducePackets;
 //   - packets: every complete audio frame, in batches, with descriptions.
 // Nothing it is fed can make it read out of bounds; data that is not MP3 is
 // skipped and never produces ReadyToProducePackets.
@@ -26,6 +28,7 @@
 #include <span>
 #include <vector>
 
+#include "Platform/AudioToolbox/AudioFilePacketTableInfo.h"
 #include "Platform/AudioToolbox/AudioStreamBasicDescription.h"
 #include "Platform/AudioToolbox/AudioStreamPacketDescription.h"
 #include "Platform/AudioToolbox/FourCharCode.h"
@@ -44,6 +47,7 @@ inline constexpr AudioFileStreamPropertyID MagicCookieData = FourCC("mgic");
 inline constexpr AudioFileStreamPropertyID BitRate = FourCC("brat");
 inline constexpr AudioFileStreamPropertyID AudioDataByteCount = FourCC("bcnt");
 inline constexpr AudioFileStreamPropertyID DataOffset = FourCC("doff");
+inline constexpr AudioFileStreamPropertyID PacketTableInfo = FourCC("pnfo");
 }  // namespace AudioFileStreamProperty
 
 class AudioFileStream {
@@ -83,6 +87,11 @@ class AudioFileStream {
   // Bytes of the audio packets this parser delivers for the whole stream
   // (the information frame's count less that frame); nothing when unknown.
   std::optional<std::uint64_t> AudioDataByteCount() const noexcept;
+  // Which decoded frames are the audio: the encoder's delay and padding
+  // that the information frame declares, with the decoder's own delay of
+  // 529 frames, as libmpg123's gapless decoding trims them. Nothing when
+  // the stream declares none (or the parser began after its first frame).
+  std::optional<AudioFilePacketTableInfo> PacketTableInfo() const;
   // Offset of the first audio packet from the first byte fed; -1 until known.
   std::int64_t DataOffset() const noexcept { return dataOffset_.load(std::memory_order_relaxed); }
   bool IsReadyToProducePackets() const noexcept { return ready_.load(std::memory_order_acquire); }
@@ -124,6 +133,7 @@ class AudioFileStream {
 
   mutable std::mutex formatMutex_;
   AudioStreamBasicDescription format_;  // guarded by formatMutex_
+  std::optional<AudioFilePacketTableInfo> packetTable_;  // guarded by formatMutex_
   std::atomic<std::uint32_t> bitRate_{0};
   std::atomic<std::int64_t> audioDataByteCount_{-1};
   std::atomic<std::int64_t> dataOffset_{-1};

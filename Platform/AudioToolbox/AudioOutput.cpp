@@ -172,7 +172,11 @@ std::size_t AudioOutput::UnplayedFrames(const PlaybackStream& stream) const {
 
 std::vector<AudioQueueLevelMeterState> AudioOutput::Levels(const PlaybackStream& stream) const {
   std::lock_guard lock(mutex_);
-  return stream.Meter.Levels();
+  std::vector<AudioQueueLevelMeterState> levels = stream.Meter.Levels();
+  // Nothing of the stream is heard (paused, stopped, played out or waiting
+  // for input): what the meter hears is silence, not the last frames played.
+  if (!stream.Playing || stream.Frames == 0) std::fill(levels.begin(), levels.end(), AudioQueueLevelMeterState{});
+  return levels;
 }
 
 PlaybackStream* AudioOutput::ActiveLocked() {

@@ -87,6 +87,9 @@ class AudioOutput {
   std::uint64_t PlayedFrames(const PlaybackStream& stream) const;
   // Frames written and not yet played.
   std::size_t UnplayedFrames(const PlaybackStream& stream) const;
+  // The levels of the last ~100 ms heard, one record per metered channel;
+  // zeros while nothing of the stream plays (paused, stopped, played out,
+  // waiting for input).
   std::vector<AudioQueueLevelMeterState> Levels(const PlaybackStream& stream) const;
 
   // --- The sink side. ---

@@ -16,6 +16,17 @@ std::optional<std::uint32_t> ReadBE32(std::span<const std::uint8_t> frame, std::
          (std::uint32_t(frame[at + 2]) << 8) | std::uint32_t(frame[at + 3]);
 }
 
+// Where the encoder's delay and padding lie from the start of its version
+// text: text (9), revision and method (1), lowpass (1), peak (4), two gains
+// (2 + 2), flags (1), bit rate (1); then 12 bits each.
+constexpr std::size_t kVersionBytes = 9;
+constexpr std::size_t kDelayAndPaddingAt = 21;
+
+bool IsEncoderExtension(std::span<const std::uint8_t> frame, std::size_t at) noexcept {
+  if (at + kVersionBytes > frame.size()) return false;
+  return HasMagic(frame, at, "LAME") || HasMagic(frame, at, "Lavc") || HasMagic(frame, at, "Lavf");
+}
+
 }  // namespace
 
 std::optional<MpegVbrTag> MpegVbrTag::Find(std::span<const std::uint8_t> frame,
@@ -35,7 +46,17 @@ std::optional<MpegVbrTag> MpegVbrTag::Find(std::span<const std::uint8_t> frame,
       tag.Frames = ReadBE32(frame, field);
       field += 4;
     }
-    if (*flags & 2) tag.Bytes = ReadBE32(frame, field);
+    if (*flags & 2) {
+      tag.Bytes = ReadBE32(frame, field);
+      field += 4;
+    }
+    if (*flags & 4) field += 100;  // the seek table
+    if (*flags & 8) field += 4;    // the quality indicator
+    if (IsEncoderExtension(frame, field) && field + kDelayAndPaddingAt + 3 <= frame.size()) {
+      const std::uint8_t* bits = frame.data() + field + kDelayAndPaddingAt;
+      tag.EncoderDelay = std::uint16_t((bits[0] << 4) | (bits[1] >> 4));
+      tag.EncoderPadding = std::uint16_t(((bits[1] & 0x0F) << 8) | bits[2]);
+    }
     return tag;
   }
 

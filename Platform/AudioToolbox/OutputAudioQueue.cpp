@@ -219,11 +219,34 @@ void OutputAudioQueue::Run() {
   }
 }
 
+void OutputAudioQueue::SetPacketTableInfo(const AudioFilePacketTableInfo& table) {
+  // The decoder resamples to the output's rate, so the frames are counted there.
+  const auto atOutputRate = [this](std::int64_t frames) {
+    const long double scaled = static_cast<long double>(std::max<std::int64_t>(frames, 0)) * AudioOutput::SampleRate /
+                               (format_.SampleRate > 0 ? format_.SampleRate : AudioOutput::SampleRate);
+    return static_cast<std::uint64_t>(scaled + 0.5L);
+  };
+  const std::uint64_t first = atOutputRate(table.PrimingFrames);
+  playedFrom_.store(first);
+  playedUntil_.store(first + atOutputRate(table.NumberValidFrames));
+}
+
 bool OutputAudioQueue::Decode(const Entry& entry) {
   // Each decoded frame goes from the library's buffer straight into the
   // output's ring: one copy, made while the frame is still in this core's
   // cache. The output wakes its sink only once half its ring is filled.
-  const auto write = [this](std::span<const float> stereo) { return output_.Write(*stream_, stereo); };
+  // Frames outside the played ones are dropped here.
+  const std::uint64_t from = playedFrom_.load();
+  const std::uint64_t until = playedUntil_.load();
+  const auto write = [this, from, until](std::span<const float> stereo) {
+    const std::uint64_t start = decodedFrames_;
+    decodedFrames_ += stereo.size() / 2;
+    const std::uint64_t keepFrom = std::clamp(from, start, decodedFrames_);
+    const std::uint64_t keepUntil = std::clamp(until, keepFrom, decodedFrames_);
+    if (keepUntil == keepFrom) return true;
+    return output_.Write(*stream_, stereo.subspan(std::size_t(keepFrom - start) * 2,
+                                                  std::size_t(keepUntil - keepFrom) * 2));
+  };
   const std::span<const std::byte> data(entry.Buffer->AudioData, entry.Buffer->AudioDataByteSize);
   if (entry.Packets.empty()) return decoder_.Decode(data, write);
   for (const auto& packet : entry.Packets) {

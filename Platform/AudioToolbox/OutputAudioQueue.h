@@ -33,6 +33,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Platform/AudioToolbox/AudioFilePacketTableInfo.h"
 #include "Platform/AudioToolbox/AudioOutput.h"
 #include "Platform/AudioToolbox/AudioQueueBuffer.h"
 #include "Platform/AudioToolbox/AudioQueueLevelMeterState.h"
@@ -103,6 +104,15 @@ class OutputAudioQueue {
   void SetVolume(float volume);
   float Volume() const noexcept { return volume_.load(); }
 
+  // The stream this queue plays starts at its file's start, and `table`
+  // says which of the frames it decodes to are the audio: the priming
+  // frames are not played, nor any after the valid ones, so the song is
+  // heard without the encoder's and the decoder's silence around it.
+  // Counted in decoded frames from the first buffer on (at the output's
+  // rate when the format's differs). Before the first EnqueueBuffer; without
+  // it every decoded frame plays.
+  void SetPacketTableInfo(const AudioFilePacketTableInfo& table);
+
   // MPEG needs no decoder configuration: accepted and not used.
   void SetMagicCookie(std::span<const std::byte> cookie) noexcept { (void)cookie; }
 
@@ -124,6 +134,11 @@ class OutputAudioQueue {
   AudioOutput& output_;
   const std::shared_ptr<PlaybackStream> stream_;
   Mpg123Decoder decoder_;  // used on the queue's thread only
+  // The decoded frames that are played, [first, end), at the output's rate;
+  // set before the first buffer, read on the queue's thread.
+  std::atomic<std::uint64_t> playedFrom_{0};
+  std::atomic<std::uint64_t> playedUntil_{UINT64_MAX};
+  std::uint64_t decodedFrames_ = 0;  // queue's thread only
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;     // the queue's thread waits for work here

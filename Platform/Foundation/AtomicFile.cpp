@@ -56,28 +56,58 @@ void SyncFolder(const fs::path& folder) {
   close(fd);
 }
 
-}  // namespace
+// Writes everything to `fd` or throws for `what`.
+void WriteAll(int fd, std::string_view bytes, const fs::path& what) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno("cannot write", what);
+    }
+    written += static_cast<std::size_t>(n);
+  }
+}
 
-void AtomicFile::Write(const fs::path& file, std::string_view contents, mode_t mode) {
+// Makes a temporary file beside `file` with `mode`, lets `fill` write it,
+// flushes it and renames it over `file`; the temporary goes on any failure.
+template <typename Fill>
+void ReplaceWith(const fs::path& file, mode_t mode, const Fill& fill) {
   std::string pattern = file.string() + ".tmp-XXXXXX";
   const int fd = mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) ThrowErrno("cannot create a temporary file for", file);
   TemporaryFile temporary(fd, pattern);
   if (fchmod(fd, mode) != 0) ThrowErrno("cannot set the mode of", temporary.Path());
-  std::size_t written = 0;
-  while (written < contents.size()) {
-    const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowErrno("cannot write", temporary.Path());
-    }
-    written += static_cast<std::size_t>(n);
-  }
+  fill(fd, temporary.Path());
   if (fsync(fd) != 0) ThrowErrno("cannot flush", temporary.Path());
   if (close(temporary.ReleaseFd()) != 0) ThrowErrno("cannot close", temporary.Path());
   if (rename(temporary.Path().c_str(), file.c_str()) != 0) ThrowErrno("cannot replace", file);
   temporary.Keep();
   SyncFolder(file.parent_path());
+}
+
+}  // namespace
+
+void AtomicFile::Write(const fs::path& file, std::string_view contents, mode_t mode) {
+  ReplaceWith(file, mode, [&](int fd, const fs::path& temporary) { WriteAll(fd, contents, temporary); });
+}
+
+void AtomicFile::Copy(const fs::path& source, const fs::path& file, mode_t mode) {
+  const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) ThrowErrno("cannot open", source);
+  TemporaryFile input(in, {});
+  ReplaceWith(file, mode, [&](int fd, const fs::path& temporary) {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(in, buffer, sizeof buffer);
+      if (n == 0) return;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        ThrowErrno("cannot read", source);
+      }
+      WriteAll(fd, std::string_view(buffer, static_cast<std::size_t>(n)), temporary);
+    }
+  });
 }
 
 std::optional<std::string> AtomicFile::Read(const fs::path& file) {

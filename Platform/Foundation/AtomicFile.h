@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and crash-safe whole-file writes for the small stores
-// (user defaults, credentials): a reader sees the old file or the new one,
+// (user defaults, credentials) and for files put in place whole (offline
+// copies): a reader sees the old file or the new one,
 // never a mix, even across a power cut.
 
 #include <sys/types.h>
@@ -20,6 +21,8 @@ class AtomicFile {
   // and no temporary is left. Once it is replaced, a folder that cannot be
   // flushed is logged, not thrown.
   static void Write(const std::filesystem::path& file, std::string_view contents, mode_t mode);
+  // As Write, with the bytes of the file `source` (read as it is now).
+  static void Copy(const std::filesystem::path& source, const std::filesystem::path& file, mode_t mode);
 
   // The whole file; nullopt when it does not exist. Throws std::system_error
   // when it exists but cannot be read, and at once (without waiting or

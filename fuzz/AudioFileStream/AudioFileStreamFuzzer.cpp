@@ -1,6 +1,9 @@
 // Feeds arbitrary bytes to the MP3 stream parser in arbitrary splits, with
 // discontinuities, and checks that every packet it reports lies inside the
-// batch it came with.
+// batch it came with, and that a packet table read from an information
+// frame's encoder extension (delay and padding) comes before the packets and
+// adds up: the decoder's delay at least before the audio, some audio, and
+// nothing negative.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   AudioFileStream stream;
   bool ready = false;
   stream.SetPropertyFoundHandler([&](AudioFileStreamPropertyID property) {
+    if (property == AudioFileStreamProperty::PacketTableInfo) {
+      const auto table = stream.PacketTableInfo();
+      if (ready || !table || table->PrimingFrames < 529 || table->NumberValidFrames <= 0 || table->RemainderFrames < 0) {
+        std::abort();
+      }
+    }
     if (property == AudioFileStreamProperty::ReadyToProducePackets) {
       if (ready || stream.DataFormat().SampleRate <= 0) std::abort();
       ready = true;
@@ -38,5 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)stream.BitRate();
   (void)stream.AudioDataByteCount();
   (void)stream.DataOffset();
+  (void)stream.PacketTableInfo();
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "tests/support/Pcm.h"
 
+#include <mpg123.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +25,29 @@ std::vector<float> DecodeMp3Directly(const std::vector<std::byte>& mp3) {
       return true;
     });
   }
+  return pcm;
+}
+
+std::vector<float> DecodeMp3Gapless(const std::vector<std::byte>& mp3) {
+  mpg123_handle* handle = mpg123_new(nullptr, nullptr);
+  if (!handle) throw std::runtime_error("libmpg123: no decoder handle");
+  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET | MPG123_FORCE_STEREO, 0);
+  mpg123_format_none(handle);
+  mpg123_format(handle, AudioToolbox::AudioOutput::SampleRate, MPG123_STEREO, MPG123_ENC_FLOAT_32);
+  mpg123_open_feed(handle);
+  std::vector<float> pcm;
+  std::vector<unsigned char> out(1 << 16);
+  std::size_t done = 0;
+  int status = mpg123_decode(handle, reinterpret_cast<const unsigned char*>(mp3.data()), mp3.size(), out.data(),
+                             out.size(), &done);
+  while (true) {
+    const auto* samples = reinterpret_cast<const float*>(out.data());
+    pcm.insert(pcm.end(), samples, samples + done / sizeof(float));
+    if (status != MPG123_OK && status != MPG123_NEW_FORMAT) break;
+    status = mpg123_decode(handle, nullptr, 0, out.data(), out.size(), &done);
+  }
+  mpg123_delete(handle);
+  if (pcm.empty()) throw std::runtime_error("no audio in the MP3");
   return pcm;
 }
 

@@ -85,6 +85,7 @@ class FakeOutputQueue final : public Melodeck::OutputQueue {
   void SetVolume(float volume) override;
   float Volume() const override;
   void SetMagicCookie(std::span<const std::byte>) override {}
+  void SetPacketTableInfo(const AudioToolbox::AudioFilePacketTableInfo&) override {}
 
  private:
   std::shared_ptr<FakeQueueRecord> record_;

@@ -280,7 +280,7 @@ TEST_F(OfflineManagerQueueTest, AStreamThePlayerDisposedIsNotHandedToItsNextRequ
                                   manager.PlayNow(handed);
                                 }
                               },
-                              [](const std::shared_ptr<Song>&) {}});
+                              [](const std::shared_ptr<Song>&) {}, {}});
   manager.PlayNow(song);
   ASSERT_TRUE(MelodeckTest::Eventually([&] { return !manager.WorkerRunning(); }));
   std::lock_guard lock(mutex);
@@ -314,9 +314,10 @@ TEST_F(OfflineManagerQueueTest, AFinishedDownloadThatIsNotMp3AudioIsNotKept) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> stopped;
+    std::vector<std::string> skipped;
     AppState::SetPlaybackHooks({[](const std::shared_ptr<Song>&, const std::shared_ptr<Melodeck::CachedAudioStream>&) {},
-                                [&](const std::shared_ptr<Song>& song) { stopped.push_back(song->Id); }});
+                                {},
+                                [&](const std::shared_ptr<Song>& song) { skipped.push_back(song->Id); }});
     OfflineManager manager(std::make_shared<UnannouncedSongSource>(c.reply));
     const auto song = MakeSong(c.name);
     song->Title = c.name;
@@ -324,7 +325,7 @@ TEST_F(OfflineManagerQueueTest, AFinishedDownloadThatIsNotMp3AudioIsNotKept) {
     ASSERT_TRUE(MelodeckTest::Eventually([&] { return !manager.WorkerRunning(); }));
     EXPECT_EQ(song->IsCached, c.kept);
     EXPECT_EQ(std::filesystem::exists(Melodeck::SongFilePath(AppState::CacheFolder(), *song)), c.kept);
-    EXPECT_EQ(stopped.empty(), c.kept);
+    EXPECT_EQ(skipped.empty(), c.kept);
     EXPECT_EQ(log_.Contains(song->Title + " is not MP3 audio"), !c.kept);
     EXPECT_EQ(manager.QueueCount(), 0u);
   }

@@ -47,6 +47,7 @@ struct PlaybackRecord {
   std::vector<std::string> resumed;  // song ids
   std::vector<std::int64_t> resumedAtBytes;
   std::vector<std::string> stopped;
+  std::vector<std::string> skipped;  // could not be played
 };
 
 class OfflineManagerTest : public ::testing::Test {
@@ -80,6 +81,10 @@ class OfflineManagerTest : public ::testing::Test {
         [this](const std::shared_ptr<Song>& song) {
           std::lock_guard lock(record_.mutex);
           record_.stopped.push_back(song->Id);
+        },
+        [this](const std::shared_ptr<Song>& song) {
+          std::lock_guard lock(record_.mutex);
+          record_.skipped.push_back(song->Id);
         }});
     const auto library = service_->Library();
     for (const auto& entry : library["songs"]) {
@@ -228,7 +233,7 @@ TEST_F(OfflineManagerTest, ASongLongerThanTheCapIsNotWritten) {
   EXPECT_EQ(manager_->QueueCount(), 0u);
   std::lock_guard lock(record_.mutex);
   EXPECT_TRUE(record_.resumed.empty());
-  EXPECT_EQ(record_.stopped, std::vector<std::string>{song->Id});
+  EXPECT_EQ(record_.skipped, std::vector<std::string>{song->Id});
 }
 
 TEST_F(OfflineManagerTest, PlayNowPreemptsWithinAChunkAndKeepsThePartialFile) {
@@ -407,7 +412,7 @@ TEST_F(OfflineManagerTest, ADisposedStreamEndsItsDownloadWithoutAnotherRequest) 
   AppState::SetPlaybackHooks({[](const std::shared_ptr<Song>&, const std::shared_ptr<Melodeck::CachedAudioStream>& stream) {
                                 stream->Dispose();
                               },
-                              [](const std::shared_ptr<Song>&) {}});
+                              [](const std::shared_ptr<Song>&) {}, {}});
   const auto& song = songs_.at(1);
   manager_->PlayNow(song);
   ASSERT_TRUE(WaitIdle());
@@ -435,7 +440,7 @@ TEST_F(OfflineManagerTest, PlayingTheDownloadingSongAgainHandsOverANewStream) {
                                   manager_->PlayNow(handed);
                                 }
                               },
-                              [](const std::shared_ptr<Song>&) {}});
+                              [](const std::shared_ptr<Song>&) {}, {}});
   manager_->PlayNow(song);
   ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(handOvers, 2) << "the second request got no stream";
@@ -465,7 +470,7 @@ TEST_F(OfflineManagerTest, ASuspendedDownloadGoesOnInThePlayersStream) {
                                   std::lock_guard lock(mutex);
                                   handed.push_back(stream);
                                 },
-                                [](const std::shared_ptr<Song>&) {}});
+                                [](const std::shared_ptr<Song>&) {}, {}});
     const auto handedCount = [&] {
       std::lock_guard lock(mutex);
       return handed.size();
@@ -527,7 +532,7 @@ TEST_F(OfflineManagerTest, UnreachableHostPausesAfterEachOfFiveAttemptsThenGoesO
   EXPECT_FALSE(failing->IsCached);
   EXPECT_EQ(manager_->QueueCount(), 0u);
   std::lock_guard lock(record_.mutex);
-  EXPECT_EQ(record_.stopped, std::vector<std::string>{failing->Id});
+  EXPECT_EQ(record_.skipped, std::vector<std::string>{failing->Id});
 }
 
 TEST_F(OfflineManagerTest, RefusedStreamStopsTheWorkerAndKeepsTheSongQueued) {
@@ -642,7 +647,7 @@ TEST_F(OfflineManagerTest, AnErrorPageSentAsTheSongIsNotKeptOffline) {
   EXPECT_FALSE(Melodeck::LibraryDatabase::Instance()->GetByKey<Song>(song->Id)->IsDownloaded);
   EXPECT_TRUE(log_.Contains("is not MP3 audio"));
   std::lock_guard lock(record_.mutex);
-  EXPECT_EQ(record_.stopped, std::vector<std::string>{song->Id});
+  EXPECT_EQ(record_.skipped, std::vector<std::string>{song->Id});
 }
 
 TEST_F(OfflineManagerTest, StreamAddressQueryIsNotLogged) {

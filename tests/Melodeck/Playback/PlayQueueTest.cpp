@@ -507,14 +507,18 @@ TEST_F(PlayQueueTest, InstalledHooksTakeTheDownloadWorkersCallsInstead) {
   SettleQueue();
   int resumed = 0;
   int stopped = 0;
-  AppState::SetPlaybackHooks({[&](const auto&, const auto&) { ++resumed; }, [&](const auto&) { ++stopped; }});
+  int skipped = 0;
+  AppState::SetPlaybackHooks(
+      {[&](const auto&, const auto&) { ++resumed; }, [&](const auto&) { ++stopped; }, [&](const auto&) { ++skipped; }});
   auto stream = std::make_shared<Melodeck::CachedAudioStream>(
       Melodeck::SongFilePath(AppState::CacheFolder(), *Fresh("a")), "a");
   AppState::ResumeCurrentStream(Fresh("a"), stream);
   AppState::StopIfCurrent(Fresh("a"));
+  AppState::SkipIfCurrent(Fresh("a"));
   MelodeckTest::PumpUntilIdle();
   EXPECT_EQ(resumed, 1);
   EXPECT_EQ(stopped, 1);
+  EXPECT_EQ(skipped, 1);
   EXPECT_TRUE(journal_->Calls("stream").empty()) << "the play queue did not see them";
   EXPECT_TRUE(journal_->Calls("state").empty());
 }

@@ -1,12 +1,14 @@
 // The whole playback path: a song pushed slowly into its cache stream in
 // 1000-byte blocks, read by the player, parsed, queued and decoded by the
 // platform queue into a WAV sink, must come out as the same PCM as decoding
-// the whole file at once; after a seek hand-over, as decoding the file from
-// the seek point.
+// the whole file at once, gaplessly; after a seek hand-over, as decoding the
+// file from the seek point.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <string>
 #include <thread>
 
 #include "Melodeck/Playback/CachedAudioStream.h"
@@ -102,22 +104,47 @@ TEST(ReadFloatWav, AnEmptyDataChunkGivesNoSamples) {
   EXPECT_TRUE(MelodeckTest::ReadFloatWav(wav).empty());
 }
 
-TEST_F(StreamingPlayerPcmTest, SlowDownloadPlaysEveryPacketOnce) {
-  const auto mp3 = MelodeckTest::EncodeToneMp3(kTone);
-  const auto expected = MelodeckTest::DecodeMp3Directly(mp3);
-  const auto wav = root_.Path() / "played.wav";
-  {
-    RecordedPlayer recorded(root_.Path() / "a", wav, clock_);
-    auto stream = std::make_shared<CachedAudioStream>(root_.Path() / "tone.mp3", song_->ToString());
-    std::jthread download([&] {
-      PushSlowly(*stream, mp3, 0, mp3.size(), [&] { recorded.player->PlayStream(stream, song_, 0); });
-      stream->MarkComplete();
-    });
-    PlayUntil([&] { return recorded.PlayedOut(expected.size() / 2); });
+// A song comes out exactly as libmpg123 decodes it gaplessly: without the
+// encoder's delay and padding its information frame declares (and the
+// decoder's delay), so a LAME file starts 576 + 529 frames into its direct
+// decode and stops before its end; a file without that frame plays every
+// frame it decodes to.
+TEST_F(StreamingPlayerPcmTest, SlowDownloadPlaysExactlyTheSamplesTheFileDeclares) {
+  constexpr std::size_t kLameStart = 576 + 529;
+  const struct {
+    const char* name;
+    MelodeckTest::ToneSpec tone;
+    bool declared;  // the file declares its delay and padding
+  } cases[] = {
+      {"CBR with an Info frame", kTone, true},
+      {"VBR with a Xing frame", {.Seconds = 4.0, .Frequency = 330.0, .Vbr = true}, true},
+      {"mono without an information frame", {.Channels = 1, .Seconds = 4.0, .InfoFrame = false}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto mp3 = MelodeckTest::EncodeToneMp3(c.tone);
+    const auto direct = MelodeckTest::DecodeMp3Directly(mp3);
+    const auto expected = c.declared ? MelodeckTest::DecodeMp3Gapless(mp3) : direct;
+    const auto wav = root_.Path() / (std::string(c.name) + ".wav");
+    {
+      RecordedPlayer recorded(root_.Path() / c.name, wav, clock_);
+      auto stream = std::make_shared<CachedAudioStream>(root_.Path() / (std::string(c.name) + ".mp3"), song_->ToString());
+      std::jthread download([&] {
+        PushSlowly(*stream, mp3, 0, mp3.size(), [&] { recorded.player->PlayStream(stream, song_, 0); });
+        stream->MarkComplete();
+      });
+      PlayUntil([&] { return recorded.PlayedOut(expected.size() / 2); });
+    }
+    const auto played = MelodeckTest::ReadFloatWav(wav);
+    ASSERT_EQ(played.size(), expected.size());
+    EXPECT_TRUE(played == expected) << "the played PCM differs from the reference decode";
+    if (c.declared) {
+      const std::size_t start = kLameStart * AudioToolbox::AudioOutput::Channels;
+      ASSERT_LT(start + played.size(), direct.size()) << "the padding at the end is left out";
+      EXPECT_TRUE(std::equal(played.begin(), played.end(), direct.begin() + std::ptrdiff_t(start)))
+          << "the direct decode from the encoder's and the decoder's delay on";
+    }
   }
-  const auto played = MelodeckTest::ReadFloatWav(wav);
-  ASSERT_EQ(played.size(), expected.size());
-  EXPECT_TRUE(played == expected) << "the played PCM differs from a direct decode";
 }
 
 TEST_F(StreamingPlayerPcmTest, SeekHandOverLosesNothingAfterTheSeekPoint) {
@@ -180,6 +207,8 @@ TEST_F(StreamingPlayerPcmTest, FlushAndDisposePlaysTheQueuedTailSampleExact) {
     ASSERT_GT(recorded.player->ParsedBytes(), 2 * StreamingPlayer::BufferSize);
     ASSERT_LT(recorded.player->ParsedBytes(), 3 * StreamingPlayer::BufferSize);
     expected.resize(queuedPackets * kFramesPerPacket * AudioToolbox::AudioOutput::Channels);
+    // The file declares its encoder's delay: that and the decoder's are not played.
+    expected.erase(expected.begin(), expected.begin() + (576 + 529) * AudioToolbox::AudioOutput::Channels);
     std::atomic<bool> flushed{false};
     std::jthread flush([&] {
       recorded.player->FlushAndDispose();
@@ -199,7 +228,7 @@ TEST_F(StreamingPlayerPcmTest, FlushAndDisposePlaysTheQueuedTailSampleExact) {
 // end off this one.
 TEST_F(StreamingPlayerPcmTest, PlayedOutWaitsUntilTheLastFramesAreHeard) {
   const auto mp3 = MelodeckTest::EncodeToneMp3({.Seconds = 3.0, .Frequency = 440.0, .BitRateKbps = 128});
-  const std::size_t frames = MelodeckTest::DecodeMp3Directly(mp3).size() / 2;
+  const std::size_t frames = MelodeckTest::DecodeMp3Gapless(mp3).size() / 2;
   RecordedPlayer recorded(root_.Path() / "a", root_.Path() / "played.wav", clock_);
   auto stream = std::make_shared<CachedAudioStream>(root_.Path() / "tone.mp3", song_->ToString());
   stream->Push(mp3);

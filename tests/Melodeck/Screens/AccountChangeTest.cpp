@@ -395,7 +395,8 @@ TEST_F(AccountChangeTest, AStopReleasingTheNewClientAsTheChangeCommitsLeavesItTo
                               [&](const std::shared_ptr<Song>&) {
                                 if (inHook.exchange(true)) return;
                                 MelodeckTest::Eventually([&] { return released.load(); });
-                              }});
+                              },
+                              {}});
   // Held, so that the song is asked for while the change has the queue
   // suspended.
   const int heldSignIn = service.AddFault("stall:on=signin-page");

@@ -26,6 +26,10 @@
 #include "Melodeck/Core/Model/SongFilePath.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Core/AppSettings.h"
+#include "Melodeck/Core/ServiceAddress.h"
+#include "Melodeck/Playback/InstallDownloadQueue.h"
+#include "Melodeck/Playback/OfflineManager.h"
 #include "Melodeck/Screens/AlbumViewController.h"
 #include "Melodeck/Screens/ArtistDialogViewController.h"
 #include "Melodeck/Screens/GenreViewController.h"
@@ -41,7 +45,9 @@
 #include "Platform/UIKit/UILabel.h"
 #include "tests/Melodeck/Screens/FiveTabs.h"
 #include "tests/Melodeck/Screens/ListScreenFixture.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/RowAccessory.h"
+#include "tests/support/SignedInClient.h"
 
 namespace Melodeck {
 namespace {
@@ -490,6 +496,141 @@ TEST_F(OfflineSwitchTest, ADownloadedSongSwitchedOffLosesItsCopyAndTurnsDarkGrey
   EXPECT_EQ(InMemory()["s1"], (Flags{false, false}));
   EXPECT_FALSE(FileThere("s1"));
   EXPECT_TRUE(downloads_->Enqueued().empty());
+}
+
+// --- Offline copies through the real download queue --------------------------------
+
+// The switches over the program's download queue, fetching from the service.
+class OfflineCopyTest : public ListScreenActionsTest {
+ protected:
+  void SetUp() override {
+    ListScreenActionsTest::SetUp();
+    // Nothing of an earlier test's downloads.
+    for (const auto& folder : {AppState::OfflineFolder(), AppState::CacheFolder()}) {
+      for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(entry.path());
+    }
+    // Songs are fetched with the session's cookie: a client that went through
+    // the sign-in exchange.
+    ServiceAddress::SetBaseUrl(Service().BaseUrl());
+    AppState::SetCurrentAccount(MelodeckTest::SignInClient(Service()));
+    offline_ = InstallDownloadQueue();
+  }
+  void TearDown() override {
+    WaitForDownloads();
+    offline_.reset();  // joins its worker
+    AppSettings::SetPassword(std::nullopt);
+    ServiceAddress::SetBaseUrl(std::nullopt);
+    ListScreenActionsTest::TearDown();
+  }
+
+  // The queue is empty and its worker has ended.
+  void WaitForDownloads() const {
+    EXPECT_TRUE(PumpUntil([&] { return offline_->QueueCount() == 0 && !offline_->WorkerRunning(); }, 30s));
+  }
+  static std::shared_ptr<Song> LibrarySong(const std::string& id) {
+    for (const auto& song : AppState::AllSongs()) {
+      if (song->Id == id) return song;
+    }
+    return nullptr;
+  }
+  std::size_t MediaRequests() {
+    const auto log = Service().RequestLog();
+    return std::count_if(log.begin(), log.end(), [](const auto& request) { return request.Path.starts_with("/media/"); });
+  }
+  std::vector<std::byte> ServedBytes(const std::string& id) { return MelodeckTest::ReadFileBytes(Service().SongFile(id)); }
+  static std::filesystem::path OfflineFile(const Song& song) { return SongFilePath(AppState::OfflineFolder(), song); }
+  static bool DownloadedInDatabase(const std::string& id) {
+    return LibraryDatabase::Instance()->ExecuteScalar<std::int64_t>(
+               "SELECT \"IsDownloaded\" FROM \"Song\" WHERE \"Id\" = ?", id) == 1;
+  }
+  // s7 downloaded in this run, as the play queue fetches the song after the
+  // one playing: its whole cache file is on disk.
+  void DownloadZebraCrossing() {
+    const auto song = LibrarySong("s7");
+    offline_->Enqueue(song, 0);
+    WaitForDownloads();
+    ASSERT_TRUE(song->IsCached);
+  }
+
+  std::shared_ptr<OfflineManager> offline_;
+};
+
+TEST_F(OfflineCopyTest, ASongDownloadedInThisRunSwitchedOfflineIsCopiedFromItsCacheFile) {
+  DownloadZebraCrossing();
+  const auto song = LibrarySong("s7");
+  auto screen = ShowTab(4);
+  ToggleOffline(*screen, "Zebra Crossing");
+  WaitForDownloads();
+  EXPECT_TRUE(song->IsDownloaded);
+  EXPECT_TRUE(DownloadedInDatabase("s7"));
+  EXPECT_EQ(MelodeckTest::ReadFileBytes(OfflineFile(*song)), ServedBytes("s7"));
+  EXPECT_FALSE(std::filesystem::exists(SongFilePath(AppState::CacheFolder(), *song))) << "moved, not kept twice";
+  EXPECT_EQ(MediaRequests(), 1u) << "copied from the cache file, not downloaded again";
+}
+
+// The last run marked s6 and s7 available offline and ended before their
+// copies were made (s7's copy has gone since); s1's copy is there. The
+// stored account's sign-in at start fetches the two missing ones only.
+TEST_F(OfflineCopyTest, SongsMarkedOfflineWithoutACopyAreFetchedAtTheNextStart) {
+  std::filesystem::create_directories(AppState::OfflineFolder());
+  std::ofstream(OfflineFile(*LibrarySong("s1"))) << "kept";
+  LibraryDatabase::Instance()->Execute(
+      "UPDATE \"Song\" SET \"AvailableOffline\" = (\"Id\" IN ('s1', 's6', 's7')), \"IsDownloaded\" = (\"Id\" IN ('s1', "
+      "'s7'))");
+  AppState::RebuildCaches(true);
+  AppState::SetCurrentAccount(nullptr);
+  AppSettings::SetUserName(Service().Account());
+  AppSettings::SetPassword(Service().Password());
+  const std::size_t before = MediaRequests();
+  auto screen = ShowTab(4);
+  ASSERT_TRUE(PumpUntil([] { return AppState::CurrentAccount() && AppState::CurrentAccount()->IsSignedIn(); }, 20s));
+  ASSERT_TRUE(PumpUntil([&] { return MediaRequests() == before + 2 && !offline_->WorkerRunning(); }, 30s));
+  for (const std::string id : {"s6", "s7"}) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(LibrarySong(id)->IsDownloaded);
+    EXPECT_TRUE(DownloadedInDatabase(id));
+    EXPECT_EQ(MelodeckTest::ReadFileBytes(OfflineFile(*LibrarySong(id))), ServedBytes(id));
+  }
+  std::ifstream kept(OfflineFile(*LibrarySong("s1")));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+}
+
+// A crash between the copy and the row's update left a file at the offline
+// name. One with the song's bytes is the copy: it stays as it is. Any other
+// is replaced whole, so a reader of the old file still reads it to its end.
+TEST_F(OfflineCopyTest, ALeftoverOfflineFileIsKeptWhenWholeAndReplacedWholeOtherwise) {
+  auto song = LibrarySong("s7");
+  const auto served = ServedBytes("s7");
+  ASSERT_GT(served.size(), 1000u);
+  const auto Leave = [&](std::span<const std::byte> bytes) {
+    std::filesystem::create_directories(AppState::OfflineFolder());
+    std::ofstream(OfflineFile(*song), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  };
+  const auto SwitchOn = [&] {
+    auto screen = ShowTab(4);
+    ToggleOffline(*screen, "Zebra Crossing");
+    WaitForDownloads();
+    EXPECT_TRUE(song->IsDownloaded);
+    EXPECT_TRUE(DownloadedInDatabase("s7"));
+  };
+
+  Leave(served);
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+  std::filesystem::last_write_time(OfflineFile(*song), old);
+  SwitchOn();
+  EXPECT_EQ(std::filesystem::last_write_time(OfflineFile(*song)), old) << "the whole copy stays as it is";
+  EXPECT_EQ(MelodeckTest::ReadFileBytes(OfflineFile(*song)), served);
+
+  Fresh(false);
+  if (HasFatalFailure()) return;
+  song = LibrarySong("s7");
+  Leave(std::span(served).first(served.size() / 2));
+  std::ifstream reader(OfflineFile(*song), std::ios::binary);
+  SwitchOn();
+  EXPECT_EQ(MelodeckTest::ReadFileBytes(OfflineFile(*song)), served);
+  const std::string read(std::istreambuf_iterator<char>(reader), {});
+  EXPECT_EQ(read.size(), served.size() / 2) << "the old file was replaced, not rewritten";
 }
 
 // --- Play ----------------------------------------------------------------------------

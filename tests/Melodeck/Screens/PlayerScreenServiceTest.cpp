@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -27,6 +29,7 @@
 #include "Melodeck/Playback/AppPlayerHost.h"
 #include "Melodeck/Playback/CachedAudioStream.h"
 #include "Melodeck/Playback/OfflineManager.h"
+#include "Melodeck/Playback/PlaybackTexts.h"
 #include "Melodeck/Playback/StreamingPlayer.h"
 #include "Melodeck/Screens/PlayerTexts.h"
 #include "Melodeck/Screens/PlayerViewController.h"
@@ -334,16 +337,18 @@ TEST_F(PlayerScreenServiceTest, ASeekBeforeAnyReplyDoesNothing) {
 }
 
 // The service ends the session while the app runs: a song played then gets
-// no stream address however often the download queue asks. The user is told
-// so once, not once for every attempt at every queued song, and signed in
-// again as the alert says, hears the song.
+// no stream address however often the download queue asks, nor do the songs
+// after it that the queue goes on to. The user is told so once, not once for
+// every attempt at every queued song, and signed in again as the alert says,
+// hears the song.
 TEST_F(PlayerScreenServiceTest, ASongAfterTheSessionEndedSaysSoOnceAndPlaysOnceSignedInAgain) {
   const auto downloads = std::dynamic_pointer_cast<OfflineManager>(AppState::Downloads());
   ASSERT_TRUE(downloads);
   service_->ExpireSessions();
   AppState::PlayPlaylist(LibrarySong("s1"), *AppState::Playlists()[0]);
+  // Every song of the playlist fails in turn, and the queue stops.
   ASSERT_TRUE(MelodeckTest::PumpUntil(
-      [&] { return log_.Contains("Download failed 5 times: ") && !downloads->WorkerRunning(); }, 60s))
+      [&] { return log_.Contains("nothing playable follows") && !downloads->WorkerRunning(); }, 120s))
       << "the download queue gave up";
   MelodeckTest::PumpUntilIdle();
   std::vector<std::shared_ptr<UIKit::UIAlertView>> told;
@@ -361,6 +366,62 @@ TEST_F(PlayerScreenServiceTest, ASongAfterTheSessionEndedSaysSoOnceAndPlaysOnceS
                                      [&](bool result) { signedIn = result; });
   ASSERT_TRUE(signedIn);
   PlayFrom("s1");
+}
+
+// The meter shows what is heard: bars while s3 plays, none once it has
+// ended (nothing follows it) and the player has stopped.
+TEST_F(PlayerScreenServiceTest, TheLevelMeterFallsToZeroOnceTheLastSongHasEnded) {
+  const auto& meter = player_->Meter();
+  ASSERT_TRUE(meter);
+  const auto loudest = [&] {
+    float level = 0;
+    for (const auto& record : meter->Levels()) level = std::max(level, record.AveragePower);
+    return level;
+  };
+  PlayFrom("s3");
+  Tick();
+  Tick();
+  EXPECT_GT(loudest(), 0.05f) << "the tone shows";
+  for (int tick = 0; tick < 4 * kSongSeconds && AppState::Player()->State() == StreamingPlayer::Playing; ++tick) {
+    Tick();
+  }
+  ASSERT_EQ(AppState::Player()->State(), StreamingPlayer::Stopped) << "s3 ended";
+  Tick();
+  EXPECT_EQ(loudest(), 0.0f);
+}
+
+// s1's download fails every attempt and s2's file is an error page, not
+// MP3 audio: the playlist goes on past both as at a song's end and plays s3,
+// and the user is told once, in one alert naming the first song, while it
+// is up.
+TEST_F(PlayerScreenServiceTest, SongsThatCannotBePlayedAreToldOnceAndTheQueueGoesOn) {
+  const std::string pageName = "player-screen-error-page.html";
+  std::ofstream(service_->DataFolder() / pageName, std::ios::binary)
+      << "<html><body><h1>Sorry</h1>The song cannot be sent now.</body></html>\n";
+  service_->PutSong({{"id", "s2"}, {"title", "Copper Field"}, {"file", pageName}});
+  struct Restore {
+    ~Restore() {
+      service_->PutSong(SongEntry("s2", "Copper Field", "Ben Ortiz", "Dry Season", 2));
+    }
+  } restore;
+  service_->AddFault("http-error:code=503,on=media,count=0,song=s1");
+
+  PlayFrom("s1", false);
+  WaitForSong("s3");
+  ASSERT_TRUE(MelodeckTest::PumpUntil([] { return Sounding(*AppState::Player()); }, 30s)) << "s3 plays";
+  ExpectShowing("s3", 3);
+  Tick();
+  Tick();
+  EXPECT_NEAR(AppState::Player()->CurrentTime(), 1.0, 0.05) << "s3 is heard";
+  ExpectTimesOfThePlayer();
+
+  std::vector<std::shared_ptr<UIKit::UIAlertView>> told;
+  for (const auto& alert : UIKit::UIAlertView::ShownAlerts()) {
+    if (alert->Title() == PlaybackTexts::CannotPlayTitle) told.push_back(alert);
+  }
+  ASSERT_EQ(told.size(), 1u) << "one alert for the two songs";
+  EXPECT_NE(told[0]->Message().find("Harbour Lights"), std::string::npos) << told[0]->Message();
+  EXPECT_TRUE(told[0]->Visible());
 }
 
 }  // namespace

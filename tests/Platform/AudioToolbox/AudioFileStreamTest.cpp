@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
 #include <random>
 #include <string>
 
@@ -33,6 +38,7 @@ struct Parsed {
   std::uint32_t BitRate = 0;
   std::int64_t DataOffset = -1;
   AudioStreamBasicDescription Format;
+  std::optional<AudioFilePacketTableInfo> Table;
 };
 
 Parsed Parse(const Bytes& bytes, std::size_t blockSize = 8192) {
@@ -61,6 +67,7 @@ Parsed Parse(const Bytes& bytes, std::size_t blockSize = 8192) {
   result.BitRate = stream.BitRate();
   result.DataOffset = stream.DataOffset();
   result.Format = stream.DataFormat();
+  result.Table = stream.PacketTableInfo();
   return result;
 }
 
@@ -163,8 +170,8 @@ TEST(AudioFileStream, ParsesEveryFixtureTheSameWhateverTheSplit) {
     // Notifications come once each, before the first packet, 'redy' last.
     for (const Parsed* parsed : {&blocks, &bytewise}) {
       const auto& events = parsed->Log.Events;
-      const std::vector<std::string> head(events.begin(), events.begin() + 6);
-      EXPECT_EQ(head, (std::vector<std::string>{"dfmt", "doff", "bcnt", "brat", "redy", "pkt"}));
+      const std::vector<std::string> head(events.begin(), events.begin() + 7);
+      EXPECT_EQ(head, (std::vector<std::string>{"dfmt", "doff", "bcnt", "pnfo", "brat", "redy", "pkt"}));
       EXPECT_EQ(parsed->Log.Count("redy"), 1);
       EXPECT_EQ(parsed->Log.Count("dfmt"), 1);
     }
@@ -191,6 +198,70 @@ TEST(AudioFileStream, ParsesEveryFixtureTheSameWhateverTheSplit) {
       EXPECT_NEAR(blocks.BitRate, fixture.Spec.BitRateKbps * 1000.0, 1000.0);
     }
   }
+}
+
+// The encoder's extension of the information frame, in the LAME layout:
+// where its version text starts in the file.
+std::size_t EncoderExtensionAt(const Bytes& mp3) {
+  const std::string_view text(reinterpret_cast<const char*>(mp3.data()), std::min<std::size_t>(mp3.size(), 1024));
+  const std::size_t at = text.find("LAME");
+  if (at == std::string_view::npos) throw std::runtime_error("no encoder extension");
+  return at;
+}
+
+// Writes the extension's 12-bit delay and padding.
+void DeclareDelayAndPadding(Bytes& mp3, unsigned delay, unsigned padding) {
+  const std::size_t at = EncoderExtensionAt(mp3) + 21;
+  mp3[at] = std::byte(delay >> 4);
+  mp3[at + 1] = std::byte(((delay & 0x0F) << 4) | (padding >> 8));
+  mp3[at + 2] = std::byte(padding & 0xFF);
+}
+
+// The encoder declares 576 frames of delay before the tone and pads it to
+// whole frames: the decoder's 529 come on top at the start, the audio is
+// the tone's own length, and the three parts make up every decoded frame.
+TEST(AudioFileStream, TheInformationFrameDeclaresWhichDecodedFramesAreTheAudio) {
+  for (const auto& fixture : kFixtures) {
+    SCOPED_TRACE(fixture.Name);
+    const Parsed parsed = Parse(EncodeToneMp3(fixture.Spec), 417);
+    ASSERT_TRUE(parsed.Table);
+    EXPECT_EQ(parsed.Table->PrimingFrames, 576 + 529);
+    EXPECT_EQ(parsed.Table->NumberValidFrames, std::int64_t(std::llround(fixture.Spec.Seconds * fixture.Spec.SampleRate)));
+    EXPECT_EQ(parsed.Table->PrimingFrames + parsed.Table->NumberValidFrames + parsed.Table->RemainderFrames,
+              std::int64_t(parsed.Log.Packets.size() * parsed.Format.FramesPerPacket));
+  }
+
+  const Bytes mp3 = EncodeToneMp3({.Seconds = 1.0});
+  const std::int64_t decoded = std::int64_t(Parse(mp3).Log.Packets.size()) * 1152;
+  struct Case {
+    const char* Name;
+    std::function<void(Bytes&)> Edit;
+    std::optional<AudioFilePacketTableInfo> Table;
+  };
+  const Case cases[] = {
+      {"another encoder's text", [](Bytes& b) { b[EncoderExtensionAt(b)] = std::byte{'X'}; }, std::nullopt},
+      // Less padding than the decoder's delay: the audio runs to the end of
+      // what the packets decode to.
+      {"padding under the decoder's delay", [](Bytes& b) { DeclareDelayAndPadding(b, 576, 100); },
+       AudioFilePacketTableInfo{decoded - 1105, 1105, 0}},
+      {"no delay", [](Bytes& b) { DeclareDelayAndPadding(b, 0, 1000); },
+       AudioFilePacketTableInfo{decoded - 1000 - 0, 529, 1000 - 529}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Bytes edited = mp3;
+    c.Edit(edited);
+    const Parsed parsed = Parse(edited);
+    EXPECT_EQ(parsed.Table, c.Table);
+    EXPECT_EQ(parsed.Log.Count("pnfo"), c.Table ? 1 : 0);
+    EXPECT_TRUE(parsed.ByteCount) << "the counts stand without the extension";
+  }
+  EXPECT_FALSE(Parse(EncodeToneMp3({.Seconds = 1.0, .InfoFrame = false})).Table);
+  // More silence declared than the frames decode to: nothing is the audio,
+  // so nothing is declared.
+  Bytes tooShort = EncodeToneMp3({.Seconds = 0.1});
+  DeclareDelayAndPadding(tooShort, 4095, 4095);
+  EXPECT_FALSE(Parse(tooShort).Table);
 }
 
 TEST(AudioFileStream, SkipsTagsAtHeadAndTail) {

@@ -61,9 +61,38 @@ function(melodeck_test name)
     add_test(NAME ${name} COMMAND ${name})
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT})
+  melodeck_suite_fonts(${name})
+  foreach(source IN LISTS T_SOURCES)
+    file(READ ${CMAKE_CURRENT_SOURCE_DIR}/${source} text)
+    if(text MATCHES "MatchesReferenceImage|ScreenshotFixture\\.h")
+      melodeck_test_with_more_fonts(${name} ${name} LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT})
+      break()
+    endif()
+  endforeach()
   if("concurrency" IN_LIST T_LABELS)
     add_dependencies(concurrency_tests ${name})
   endif()
+endfunction()
+
+# melodeck_suite_fonts(TEST ...): the tests draw with the suite's own font
+# configuration (tests/support/fonts), never the machine's.
+function(melodeck_suite_fonts)
+  foreach(test IN LISTS ARGN)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "FONTCONFIG_FILE=${MELODECK_SUITE_FONTCONFIG}")
+  endforeach()
+endfunction()
+
+# melodeck_test_with_more_fonts(TEST EXECUTABLE [ARGS ...] LABELS ... TIMEOUT s):
+# TEST run again as TEST.WithMoreFonts, on a configuration that adds font
+# packages to the suite's, as a machine with more fonts has them: every
+# reference picture must still match. melodeck_test does this by itself for
+# a suite whose sources compare reference pictures (MatchesReferenceImage, or
+# the dialog toolkit's screenshot fixture).
+function(melodeck_test_with_more_fonts test executable)
+  cmake_parse_arguments(M "" "TIMEOUT" "LABELS" ${ARGN})
+  add_test(NAME ${test}.WithMoreFonts COMMAND ${executable} ${M_UNPARSED_ARGUMENTS})
+  set_tests_properties(${test}.WithMoreFonts PROPERTIES LABELS "${M_LABELS}" TIMEOUT ${M_TIMEOUT}
+    ENVIRONMENT "FONTCONFIG_FILE=${MELODECK_MORE_FONTCONFIG}")
 endfunction()
 
 # melodeck_fuzzer(NAME SOURCES ... LIBS ... [SEEDS dir])

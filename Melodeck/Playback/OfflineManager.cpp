@@ -590,6 +590,12 @@ void OfflineManager::ProcessSong(const std::shared_ptr<Song>& song) {
           StoreOfflineCopy(*song);
         }
       } catch (const std::exception& error) {
+        // A copy or row update that fails is reported and the song leaves
+        // the queue all the same instead of staying at its head: the worker
+        // would take it again at once, fetch it whole and fail the same way
+        // without end, and no other song would come. It plays from its cache
+        // file, and the next start queues it again, as every song marked
+        // offline without a copy.
         ReportStatus(StatusKind::Error, error.what());
       }
       song->IsCached = true;

@@ -1,6 +1,7 @@
 #include "Platform/UIKit/UIStringDrawing.h"
 
 #include <cmath>
+#include <string>
 
 #include "Platform/UIKit/UIGraphics.h"
 
@@ -18,6 +19,36 @@ bool Truncates(UILineBreakMode mode) {
          mode == UILineBreakMode::MiddleTruncation;
 }
 
+bool IsLineSeparator(std::string_view text, std::size_t at) {
+  // U+2028 and U+2029, which the text library breaks lines at.
+  return text.compare(at, 3, "\xE2\x80\xA8") == 0 || text.compare(at, 3, "\xE2\x80\xA9") == 0;
+}
+
+// The text as drawn: a control character has no glyph, and would show as a
+// box, so it is a space; on one line, so is every line break, so that the
+// line shows the whole text (cut by the line's own mode) and not only what
+// comes before the first break. Several lines keep newlines and tabs.
+std::string ShownText(std::string_view text, bool oneLine) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x20 || byte == 0x7F) {
+      shown += !oneLine && (byte == '\n' || byte == '\t') ? static_cast<char>(byte) : ' ';
+    } else if (byte == 0xC2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) <= 0x9F &&
+               static_cast<unsigned char>(text[at + 1]) >= 0x80) {
+      shown += ' ';  // U+0080 to U+009F
+      ++at;
+    } else if (oneLine && IsLineSeparator(text, at)) {
+      shown += ' ';
+      at += 2;
+    } else {
+      shown += static_cast<char>(byte);
+    }
+  }
+  return shown;
+}
+
 }  // namespace
 
 int LinesFitting(const UIFont& font, CGFloat height) {
@@ -28,7 +59,7 @@ int LinesFitting(const UIFont& font, CGFloat height) {
 
 CGTextLayout MakeTextLayout(std::string_view text, const UIFont& font, std::optional<CGFloat> width,
                             UILineBreakMode mode, UITextAlignment alignment, int maxLines) {
-  CGTextLayout layout(text, font.Font());
+  CGTextLayout layout(ShownText(text, maxLines == 1), font.Font());
   layout.SetAlignment(static_cast<CGTextLayout::Alignment>(alignment));
   layout.SetWrap(mode == UILineBreakMode::CharacterWrap ? CGTextLayout::Wrap::Character : CGTextLayout::Wrap::Word);
   switch (mode) {
@@ -43,7 +74,7 @@ CGTextLayout MakeTextLayout(std::string_view text, const UIFont& font, std::opti
 }
 
 CGSize SizeWithFont(std::string_view text, const UIFont& font) {
-  return Ceil(MakeTextLayout(text, font, std::nullopt, UILineBreakMode::Clip, UITextAlignment::Left, 0).Size());
+  return Ceil(MakeTextLayout(text, font, std::nullopt, UILineBreakMode::Clip, UITextAlignment::Left, 1).Size());
 }
 
 CGSize SizeWithFont(std::string_view text, const UIFont& font, CGFloat width, UILineBreakMode mode) {
@@ -64,7 +95,7 @@ CGSize SizeWithFont(std::string_view text, const UIFont& font, CGSize constraint
 }
 
 CGSize DrawAtPoint(std::string_view text, CGPoint point, const UIFont& font) {
-  const CGTextLayout layout = MakeTextLayout(text, font, std::nullopt, UILineBreakMode::Clip, UITextAlignment::Left, 0);
+  const CGTextLayout layout = MakeTextLayout(text, font, std::nullopt, UILineBreakMode::Clip, UITextAlignment::Left, 1);
   if (auto* context = UIGraphicsGetCurrentContext()) context->FillTextLayout(layout, point);
   return Ceil(layout.Size());
 }

@@ -8,6 +8,10 @@
 // fit (at least one); the truncating modes end the last kept line with an
 // ellipsis, Clip cuts it off. Main thread (drawing) or any thread
 // (measuring).
+//
+// A control character draws as a space. Text on one line (the one-line
+// measures and draws, and a layout of at most one line) is one line: its
+// line breaks draw as spaces too. Wrapped text breaks its lines at newlines.
 
 #include <string_view>
 
@@ -38,7 +42,8 @@ CGSize DrawInRect(std::string_view text, const CGRect& rect, const UIFont& font,
                   UILineBreakMode mode = UILineBreakMode::WordWrap, UITextAlignment alignment = UITextAlignment::Left);
 
 // The layout the functions above use, for views that keep one (labels):
-// `width` none means one unbounded line; `maxLines` 0 means no limit.
+// `width` none means unbounded lines; `maxLines` 0 means no limit, 1 one
+// line with every line break shown as a space.
 CoreGraphics::CGTextLayout MakeTextLayout(std::string_view text, const UIFont& font, std::optional<CGFloat> width,
                                           UILineBreakMode mode, UITextAlignment alignment, int maxLines);
 // Whole lines of `font` that fit in `height` (at least 1; 0 for no limit

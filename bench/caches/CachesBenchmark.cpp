@@ -3,7 +3,8 @@
 // hand-written sqlite3 loop that runs the same SELECTs, filters, sorts and
 // groupings into plain structs, in the same run. Figures are the best of
 // several rounds of process CPU time (every thread, so work a rebuild hands
-// to another thread still counts). Both sides must produce the same lists:
+// to another thread still counts), the ratio compares; the best wall time of
+// the rounds is printed beside it. Both sides must produce the same lists:
 // the same groups, with the same members in the same order.
 
 #include <sqlite3.h>
@@ -40,14 +41,22 @@ constexpr int kGenres = 300;
 constexpr int kPlaylists = 50;
 constexpr int kRounds = 5;
 
+// The least process CPU time and the least wall time of several rounds.
+struct Best {
+  double Cpu = 1e30;
+  double Wall = 1e30;
+};
+
 template <typename F, typename Before>
-double BestCpuSeconds(F run, Before before) {
-  double best = 1e30;
+Best BestOfRounds(F run, Before before) {
+  Best best;
   for (int round = 0; round < kRounds; ++round) {
     before();
+    const auto wallStart = MelodeckBench::Clock::now();
     const double start = MelodeckBench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     run();
-    best = std::min(best, MelodeckBench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - start);
+    best.Cpu = std::min(best.Cpu, MelodeckBench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - start);
+    best.Wall = std::min(best.Wall, MelodeckBench::Milliseconds(MelodeckBench::Clock::now() - wallStart) / 1e3);
   }
   return best;
 }
@@ -289,18 +298,20 @@ int main() {
     const auto unreportedWrite = [] {
       Melodeck::LibraryDatabase::Instance()->Execute("UPDATE \"Genre\" SET \"Name\" = \"Name\" WHERE \"Id\" = 1");
     };
-    const double ours = BestCpuSeconds([] { AppState::RebuildCaches(true); }, unreportedWrite);
+    const Best ours = BestOfRounds([] { AppState::RebuildCaches(true); }, unreportedWrite);
     if (AppState::AllSongs()->size() != static_cast<std::size_t>(kSongs)) throw std::runtime_error("songs missing");
     const RawLibrary raw(AppState::DatabasePath());
     RawCaches lists;
     // Each round frees the last round's lists, as a rebuild frees the
     // snapshots it replaces.
-    const double baseline = BestCpuSeconds([&] { lists = Baseline(raw); }, [] {});
+    const Best baseline = BestOfRounds([&] { lists = Baseline(raw); }, [] {});
     CheckSameLists(lists);
 
-    std::printf("bench caches rebuild_cpu %.1f ms\n", ours * 1e3);
-    std::printf("bench caches baseline_cpu %.1f ms\n", baseline * 1e3);
-    std::printf("ratio caches rebuild %.2f\n", ours / baseline);
+    std::printf("bench caches rebuild_cpu %.1f ms\n", ours.Cpu * 1e3);
+    std::printf("bench caches rebuild_wall %.1f ms\n", ours.Wall * 1e3);
+    std::printf("bench caches baseline_cpu %.1f ms\n", baseline.Cpu * 1e3);
+    std::printf("bench caches baseline_wall %.1f ms\n", baseline.Wall * 1e3);
+    std::printf("ratio caches rebuild %.2f\n", ours.Cpu / baseline.Cpu);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "bench caches failed: %s\n", error.what());
     status = 1;

@@ -261,5 +261,28 @@ TEST_F(SongViewControllerTest, AResultThatArrivesAfterARowTapIsDropped) {
   EXPECT_EQ(screen->TableView()->NumberOfSections(), 5);
 }
 
+// Titles in every script the library brings: Japanese, Chinese and Korean
+// names and emoji draw with real glyphs; a title holding a line break or
+// other control characters shows on its one line, each of them a space.
+class SongsInEveryScriptTest : public SongViewControllerTest {
+ protected:
+  MelodeckTest::MusicServiceOptions ServiceOptions() const override {
+    return MelodeckTest::MusicServiceOptions::Described(R"({"library_state": 3, "songs": [
+      {"id": "s1", "title": "\u6771\u4eac\u306e\u591c", "artist": "\u6771\u4eac\u30b9\u30ab\u697d\u56e3", "album": "A", "track": 1, "seconds": 1},
+      {"id": "s2", "title": "\u5317\u4eac\u6b22\u8fce\u4f60", "artist": "\u738b\u83f2", "album": "B", "track": 1, "seconds": 1},
+      {"id": "s3", "title": "\uc11c\uc6b8\uc758 \ubd04", "artist": "\uae40\ubbfc\uc218", "album": "C", "track": 1, "seconds": 1},
+      {"id": "s4", "title": "Road trip \ud83d\ude97\ud83c\udfb6", "artist": "Emoji \ud83d\ude00", "album": "D", "track": 1, "seconds": 1},
+      {"id": "s5", "title": "Line one\nLine two", "artist": "Tab\tand\u0007bell", "album": "E", "track": 1, "seconds": 1}],
+      "playlists": []})");
+  }
+};
+
+TEST_F(SongsInEveryScriptTest, MatchesItsPicture) {
+  auto screen = ShowSongs();
+  const auto references = std::filesystem::path(MELODECK_SOURCE_DIR) / "tests/Melodeck/Screens/reference";
+  EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui_.Render(1), references / "songs-every-script.png"));
+  EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui_.Render(2), references / "songs-every-script@2x.png"));
+}
+
 }  // namespace
 }  // namespace Melodeck

@@ -8,9 +8,11 @@
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIGraphics.h"
 #include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIResourceBundle.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIStringDrawing.h"
+#include "tests/support/DifferingPixels.h"
 #include "tests/support/TempAppRoot.h"
 
 namespace UIKit {
@@ -64,6 +66,40 @@ TEST(UIStringDrawing, DrawsInTheFillColourOfTheCurrentContext) {
   for (int x = 0; x < 120; ++x) red += image->CGImage()->PixelAt(x, 24).Red > 0.9;
   EXPECT_GT(red, 10);
   EXPECT_EQ(UIGraphicsGetCurrentContext(), nullptr);
+}
+
+// The pixels of a label of one line showing `text`.
+CoreGraphics::CGImagePtr LabelPicture(const std::string& text) {
+  UILabel label(CGRect(0, 0, 150, 24));
+  label.SetText(text);
+  UIGraphicsBeginImageContextWithOptions({150, 24}, true, 2);
+  label.DrawRect(label.Bounds());
+  const auto image = UIGraphicsGetImageFromCurrentImageContext();
+  UIGraphicsEndImageContext();
+  return image->CGImage();
+}
+
+TEST(UIStringDrawing, ATitleIsOneLineWithEveryControlCharacterShownAsASpace) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Night\nDrive Home Again Tonight", "Night Drive Home Again Tonight"},
+      {"Night\r\nDrive Home Again Tonight", "Night  Drive Home Again Tonight"},
+      {"Night\x01" "Drive Home\tAgain\x7FTonight", "Night Drive Home Again Tonight"},
+      {"Night\u0085Drive\u2028Home Again Tonight", "Night Drive Home Again Tonight"},
+  };
+  for (const auto& [text, spaced] : cases) {
+    SCOPED_TRACE(text);
+    // The same pixels as with spaces: the whole text, cut at the same place
+    // with the same ellipsis.
+    EXPECT_EQ(MelodeckTest::DifferingPixels(LabelPicture(text)->Surface(), LabelPicture(spaced)->Surface()), 0);
+    UILabel label;
+    label.SetText(text);
+    EXPECT_EQ(label.SizeThatFits({}), SizeWithFont(spaced, *label.Font()));
+  }
+  // Wrapped text keeps its line breaks.
+  UILabel wrapped;
+  wrapped.SetLines(0);
+  wrapped.SetText("Night\nDrive");
+  EXPECT_GT(wrapped.SizeThatFits({300, 0}).Height, 1.5 * SizeWithFont("Night", *wrapped.Font()).Height);
 }
 
 TEST(UIImage, DecodesDataAndGivesNullForGarbage) {

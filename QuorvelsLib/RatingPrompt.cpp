@@ -6,10 +6,10 @@
 
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/NSBundle.h"
-#include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/Net/FormEncoding.h"
 #include "Platform/Net/UrlRedaction.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "QuorvelsLib/MainThread.h"
 
 namespace QuorvelsLib {
 
@@ -107,13 +107,11 @@ void RatingPrompt::RegisterLaunch(std::string_view id) {
 }
 
 void RatingPrompt::RegisterUse() {
-  if (!Foundation::IsMainThread()) {
-    // The play queue counts plays under its command lock: never wait here.
-    Foundation::NSRunLoop::Main().InvokeAsync([] { RegisterUse(); });
-    return;
-  }
-  CheckAndPrompt();
-  CountUse();
+  // The play queue counts plays under its command lock: never wait here.
+  RunOnMainThread([] {
+    CheckAndPrompt();
+    CountUse();
+  });
 }
 
 void RatingPrompt::CountUse() {

@@ -3,15 +3,10 @@
 #include <cctype>
 #include <string>
 
+#include "Platform/Foundation/AsciiText.h"
+
 namespace TableDialog {
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -43,8 +38,8 @@ std::optional<std::filesystem::path> LocalPathOfFileAddress(std::string_view add
       continue;
     }
     if (i + 2 >= rest.size()) return std::nullopt;
-    const int high = HexValue(rest[i + 1]);
-    const int low = HexValue(rest[i + 2]);
+    const int high = Foundation::HexDigitValue(rest[i + 1]);
+    const int low = Foundation::HexDigitValue(rest[i + 2]);
     if (high < 0 || low < 0 || (high == 0 && low == 0)) return std::nullopt;
     path += static_cast<char>(high * 16 + low);
     i += 2;

@@ -3,7 +3,9 @@
 // through which they reach the screens after start-up. The screens' root
 // controller implements it (next to its platform view-controller base).
 //
-// The order of the members is part of the seam and must not change.
+// Callers reach the members by name (the core keeps pointers to the reload
+// members), so their order below carries no meaning: it only groups the five
+// reloads before the player's four.
 //
 // Threads: the five reload members may be called from any thread; each runs
 // its table reload on the main thread and blocks its caller until that is

@@ -21,8 +21,11 @@
 // not kept: neither cached nor copied offline, its file removed, the song
 // stopped if it is playing and out of the queue, as after failed attempts.
 //
-// The worker runs as a platform background task; when background time runs
-// out a local notification tells the user that downloading stopped.
+// The worker runs as a platform background task, begun when it takes its
+// first song and ended when it stops. When background time runs out, the
+// task's expiry handler only posts a local notification saying downloading
+// stopped and logs the time left: it uses nothing of the manager (it may run
+// after the manager is gone), so the worker goes on and ends the task itself.
 //
 // Threads: every public member may be called from any thread. One mutex
 // guards the queue and the worker's state. It is held for the queue's

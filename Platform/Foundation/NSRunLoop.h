@@ -15,9 +15,10 @@
 // - No lock of the queue is held while work runs, so work may post, schedule
 //   or invalidate timers, or call Stop().
 // - Once Stop() has been called the queue is stopped until Reset(): waiting
-//   posts return false at once and any waiting post still queued is dropped
-//   (its waiter returns false), so a worker thread never blocks on a main
-//   thread that has gone away. Asynchronous posts are still queued.
+//   posts from other threads return false at once and any waiting post still
+//   queued is dropped (its waiter returns false), so a worker thread never
+//   blocks on a main thread that has gone away. A waiting post made on the
+//   main thread still runs inline. Asynchronous posts are still queued.
 // - An exception thrown by posted work or a timer leaves the pump it ran in
 //   (Run, RunOnce, ...); for a waiting post it is handed to the waiter instead.
 //
@@ -55,10 +56,11 @@ class NSRunLoop {
   void InvokeAsync(std::function<void()> work);
 
   // Runs `work` on the main thread and waits until it has run. On the main
-  // thread it runs inline. Returns false without running `work` when the
-  // queue is stopped, or when it is stopped (or Reset) before `work` got its
-  // turn, or when the calling thread's GiveUpScope token is stopped before
-  // then. An exception from `work` is rethrown to the caller.
+  // thread it runs inline and returns true, stopped queue or not. From
+  // another thread it returns false without running `work` when the queue is
+  // stopped, or when it is stopped (or Reset) before `work` got its turn, or
+  // when the calling thread's GiveUpScope token is stopped before then. An
+  // exception from `work` is rethrown to the caller.
   bool InvokeAndWait(std::function<void()> work);
 
   // While it lives, the waiting invokes of the thread that made it give up

@@ -1,18 +1,14 @@
 #include "Platform/Net/ContentRange.h"
 
-#include <charconv>
-
 #include "Platform/Foundation/AsciiText.h"
+#include "Platform/Foundation/WholeNumber.h"
 
 namespace Net {
 namespace {
 
 std::optional<std::int64_t> ParseNumber(std::string_view text) {
-  std::int64_t value = 0;
-  const auto* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || text.front() == '-' || error != std::errc() || stop != end) return std::nullopt;
-  return value;
+  if (text.starts_with('-')) return std::nullopt;
+  return Foundation::WholeNumber<std::int64_t>(text);
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 #include <sys/stat.h>
 
 #include <array>
-#include <charconv>
 
 #include "Platform/Foundation/AsciiText.h"
 #include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/FileInFolder.h"
+#include "Platform/Foundation/WholeNumber.h"
 #include "Platform/Net/FormEncoding.h"
 
 namespace Net::CookieFile {
@@ -36,11 +36,9 @@ bool ParseFlag(std::string_view field) {
 }
 
 std::int64_t ParseExpiry(std::string_view field) {
-  std::int64_t value = 0;
-  const auto* end = field.data() + field.size();
-  const auto [stop, error] = std::from_chars(field.data(), end, value);
-  if (field.empty() || field.front() == '-' || error != std::errc() || stop != end) Fail("bad expiry time");
-  return value;
+  const auto value = field.starts_with('-') ? std::nullopt : Foundation::WholeNumber<std::int64_t>(field);
+  if (!value) Fail("bad expiry time");
+  return *value;
 }
 
 }  // namespace

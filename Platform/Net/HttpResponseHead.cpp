@@ -1,7 +1,6 @@
 #include "Platform/Net/HttpResponseHead.h"
 
-#include <charconv>
-
+#include "Platform/Foundation/WholeNumber.h"
 #include "Platform/Net/SetCookieHeader.h"
 #include "Platform/Net/Url.h"
 
@@ -9,11 +8,9 @@ namespace Net {
 
 std::optional<std::int64_t> HttpResponseHead::ContentLength() const {
   const auto field = Headers.Get("Content-Length");
-  if (!field || field->empty()) return std::nullopt;
-  std::int64_t length = 0;
-  const auto* end = field->data() + field->size();
-  const auto [stop, error] = std::from_chars(field->data(), end, length);
-  if (error != std::errc() || stop != end || length < 0) return std::nullopt;
+  if (!field) return std::nullopt;
+  const auto length = Foundation::WholeNumber<std::int64_t>(*field);
+  if (!length || *length < 0) return std::nullopt;
   return length;
 }
 

@@ -1,5 +1,7 @@
 #include "Platform/Net/PercentEscaper.h"
 
+#include "Platform/Foundation/AsciiText.h"
+
 namespace Net {
 
 void PercentEscaper::AppendEscaped(std::string& out, std::string_view bytes) const {
@@ -32,8 +34,8 @@ void AppendPercentUnescaped(std::string& out, std::string_view text, SpaceForm p
       continue;
     }
     if (c == '%' && text.size() - i > 2) {
-      const int high = HexDigitValue(text[i + 1]);
-      const int low = HexDigitValue(text[i + 2]);
+      const int high = Foundation::HexDigitValue(text[i + 1]);
+      const int low = Foundation::HexDigitValue(text[i + 2]);
       if (high >= 0 && low >= 0) {
         out.push_back(static_cast<char>(high << 4 | low));
         i += 2;

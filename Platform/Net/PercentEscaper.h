@@ -18,14 +18,6 @@ namespace Net {
 // The digits every escape is written with.
 inline constexpr std::string_view kUpperHexDigits = "0123456789ABCDEF";
 
-// 0 to 15 for a hexadecimal digit of either case (ASCII only), else -1.
-constexpr int HexDigitValue(char c) noexcept {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // How an escaper writes a space it does not keep.
 enum class SpaceForm {
   Percent,  // %20

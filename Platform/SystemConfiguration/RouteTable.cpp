@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "Platform/Foundation/AsciiText.h"
+
 namespace SystemConfiguration {
 namespace {
 
@@ -16,16 +18,8 @@ std::optional<unsigned long long> Hex(const std::string& text, std::size_t maxDi
   if (text.empty() || text.size() > maxDigits) return std::nullopt;
   unsigned long long value = 0;
   for (char c : text) {
-    int digit;
-    if (c >= '0' && c <= '9') {
-      digit = c - '0';
-    } else if (c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else if (c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else {
-      return std::nullopt;
-    }
+    const int digit = Foundation::HexDigitValue(c);
+    if (digit < 0) return std::nullopt;
     value = value * 16 + static_cast<unsigned>(digit);
   }
   return value;

@@ -3,8 +3,11 @@
 and its @2x variant): a dark grey disc with a white rim and a white cross.
 Run it from this folder; the PNGs it writes are committed beside it."""
 import math
-import struct
-import zlib
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from rgba_png import rgba_png  # noqa: E402
 
 WIDTH, HEIGHT = 31, 32
 CENTRE_X, CENTRE_Y, RADIUS = 15.5, 16.0, 12.0
@@ -47,14 +50,6 @@ def picture(scale, samples=4):
     return width, height, b"".join(rows)
 
 
-def png(width, height, raw):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-
-
 for scale, name in ((1, "combo-close-btn.png"), (2, "combo-close-btn@2x.png")):
     with open(name, "wb") as out:
-        out.write(png(*picture(scale)))
+        out.write(rgba_png(*picture(scale)))

@@ -2,8 +2,11 @@
 """Draws the refresh header's arrow (refresh-arrow.png, 30 x 55 points, and
 its @2x variant): a grey arrow pointing up, which the header turns. Run it
 from this folder; the PNGs it writes are committed beside it."""
-import struct
-import zlib
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from rgba_png import rgba_png  # noqa: E402
 
 GREY = (0x73, 0x7B, 0x8A)  # a little darker than the header's status text
 
@@ -34,14 +37,6 @@ def picture(scale, samples=4):
     return width, height, b"".join(rows)
 
 
-def png(width, height, raw):
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-
-
 for scale, name in ((1, "refresh-arrow.png"), (2, "refresh-arrow@2x.png")):
     with open(name, "wb") as out:
-        out.write(png(*picture(scale)))
+        out.write(rgba_png(*picture(scale)))

@@ -4,21 +4,15 @@
 
 #include <charconv>
 #include <cstdint>
-#include <optional>
 #include <string_view>
+
+#include "Platform/Foundation/WholeNumber.h"
 
 namespace LocalService {
 
-// The whole of `text` as a decimal Number; none when `text` is empty, holds
-// anything besides the number (a '-' only where Number is signed; no '+', no
-// blanks), or the number does not fit Number.
-template <typename Number>
-std::optional<Number> WholeNumber(std::string_view text) noexcept {
-  Number value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
+// The whole of `text` as a decimal number, or none: the one reader the
+// program uses too.
+using Foundation::WholeNumber;
 
 // The number the decimal digits at the start of `text` spell, whatever
 // follows them; 0 when there are none or the number does not fit. For a

@@ -1,26 +1,20 @@
 #include "tools/music-service/FormCodec.h"
 
+#include "Platform/Foundation/AsciiText.h"
+
 namespace LocalService {
-namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
 
 std::string PercentDecode(std::string_view text, bool plusIsSpace) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    const int high = i + 2 < text.size() ? Foundation::HexDigitValue(text[i + 1]) : -1;
+    const int low = i + 2 < text.size() ? Foundation::HexDigitValue(text[i + 2]) : -1;
     if (c == '+' && plusIsSpace) {
       out.push_back(' ');
-    } else if (c == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
-      out.push_back(static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2])));
+    } else if (c == '%' && high >= 0 && low >= 0) {
+      out.push_back(static_cast<char>(high * 16 + low));
       i += 2;
     } else {
       out.push_back(c);

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "Melodeck/Core/Service/HtmlEntityTable.h"
+#include "Platform/Foundation/AsciiText.h"
 
 namespace Melodeck {
 namespace {
@@ -11,13 +12,6 @@ constexpr std::int32_t kNumberCap = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kLargestCodeUnit = 0xFFFF;
 
 bool IsDecimalDigit(char16_t c) noexcept { return c >= u'0' && c <= u'9'; }
-
-int HexValue(char16_t c) noexcept {
-  if (IsDecimalDigit(c)) return c - u'0';
-  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-  return -1;
-}
 
 void AppendDecimal(std::u16string& out, std::int32_t number) {
   for (const char digit : std::to_string(number)) out.push_back(static_cast<char16_t>(digit));
@@ -118,7 +112,7 @@ void HtmlDecoder::FeedNumeric(char16_t c) {
     state_ = State::Text;
     return;
   }
-  const int hexValue = HexValue(c);
+  const int hexValue = Foundation::HexDigitValue(c);
   if ((hex_ && hexValue >= 0) || IsDecimalDigit(c)) {
     const std::int64_t base = hex_ ? 16 : 10;
     const std::int64_t grown = number_ * base + (hex_ ? hexValue : c - u'0');

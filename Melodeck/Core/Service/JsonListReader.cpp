@@ -1,7 +1,8 @@
 #include "Melodeck/Core/Service/JsonListReader.h"
 
-#include <charconv>
 #include <limits>
+
+#include "Platform/Foundation/WholeNumber.h"
 
 namespace Melodeck {
 
@@ -39,11 +40,7 @@ std::int32_t JsonListReader::GetInt(std::size_t index) const noexcept {
     return number >= kMin && number <= kMax ? static_cast<std::int32_t>(number) : 0;
   }
   if (!value->is_string()) return 0;
-  const std::string& text = value->get_ref<const std::string&>();
-  if (text.empty() || !(text[0] == '-' || (text[0] >= '0' && text[0] <= '9'))) return 0;
-  std::int32_t number = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  return error == std::errc() && end == text.data() + text.size() ? number : 0;
+  return Foundation::WholeNumber<std::int32_t>(value->get_ref<const std::string&>()).value_or(0);
 }
 
 std::optional<std::string> JsonListReader::GetUri(std::size_t index) const {

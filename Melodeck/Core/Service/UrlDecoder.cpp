@@ -1,5 +1,6 @@
 #include "Melodeck/Core/Service/UrlDecoder.h"
 
+#include "Platform/Foundation/AsciiText.h"
 #include "Platform/Net/PercentEscaper.h"
 
 namespace Melodeck {
@@ -12,7 +13,7 @@ int UnicodeEscapeAt(std::string_view bytes, std::size_t at) noexcept {
   if (bytes.size() - at < kUnicodeEscapeLength || bytes[at] != '%' || bytes[at + 1] != 'u') return -1;
   int unit = 0;
   for (std::size_t i = at + 2; i < at + kUnicodeEscapeLength; ++i) {
-    const int digit = Net::HexDigitValue(bytes[i]);
+    const int digit = Foundation::HexDigitValue(bytes[i]);
     if (digit < 0) return -1;
     unit = unit << 4 | digit;
   }

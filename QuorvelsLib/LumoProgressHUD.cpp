@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
-#include <numbers>
 
+#include "Platform/CoreGraphics/CGPath.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/UIKit/UIActivityIndicatorView.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -61,18 +61,12 @@ void StyleLabel(UIKit::UILabel& label, const UIKit::UIFontPtr& font, const UIKit
   label.SetText(text);
 }
 
-// The box outline: four corner arcs of kCornerRadius, clockwise from the
-// top edge.
+// The box outline: corners rounded by kCornerRadius.
 void AddBoxPath(CoreGraphics::CGContext& context, const CGRect& box) {
-  constexpr double pi = std::numbers::pi;
-  const CGFloat r = kCornerRadius;
+  CoreGraphics::CGPath outline;
+  outline.AddRoundedRect(box, kCornerRadius);
   context.BeginPath();
-  context.MoveToPoint(box.MinX() + r, box.MinY());
-  context.AddArc(box.MaxX() - r, box.MinY() + r, r, 3 * pi / 2, 0, false);
-  context.AddArc(box.MaxX() - r, box.MaxY() - r, r, 0, pi / 2, false);
-  context.AddArc(box.MinX() + r, box.MaxY() - r, r, pi / 2, pi, false);
-  context.AddArc(box.MinX() + r, box.MinY() + r, r, pi, 3 * pi / 2, false);
-  context.ClosePath();
+  context.AddPath(outline);
 }
 
 }  // namespace

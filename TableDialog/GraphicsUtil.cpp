@@ -30,17 +30,8 @@ CGPath GraphicsUtil::MakeRoundedRectPath(CGFloat side, CGFloat radius) {
 }
 
 CGPath GraphicsUtil::MakeRoundedRectPath(const CGRect& rect, CGFloat radius) {
-  const CGRect box = rect.Standardized();
-  const CGFloat r = ClampedRadius(box.Width(), box.Height(), radius);
-  const CGFloat minX = box.MinX(), midX = box.MidX(), maxX = box.MaxX();
-  const CGFloat minY = box.MinY(), midY = box.MidY(), maxY = box.MaxY();
   CGPath path;
-  path.MoveToPoint(minX, midY);
-  path.AddArcToPoint(minX, minY, midX, minY, r);
-  path.AddArcToPoint(maxX, minY, maxX, midY, r);
-  path.AddArcToPoint(maxX, maxY, midX, maxY, r);
-  path.AddArcToPoint(minX, maxY, minX, midY, r);
-  path.CloseSubpath();
+  path.AddRoundedRect(rect, radius);
   return path;
 }
 

@@ -16,6 +16,7 @@
 #include "Melodeck/Playback/AppPlayerHost.h"
 #include "Melodeck/Playback/InstallDownloadQueue.h"
 #include "Melodeck/Playback/OfflineManager.h"
+#include "Melodeck/Playback/PlayQueue.h"
 #include "Melodeck/Playback/StreamingPlayer.h"
 #include "Melodeck/Screens/AlbumArtLoader.h"
 #include "Melodeck/Screens/BaseViewController.h"
@@ -74,6 +75,7 @@ bool AppDelegate::FinishedLaunching(UIKit::UIApplication&) {
   downloads_ = InstallDownloadQueue();
   Step(LaunchStep::DownloadQueueInstalled);
   AppState::SetRatingUse([] { QuorvelsLib::RatingPrompt::RegisterUse(); });
+  AppState::SetRemovedSongsHandler([](const SongList& songs) { PlayQueue::Shared().ForgetSongs(songs); });
   Step(LaunchStep::RatingUseInstalled);
   AppState::SetProgressDisplay(std::make_shared<HudProgressDisplay>());
   Step(LaunchStep::ProgressDisplayInstalled);

@@ -78,6 +78,15 @@ Foundation::DateTime AppSettings::LastUpdate() {
 }
 void AppSettings::SetLastUpdate(Foundation::DateTime value) { SetText(Key::LastUpdate, value.Format(), false); }
 
+Foundation::DateTime AppSettings::LastWholeRead() {
+  const auto text = Text(Key::LastWholeRead);
+  if (!text || text->empty()) return Foundation::DateTime::MinValue();
+  return Foundation::DateTime::Parse(*text);
+}
+void AppSettings::SetLastWholeRead(Foundation::DateTime value) {
+  SetText(Key::LastWholeRead, value.Format(), false);
+}
+
 int AppSettings::LibraryVersion() { return Number(Key::LibraryVersion); }
 void AppSettings::SetLibraryVersion(int value) { SetNumber(Key::LibraryVersion, value, false); }
 

@@ -51,6 +51,11 @@ class AppSettings {
   // date and time.
   static Foundation::DateTime LastUpdate();
   static void SetLastUpdate(Foundation::DateTime value);
+  // When (UTC) the last read of the whole library ended (every page in and
+  // the rows it did not name removed); DateTime::MinValue() by default.
+  // Throws as LastUpdate.
+  static Foundation::DateTime LastWholeRead();
+  static void SetLastWholeRead(Foundation::DateTime value);
 
   // The service's library state number at the end of the last refresh; 0.
   static int LibraryVersion();
@@ -94,6 +99,7 @@ class AppSettings {
     static constexpr std::string_view ReservedNumber = "AuxNumber";
     static constexpr std::string_view UpdatePoint = "UpdatePointString";
     static constexpr std::string_view LastUpdate = "LastLibraryUpdateAt";
+    static constexpr std::string_view LastWholeRead = "LastWholeLibraryReadAt";
     static constexpr std::string_view LibraryVersion = "LibVerNum";
     static constexpr std::string_view LibraryCheckValue = "LastCheckValue";
     static constexpr std::string_view Shuffle = "Random";

@@ -45,6 +45,7 @@ SharedSlot<MusicServiceBase> currentAccount;
 SharedSlot<MainViewController> rootController;
 SharedSlot<DownloadQueue> downloads;
 SharedSlot<const std::function<void()>> ratingUse;
+SharedSlot<const std::function<void(const SongList&)>> removedSongsHandler;
 SharedSlot<ProgressDisplay> progressDisplay;
 SharedSlot<const PlaybackHooks> playbackHooks;
 
@@ -116,6 +117,7 @@ void AppState::ResetSharedObjectsForTests() {
   downloads.Store(nullptr);
   progressDisplay.Store(nullptr);
   ratingUse.Store(nullptr);
+  removedSongsHandler.Store(nullptr);
   playbackHooks.Store(nullptr);
 }
 
@@ -170,6 +172,14 @@ void AppState::RegisterRatingUse() {
 
 void AppState::SetRatingUse(std::function<void()> registerUse) {
   ratingUse.Store(std::make_shared<const std::function<void()>>(std::move(registerUse)));
+}
+
+void AppState::ForgetRemovedSongs(const SongList& songs) {
+  if (const auto handler = removedSongsHandler.Load(); handler && *handler) (*handler)(songs);
+}
+
+void AppState::SetRemovedSongsHandler(std::function<void(const SongList& songs)> handler) {
+  removedSongsHandler.Store(std::make_shared<const std::function<void(const SongList&)>>(std::move(handler)));
 }
 
 void AppState::SetPlaybackHooks(PlaybackHooks hooks) {

@@ -141,6 +141,13 @@ class AppState {
   static void RegisterRatingUse();
   static void SetRatingUse(std::function<void()> registerUse);
 
+  // Songs that have left the library (a whole read no longer names them)
+  // leave the play queue too: the handler the program installs (the play
+  // queue's) is told; nothing until one is set. Any thread, with the
+  // library database's monitor free.
+  static void ForgetRemovedSongs(const SongList& songs);
+  static void SetRemovedSongsHandler(std::function<void(const SongList& songs)> handler);
+
   // Where the service client shows its progress boxes (null until the user
   // interface installs its progress HUD: no box is shown).
   static std::shared_ptr<ProgressDisplay> Progress();

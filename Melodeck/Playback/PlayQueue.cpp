@@ -4,6 +4,7 @@
 #include <exception>
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 #include "Melodeck/Core/AppSettings.h"
@@ -311,6 +312,21 @@ void PlayQueue::ToggleShuffle() {
     history_.clear();
     upNext_.clear();
     AppSettings::SetShuffle(!AppSettings::Shuffle());
+  }
+  StartQueueWorker();
+}
+
+void PlayQueue::ForgetSongs(const SongList& songs) {
+  std::unordered_set<std::string> ids;
+  for (const auto& song : songs) ids.insert(song->Id);
+  {
+    std::lock_guard command(commandMutex_);
+    std::lock_guard lock(mutex_);
+    ReturnPreparedLocked();
+    const auto removed = [&](const std::shared_ptr<Song>& song) { return song && ids.contains(song->Id); };
+    std::erase_if(upNext_, removed);
+    std::erase_if(pending_, removed);
+    std::erase_if(history_, removed);
   }
   StartQueueWorker();
 }

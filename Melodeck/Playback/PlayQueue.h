@@ -93,6 +93,11 @@ class PlayQueue {
   int QueueLength() const;
   void DumpQueue() const;
 
+  // The songs have left the library: they leave UpNext, Pending and History
+  // (a prepared next song among them is given up). The current song plays
+  // on to its end.
+  void ForgetSongs(const SongList& songs);
+
   // Joins the worker (at exit, with no command running or to come).
   void JoinWorker();
   // Joins the worker and empties the queue (tests, with no command running).

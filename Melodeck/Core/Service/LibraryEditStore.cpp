@@ -96,6 +96,47 @@ void LibraryEditStore::DeleteSongsAndEmptiedOwners(const SongList& songs) {
   for (const auto& song : removed) RemoveOfflineCopy(*song);
 }
 
+SongList LibraryEditStore::RemoveUnnamedSongs(const std::unordered_set<std::string>& namedSongs) {
+  SongList removed;
+  {
+    auto db = LibraryDatabase::Instance();
+    db->RunInTransaction([&] {
+      for (const auto& listed : db->Query<Song>("SELECT \"Id\" FROM \"Song\"")) {
+        if (namedSongs.contains(listed->Id)) continue;
+        const auto stored = db->Table<Song>().Where(Col(&Song::Id) == listed->Id).FirstOrDefault();
+        if (!stored) continue;
+        db->Delete(stored);
+        removed.push_back(stored);
+      }
+      db->Execute("DELETE FROM \"PlaylistEntry\" WHERE \"SongId\" NOT IN (SELECT \"Id\" FROM \"Song\")");
+      db->Execute("DELETE FROM \"Album\" WHERE \"Id\" NOT IN (SELECT \"AlbumId\" FROM \"Song\")");
+      db->Execute(
+          "DELETE FROM \"Artist\" WHERE \"Id\" NOT IN (SELECT \"ArtistId\" FROM \"Song\") "
+          "AND \"Id\" NOT IN (SELECT \"ArtistId\" FROM \"Album\")");
+      db->Execute("DELETE FROM \"Genre\" WHERE \"Id\" NOT IN (SELECT \"GenreId\" FROM \"Song\")");
+      // Rows left no report describes: the caches read the tables next.
+      AppState::NoteUnreportedLibraryWrites();
+    });
+  }
+  for (const auto& song : removed) RemoveOfflineCopy(*song);
+  return removed;
+}
+
+void LibraryEditStore::RemoveUnnamedPlaylists(const PlaylistNames& named) {
+  auto db = LibraryDatabase::Instance();
+  db->RunInTransaction([&] {
+    for (const auto& playlist : db->Table<Playlist>().ToList()) {
+      if (!named.Playlists.contains(playlist->RemoteId)) {
+        db->Execute("DELETE FROM \"PlaylistEntry\" WHERE \"PlaylistId\" = ?", playlist->Id);
+        db->Delete(playlist);
+      }
+    }
+    for (const auto& entry : db->Table<PlaylistEntry>().ToList()) {
+      if (!named.Entries.contains({entry->PlaylistRemoteId, entry->EntryId})) db->Delete(entry);
+    }
+  });
+}
+
 void LibraryEditStore::DeletePlaylist(const Playlist& playlist) {
   auto db = LibraryDatabase::Instance();
   db->RunInTransaction([&] {

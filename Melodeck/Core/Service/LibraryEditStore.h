@@ -9,12 +9,15 @@
 // (SQLite::SQLiteException).
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Playlist.h"
 #include "Melodeck/Core/Model/PlaylistEntry.h"
 #include "Melodeck/Core/Service/EditReply.h"
+#include "Melodeck/Core/Service/PlaylistNames.h"
 #include "Melodeck/Core/Model/Song.h"
 
 namespace Melodeck {
@@ -38,6 +41,18 @@ class LibraryEditStore {
   // refers to any more, so the lists never show an empty one; once
   // committed, removes the songs' offline copies as DeleteSong does.
   static void DeleteSongsAndEmptiedOwners(const SongList& songs);
+  // After a read of the whole library: deletes every song whose identifier
+  // `namedSongs` does not hold, then the playlist entries of songs the
+  // table no longer has, the albums no song is on, the artists no song and
+  // no album refers to and the genres no song refers to; once committed,
+  // removes the deleted songs' offline copies as DeleteSong does. Returns
+  // the deleted songs. The list caches read the tables at their next
+  // rebuild.
+  static SongList RemoveUnnamedSongs(const std::unordered_set<std::string>& namedSongs);
+  // After a read of every playlist: deletes the playlists whose service
+  // identifiers `named` does not hold, with their entries, and the entries
+  // of the others that it does not name.
+  static void RemoveUnnamedPlaylists(const PlaylistNames& named);
   // Deletes the playlist row and its entries.
   static void DeletePlaylist(const Playlist& playlist);
   static void DeleteEntry(const PlaylistEntry& entry);

@@ -34,6 +34,7 @@
 #include "Melodeck/Core/Service/ChallengePrompt.h"
 #include "Melodeck/Core/Service/LibraryImport.h"
 #include "Melodeck/Core/Service/MusicServiceBase.h"
+#include "Melodeck/Core/Service/PlaylistNames.h"
 #include "Melodeck/Core/Service/RefreshRunner.h"
 #include "Platform/Net/FormEncoding.h"
 
@@ -167,8 +168,9 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // Requests and imports the playlists (the token as for FetchLibraryPage);
   // returns the reply's continuation token, which nothing follows. Throws as
   // FetchLibraryPage. `abort` null: the client's own (TransferStop).
+  // `named`, when given, gets the playlists and entries the reply names.
   std::string FetchPlaylistPage(const std::string& sessionToken, const std::string& token,
-                                std::shared_ptr<Net::AbortSignal> abort = {});
+                                std::shared_ptr<Net::AbortSignal> abort = {}, PlaylistNames* named = nullptr);
   // Imports one playlist object of the playlists reply, with its entries, in
   // one batch; a playlist without an identifier is skipped. `automatic`:
   // made by the service (Playlist::SourceFlag). Throws as ParsePage.
@@ -261,8 +263,9 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // Library sync.
   // One library page's reply, read (FetchLibraryPage's request and reading,
   // before the import). Throws as FetchLibraryPage. `abort` as for Post.
+  // `whole`: the request asks for the whole library (no update point).
   LibraryPage RequestLibraryPage(const std::string& sessionToken, const std::string& token,
-                                 std::shared_ptr<Net::AbortSignal> abort = {}) const;
+                                 std::shared_ptr<Net::AbortSignal> abort = {}, bool whole = false);
   // Imports a page read by RequestLibraryPage, then rebuilds the caches as
   // FetchLibraryPage does. Throws as FetchLibraryPage.
   static LibraryImport ImportLibraryPage(LibraryPage page);
@@ -270,6 +273,10 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // is in. `asked`: a caller waits for the refresh (a pull), and is told
   // when it fails (ShowRefreshFailedAlert).
   void LibraryRefreshWorker(std::int32_t startState, bool asked);
+  // Whether the next library refresh reads the whole library: no usable
+  // update point is stored, or the last whole read is kWholeReadDays old.
+  static bool WholeReadDue();
+  static constexpr int kWholeReadDays = 7;
   void PlaylistRefreshWorker(bool asked);
   // The client is going away or its refreshes are paused.
   bool RefreshStopping() const noexcept { return stopping_.stop_requested() || paused_; }
@@ -283,7 +290,30 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // library state number; none when the reply has none. Throws for a failed
   // request, and MusicServiceError (BadReply) for a reply that is not a JSON
   // object. `abort` as for Post.
-  std::optional<std::int32_t> ReadLibraryState(std::shared_ptr<Net::AbortSignal> abort = {}) const;
+  std::optional<std::int32_t> ReadLibraryState(std::shared_ptr<Net::AbortSignal> abort = {});
+
+  // A library request in an ended session. `send` (session token) sends the
+  // request with the token and returns the reply. When the service answers
+  // that the session has ended, the client signs in again once with the
+  // stored account (RenewSession) and sends the request again with the new
+  // token; when that sign-in fails the session-ended alert is posted and the
+  // first answer's error is thrown. Other errors pass through.
+  std::string SendInSession(const std::string& sessionToken,
+                            const std::function<std::string(const std::string& sessionToken)>& send);
+  // Signs in again with the stored account and password (AppSettings), in
+  // this client's sign-in turn, without starting a refresh: true when a new
+  // session stands, also when another request renewed `staleToken`
+  // meanwhile. False (nothing tried) inside a sign-in exchange on this
+  // thread, while refreshes are paused or stopping, and for a client of
+  // another account than the stored one (an account change's new client
+  // before its account is stored).
+  bool RenewSession(const std::string& staleToken);
+  // The sign-in exchange from the sign-in page on (no kept session tried);
+  // then a library refresh when `thenRefresh`. SignInCore's result and
+  // errors; in the caller's sign-in turn.
+  bool SignInWithForms(const std::string& accountName, const std::string& password, bool thenRefresh);
+  // The service's answer for a library request in an ended session.
+  static bool IsSessionEnded(const std::exception& error) noexcept;
 
   // The edits' pool items. Each sets `outcome` as soon as the service's reply
   // decides it and then changes the database; it throws for a failed
@@ -303,7 +333,7 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   // `done` with `outcome`, posted to the main thread (nothing when empty).
   static std::function<void(bool)> OnMainThread(DoneCallback done);
   // Posts one edit's JSON value to `path` and reads the reply.
-  EditReply PostEdit(std::string_view path, const std::string& value) const;
+  EditReply PostEdit(std::string_view path, const std::string& value);
 
   const std::string baseAddress_;
   std::recursive_mutex signInTurn_;

@@ -111,9 +111,11 @@ void MusicService::StartEdit(std::string_view title, std::string_view failureLog
   if (box) box->Hide();
 }
 
-EditReply MusicService::PostEdit(std::string_view path, const std::string& value) const {
+EditReply MusicService::PostEdit(std::string_view path, const std::string& value) {
   const Net::FormField field{std::string(P::FormValueField), value};
-  return EditReply::Parse(PostForm(Address(path) + SessionToken(), std::span(&field, 1)));
+  return EditReply::Parse(SendInSession(SessionToken(), [&](const std::string& sessionToken) {
+    return PostForm(Address(path) + sessionToken, std::span(&field, 1));
+  }));
 }
 
 void MusicService::RemoveSong(std::shared_ptr<Song> song, DoneCallback done) {

@@ -31,6 +31,16 @@ void ImportEntry(LibraryDatabase& database, const nlohmann::json& object, std::i
   PlaylistEntryStore::Store(database, playlistId, playlistRemoteId, songId, entryId, position);
 }
 
+// Notes what one playlist object (imported already, so well formed) names.
+void NotePlaylistNames(const nlohmann::json& playlist, PlaylistNames& named) {
+  const std::string remoteId = TextMember(playlist, P::ListIdMember);
+  if (remoteId.empty()) return;
+  named.Playlists.insert(remoteId);
+  if (const nlohmann::json* entries = ArrayMember(playlist, P::ItemsMember)) {
+    for (const auto& entry : *entries) named.Entries.emplace(remoteId, TextMember(entry, P::EntryIdMember));
+  }
+}
+
 }  // namespace
 
 LibraryImport MusicService::FetchLibraryPage(const std::string& sessionToken, const std::string& token) {
@@ -38,10 +48,12 @@ LibraryImport MusicService::FetchLibraryPage(const std::string& sessionToken, co
 }
 
 LibraryPage MusicService::RequestLibraryPage(const std::string& sessionToken, const std::string& token,
-                                             std::shared_ptr<Net::AbortSignal> abort) const {
-  const std::array fields{
-      Net::FormField{std::string(P::FormValueField), PageRequestValue(token, AppSettings::UpdatePoint())}};
-  const std::string reply = PostForm(Address(P::LibraryPagePath) + sessionToken, fields, abort);
+                                             std::shared_ptr<Net::AbortSignal> abort, bool whole) {
+  const std::optional<std::string> updatePoint = whole ? std::nullopt : AppSettings::UpdatePoint();
+  const std::array fields{Net::FormField{std::string(P::FormValueField), PageRequestValue(token, updatePoint)}};
+  const std::string reply = SendInSession(sessionToken, [&](const std::string& session) {
+    return PostForm(Address(P::LibraryPagePath) + session, fields, abort);
+  });
   return LibraryPage::Parse(reply, abort);
 }
 
@@ -66,19 +78,27 @@ LibraryImport MusicService::ParsePage(std::string_view reply) {
 }
 
 std::string MusicService::FetchPlaylistPage(const std::string& sessionToken, const std::string& token,
-                                            std::shared_ptr<Net::AbortSignal> abort) {
+                                            std::shared_ptr<Net::AbortSignal> abort, PlaylistNames* named) {
   const std::array fields{
       Net::FormField{std::string(P::FormValueField), PageRequestValue(token, AppSettings::UpdatePoint())}};
-  const nlohmann::json reply =
-      ParseReplyObject(PostForm(Address(P::PlaylistsPath) + sessionToken, fields, abort), "playlists reply", abort);
+  const nlohmann::json reply = ParseReplyObject(SendInSession(sessionToken,
+                                                              [&](const std::string& session) {
+                                                                return PostForm(Address(P::PlaylistsPath) + session,
+                                                                                fields, abort);
+                                                              }),
+                                                "playlists reply", abort);
   std::string next = TextMember(reply, P::ContinuationMember);
   const nlohmann::json* user = ArrayMember(reply, P::UserPlaylistsMember);
   const nlohmann::json* automatic = ArrayMember(reply, P::AutoPlaylistsMember);
+  const auto import = [&](const nlohmann::json& playlist, bool isAutomatic) {
+    ImportPlaylistList(playlist, isAutomatic);
+    if (named) NotePlaylistNames(playlist, *named);
+  };
   if (user) {
-    for (const auto& playlist : *user) ImportPlaylistList(playlist, false);
+    for (const auto& playlist : *user) import(playlist, false);
   }
   if (automatic) {
-    for (const auto& playlist : *automatic) ImportPlaylistList(playlist, true);
+    for (const auto& playlist : *automatic) import(playlist, true);
   }
   return next;
 }

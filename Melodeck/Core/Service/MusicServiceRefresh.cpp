@@ -7,10 +7,14 @@
 #include <future>
 #include <mutex>
 #include <set>
+#include <string>
+#include <unordered_set>
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Service/CallCount.h"
+#include "Melodeck/Core/Service/LibraryEditStore.h"
+#include "Melodeck/Core/Service/PageRequestValue.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/MusicServiceError.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
@@ -31,6 +35,17 @@ class RefreshStopped : public std::runtime_error {
   RefreshStopped() : std::runtime_error("the client is going away or another account is signing in") {}
 };
 
+// Adds the identifiers of the page's songs to `named`. An element that
+// cannot be read ends the list here: the import fails on it, and the read
+// with it, so the list is never used.
+void NoteSongIds(const LibraryPage& page, std::unordered_set<std::string>& named) {
+  try {
+    PageSongs::Cursor songs(page.Songs);
+    for (PageSong song; songs.Next(song);) named.insert(std::move(song.Id));
+  } catch (const MusicServiceError&) {
+  }
+}
+
 }  // namespace
 
 MusicService::~MusicService() {
@@ -40,9 +55,11 @@ MusicService::~MusicService() {
   StopTransfers();
 }
 
-std::optional<std::int32_t> MusicService::ReadLibraryState(std::shared_ptr<Net::AbortSignal> abort) const {
-  const nlohmann::json status =
-      ParseReplyObject(Post(Address(P::StatusPath) + SessionToken(), "", abort), "status reply", abort);
+std::optional<std::int32_t> MusicService::ReadLibraryState(std::shared_ptr<Net::AbortSignal> abort) {
+  const nlohmann::json status = ParseReplyObject(
+      SendInSession(SessionToken(),
+                    [&](const std::string& session) { return Post(Address(P::StatusPath) + session, "", abort); }),
+      "status reply", abort);
   return IntMember(status, P::LibraryStateMember);
 }
 
@@ -101,11 +118,14 @@ bool MusicService::RefreshLibrary(Completion completion) {
   } catch (const std::exception& error) {
     Foundation::Log(ServiceTexts::LogStatusFailed, error.what());
     // A pause is no failure: another account is signing in.
-    if (completion && !RefreshStopping()) ShowRefreshFailedAlert();
+    // An ended session that could not be renewed has said so already.
+    if (completion && !RefreshStopping() && !IsSessionEnded(error)) ShowRefreshFailedAlert();
     if (completion) completion();
     return false;
   }
-  if (AppSettings::LibraryCheckValue() != AppSettings::LibraryVersion()) {
+  // A whole read that is due reads the library even when its state has not
+  // changed.
+  if (AppSettings::LibraryCheckValue() != AppSettings::LibraryVersion() || WholeReadDue()) {
     StartLibraryRefresh(std::move(completion));
   } else {
     StartPlaylistRefresh(std::move(completion));
@@ -156,12 +176,18 @@ void MusicService::LibraryRefreshWorker(std::int32_t startState, bool asked) {
       // it); destroying the client (StopTransfers) or pausing its refreshes
       // aborts it, else the transport's time-outs bound it. No request
       // starts once a stop is seen.
-      const std::string sessionToken = SessionToken();
+      // Each page carries the session of the moment: one signed in again
+      // while a page was read serves the pages after it.
       const std::shared_ptr<Net::AbortSignal> stop = PauseStop();
-      const auto request = [this, &sessionToken, &stop](const std::string& token) {
+      // A read of the whole library (no usable update point, or the last
+      // whole read a week old) removes, once every page is in, what it did
+      // not name; a read cut short removes nothing.
+      const bool whole = WholeReadDue();
+      std::unordered_set<std::string> namedSongs;
+      const auto request = [this, &stop, whole](const std::string& token) {
         Foundation::Log(ServiceTexts::LogLibraryPage, token);
-        return std::async(std::launch::async, [this, &sessionToken, &stop, token] {
-          return RequestLibraryPage(sessionToken, token, stop);
+        return std::async(std::launch::async, [this, &stop, token, whole] {
+          return RequestLibraryPage(SessionToken(), token, stop, whole);
         });
       };
       if (RefreshStopping()) throw RefreshStopped();
@@ -172,6 +198,7 @@ void MusicService::LibraryRefreshWorker(std::int32_t startState, bool asked) {
       for (std::size_t pages = 1;; ++pages) {
         LibraryPage reply = nextPage.get();
         if (RefreshStopping()) throw RefreshStopped();
+        if (whole) NoteSongIds(reply, namedSongs);
         const std::string token = reply.NextToken;
         const bool repeated = !token.empty() && !seenTokens.insert(token).second;
         const bool beyondLimit = !token.empty() && pages >= pageLimit;
@@ -188,13 +215,27 @@ void MusicService::LibraryRefreshWorker(std::int32_t startState, bool asked) {
         if (token.empty()) break;
         if (!nextPage.valid()) throw RefreshStopped();  // the stop came before the next request
       }
-      // Every page is in and committed: from now on the service may list
-      // only what changes after this point.
+      // Every page is in and committed. What a whole read did not name goes
+      // before the update point is stored: a stop in between reads the
+      // whole library again next time.
+      SongList removed;
+      if (whole) {
+        removed = LibraryEditStore::RemoveUnnamedSongs(namedSongs);
+        AppSettings::SetLastWholeRead(Foundation::DateTime::UtcNow());
+      }
+      // From now on the service may list only what changes after this point.
       if (updatePoint) AppSettings::SetUpdatePoint(*updatePoint);
       AppSettings::SetLibraryVersion(startState);
       AppSettings::SetLastUpdate(Foundation::DateTime::UtcNow());
+      if (!removed.empty()) {
+        AppState::RebuildCaches(false);
+        AppState::ForgetRemovedSongs(removed);
+      }
       if (RefreshStopping()) throw RefreshStopped();
-      FetchPlaylistPage(SessionToken(), std::string(ServiceTexts::InitialContinuationToken), stop);
+      PlaylistNames namedPlaylists;
+      FetchPlaylistPage(SessionToken(), std::string(ServiceTexts::InitialContinuationToken), stop,
+                        whole ? &namedPlaylists : nullptr);
+      if (whole) LibraryEditStore::RemoveUnnamedPlaylists(namedPlaylists);
       AppState::RebuildPlaylists(true);
     } catch (const RefreshStopped& error) {
       // Stopped for good or for another account's sign-in: no setting of
@@ -205,10 +246,19 @@ void MusicService::LibraryRefreshWorker(std::int32_t startState, bool asked) {
       Foundation::Log(ServiceTexts::LogLibraryRefreshFailed, error.what());
       // The stop ends the request in flight too: the same as stopped.
       if (RefreshStopping()) return;
-      if (asked) ShowRefreshFailedAlert();
+      if (asked && !IsSessionEnded(error)) ShowRefreshFailedAlert();
     }
   }
   if (AppSettings::LibraryVersion() > 0) AppSettings::SetDownloadFlag(true);
+}
+
+bool MusicService::WholeReadDue() {
+  if (PageRequestValue({}, AppSettings::UpdatePoint()) == "{}") return true;
+  try {
+    return AppSettings::LastWholeRead().AddDays(kWholeReadDays) <= Foundation::DateTime::UtcNow();
+  } catch (const std::exception&) {
+    return true;  // a stored time that cannot be read: none is known
+  }
 }
 
 void MusicService::PlaylistRefreshWorker(bool asked) {
@@ -219,7 +269,7 @@ void MusicService::PlaylistRefreshWorker(bool asked) {
     AppState::RebuildPlaylists(true);
   } catch (const std::exception& error) {
     Foundation::Log(ServiceTexts::LogPlaylistRefreshFailed, error.what());
-    if (asked && !RefreshStopping()) ShowRefreshFailedAlert();
+    if (asked && !RefreshStopping() && !IsSessionEnded(error)) ShowRefreshFailedAlert();
   }
 }
 

@@ -1,8 +1,10 @@
 // MusicService: the sign-in exchange.
 
 #include <atomic>
+#include <filesystem>
 #include <mutex>
 
+#include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/Service/CallCount.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/MusicServiceError.h"
@@ -45,6 +47,18 @@ const char* StatusText(NetworkStatus status) noexcept {
   return "unknown";
 }
 
+// Set while this thread runs a sign-in exchange: its own requests (the
+// status request that checks the new session) never sign in again.
+thread_local int signInDepth = 0;
+
+class SignInScope {
+ public:
+  SignInScope() noexcept { ++signInDepth; }
+  ~SignInScope() { --signInDepth; }
+  SignInScope(const SignInScope&) = delete;
+  SignInScope& operator=(const SignInScope&) = delete;
+};
+
 // What the user answers, handed from the main thread to the worker.
 struct ChallengeWait {
   std::mutex mutex;
@@ -72,6 +86,7 @@ bool MusicService::SignInCore(const std::string& accountName, const std::string&
   const CallCount counted(refreshLock_, callsUnderWay_, callsDone_);
   const auto turn = WaitForSignInTurn();
   const NetworkActivityScope activity;
+  const SignInScope inSignIn;
   const std::string tokenPage = Address(P::TokenPagePath);
 
   // Quick path: a session kept from an earlier run.
@@ -93,7 +108,12 @@ bool MusicService::SignInCore(const std::string& accountName, const std::string&
     // An expired session: its token must not outlive it.
     SetSessionToken({});
   }
+  return SignInWithForms(accountName, password, true);
+}
 
+bool MusicService::SignInWithForms(const std::string& accountName, const std::string& password, bool thenRefresh) {
+  const SignInScope inSignIn;
+  const std::string tokenPage = Address(P::TokenPagePath);
   Foundation::Log(ServiceTexts::LogSignInReachability, StatusText(NetworkReachabilityHelper::InternetConnectionStatus()));
 
   std::string hiddenValue;
@@ -176,7 +196,50 @@ bool MusicService::SignInCore(const std::string& accountName, const std::string&
   ReadLibraryState(PauseStop());
   SetIsSignedIn(true);
   SaveCookiesOrLog();
-  return RefreshLibrary();
+  return thenRefresh ? RefreshLibrary() : true;
+}
+
+bool MusicService::IsSessionEnded(const std::exception& error) noexcept {
+  const auto* http = dynamic_cast<const Net::HttpException*>(&error);
+  return http && http->Kind() == Net::HttpErrorKind::Status && http->Status() == P::SessionEndedStatus;
+}
+
+std::string MusicService::SendInSession(const std::string& sessionToken,
+                                        const std::function<std::string(const std::string& sessionToken)>& send) {
+  try {
+    return send(sessionToken);
+  } catch (const Net::HttpException& error) {
+    if (!IsSessionEnded(error) || signInDepth > 0 || RefreshStopping()) throw;
+    if (!RenewSession(sessionToken)) {
+      ShowSessionEndedAlert();
+      throw;
+    }
+  }
+  return send(SessionToken());
+}
+
+bool MusicService::RenewSession(const std::string& staleToken) {
+  if (signInDepth > 0 || RefreshStopping()) return false;
+  const std::string accountName = AppSettings::UserName().value_or("");
+  const std::string password = AppSettings::Password().value_or("");
+  // The stored account is this client's only when the cookie files agree
+  // (a client without a file, made by hand, is taken at its word).
+  if (accountName.empty() || password.empty()) return false;
+  if (!CookieFile().empty() && std::filesystem::path(CookieFile()) != CookieFileFor(accountName)) return false;
+  const auto turn = WaitForSignInTurn();
+  if (SessionToken() != staleToken) return true;  // renewed by another request while this one waited
+  Foundation::Log(ServiceTexts::LogSessionRenewal, accountName);
+  const NetworkActivityScope activity;
+  try {
+    SetSessionToken({});
+    if (SignInWithForms(accountName, password, false)) return true;
+  } catch (const std::exception& error) {
+    Foundation::Log(ServiceTexts::LogSessionNotRenewed, error.what());
+  }
+  // The old token stays: every later request meets the ended session and
+  // tries once more.
+  if (SessionToken().empty()) SetSessionToken(staleToken);
+  return false;
 }
 
 std::unique_lock<std::recursive_mutex> MusicService::WaitForSignInTurn() {

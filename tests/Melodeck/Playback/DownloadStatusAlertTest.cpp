@@ -87,8 +87,9 @@ class DownloadStatusAlertTest : public ::testing::Test {
     AppState::ResetForTests();
   }
 
+  // The worker has ended, its last status shown: it logs its end after that.
   bool Finished() const {
-    return PumpUntil([&] { return !manager_->WorkerRunning(); }, 30s);
+    return PumpUntil([&] { return !manager_->WorkerRunning() && log_.Contains("Download worker finished"); }, 30s);
   }
   static std::string Progress(const Song& song) {
     return song.ArtistName.ToString() + std::string(Texts::StatusSeparator) + song.Title;

@@ -17,6 +17,7 @@
 #include "Melodeck/Core/Model/SongFilePath.h"
 #include "Melodeck/Core/SongLists.h"
 #include "Melodeck/Playback/CachedAudioStream.h"
+#include "Melodeck/Playback/PlayQueue.h"
 #include "Platform/Foundation/FileStream.h"
 #include "tests/Melodeck/Playback/PlayQueueFixture.h"
 
@@ -195,6 +196,29 @@ TEST_F(PlayQueueTest, EndOfTheListStopsThePlayerAndPostsOnce) {
   EXPECT_EQ(journal_->Calls("state").size(), 1u);
   const auto states = controller_->PlayStates();
   EXPECT_EQ(std::count(states.begin(), states.end(), false), 1) << "the play state false is posted once";
+}
+
+// Songs that leave the library leave the queue (the prepared next one too);
+// the one playing plays on.
+TEST_F(PlayQueueTest, RemovedSongsLeaveTheQueueAndThePlayingOnePlaysOn) {
+  AppState::SetRemovedSongsHandler(
+      [](const Melodeck::SongList& songs) { Melodeck::PlayQueue::Shared().ForgetSongs(songs); });
+  AddSongs({{"a", "A", 1}, {"b", "B", 2}, {"c", "C", 3}, {"d", "D", 4}});
+  AppState::PlaySongs(nullptr, kArtist, kAlbum, false);
+  SettleQueue();
+  ASSERT_EQ(AppState::NextSong()->Id, "b");
+  const std::size_t plays = journal_->Calls("play").size();
+  AppState::ForgetRemovedSongs({Fresh("a"), Fresh("b")});
+  SettleQueue();
+  EXPECT_EQ(CurrentId(), "a");
+  EXPECT_EQ(journal_->Calls("play").size(), plays);
+  ASSERT_NE(AppState::NextSong(), nullptr);
+  EXPECT_EQ(AppState::NextSong()->Id, "c");
+  AppState::Next();
+  SettleQueue();
+  EXPECT_EQ(CurrentId(), "c");
+  EXPECT_EQ(AppState::NextSong()->Id, "d");
+  AppState::SetRemovedSongsHandler({});
 }
 
 TEST_F(PlayQueueTest, ShuffleReachesEverySongAndNeverRepeatsTheCurrentOne) {

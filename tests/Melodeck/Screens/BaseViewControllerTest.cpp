@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -18,6 +20,7 @@
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/MainViewController.h"
+#include "Melodeck/Core/Model/SongFilePath.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "Melodeck/Screens/AccountController.h"
@@ -25,6 +28,8 @@
 #include "Melodeck/Screens/SongViewController.h"
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/Foundation/ThreadPool.h"
+#include "Platform/Net/FormEncoding.h"
+#include "Platform/Net/HttpRequest.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIPointerInput.h"
 #include "Platform/UIKit/UITableViewIndex.h"
@@ -445,6 +450,173 @@ TEST_F(BaseViewControllerTest, ARefreshThatChangesASongShowsItInTheSongsListAndI
     for (const auto& song : screen.TableSource()->Results()) titles.push_back(song->Title);
     return titles == std::vector<std::string>{"Zebra Lines"};
   }));
+  AppState::SetRootController(nullptr);
+}
+
+// The library in pages of two songs, the account stored with its password,
+// no client yet: the first list screen's sign-in makes one and its first
+// import reads four pages.
+class SessionEndingTest : public BaseViewControllerTest {
+ protected:
+  MelodeckTest::MusicServiceOptions ServiceOptions() const override {
+    auto options = ListScreenFixture::ServiceOptions();
+    options.PageSize = 2;
+    return options;
+  }
+  void SetUp() override {
+    BaseViewControllerTest::SetUp();
+    AppSettings::SetUserName(Service().Account());
+    AppSettings::SetPassword(Service().Password());
+    setenv("MELODECK_SERVICE_URL", Service().BaseUrl().c_str(), 1);
+    UIKit::UIAlertView::ResetShownAlerts();
+    tabs_ = std::make_shared<MelodeckTest::FiveTabs>();
+    AppState::SetRootController(tabs_);
+  }
+  void TearDown() override {
+    if (const auto client = std::dynamic_pointer_cast<MusicService>(AppState::CurrentAccount())) {
+      client->WaitForRefreshes();
+    }
+    AppState::SetRootController(nullptr);
+    AppSettings::SetPassword(std::nullopt);
+    BaseViewControllerTest::TearDown();
+  }
+  // The songs tab shown; once its stored-account sign-in and first import
+  // have come to `ended`, the client.
+  std::shared_ptr<MusicService> FirstImport(const std::function<bool()>& ended) {
+    ShowLoadedTab(tabs_->songs);
+    EXPECT_TRUE(PumpUntil([] { return AppState::CurrentAccount() != nullptr; }, 20s));
+    const auto client = std::dynamic_pointer_cast<MusicService>(AppState::CurrentAccount());
+    if (!client) return nullptr;
+    EXPECT_TRUE(PumpUntil([&] { return ended() && !client->LibraryRefreshBusy(); }, 30s));
+    return client;
+  }
+  // Library pages refused for an ended session (a sign-in that first tries
+  // a session kept from an earlier test meets a refused status request).
+  std::size_t RefusedPages() {
+    const auto log = Service().RequestLog();
+    return static_cast<std::size_t>(std::count_if(log.begin(), log.end(), [](const auto& request) {
+      return request.Status == 401 && request.Path.starts_with("/library/songs");
+    }));
+  }
+  static std::size_t SongCount() { return AppState::AllSongs().size(); }
+
+  std::shared_ptr<MelodeckTest::FiveTabs> tabs_;
+};
+
+// The service ends the session before the second page: the client signs in
+// again with the stored account and reads on from that page; a later pull
+// works as it should.
+TEST_F(SessionEndingTest, AnEndedSessionDuringTheFirstImportSignsInAgainAndReadsOn) {
+  Service().AddFault("expire-session:on=page,skip=1,count=1");
+  const auto client = FirstImport([&] { return AppSettings::LibraryVersion() == Service().LibraryState(); });
+  ASSERT_NE(client, nullptr);
+  EXPECT_EQ(RefusedPages(), 1u);
+  EXPECT_EQ(Requests(Protocol::SignInFormPath), 2u);
+  EXPECT_TRUE(PumpUntil([] { return SongCount() == 7; }));
+  EXPECT_EQ(AppSettings::LibraryVersion(), Service().LibraryState());
+
+  Service().PutSong({{"id", "s9"}, {"title", "Late Arrival"}});
+  auto& screen = *tabs_->songs;
+  Pull(screen, 70);
+  ASSERT_TRUE(PumpUntil([&] { return !screen.Reloading() && !client->LibraryRefreshBusy(); }, 20s));
+  EXPECT_TRUE(PumpUntil([] { return SongCount() == 8; }));
+  EXPECT_EQ(RefusedPages(), 1u);
+  EXPECT_TRUE(UIKit::UIAlertView::ShownAlerts().empty());
+}
+
+// When signing in again fails, the user is told once with the alert the
+// songs' stream uses, the songs imported before stay, and the next pull,
+// with the service well again, signs in again and reads the whole library.
+TEST_F(SessionEndingTest, AFailedSignInAgainSaysSoAndLosesNothing) {
+  Service().AddFault("expire-session:on=page,skip=1,count=1");
+  Service().AddFault("http-error:on=signin,skip=1,count=1");
+  const auto client = FirstImport([] { return !UIKit::UIAlertView::ShownAlerts().empty(); });
+  ASSERT_NE(client, nullptr);
+  ui_.Settle();
+  const auto shown = UIKit::UIAlertView::ShownAlerts();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown.front()->Message(), ServiceTexts::SessionEndedAlertMessage);
+  EXPECT_TRUE(PumpUntil([] { return SongCount() == 2; }));
+  EXPECT_EQ(AppSettings::LibraryVersion(), 0);
+  for (const auto& alert : UIKit::UIAlertView::VisibleAlerts()) alert->DismissWithClickedButtonIndex(0, false);
+
+  auto& screen = *tabs_->songs;
+  Pull(screen, 70);
+  ASSERT_TRUE(PumpUntil([&] { return !screen.Reloading() && !client->LibraryRefreshBusy(); }, 20s));
+  EXPECT_TRUE(PumpUntil([] { return SongCount() == 7; }));
+  EXPECT_EQ(AppSettings::LibraryVersion(), Service().LibraryState());
+  EXPECT_EQ(UIKit::UIAlertView::ShownAlerts().size(), 1u);
+}
+
+// Removes the song at the service, as another device of the account would.
+void RemoveAtService(MelodeckTest::MusicServiceFixture& service, const std::string& songId) {
+  Net::HttpRequest request;
+  request.Url = service.BaseUrl() + std::string(Protocol::RemovePath) + service.SignIn().SessionToken;
+  request.Method = Net::HttpMethod::Post;
+  request.Headers.Add("Content-Type", std::string(ServiceTexts::FormContentType));
+  const Net::FormField field{std::string(Protocol::FormValueField),
+                             nlohmann::json{{Protocol::SongIdsMember, {songId}}}.dump()};
+  request.Body = Net::EncodeForm(std::span(&field, 1));
+  MusicServiceBase::Http().Send(request);
+}
+
+// A song removed at the service goes from the lists, with its album and
+// artist that nothing else holds and its offline copy, at the first whole
+// read once it has read every page: a read cut short removes nothing.
+TEST_F(BaseViewControllerTest, AWholeReadRemovesWhatTheServiceNoLongerLists) {
+  ASSERT_TRUE(ImportLibrary());
+  const auto tabs = std::make_shared<MelodeckTest::FiveTabs>();
+  AppState::SetRootController(tabs);
+  ShowLoadedTab(tabs->songs);
+  auto& songs = *tabs->songs;
+  const auto hasAlbum = [](std::string_view title) {
+    for (const auto& group : AppState::AlbumSections()) {
+      for (const auto& album : group.Members) {
+        if (album->Title == title) return true;
+      }
+    }
+    return false;
+  };
+  const auto has = [](UIKit::UITableView& table, std::string_view text) {
+    const auto texts = MelodeckTest::ShownTexts(table);
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  };
+  ASSERT_TRUE(has(*songs.TableView(), "2 Steps"));
+  ASSERT_TRUE(hasAlbum("Numbers"));
+  Song removed;
+  removed.Id = "s3";
+  const auto offlineCopy = SongFilePath(AppState::OfflineFolder(), removed);
+  { std::ofstream(offlineCopy) << "bytes"; }
+  const auto pull = [&] {
+    Pull(songs, 70);
+    ASSERT_TRUE(PumpUntil([&] { return !songs.Reloading(); }, 20s));
+    ui_.Settle();
+  };
+
+  RemoveAtService(Service(), "s3");
+  pull();  // an update: the removed song is simply not listed
+  EXPECT_TRUE(has(*songs.TableView(), "2 Steps"));
+
+  AppSettings::SetLastWholeRead(Foundation::DateTime::UtcNow().AddDays(-8));
+  RemoveAtService(Service(), "s6");  // a new state, so that the library is read
+  Service().AddFault("malformed-json:on=page,count=1");
+  pull();
+  for (const auto& alert : UIKit::UIAlertView::VisibleAlerts()) alert->DismissWithClickedButtonIndex(0, false);
+  EXPECT_TRUE(has(*songs.TableView(), "2 Steps"));
+  EXPECT_TRUE(std::filesystem::exists(offlineCopy));
+
+  pull();
+  ASSERT_TRUE(PumpUntil([&] { return !has(*songs.TableView(), "2 Steps"); }));
+  EXPECT_FALSE(has(*songs.TableView(), "apple Orchard"));
+  EXPECT_TRUE(has(*songs.TableView(), "Zebra Crossing"));
+  EXPECT_FALSE(hasAlbum("Numbers"));
+  EXPECT_TRUE(hasAlbum("Crossings"));
+  EXPECT_FALSE(std::filesystem::exists(offlineCopy));
+  const auto artists = AppState::ArtistSections();
+  for (const auto& group : artists) {
+    for (const auto& artist : group.Members) EXPECT_NE(artist->Name, "99 Lanterns");
+  }
+  EXPECT_GT(AppSettings::LastWholeRead(), Foundation::DateTime::UtcNow().AddDays(-1));
   AppState::SetRootController(nullptr);
 }
 

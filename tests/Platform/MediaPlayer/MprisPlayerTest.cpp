@@ -2,10 +2,12 @@
 // see them: playerctl finds the player and reads the record, its commands
 // arrive as remote-control events on the main thread, the volume moves the
 // volume view and back, a change of state or record (not of position) is
-// signalled, Quit stops the main queue and Raise raises the window.
+// signalled, Quit stops the main queue and Raise raises the window; with the
+// name taken, the player takes one of its own (.instance<pid>).
 
 #include <gtest/gtest.h>
 #include <gio/gio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -202,6 +204,32 @@ TEST_F(MprisPlayerTest, RaiseRaisesTheWindowAndQuitStopsTheMainQueue) {
   RunPumping("gdbus call --session --dest org.mpris.MediaPlayer2.melodeck --object-path /org/mpris/MediaPlayer2 "
              "--method org.mpris.MediaPlayer2.Quit");
   EXPECT_TRUE(MelodeckTest::PumpUntil([] { return Foundation::NSRunLoop::Main().IsStopped(); }));
+}
+
+TEST_F(MprisPlayerTest, ASecondInstanceTakesANameOfItsOwn) {
+  MprisPlayer::Shared().Stop();
+  Foundation::SessionBus::Shared().Flush();
+  // Another player holds the name.
+  GDBusConnection* other = g_dbus_connection_new_for_address_sync(
+      g_getenv("DBUS_SESSION_BUS_ADDRESS"),
+      static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                        G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+      nullptr, nullptr, nullptr);
+  ASSERT_TRUE(other);
+  GVariant* reply = g_dbus_connection_call_sync(other, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                "org.freedesktop.DBus", "RequestName",
+                                                g_variant_new("(su)", MprisPlayer::kBusName, 4u), nullptr,
+                                                G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+  ASSERT_TRUE(reply);
+  g_variant_unref(reply);
+
+  MprisPlayer::Shared().Start();
+  Foundation::SessionBus::Shared().Flush();
+  const std::string instance = "melodeck.instance" + std::to_string(getpid());
+  EXPECT_NE(RunCommand("playerctl -l").Output.find(instance + "\n"), std::string::npos);
+  EXPECT_EQ(RunPumping("playerctl -p " + instance + " status 2>&1").Output, "Stopped\n");
+  g_dbus_connection_close_sync(other, nullptr, nullptr);
+  g_object_unref(other);
 }
 
 TEST(MprisTrackIdTest, EveryIdGivesAValidPathOfItsOwn) {

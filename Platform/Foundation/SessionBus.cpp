@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/ThreadName.h"
 
 namespace Foundation {
 namespace {
@@ -87,6 +88,7 @@ std::string SessionBus::UniqueName() const {
 }
 
 void SessionBus::Run() {
+  NameThisThread("bus");
   g_main_context_push_thread_default(context_);
   g_main_loop_run(loop_);
   g_main_context_pop_thread_default(context_);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <gio/gio.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -204,6 +205,17 @@ TEST_F(MprisPlayerTest, RaiseRaisesTheWindowAndQuitStopsTheMainQueue) {
   RunPumping("gdbus call --session --dest org.mpris.MediaPlayer2.melodeck --object-path /org/mpris/MediaPlayer2 "
              "--method org.mpris.MediaPlayer2.Quit");
   EXPECT_TRUE(MelodeckTest::PumpUntil([] { return Foundation::NSRunLoop::Main().IsStopped(); }));
+}
+
+TEST_F(MprisPlayerTest, TheBusThreadCarriesItsName) {
+  std::string name;
+  Foundation::SessionBus::Shared().Post([&](GDBusConnection&) {
+    char buffer[16] = {};
+    pthread_getname_np(pthread_self(), buffer, sizeof buffer);
+    name = buffer;
+  });
+  Foundation::SessionBus::Shared().Flush();  // the work has run: its write is seen
+  EXPECT_EQ(name, "bus");
 }
 
 TEST_F(MprisPlayerTest, ASecondInstanceTakesANameOfItsOwn) {

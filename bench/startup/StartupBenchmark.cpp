@@ -33,10 +33,7 @@
 #include <thread>
 #include <vector>
 
-#include "Platform/Foundation/NSUserDefaults.h"
-#include "Melodeck/Core/AppSettings.h"
-#include "Melodeck/Core/AppState.h"
-#include "Melodeck/Core/Service/MusicService.h"
+#include "bench/ImportedLibrary.h"
 #include "bench/Timing.h"
 #include "tests/support/MusicServiceFixture.h"
 
@@ -54,43 +51,6 @@ constexpr int kRounds = 11;
 
 void Check(bool ok, const std::string& what) {
   if (!ok) throw std::runtime_error(what);
-}
-
-// Imports the library into `root` through the client and stores the
-// account; runs in a child process, so this process never opens the
-// database the measured programs open.
-[[noreturn]] void SetUp(const fs::path& root, const MelodeckTest::MusicServiceFixture& service) {
-  int status = 1;
-  try {
-    setenv("MELODECK_HOME", root.c_str(), 1);
-    setenv("MELODECK_SERVICE_URL", service.BaseUrl().c_str(), 1);
-    Melodeck::AppStateConfiguration configuration;
-    configuration.AppRoot = root.string();
-    Melodeck::AppState::Initialise(configuration);
-    auto client = std::make_shared<Melodeck::MusicService>();
-    bool signedIn = false;
-    client->SignIn(service.Account(), service.Password(), [&](bool result) { signedIn = result; });
-    Check(signedIn, "sign-in failed");
-    while (client->LibraryRefreshBusy() || client->PlaylistRefreshBusy()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    Check(Melodeck::AppState::AllSongs()->size() == kSongs, "the import did not store every song");
-    Melodeck::AppSettings::SetPassword(service.Password());
-    Melodeck::AppSettings::SetUserName(service.Account());
-    Check(Foundation::NSUserDefaults::StandardUserDefaults().Synchronize(), "the settings were not written");
-    status = 0;
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "bench startup: set-up: %s\n", error.what());
-  }
-  std::exit(status);  // the program's own orderly end: the database closes
-}
-
-void RunSetUp(const fs::path& root, const MelodeckTest::MusicServiceFixture& service) {
-  const pid_t child = fork();
-  Check(child >= 0, "cannot fork the set-up");
-  if (child == 0) SetUp(root, service);
-  int status = 0;
-  Check(waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0, "the set-up failed");
 }
 
 // This process's environment without a display, with `extra` added.
@@ -196,7 +156,7 @@ int main() {
     auto options = MelodeckTest::MusicServiceOptions::Demo(kSongs);
     options.PageSize = 10'000;
     MelodeckTest::MusicServiceFixture service(options);
-    RunSetUp(root, service);
+    MelodeckBench::ImportLibrary(root, service, kSongs);
     service.AddFault("stall");
 
     fs::path database;

@@ -13,7 +13,10 @@
 //                         for 30 s of audio (the paced null sink), per
 //                         minute of audio
 //   cpu_vs_headless       that over the same 30 s headless (no window: the
-//                         screens are not drawn), the two taking turns
+//                         screens are not drawn)
+// The window run and the headless run go side by side, each over its own
+// copy of the root, so the whole benchmark ends within a minute on two
+// cores; CPU time is counted per process, so the one does not bill the other.
 // The window process must load no OpenGL, Mesa or LLVM library: the run
 // fails when /proc/self/maps names one. Goals: rss_mb at most 85,
 // cpu_per_audio_minute at most 0.6 s, cpu_vs_headless at most 1.3.
@@ -29,7 +32,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "Melodeck/Screens/PlayerViewController.h"
 #include "Melodeck/Screens/iPhoneBaseViewController.h"
@@ -50,7 +52,6 @@ using MelodeckBench::CpuSeconds;
 
 constexpr std::uint32_t kSongs = 100'000;
 constexpr auto kPlayed = 30s;
-constexpr int kRounds = 3;
 
 void Check(bool ok, const std::string& what) {
   if (!ok) throw std::runtime_error(what);
@@ -128,32 +129,57 @@ Figures Run(const fs::path& root, const std::string& serviceUrl, bool window) {
   return figures;
 }
 
-// Runs `Run` in a child process and reads its figures back.
-Figures RunInChild(const fs::path& root, const std::string& serviceUrl, bool window) {
-  int pipeEnds[2];
-  Check(pipe(pipeEnds) == 0, "cannot make a pipe");
-  const pid_t child = fork();
-  Check(child >= 0, "cannot fork");
-  if (child == 0) {
-    close(pipeEnds[0]);
-    int status = 1;
-    try {
-      const Figures figures = Run(root, serviceUrl, window);
-      status = write(pipeEnds[1], &figures, sizeof figures) == sizeof figures ? 0 : 1;
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "bench window: %s\n", error.what());
+// One run of `Run` in a child process of its own, its figures coming back
+// through a pipe.
+class ChildRun {
+ public:
+  ChildRun(const fs::path& root, const std::string& serviceUrl, bool window) : window_(window) {
+    int pipeEnds[2];
+    Check(pipe(pipeEnds) == 0, "cannot make a pipe");
+    child_ = fork();
+    Check(child_ >= 0, "cannot fork");
+    if (child_ == 0) {
+      close(pipeEnds[0]);
+      int status = 1;
+      try {
+        const Figures figures = Run(root, serviceUrl, window);
+        status = write(pipeEnds[1], &figures, sizeof figures) == sizeof figures ? 0 : 1;
+      } catch (const std::exception& error) {
+        std::fprintf(stderr, "bench window: %s\n", error.what());
+      }
+      std::_Exit(status);
     }
-    std::_Exit(status);
+    close(pipeEnds[1]);
+    figuresEnd_ = pipeEnds[0];
   }
-  close(pipeEnds[1]);
-  Figures figures;
-  const bool read = ::read(pipeEnds[0], &figures, sizeof figures) == sizeof figures;
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  Check(read && WIFEXITED(status) && WEXITSTATUS(status) == 0, window ? "the window run failed" : "the headless run failed");
-  return figures;
-}
+  ChildRun(const ChildRun&) = delete;
+  ChildRun& operator=(const ChildRun&) = delete;
+  ~ChildRun() {
+    Figures ignored;
+    if (figuresEnd_ >= 0) Collect(ignored);
+  }
+
+  // Waits for the child; its figures. Throws when it failed.
+  Figures Finish() {
+    Figures figures;
+    Check(Collect(figures), window_ ? "the window run failed" : "the headless run failed");
+    return figures;
+  }
+
+ private:
+  bool Collect(Figures& figures) {
+    const bool read = ::read(figuresEnd_, &figures, sizeof figures) == sizeof figures;
+    close(figuresEnd_);
+    figuresEnd_ = -1;
+    int status = 0;
+    waitpid(child_, &status, 0);
+    return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+  bool window_;
+  pid_t child_ = -1;
+  int figuresEnd_ = -1;
+};
 
 struct Folder {
   fs::path path;
@@ -178,19 +204,20 @@ int main() {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
 
-    std::vector<double> resident, windowCpu, headlessCpu;
-    for (int round = 0; round < kRounds; ++round) {
-      const Figures shown = RunInChild(root, service.BaseUrl(), true);
-      resident.push_back(shown.residentMb);
-      windowCpu.push_back(shown.cpuSeconds);
-      headlessCpu.push_back(RunInChild(root, service.BaseUrl(), false).cpuSeconds);
-    }
+    // Each run writes its root (settings, song cache, the launch count), so
+    // each has a copy of its own.
+    const fs::path windowRoot = folder.path / "window", headlessRoot = folder.path / "headless";
+    fs::copy(root, windowRoot, fs::copy_options::recursive);
+    fs::copy(root, headlessRoot, fs::copy_options::recursive);
+    ChildRun windowRun(windowRoot, service.BaseUrl(), true);
+    ChildRun headlessRun(headlessRoot, service.BaseUrl(), false);
+    const Figures shown = windowRun.Finish();
+    const Figures headless = headlessRun.Finish();
     const double perMinute = 60.0 / std::chrono::duration<double>(kPlayed).count();
-    const double ours = MelodeckBench::Median(windowCpu), headless = MelodeckBench::Median(headlessCpu);
-    std::printf("bench window rss_mb %.1f MB\n", MelodeckBench::Median(resident));
-    std::printf("bench window cpu_per_audio_minute %.2f s\n", ours * perMinute);
-    std::printf("bench window headless_cpu_per_audio_minute %.2f s\n", headless * perMinute);
-    std::printf("ratio window cpu_vs_headless %.3f\n", ours / headless);
+    std::printf("bench window rss_mb %.1f MB\n", shown.residentMb);
+    std::printf("bench window cpu_per_audio_minute %.2f s\n", shown.cpuSeconds * perMinute);
+    std::printf("bench window headless_cpu_per_audio_minute %.2f s\n", headless.cpuSeconds * perMinute);
+    std::printf("ratio window cpu_vs_headless %.3f\n", shown.cpuSeconds / headless.cpuSeconds);
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "bench window: %s\n", error.what());

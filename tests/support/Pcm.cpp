@@ -28,10 +28,20 @@ std::vector<float> DecodeMp3Directly(const std::vector<std::byte>& mp3) {
   return pcm;
 }
 
-std::vector<float> DecodeMp3Gapless(const std::vector<std::byte>& mp3) {
+namespace {
+
+// The whole file through libmpg123 on its own, fed at once. In gapless mode
+// the declared delay and padding are left out and mono comes out on both
+// channels; otherwise every decoded frame is kept.
+std::vector<float> DecodeWithLibmpg123(const std::vector<std::byte>& mp3, bool gapless) {
   mpg123_handle* handle = mpg123_new(nullptr, nullptr);
   if (!handle) throw std::runtime_error("libmpg123: no decoder handle");
-  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET | MPG123_FORCE_STEREO, 0);
+  if (gapless) {
+    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET | MPG123_FORCE_STEREO, 0);
+  } else {
+    mpg123_param(handle, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
+    mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+  }
   mpg123_format_none(handle);
   mpg123_format(handle, AudioToolbox::AudioOutput::SampleRate, MPG123_STEREO, MPG123_ENC_FLOAT_32);
   mpg123_open_feed(handle);
@@ -50,6 +60,12 @@ std::vector<float> DecodeMp3Gapless(const std::vector<std::byte>& mp3) {
   if (pcm.empty()) throw std::runtime_error("no audio in the MP3");
   return pcm;
 }
+
+}  // namespace
+
+std::vector<float> DecodeMp3Gapless(const std::vector<std::byte>& mp3) { return DecodeWithLibmpg123(mp3, true); }
+
+std::vector<float> DecodeMp3WholeFile(const std::vector<std::byte>& mp3) { return DecodeWithLibmpg123(mp3, false); }
 
 std::vector<float> ReadFloatWav(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

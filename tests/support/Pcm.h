@@ -19,6 +19,11 @@ std::vector<float> DecodeMp3Directly(const std::vector<std::byte>& mp3);
 // for files at the output's rate.
 std::vector<float> DecodeMp3Gapless(const std::vector<std::byte>& mp3);
 
+// Decodes the whole file with libmpg123 on its own, every frame it decodes to
+// (nothing trimmed); for stereo files at the output's rate. Throws
+// std::runtime_error when it holds no audio.
+std::vector<float> DecodeMp3WholeFile(const std::vector<std::byte>& mp3);
+
 // The samples of a float WAV file's data chunk. Throws std::runtime_error
 // when the file has no data chunk.
 std::vector<float> ReadFloatWav(const std::filesystem::path& path);

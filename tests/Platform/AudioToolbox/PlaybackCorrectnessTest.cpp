@@ -2,8 +2,6 @@
 // packets copied into 128 KiB queue buffers, four of them in turn) must reach
 // the WAV sink sample for sample as libmpg123 decodes the same file alone.
 
-#include <mpg123.h>
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,36 +11,13 @@
 #include "Platform/AudioToolbox/OutputAudioQueue.h"
 #include "Platform/AudioToolbox/WavFileSink.h"
 #include "tests/Platform/AudioToolbox/QueueTestHarness.h"
+#include "tests/support/Pcm.h"
 #include "tests/support/QueueBufferRing.h"
 #include "tests/support/TempAppRoot.h"
 #include "tests/support/Eventually.h"
 
 namespace AudioToolbox {
 namespace {
-
-// The reference: the whole file through libmpg123, gapless trimming off,
-// in the output's format.
-std::vector<float> DecodeDirectly(const std::vector<std::byte>& mp3) {
-  mpg123_handle* handle = mpg123_new(nullptr, nullptr);
-  mpg123_param(handle, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
-  mpg123_param(handle, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-  mpg123_format_none(handle);
-  mpg123_format(handle, AudioOutput::SampleRate, MPG123_STEREO, MPG123_ENC_FLOAT_32);
-  mpg123_open_feed(handle);
-  std::vector<float> pcm;
-  std::vector<unsigned char> out(1 << 16);
-  std::size_t done = 0;
-  int status = mpg123_decode(handle, reinterpret_cast<const unsigned char*>(mp3.data()), mp3.size(), out.data(),
-                             out.size(), &done);
-  while (true) {
-    const auto* samples = reinterpret_cast<const float*>(out.data());
-    pcm.insert(pcm.end(), samples, samples + done / sizeof(float));
-    if (status != MPG123_OK && status != MPG123_NEW_FORMAT) break;
-    status = mpg123_decode(handle, nullptr, 0, out.data(), out.size(), &done);
-  }
-  mpg123_delete(handle);
-  return pcm;
-}
 
 std::vector<float> ReadWavSamples(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -108,7 +83,7 @@ TEST(PlaybackCorrectness, TenSecondToneReachesTheWavSinkAsTheDecoderAloneMakesIt
   output.UseSink(nullptr);
 
   const std::vector<float> played = ReadWavSamples(wavPath);
-  const std::vector<float> reference = DecodeDirectly(mp3);
+  const std::vector<float> reference = MelodeckTest::DecodeMp3WholeFile(mp3);
   ASSERT_EQ(played.size(), frames * 2);
   // Both decoders start cold on the same first audio frame, so the start
   // delay is the same on both sides; allow for a shift of up to one frame

@@ -141,7 +141,7 @@ int main() {
     configuration.AppRoot = root.Path().string();
     AppState::Initialise(configuration);
     // No player listens: playback starts are nobody's business here.
-    AppState::SetPlaybackHooks({[](const auto&, const auto&) {}, [](const auto&) {}});
+    AppState::SetPlaybackHooks({[](const auto&, const auto&) {}, [](const auto&) {}, [](const auto&) {}});
     const auto client = MelodeckTest::SignInClient(service);
     AppState::SetCurrentAccount(client);
 

@@ -85,6 +85,9 @@ class TimedQueue final : public OutputQueue {
   void SetVolume(float volume) override { inner_->SetVolume(volume); }
   float Volume() const override { return inner_->Volume(); }
   void SetMagicCookie(std::span<const std::byte> cookie) override { inner_->SetMagicCookie(cookie); }
+  void SetPacketTableInfo(const AudioToolbox::AudioFilePacketTableInfo& table) override {
+    inner_->SetPacketTableInfo(table);
+  }
 
  private:
   std::unique_ptr<OutputQueue> inner_;

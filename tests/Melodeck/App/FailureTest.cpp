@@ -4,10 +4,10 @@
 // | case                        | how                             | the user sees / what stays                       |
 // |-----------------------------|---------------------------------|--------------------------------------------------|
 // | service down                | service stopped, account stored | the connection alert; the lists from the database |
-// | session expired mid-refresh | expire-session on page 3        | the header back to idle, one log line; pages 1-2  |
-// | page cut short              | malformed-json on page 3        | as above, and no update point stored              |
+// | session expired mid-refresh | expire-session on page 3        | signed in again: the whole library                 |
+// | page cut short              | malformed-json on page 3        | the header back to idle, one log line; pages 1-2, no update point |
 //
-// After a failed refresh the next start (a new process: this binary run as
+// After a refresh cut short the next start (a new process: this binary run as
 // its child) signs in and completes the library to 1,000 songs.
 
 #include <gtest/gtest.h>
@@ -133,8 +133,29 @@ void RefreshFailsAtPageThree(const std::string& fault) {
   ExpectSecretsInPlace(root.Path(), service.Password(), Lines(childLog));
 }
 
-TEST(FailureTest, SessionExpiredMidRefreshKeepsTheFirstPages) {
-  RefreshFailsAtPageThree("expire-session:on=page,page=3");
+// The service ends the session at page 3: the client signs in again with the
+// stored account and the refresh goes on from that page to the whole library.
+TEST(FailureTest, SessionExpiredMidRefreshSignsInAgainAndGoesOn) {
+  auto options = RoadService();
+  options.Faults = {"expire-session:on=page,page=3"};
+  MusicServiceFixture service(options);
+  TempAppRoot root;
+  StoreAccount(service);
+  LogCapture logs;
+  {
+    EndToEndApp app(root.Path(), service.BaseUrl());
+    ASSERT_TRUE(app.ShowTab(EndToEndApp::Tab::Songs));
+    ASSERT_TRUE(app.PumpUntil([&] {
+      return RowCount(*app.Songs().TableView()) == 1000 && ClientIdle() && !app.Songs().Reloading();
+    })) << "the whole library after signing in again";
+    EXPECT_TRUE(logs.Contains(Melodeck::ServiceTexts::LogSessionRenewal));
+    EXPECT_FALSE(logs.Contains(Melodeck::ServiceTexts::LogLibraryRefreshFailed));
+  }
+  const StoredState stored = StoredState::Read(root.Path());
+  EXPECT_EQ(stored.SongIds.size(), 1000u);
+  EXPECT_TRUE(stored.Settings.contains(std::string(Melodeck::AppSettings::Keys::UpdatePoint)));
+  EXPECT_EQ(DatabaseIntegrity(root.Path()), "ok");
+  ExpectSecretsInPlace(root.Path(), service.Password(), logs.Lines());
 }
 
 TEST(FailureTest, PageCutShortKeepsTheFirstPagesAndNoUpdatePoint) {

@@ -252,7 +252,13 @@ TEST_F(AlbumArtLoaderTest, AFailureGivesNoImageCachesNothingAndIsRememberedUntil
     EXPECT_FALSE(loader->RequestImage(c.address, listener));
     ASSERT_TRUE(MelodeckTest::PumpUntil([&] { return loader->RunningDownloads() == 0; }));
     MelodeckTest::PumpUntilIdle();
-    EXPECT_EQ(listener->told.size(), c.fault ? 1u : 0u);  // the fault fired once only
+    // The fault fired once only: the picture comes. The listener is told once
+    // the decoded picture reaches the main queue, which can be after the
+    // download has ended (a slow machine), so the test waits for it.
+    if (c.fault) {
+      EXPECT_TRUE(MelodeckTest::PumpUntil([&] { return listener->told.size() == 1u; }));
+    }
+    EXPECT_EQ(listener->told.size(), c.fault ? 1u : 0u);
     std::filesystem::remove_all(AlbumArtLoader::CacheFolder());
   }
 }

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <fstream>
 
 #include "Platform/AudioToolbox/AudioFileStream.h"
 #include "Platform/AudioToolbox/OutputAudioQueue.h"
@@ -18,15 +16,6 @@
 
 namespace AudioToolbox {
 namespace {
-
-std::vector<float> ReadWavSamples(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-  if (bytes.size() < 44) return {};
-  std::vector<float> samples((bytes.size() - 44) / sizeof(float));
-  std::memcpy(samples.data(), bytes.data() + 44, samples.size() * sizeof(float));
-  return samples;
-}
 
 TEST(PlaybackCorrectness, TenSecondToneReachesTheWavSinkAsTheDecoderAloneMakesIt) {
   MelodeckTest::TempAppRoot root;
@@ -82,7 +71,7 @@ TEST(PlaybackCorrectness, TenSecondToneReachesTheWavSinkAsTheDecoderAloneMakesIt
   ring.reset();
   output.UseSink(nullptr);
 
-  const std::vector<float> played = ReadWavSamples(wavPath);
+  const std::vector<float> played = MelodeckTest::ReadFloatWav(wavPath);
   const std::vector<float> reference = MelodeckTest::DecodeMp3WholeFile(mp3);
   ASSERT_EQ(played.size(), frames * 2);
   // Both decoders start cold on the same first audio frame, so the start

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "Melodeck/Core/DownloadQueue.h"
-#include "Melodeck/Core/MainViewController.h"
 #include "Platform/Foundation/AppRoot.h"
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "QuorvelsLib/Util.h"
 #include "TableDialog/HtmlElement.h"
+#include "tests/support/FakeMainViewController.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempAppRoot.h"
 
@@ -38,20 +38,6 @@ class AppStateTest : public ::testing::Test {
   void TearDown() override { AppState::ResetForTests(); }
   MelodeckTest::TempAppRoot root_;
   MelodeckTest::LogCapture log_;
-};
-
-class CountingController final : public Melodeck::MainViewController {
- public:
-  void ReloadPlaylists() override {}
-  void ReloadAlbums() override {}
-  void ReloadGenres() override {}
-  void ReloadArtists() override {}
-  void ReloadSongs() override {}
-  void ShowPlayer() override { ++showPlayerCalls; }
-  void UpdateQueuePosition() override {}
-  void UpdateTimes(std::string_view, std::string_view, float) override {}
-  void UpdatePlayState(bool) override {}
-  int showPlayerCalls = 0;
 };
 
 }  // namespace
@@ -141,10 +127,10 @@ TEST_F(AppStateTest, SeamsReachWhatIsInstalledAndNothingOtherwise) {
   AppState::ShowPlayer();  // no controller: nothing happens
   AppState::RegisterRatingUse();  // no counter: nothing happens
 
-  auto controller = std::make_shared<CountingController>();
+  auto controller = std::make_shared<MelodeckTest::FakeMainViewController>();
   AppState::SetRootController(controller);
   AppState::ShowPlayer();
-  EXPECT_EQ(controller->showPlayerCalls, 1);
+  EXPECT_EQ(controller->Calls(MelodeckTest::FakeMainViewController::Member::ShowPlayer), 1);
   EXPECT_EQ(AppState::RootController(), controller);
 
   int uses = 0;
@@ -155,7 +141,7 @@ TEST_F(AppStateTest, SeamsReachWhatIsInstalledAndNothingOtherwise) {
 
   AppState::ResetForTests();
   AppState::ShowPlayer();
-  EXPECT_EQ(controller->showPlayerCalls, 1) << "the reset forgets the controller";
+  EXPECT_EQ(controller->Calls(MelodeckTest::FakeMainViewController::Member::ShowPlayer), 1) << "the reset forgets the controller";
   EXPECT_EQ(AppState::Downloads(), nullptr);
 }
 

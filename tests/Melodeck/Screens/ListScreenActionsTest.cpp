@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "Melodeck/Core/AppState.h"
-#include "Melodeck/Core/DownloadQueue.h"
 #include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Model/SongFilePath.h"
@@ -61,24 +60,6 @@ using Ids = std::set<std::string>;
 
 using MelodeckTest::FiveTabs;
 
-// The download queue, recording what is appended.
-class RecordingDownloads final : public DownloadQueue {
- public:
-  void Enqueue(const std::shared_ptr<Song>& song, int index) override {
-    const std::lock_guard lock(mutex);
-    enqueued.emplace_back(song->Id, index);
-  }
-  void PlayNow(const std::shared_ptr<Song>&) override {}
-  std::vector<std::pair<std::string, int>> Enqueued() {
-    const std::lock_guard lock(mutex);
-    return enqueued;
-  }
-
- private:
-  std::mutex mutex;
-  std::vector<std::pair<std::string, int>> enqueued;
-};
-
 // Every tab's rows, in tab order.
 using AllShown = std::vector<ShownRows>;
 
@@ -107,7 +88,7 @@ class ListScreenActionsTest : public MelodeckTest::ListScreenFixture {
   void SetUp() override {
     ListScreenFixture::SetUp();
     ASSERT_TRUE(ImportLibrary());
-    AppState::SetRootController(tabs_);
+    AppState::SetRootController(tabs_->root);
     AppState::SetDownloadQueue(downloads_);
     AppState::RebuildCaches(true);
   }
@@ -127,7 +108,7 @@ class ListScreenActionsTest : public MelodeckTest::ListScreenFixture {
     TearDown();
     if (newService) RestartService();
     tabs_ = std::make_shared<FiveTabs>();
-    downloads_ = std::make_shared<RecordingDownloads>();
+    downloads_ = std::make_shared<MelodeckTest::FakeDownloadQueue>();
     SetUp();
   }
 
@@ -188,7 +169,7 @@ class ListScreenActionsTest : public MelodeckTest::ListScreenFixture {
   }
 
   std::shared_ptr<FiveTabs> tabs_ = std::make_shared<FiveTabs>();
-  std::shared_ptr<RecordingDownloads> downloads_ = std::make_shared<RecordingDownloads>();
+  std::shared_ptr<MelodeckTest::FakeDownloadQueue> downloads_ = std::make_shared<MelodeckTest::FakeDownloadQueue>();
 };
 
 // --- Removals, add to playlist, new playlist ------------------------------------

@@ -17,6 +17,7 @@
 #include "Melodeck/Core/SharedSlot.h"
 #include "Platform/Foundation/AppRoot.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/NSUserDefaults.h"
 
@@ -48,8 +49,9 @@ std::uint64_t ClockSeed() {
   return static_cast<std::uint64_t>(Foundation::CurrentClock().WallNow().time_since_epoch().count());
 }
 
-// Runs the start-up unless it has run; the caller holds lifeMutex.
-void InitialiseLocked(AppStateConfiguration configuration) {
+// Runs the start-up; the caller holds lifeMutex and has seen it not run yet.
+void RunStartUp(const std::unique_lock<std::mutex>& held, AppStateConfiguration configuration) {
+  Foundation::AssertHolds(held, lifeMutex);
   const bool configured = !configuration.AppRoot.empty();
   std::string root = configured ? configuration.AppRoot : Foundation::AppRootPath().string();
   AppFolders folders = AppFolders::Under(root);
@@ -75,8 +77,8 @@ void InitialiseLocked(AppStateConfiguration configuration) {
 
 const StartUpState& StartedUp() {
   if (!initialised.load(std::memory_order_acquire)) {
-    std::lock_guard lock(lifeMutex);
-    if (!initialised.load(std::memory_order_relaxed)) InitialiseLocked({});
+    std::unique_lock lock(lifeMutex);
+    if (!initialised.load(std::memory_order_relaxed)) RunStartUp(lock, {});
   }
   return startUp;
 }
@@ -104,9 +106,9 @@ void ResetSharedObjects() {
 }  // namespace
 
 void AppState::Initialise(AppStateConfiguration configuration) {
-  std::lock_guard lock(lifeMutex);
+  std::unique_lock lock(lifeMutex);
   if (initialised.load(std::memory_order_relaxed)) throw std::logic_error("AppState is already initialised");
-  InitialiseLocked(std::move(configuration));
+  RunStartUp(lock, std::move(configuration));
 }
 
 bool AppState::IsInitialised() noexcept { return initialised.load(std::memory_order_acquire); }

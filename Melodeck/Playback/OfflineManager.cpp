@@ -10,6 +10,7 @@
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Model/SongFilePath.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
@@ -20,9 +21,12 @@
 #include "Melodeck/Playback/HoldsMp3Audio.h"
 #include "Melodeck/Playback/LocalSongFile.h"
 #include "Melodeck/Playback/OfflineCopy.h"
+#include "Melodeck/Playback/PlayQueue.h"
+#include "Melodeck/Playback/PlaybackHooks.h"
 #include "Melodeck/Playback/PlaybackTexts.h"
 #include "Melodeck/Playback/RangeReplyPlan.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/ThreadName.h"
 #include "Platform/Net/UrlRedaction.h"
@@ -38,6 +42,31 @@ bool IsHttpAddress(std::string_view url) {
 
 bool SameSong(const Song& a, const Song& b) { return a.Id == b.Id; }
 
+// The worker's calls to the play queue, or to the hooks a test installed.
+void SendResumeCurrentStream(const std::shared_ptr<Song>& song, const std::shared_ptr<CachedAudioStream>& stream) {
+  if (const auto hooks = InstalledPlaybackHooks(); hooks && hooks->ResumeCurrentStream) {
+    hooks->ResumeCurrentStream(song, stream);
+  } else {
+    PlayQueue::Shared().ResumeCurrentStream(song, stream);
+  }
+}
+
+void SendStopIfCurrent(const std::shared_ptr<Song>& song) {
+  if (const auto hooks = InstalledPlaybackHooks(); hooks && hooks->StopIfCurrent) {
+    hooks->StopIfCurrent(song);
+  } else {
+    PlayQueue::Shared().StopIfCurrent(song);
+  }
+}
+
+void SendSkipIfCurrent(const std::shared_ptr<Song>& song) {
+  if (const auto hooks = InstalledPlaybackHooks(); hooks && hooks->SkipIfCurrent) {
+    hooks->SkipIfCurrent(song);
+  } else {
+    PlayQueue::Shared().SkipIfCurrent(song);
+  }
+}
+
 }  // namespace
 
 OfflineManager::OfflineManager(std::shared_ptr<SongSource> source) : source_(std::move(source)) {
@@ -50,10 +79,10 @@ OfflineManager::~OfflineManager() {
   std::thread worker;
   bool alertShown = false;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     stopRequested_ = true;
     shuttingDown_ = true;
-    AbortTransferIfPreemptedLocked();
+    AbortTransferIfPreempted(lock);
     workerStop_.request_stop();
     worker = std::move(worker_);
     alertShown = statusAlertShown_;
@@ -70,7 +99,8 @@ OfflineManager::~OfflineManager() {
   EndStream(kept);
 }
 
-void OfflineManager::RemoveLocked(const Song& song) {
+void OfflineManager::Remove(const std::unique_lock<std::mutex>& held, const Song& song) {
+  Foundation::AssertHolds(held, mutex_);
   const auto found =
       std::find_if(queue_.begin(), queue_.end(), [&](const auto& queued) { return SameSong(*queued, song); });
   if (found != queue_.end()) {
@@ -78,8 +108,9 @@ void OfflineManager::RemoveLocked(const Song& song) {
   }
 }
 
-void OfflineManager::EnqueueLocked(const std::shared_ptr<Song>& song, int index) {
-  RemoveLocked(*song);
+void OfflineManager::Enqueue(const std::unique_lock<std::mutex>& held, const std::shared_ptr<Song>& song, int index) {
+  Foundation::AssertHolds(held, mutex_);
+  Remove(held, *song);
   if (index < 0 || static_cast<std::size_t>(index) >= queue_.size()) {
     queue_.push_back(song);
   } else {
@@ -91,26 +122,26 @@ void OfflineManager::Enqueue(const std::shared_ptr<Song>& song, int index) {
   if (!song) {
     throw std::invalid_argument("Enqueue needs a song");
   }
-  std::lock_guard lock(mutex_);
-  EnqueueLocked(song, index);
-  StartWorkerLocked();
+  std::unique_lock lock(mutex_);
+  Enqueue(lock, song, index);
+  StartWorker(lock);
 }
 
 void OfflineManager::PlayNow(const std::shared_ptr<Song>& song) {
   if (!song) {
     throw std::invalid_argument("PlayNow needs a song");
   }
-  std::lock_guard lock(mutex_);
-  EnqueueLocked(song, 0);
+  std::unique_lock lock(mutex_);
+  Enqueue(lock, song, 0);
   restartPending_ = true;
   playNowSong_ = song;
-  AbortTransferIfPreemptedLocked();
-  StartWorkerLocked();
+  AbortTransferIfPreempted(lock);
+  StartWorker(lock);
 }
 
 void OfflineManager::Remove(const Song& song) {
-  std::lock_guard lock(mutex_);
-  RemoveLocked(song);
+  std::unique_lock lock(mutex_);
+  Remove(lock, song);
 }
 
 std::shared_ptr<Song> OfflineManager::QueueItem(std::size_t index) const {
@@ -139,16 +170,16 @@ bool OfflineManager::WorkerRunning() const {
 }
 
 void OfflineManager::StartWorker() {
-  std::lock_guard lock(mutex_);
-  StartWorkerLocked();
+  std::unique_lock lock(mutex_);
+  StartWorker(lock);
 }
 
 void OfflineManager::Suspend() {
   std::thread worker;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     suspended_ = true;
-    AbortTransferIfPreemptedLocked();
+    AbortTransferIfPreempted(lock);
     workerStop_.request_stop();
     worker = std::move(worker_);
   }
@@ -161,7 +192,7 @@ void OfflineManager::Resume(QueueOnResume queue) {
   std::shared_ptr<CachedAudioStream> dropped;
   std::shared_ptr<Song> neverStarted;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     suspended_ = false;
     if (queue == QueueOnResume::Empty) {
       if (restartPending_) neverStarted = playNowSong_;
@@ -171,12 +202,12 @@ void OfflineManager::Resume(QueueOnResume queue) {
       dropped = std::exchange(suspendedStream_, nullptr);
       suspendedSong_.reset();
     }
-    StartWorkerLocked();
+    StartWorker(lock);
   }
   // Its download will not go on: the player hears the song to where it stopped.
   EndStream(dropped);
   // A player still waiting for its song's stream would wait for ever.
-  if (neverStarted) AppState::StopIfCurrent(neverStarted);
+  if (neverStarted) SendStopIfCurrent(neverStarted);
 }
 
 void OfflineManager::EndStream(const std::shared_ptr<CachedAudioStream>& stream) {
@@ -217,7 +248,8 @@ std::shared_ptr<CachedAudioStream> OfflineManager::TakeSuspendedStream(const Son
   return nullptr;
 }
 
-void OfflineManager::StartWorkerLocked() {
+void OfflineManager::StartWorker(const std::unique_lock<std::mutex>& held) {
+  Foundation::AssertHolds(held, mutex_);
   if (workerRunning_ || suspended_ || queue_.empty()) {
     return;
   }
@@ -346,7 +378,8 @@ void OfflineManager::WorkerMain(std::stop_token stop) {
   Foundation::Log("Download worker finished");
 }
 
-bool OfflineManager::PreemptedLocked(const Song& song) const {
+bool OfflineManager::Preempted(const std::unique_lock<std::mutex>& held, const Song& song) const {
+  Foundation::AssertHolds(held, mutex_);
   return shuttingDown_ || suspended_ || (playNowSong_ && !SameSong(*playNowSong_, song));
 }
 
@@ -356,14 +389,14 @@ bool OfflineManager::Suspended() const {
 }
 
 bool OfflineManager::Preempted(const Song& song) const {
-  std::lock_guard lock(mutex_);
-  return PreemptedLocked(song);
+  std::unique_lock lock(mutex_);
+  return Preempted(lock, song);
 }
 
 std::shared_ptr<Net::AbortSignal> OfflineManager::BeginTransfer(const std::shared_ptr<Song>& song) {
   auto abort = std::make_shared<Net::AbortSignal>();
-  std::lock_guard lock(mutex_);
-  if (PreemptedLocked(*song)) abort->Abort();
+  std::unique_lock lock(mutex_);
+  if (Preempted(lock, *song)) abort->Abort();
   transferAbort_ = abort;
   transferSong_ = song;
   return abort;
@@ -375,17 +408,19 @@ void OfflineManager::EndTransfer() {
   transferSong_.reset();
 }
 
-void OfflineManager::AbortTransferIfPreemptedLocked() {
-  if (transferAbort_ && PreemptedLocked(*transferSong_)) transferAbort_->Abort();
+void OfflineManager::AbortTransferIfPreempted(const std::unique_lock<std::mutex>& held) {
+  Foundation::AssertHolds(held, mutex_);
+  if (transferAbort_ && Preempted(held, *transferSong_)) transferAbort_->Abort();
 }
 
-bool OfflineManager::RestartPendingForLocked(const Song& song) const {
+bool OfflineManager::RestartPendingFor(const std::unique_lock<std::mutex>& held, const Song& song) const {
+  Foundation::AssertHolds(held, mutex_);
   return restartPending_ && playNowSong_ && SameSong(*playNowSong_, song);
 }
 
 bool OfflineManager::TakeRestart(const Song& song, CachedAudioStream* stream) {
-  std::lock_guard lock(mutex_);
-  if (!RestartPendingForLocked(song)) {
+  std::unique_lock lock(mutex_);
+  if (!RestartPendingFor(lock, song)) {
     return false;
   }
   if (stream) {
@@ -397,8 +432,8 @@ bool OfflineManager::TakeRestart(const Song& song, CachedAudioStream* stream) {
 }
 
 void OfflineManager::LeaveQueue(const Song& song) {
-  std::lock_guard lock(mutex_);
-  RemoveLocked(song);
+  std::unique_lock lock(mutex_);
+  Remove(lock, song);
   // A song whose processing has ended is no longer waited for.
   if (playNowSong_ && SameSong(*playNowSong_, song)) {
     playNowSong_.reset();
@@ -408,10 +443,10 @@ void OfflineManager::LeaveQueue(const Song& song) {
 
 void OfflineManager::LeaveQueueUnlessAskedAgain(const Song& song) {
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     // Its stream went to the player before: a restart pending now is a
     // play-now request made after that, which a new stream must answer.
-    if (RestartPendingForLocked(song)) {
+    if (RestartPendingFor(lock, song)) {
       Foundation::Log("Download asked for again: ", song.ToString());
       return;
     }
@@ -420,16 +455,16 @@ void OfflineManager::LeaveQueueUnlessAskedAgain(const Song& song) {
 }
 
 void OfflineManager::YieldToPlayNow(const Song& song) {
-  std::lock_guard lock(mutex_);
-  RemoveLocked(song);
+  std::unique_lock lock(mutex_);
+  Remove(lock, song);
   if (playNowSong_ && (queue_.empty() || !SameSong(*queue_.front(), *playNowSong_))) {
-    EnqueueLocked(playNowSong_, 0);
+    Enqueue(lock, playNowSong_, 0);
   }
 }
 
 void OfflineManager::StartPlayback(const std::shared_ptr<Song>& song,
                                    const std::shared_ptr<CachedAudioStream>& stream, bool& handedToPlayer) {
-  AppState::ResumeCurrentStream(song, stream);
+  SendResumeCurrentStream(song, stream);
   handedToPlayer = true;
 }
 
@@ -527,7 +562,7 @@ void OfflineManager::ProcessSong(const std::shared_ptr<Song>& song) {
       stream = std::make_shared<CachedAudioStream>(SongFilePath(AppState::CacheFolder(), *song), song->ToString());
     } catch (const std::exception& error) {
       ReportStatus(StatusKind::Error, error.what());
-      AppState::StopIfCurrent(song);
+      SendStopIfCurrent(song);
       LeaveQueue(*song);
       return;
     }
@@ -574,16 +609,16 @@ void OfflineManager::ProcessSong(const std::shared_ptr<Song>& song) {
     case Attempt::Refused:
       // The song stays queued for the next start.
       RequestStop();
-      AppState::StopIfCurrent(song);
+      SendStopIfCurrent(song);
       break;
     case Attempt::Failed:
       Foundation::Log("Download failed ", kAttempts, " times: ", song->ToString());
-      AppState::SkipIfCurrent(song);
+      SendSkipIfCurrent(song);
       LeaveQueue(*song);
       break;
     case Attempt::Done:
       if (!DownloadHoldsAudio(*song)) {
-        AppState::SkipIfCurrent(song);
+        SendSkipIfCurrent(song);
         LeaveQueue(*song);
         break;
       }

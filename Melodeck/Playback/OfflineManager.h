@@ -34,7 +34,8 @@
 // restart is handed to it (the stream's own lock comes after this one) and,
 // when a new worker starts, for joining the previous one,
 // which has let go of it for good by then; never while calling the song
-// source, the playback hooks (AppState's, which post to the main thread),
+// source, the play queue (whose calls post to the main thread) or its
+// test hooks (PlaybackHooks),
 // the database or the application.
 // Status updates (when the status alert is on) wait for the main thread;
 // whoever joins the worker first makes its waits give up, so a join on the
@@ -113,7 +114,7 @@ class OfflineManager final : public DownloadQueue {
   // download going on in the stream the player reads; Empty first drops
   // every queued song (the account they came from is gone), ends that
   // stream where its download stopped, and stops the play-now song if its
-  // playback had not started (AppState::StopIfCurrent).
+  // playback had not started (PlayQueue::StopIfCurrent).
   enum class QueueOnResume { Keep, Empty };
   void Resume(QueueOnResume queue);
 
@@ -145,7 +146,7 @@ class OfflineManager final : public DownloadQueue {
   // Closed: the song's stream was disposed under the download.
   enum class Attempt { Done, Failed, Preempted, Closed, Refused };
 
-  void StartWorkerLocked();
+  void StartWorker(const std::unique_lock<std::mutex>& held);
   // The worker's waiting invokes give up once `stop` is stopped, so that
   // whoever joins it on the main thread never waits for it in turn.
   void WorkerMain(std::stop_token stop);
@@ -183,7 +184,7 @@ class OfflineManager final : public DownloadQueue {
   void YieldToPlayNow(const Song& song);
   // Whether the download of `song` is to end now: another song is waiting
   // to play, the worker is suspended, or the manager is being destroyed.
-  bool PreemptedLocked(const Song& song) const;
+  bool Preempted(const std::unique_lock<std::mutex>& held, const Song& song) const;
   bool Preempted(const Song& song) const;
   bool Suspended() const;
   // The abort of the transfer for `song` starting now; fired at once when it
@@ -191,7 +192,7 @@ class OfflineManager final : public DownloadQueue {
   std::shared_ptr<Net::AbortSignal> BeginTransfer(const std::shared_ptr<Song>& song);
   void EndTransfer();
   // Fires the running transfer's abort when its song is preempted.
-  void AbortTransferIfPreemptedLocked();
+  void AbortTransferIfPreempted(const std::unique_lock<std::mutex>& held);
   // The download is over for good: a reader of `stream` (null: none) gets the
   // rest and then its end. Logs a stream that is disposed already.
   static void EndStream(const std::shared_ptr<CachedAudioStream>& stream);
@@ -202,7 +203,7 @@ class OfflineManager final : public DownloadQueue {
   // for another song is ended (EndStream) and dropped.
   std::shared_ptr<CachedAudioStream> TakeSuspendedStream(const Song& song);
   // Whether a (re)start of playback is pending for `song`; mutex_ held.
-  bool RestartPendingForLocked(const Song& song) const;
+  bool RestartPendingFor(const std::unique_lock<std::mutex>& held, const Song& song) const;
   // Whether the pending (re)start is for `song`; clears it if so. `stream`,
   // when given, is the one that would answer it: a stream the player has
   // disposed cannot (the restart is then a new player's, asked for after the
@@ -211,9 +212,9 @@ class OfflineManager final : public DownloadQueue {
   bool TakeRestart(const Song& song, CachedAudioStream* stream = nullptr);
   static void StartPlayback(const std::shared_ptr<Song>& song, const std::shared_ptr<CachedAudioStream>& stream,
                      bool& handedToPlayer);
-  void EnqueueLocked(const std::shared_ptr<Song>& song, int index);
+  void Enqueue(const std::unique_lock<std::mutex>& held, const std::shared_ptr<Song>& song, int index);
   // Removes the song's first occurrence; mutex_ held.
-  void RemoveLocked(const Song& song);
+  void Remove(const std::unique_lock<std::mutex>& held, const Song& song);
   static void OnBackgroundTaskExpired();
 
   const std::shared_ptr<SongSource> source_;

@@ -31,8 +31,9 @@ class FakeMainViewController final : public Melodeck::MainViewController {
     UpdateQueuePosition,
     UpdateTimes,
     UpdatePlayState,
+    ShowNoConnectionAlert,
   };
-  static constexpr std::size_t kMembers = 9;
+  static constexpr std::size_t kMembers = 10;
 
   // What `member` does at each call; replaces an earlier reply.
   void On(Member member, std::function<void()> reply);
@@ -55,6 +56,7 @@ class FakeMainViewController final : public Melodeck::MainViewController {
   void UpdateQueuePosition() override { Called(Member::UpdateQueuePosition); }
   void UpdateTimes(std::string_view, std::string_view, float) override { Called(Member::UpdateTimes); }
   void UpdatePlayState(bool playing) override;
+  void ShowNoConnectionAlert() override { Called(Member::ShowNoConnectionAlert); }
 
  private:
   void Called(Member member);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Model/Artist.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
@@ -20,7 +21,7 @@
 #include "tests/support/FakeMainViewController.h"
 #include "tests/support/MainQueue.h"
 
-using Melodeck::AppState;
+namespace AppState = Melodeck::AppState;
 using Melodeck::LibraryDatabase;
 
 namespace {

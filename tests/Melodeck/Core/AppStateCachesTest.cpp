@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/CacheSlot.h"
 #include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Model/Artist.h"
@@ -23,7 +24,7 @@
 #include "tests/Melodeck/Core/LibraryFixture.h"
 #include "tests/support/FakeMainViewController.h"
 
-using Melodeck::AppState;
+namespace AppState = Melodeck::AppState;
 using Melodeck::LibraryDatabase;
 using MelodeckTest::LibraryFixture;
 

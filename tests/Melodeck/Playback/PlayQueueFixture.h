@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Playlist.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "tests/Melodeck/Playback/FakeQueuePlayer.h"

@@ -7,12 +7,16 @@
 #include <exception>
 #include <utility>
 
+#include "Platform/Foundation/MainQueueRoundObserver.h"
 #include "Platform/Foundation/NSTimer.h"
 
 namespace Foundation {
 namespace {
 
 bool IsProcessInitialThread() noexcept { return syscall(SYS_gettid) == getpid(); }
+
+// The main thread's alone (see MainQueueRoundObserver.h).
+std::function<void()> roundObserver;
 
 }  // namespace
 
@@ -142,8 +146,15 @@ std::size_t NSRunLoop::QueuedCount() const {
 bool NSRunLoop::RunOnce() {
   const bool ranWork = RunQueuedWork();
   const bool firedTimers = FireDueTimers();
+  if (roundObserver) {
+    // A copy: the observer may replace itself.
+    const std::function<void()> observer = roundObserver;
+    observer();
+  }
   return ranWork || firedTimers;
 }
+
+void SetMainQueueRoundObserver(std::function<void()> observer) { roundObserver = std::move(observer); }
 
 void NSRunLoop::RunUntilIdle() {
   while (RunOnce()) {

@@ -159,7 +159,10 @@ bool NSRunLoop::RunOnce() {
   return ranWork || firedTimers;
 }
 
-void SetMainQueueRoundObserver(std::function<void()> observer) { roundObserver = std::move(observer); }
+void SetMainQueueRoundObserver(std::function<void()> observer) {
+  AssertMainThread();
+  roundObserver = std::move(observer);
+}
 
 void NSRunLoop::RunUntilIdle() {
   while (RunOnce()) {

@@ -311,8 +311,30 @@ void SdlPresenter::WakeBy(Foundation::MonoTime due) {
   frameTimer_ = Foundation::NSTimer::ScheduledTimer(due > now ? due - now : Foundation::Duration::zero(), false, [] {});
 }
 
+cairo_surface_t* SdlPresenter::SurfacePixels() {
+  SDL_Surface* surface = Sdl().GetWindowSurface(window_.get());
+  // Drawn into only where its pixels are a plain cairo image: always
+  // reachable (no lock) and rows as cairo lays them out.
+  if (!surface || !TakesCairoPixels(*surface) || SDL_MUSTLOCK(surface) || surface->pitch % 4 != 0 ||
+      surface->pitch < cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, surface->w)) {
+    surfacePixels_.reset();
+    pixelsOf_ = nullptr;
+    return nullptr;
+  }
+  if (surface != pixelsOf_ || !surfacePixels_) {
+    surfacePixels_.reset(cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
+                                                             CAIRO_FORMAT_ARGB32, surface->w, surface->h,
+                                                             surface->pitch));
+    pixelsOf_ = surface;
+  }
+  return surfacePixels_.get();
+}
+
 void SdlPresenter::Draw(UIWindow& window) {
-  cairo_surface_t* frame = frameRenderer_.Render(window, scale_);
+  // Into the window's own pixels where it can: no frame of our own to copy
+  // from (nor to keep in memory).
+  cairo_surface_t* target = usesSurface_ ? SurfacePixels() : nullptr;
+  cairo_surface_t* frame = frameRenderer_.RenderInto(window, scale_, target);
   drawnGeneration_ = QuartzCore::CALayer::RenderGeneration();
   const bool whole = !drawnOnce_;
   drawnOnce_ = true;
@@ -358,10 +380,12 @@ void SdlPresenter::Show(cairo_surface_t* frame, bool whole) {
   shownSurface_ = surface;
   if (boxes.empty()) return;
   cairo_surface_flush(frame);
-  const bool locks = SDL_MUSTLOCK(surface);
-  if (locks && Sdl().LockSurface(surface) != 0) return;
-  for (const SDL_Rect& box : boxes) CopyPixels(frame, *surface, box);
-  if (locks) Sdl().UnlockSurface(surface);
+  if (frame != surfacePixels_.get() || surface != pixelsOf_) {
+    const bool locks = SDL_MUSTLOCK(surface);
+    if (locks && Sdl().LockSurface(surface) != 0) return;
+    for (const SDL_Rect& box : boxes) CopyPixels(frame, *surface, box);
+    if (locks) Sdl().UnlockSurface(surface);
+  }
   Sdl().UpdateWindowSurfaceRects(window_.get(), boxes.data(), static_cast<int>(boxes.size()));
   ++frames_;
 }

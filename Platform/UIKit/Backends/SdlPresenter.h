@@ -18,9 +18,10 @@
 // its turn. Elsewhere it polls SDL from a main-queue timer about 60 times a
 // second.
 //
-// Frames go to the window's own surface, without OpenGL: only the boxes the
-// window renderer drew again are copied and sent to the display (all of it
-// after an exposure). Where that surface cannot be had (or holds another
+// Frames go to the window's own surface, without OpenGL: the window
+// renderer draws into its pixels (or, where their layout is not a plain
+// cairo image, the boxes it drew again are copied there) and only those
+// boxes are sent to the display (all of it after an exposure). Where that surface cannot be had (or holds another
 // pixel format) the frame goes through an SDL renderer as a texture, and
 // one log line says so.
 
@@ -68,6 +69,9 @@ class SdlPresenter final : public Presenter {
   // Makes sure a round comes by `due` (the frame timer).
   void WakeBy(Foundation::MonoTime due);
   void Draw(UIWindow& window);
+  // The window surface's pixels as a cairo image, made again when SDL makes
+  // a new surface; null where they cannot be drawn into directly.
+  cairo_surface_t* SurfacePixels();
   // Copies what the frame changed (all of it when `whole`) into the
   // window's surface and shows those boxes.
   void Show(cairo_surface_t* frame, bool whole);
@@ -84,6 +88,9 @@ class SdlPresenter final : public Presenter {
   // renderer and its texture, where the surface cannot be had.
   bool usesSurface_ = false;
   SDL_Surface* shownSurface_ = nullptr;
+  // Over the pixels of `pixelsOf_` (SDL's: it does not own them).
+  CoreGraphics::CairoSurfacePtr surfacePixels_;
+  SDL_Surface* pixelsOf_ = nullptr;
   std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
   std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
   int textureWidth_ = 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Platform/CoreGraphics/CGContext.h"
+#include "Platform/Foundation/Contracts.h"
 
 namespace UIKit::Backends {
 namespace {
@@ -33,6 +34,7 @@ int FrameSide(double pixels) {
 cairo_surface_t* WindowRenderer::Render(UIWindow& window, CGFloat scale) { return RenderInto(window, scale, nullptr); }
 
 cairo_surface_t* WindowRenderer::RenderInto(UIWindow& window, CGFloat scale, cairo_surface_t* target) {
+  Foundation::AssertMainThread();
   window.LayoutIfNeeded();
   const CGRect bounds = window.Bounds();
   const int width = FrameSide(bounds.Width() * scale), height = FrameSide(bounds.Height() * scale);

@@ -5,38 +5,14 @@ namespace QuorvelsLib {
 using UIKit::UIInterfaceOrientation;
 
 void RotatingViewController::SetView() {
-  switch (InterfaceOrientation()) {
-    case UIInterfaceOrientation::Portrait: ShowView(portraitView_); break;
-    case UIInterfaceOrientation::LandscapeRight: ShowView(landscapeRightView_); break;
-    case UIInterfaceOrientation::LandscapeLeft: ShowView(landscapeLeftView_); break;
-    default:
-      // Upside down keeps what is shown; with nothing shown yet the screen
-      // would stay blank, so portrait stands in.
-      if (!ShowsOneOfTheViews()) ShowView(portraitView_);
-      break;
+  if (const auto* view = ViewFor(InterfaceOrientation())) {
+    ShowView(*view);
+  } else if (!ShowsOneOfTheViews()) {
+    // Upside down keeps what is shown; with nothing shown yet the screen
+    // would stay blank, so portrait stands in.
+    ShowView(PortraitView());
   }
   OnViewSet();
-}
-
-void RotatingViewController::ShowView(const std::shared_ptr<UIKit::UIView>& view) {
-  RemoveViews();
-  if (!view) return;
-  const auto& own = View();
-  view->SetFrame(own->Frame());
-  own->AddSubview(view);
-}
-
-void RotatingViewController::RemoveViews() {
-  for (const auto* view : {&portraitView_, &landscapeLeftView_, &landscapeRightView_}) {
-    if (*view) (*view)->RemoveFromSuperview();
-  }
-}
-
-bool RotatingViewController::ShowsOneOfTheViews() const noexcept {
-  for (const auto* view : {&portraitView_, &landscapeLeftView_, &landscapeRightView_}) {
-    if (*view && IsViewLoaded() && (*view)->Superview() != nullptr) return true;
-  }
-  return false;
 }
 
 void RotatingViewController::ViewWillAppear(bool) {

@@ -4,20 +4,20 @@
 // after each rotation it shows the view of the current orientation over its
 // own view's frame, then runs OnViewSet, which a subclass implements.
 //
-// The subclass sets the three views (the controller never makes or lets go
-// of them); a view never set is skipped. Upside down and unknown
-// orientations keep the view shown before, but when nothing is shown yet the
-// portrait view is. Only portrait and the two landscape orientations are
-// allowed to turn to. Main thread only, in the controller callbacks.
+// The subclass sets the three views (see OrientationViewsController).
+// Upside down and unknown orientations keep the view shown before, but when
+// nothing is shown yet the portrait view is. Only portrait and the two
+// landscape orientations are allowed to turn to. Main thread only, in the
+// controller callbacks.
 
 #include <any>
 #include <memory>
 
-#include "Platform/UIKit/UIViewController.h"
+#include "TableDialog/OrientationViewsController.h"
 
 namespace QuorvelsLib {
 
-class RotatingViewController : public UIKit::UIViewController {
+class RotatingViewController : public TableDialog::OrientationViewsController {
  public:
   RotatingViewController() = default;
 
@@ -29,22 +29,12 @@ class RotatingViewController : public UIKit::UIViewController {
   const std::any& ThirdTag() const noexcept { return thirdTag_; }
   void SetThirdTag(std::any tag) { thirdTag_ = std::move(tag); }
 
-  const std::shared_ptr<UIKit::UIView>& PortraitView() const noexcept { return portraitView_; }
-  void SetPortraitView(std::shared_ptr<UIKit::UIView> view) { portraitView_ = std::move(view); }
-  const std::shared_ptr<UIKit::UIView>& LandscapeLeftView() const noexcept { return landscapeLeftView_; }
-  void SetLandscapeLeftView(std::shared_ptr<UIKit::UIView> view) { landscapeLeftView_ = std::move(view); }
-  const std::shared_ptr<UIKit::UIView>& LandscapeRightView() const noexcept { return landscapeRightView_; }
-  void SetLandscapeRightView(std::shared_ptr<UIKit::UIView> view) { landscapeRightView_ = std::move(view); }
   // True from ViewWillAppear until ViewDidDisappear.
   bool IsVisible() const noexcept { return isVisible_; }
   void SetIsVisible(bool visible) noexcept { isVisible_ = visible; }
 
   // Shows the view of the current interface orientation, then OnViewSet.
   void SetView();
-  // Makes `view` the one shown, laid over this controller's view's frame.
-  void ShowView(const std::shared_ptr<UIKit::UIView>& view);
-  // Takes the three views off the screen.
-  void RemoveViews();
 
   // Shows nothing: the first view comes with the first appearance.
   void ViewDidLoad() override {}
@@ -58,14 +48,9 @@ class RotatingViewController : public UIKit::UIViewController {
   virtual void OnViewSet() = 0;
 
  private:
-  bool ShowsOneOfTheViews() const noexcept;
-
   std::any firstTag_;
   std::any secondTag_;
   std::any thirdTag_;
-  std::shared_ptr<UIKit::UIView> portraitView_;
-  std::shared_ptr<UIKit::UIView> landscapeLeftView_;
-  std::shared_ptr<UIKit::UIView> landscapeRightView_;
   bool isVisible_ = false;
 };
 

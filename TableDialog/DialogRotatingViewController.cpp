@@ -39,27 +39,9 @@ std::string_view Name(UIDeviceOrientation orientation) {
 
 void DialogRotatingViewController::SetView() {
   Foundation::Log("Interface orientation: ", Name(InterfaceOrientation()));
-  switch (InterfaceOrientation()) {
-    case UIInterfaceOrientation::Portrait: ShowView(portraitView_); break;
-    case UIInterfaceOrientation::LandscapeRight: ShowView(landscapeRightView_); break;
-    case UIInterfaceOrientation::LandscapeLeft: ShowView(landscapeLeftView_); break;
-    default: break;  // upside down keeps what is shown
-  }
+  // Upside down has no view and keeps what is shown.
+  if (const auto* view = ViewFor(InterfaceOrientation())) ShowView(*view);
   OnViewSet();
-}
-
-void DialogRotatingViewController::ShowView(const std::shared_ptr<UIKit::UIView>& view) {
-  RemoveViews();
-  if (!view) return;
-  const auto& own = View();
-  view->SetFrame(own->Frame());
-  own->AddSubview(view);
-}
-
-void DialogRotatingViewController::RemoveViews() {
-  for (const auto* view : {&portraitView_, &landscapeLeftView_, &landscapeRightView_}) {
-    if (*view) (*view)->RemoveFromSuperview();
-  }
 }
 
 void DialogRotatingViewController::ViewDidLoad() { SetView(); }

@@ -16,6 +16,7 @@
 #include "Melodeck/Core/SharedSlot.h"
 #include "Platform/Foundation/AppRoot.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "Platform/UIKit/UIDevice.h"
@@ -53,8 +54,9 @@ std::uint64_t ClockSeed() {
   return static_cast<std::uint64_t>(Foundation::CurrentClock().WallNow().time_since_epoch().count());
 }
 
-// Runs the start-up unless it has run; the caller holds lifeMutex.
-void InitialiseLocked(AppStateConfiguration configuration) {
+// Runs the start-up; the caller holds lifeMutex and has seen it not run yet.
+void RunStartUp(const std::unique_lock<std::mutex>& held, AppStateConfiguration configuration) {
+  Foundation::AssertHolds(held, lifeMutex);
   const bool configured = !configuration.AppRoot.empty();
   std::string root = configured ? configuration.AppRoot : Foundation::AppRootPath().string();
   AppFolders folders = AppFolders::Under(root);
@@ -80,8 +82,8 @@ void InitialiseLocked(AppStateConfiguration configuration) {
 
 const StartUpState& StartedUp() {
   if (!initialised.load(std::memory_order_acquire)) {
-    std::lock_guard lock(lifeMutex);
-    if (!initialised.load(std::memory_order_relaxed)) InitialiseLocked({});
+    std::unique_lock lock(lifeMutex);
+    if (!initialised.load(std::memory_order_relaxed)) RunStartUp(lock, {});
   }
   return startUp;
 }
@@ -89,9 +91,9 @@ const StartUpState& StartedUp() {
 }  // namespace
 
 void AppState::Initialise(AppStateConfiguration configuration) {
-  std::lock_guard lock(lifeMutex);
+  std::unique_lock lock(lifeMutex);
   if (initialised.load(std::memory_order_relaxed)) throw std::logic_error("AppState is already initialised");
-  InitialiseLocked(std::move(configuration));
+  RunStartUp(lock, std::move(configuration));
 }
 
 bool AppState::IsInitialised() noexcept { return initialised.load(std::memory_order_acquire); }

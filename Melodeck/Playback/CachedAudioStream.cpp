@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/Foundation/Log.h"
 
 namespace Melodeck {
@@ -63,15 +64,16 @@ std::size_t CachedAudioStream::Read(std::span<std::byte> buffer, std::stop_token
   });
   std::unique_lock lock(mutex_);
   try {
-    return ReadLocked(buffer, cancel, lock);
+    return Read(lock, buffer, cancel);
   } catch (const std::exception& error) {
     Log("Cache stream read failed for ", songText_, ": ", error.what());
     return 0;
   }
 }
 
-std::size_t CachedAudioStream::ReadLocked(std::span<std::byte> buffer, const std::stop_token& cancel,
-                                          std::unique_lock<std::mutex>& lock) {
+std::size_t CachedAudioStream::Read(std::unique_lock<std::mutex>& lock, std::span<std::byte> buffer,
+                                    const std::stop_token& cancel) {
+  Foundation::AssertHolds(lock, mutex_);
   for (;;) {
     if (disposed_) throw ObjectDisposedException(kDisposedMessage);
     if (cancel.stop_requested()) return 0;

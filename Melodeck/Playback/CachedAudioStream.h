@@ -108,8 +108,9 @@ class CachedAudioStream final : public Foundation::Stream {
   int WaitingReaders() const;
 
  private:
-  std::size_t ReadLocked(std::span<std::byte> buffer, const std::stop_token& cancel,
-                         std::unique_lock<std::mutex>& lock);
+  // Read's work with the caller's held lock of mutex_, which it releases
+  // while it waits for more of the download.
+  std::size_t Read(std::unique_lock<std::mutex>& lock, std::span<std::byte> buffer, const std::stop_token& cancel);
   // Reads from the reader's position and moves readPosition_ along.
   std::size_t ReadAndAdvance(std::span<std::byte> buffer);
 

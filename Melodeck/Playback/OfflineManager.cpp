@@ -23,6 +23,7 @@
 #include "Melodeck/Playback/PlaybackTexts.h"
 #include "Melodeck/Playback/RangeReplyPlan.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/ThreadName.h"
 #include "Platform/Net/UrlRedaction.h"
@@ -50,10 +51,10 @@ OfflineManager::~OfflineManager() {
   std::thread worker;
   bool alertShown = false;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     stopRequested_ = true;
     shuttingDown_ = true;
-    AbortTransferIfPreemptedLocked();
+    AbortTransferIfPreempted(lock);
     workerStop_.request_stop();
     worker = std::move(worker_);
     alertShown = statusAlertShown_;
@@ -70,7 +71,8 @@ OfflineManager::~OfflineManager() {
   EndStream(kept);
 }
 
-void OfflineManager::RemoveLocked(const Song& song) {
+void OfflineManager::Remove(const std::unique_lock<std::mutex>& held, const Song& song) {
+  Foundation::AssertHolds(held, mutex_);
   const auto found =
       std::find_if(queue_.begin(), queue_.end(), [&](const auto& queued) { return SameSong(*queued, song); });
   if (found != queue_.end()) {
@@ -78,8 +80,9 @@ void OfflineManager::RemoveLocked(const Song& song) {
   }
 }
 
-void OfflineManager::EnqueueLocked(const std::shared_ptr<Song>& song, int index) {
-  RemoveLocked(*song);
+void OfflineManager::Enqueue(const std::unique_lock<std::mutex>& held, const std::shared_ptr<Song>& song, int index) {
+  Foundation::AssertHolds(held, mutex_);
+  Remove(held, *song);
   if (index < 0 || static_cast<std::size_t>(index) >= queue_.size()) {
     queue_.push_back(song);
   } else {
@@ -91,26 +94,26 @@ void OfflineManager::Enqueue(const std::shared_ptr<Song>& song, int index) {
   if (!song) {
     throw std::invalid_argument("Enqueue needs a song");
   }
-  std::lock_guard lock(mutex_);
-  EnqueueLocked(song, index);
-  StartWorkerLocked();
+  std::unique_lock lock(mutex_);
+  Enqueue(lock, song, index);
+  StartWorker(lock);
 }
 
 void OfflineManager::PlayNow(const std::shared_ptr<Song>& song) {
   if (!song) {
     throw std::invalid_argument("PlayNow needs a song");
   }
-  std::lock_guard lock(mutex_);
-  EnqueueLocked(song, 0);
+  std::unique_lock lock(mutex_);
+  Enqueue(lock, song, 0);
   restartPending_ = true;
   playNowSong_ = song;
-  AbortTransferIfPreemptedLocked();
-  StartWorkerLocked();
+  AbortTransferIfPreempted(lock);
+  StartWorker(lock);
 }
 
 void OfflineManager::Remove(const Song& song) {
-  std::lock_guard lock(mutex_);
-  RemoveLocked(song);
+  std::unique_lock lock(mutex_);
+  Remove(lock, song);
 }
 
 std::shared_ptr<Song> OfflineManager::QueueItem(std::size_t index) const {
@@ -139,16 +142,16 @@ bool OfflineManager::WorkerRunning() const {
 }
 
 void OfflineManager::StartWorker() {
-  std::lock_guard lock(mutex_);
-  StartWorkerLocked();
+  std::unique_lock lock(mutex_);
+  StartWorker(lock);
 }
 
 void OfflineManager::Suspend() {
   std::thread worker;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     suspended_ = true;
-    AbortTransferIfPreemptedLocked();
+    AbortTransferIfPreempted(lock);
     workerStop_.request_stop();
     worker = std::move(worker_);
   }
@@ -161,7 +164,7 @@ void OfflineManager::Resume(QueueOnResume queue) {
   std::shared_ptr<CachedAudioStream> dropped;
   std::shared_ptr<Song> neverStarted;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     suspended_ = false;
     if (queue == QueueOnResume::Empty) {
       if (restartPending_) neverStarted = playNowSong_;
@@ -171,7 +174,7 @@ void OfflineManager::Resume(QueueOnResume queue) {
       dropped = std::exchange(suspendedStream_, nullptr);
       suspendedSong_.reset();
     }
-    StartWorkerLocked();
+    StartWorker(lock);
   }
   // Its download will not go on: the player hears the song to where it stopped.
   EndStream(dropped);
@@ -217,7 +220,8 @@ std::shared_ptr<CachedAudioStream> OfflineManager::TakeSuspendedStream(const Son
   return nullptr;
 }
 
-void OfflineManager::StartWorkerLocked() {
+void OfflineManager::StartWorker(const std::unique_lock<std::mutex>& held) {
+  Foundation::AssertHolds(held, mutex_);
   if (workerRunning_ || suspended_ || queue_.empty()) {
     return;
   }
@@ -346,7 +350,8 @@ void OfflineManager::WorkerMain(std::stop_token stop) {
   Foundation::Log("Download worker finished");
 }
 
-bool OfflineManager::PreemptedLocked(const Song& song) const {
+bool OfflineManager::Preempted(const std::unique_lock<std::mutex>& held, const Song& song) const {
+  Foundation::AssertHolds(held, mutex_);
   return shuttingDown_ || suspended_ || (playNowSong_ && !SameSong(*playNowSong_, song));
 }
 
@@ -356,14 +361,14 @@ bool OfflineManager::Suspended() const {
 }
 
 bool OfflineManager::Preempted(const Song& song) const {
-  std::lock_guard lock(mutex_);
-  return PreemptedLocked(song);
+  std::unique_lock lock(mutex_);
+  return Preempted(lock, song);
 }
 
 std::shared_ptr<Net::AbortSignal> OfflineManager::BeginTransfer(const std::shared_ptr<Song>& song) {
   auto abort = std::make_shared<Net::AbortSignal>();
-  std::lock_guard lock(mutex_);
-  if (PreemptedLocked(*song)) abort->Abort();
+  std::unique_lock lock(mutex_);
+  if (Preempted(lock, *song)) abort->Abort();
   transferAbort_ = abort;
   transferSong_ = song;
   return abort;
@@ -375,17 +380,19 @@ void OfflineManager::EndTransfer() {
   transferSong_.reset();
 }
 
-void OfflineManager::AbortTransferIfPreemptedLocked() {
-  if (transferAbort_ && PreemptedLocked(*transferSong_)) transferAbort_->Abort();
+void OfflineManager::AbortTransferIfPreempted(const std::unique_lock<std::mutex>& held) {
+  Foundation::AssertHolds(held, mutex_);
+  if (transferAbort_ && Preempted(held, *transferSong_)) transferAbort_->Abort();
 }
 
-bool OfflineManager::RestartPendingForLocked(const Song& song) const {
+bool OfflineManager::RestartPendingFor(const std::unique_lock<std::mutex>& held, const Song& song) const {
+  Foundation::AssertHolds(held, mutex_);
   return restartPending_ && playNowSong_ && SameSong(*playNowSong_, song);
 }
 
 bool OfflineManager::TakeRestart(const Song& song, CachedAudioStream* stream) {
-  std::lock_guard lock(mutex_);
-  if (!RestartPendingForLocked(song)) {
+  std::unique_lock lock(mutex_);
+  if (!RestartPendingFor(lock, song)) {
     return false;
   }
   if (stream) {
@@ -397,8 +404,8 @@ bool OfflineManager::TakeRestart(const Song& song, CachedAudioStream* stream) {
 }
 
 void OfflineManager::LeaveQueue(const Song& song) {
-  std::lock_guard lock(mutex_);
-  RemoveLocked(song);
+  std::unique_lock lock(mutex_);
+  Remove(lock, song);
   // A song whose processing has ended is no longer waited for.
   if (playNowSong_ && SameSong(*playNowSong_, song)) {
     playNowSong_.reset();
@@ -408,10 +415,10 @@ void OfflineManager::LeaveQueue(const Song& song) {
 
 void OfflineManager::LeaveQueueUnlessAskedAgain(const Song& song) {
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     // Its stream went to the player before: a restart pending now is a
     // play-now request made after that, which a new stream must answer.
-    if (RestartPendingForLocked(song)) {
+    if (RestartPendingFor(lock, song)) {
       Foundation::Log("Download asked for again: ", song.ToString());
       return;
     }
@@ -420,10 +427,10 @@ void OfflineManager::LeaveQueueUnlessAskedAgain(const Song& song) {
 }
 
 void OfflineManager::YieldToPlayNow(const Song& song) {
-  std::lock_guard lock(mutex_);
-  RemoveLocked(song);
+  std::unique_lock lock(mutex_);
+  Remove(lock, song);
   if (playNowSong_ && (queue_.empty() || !SameSong(*queue_.front(), *playNowSong_))) {
-    EnqueueLocked(playNowSong_, 0);
+    Enqueue(lock, playNowSong_, 0);
   }
 }
 

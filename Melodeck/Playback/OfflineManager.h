@@ -145,7 +145,7 @@ class OfflineManager final : public DownloadQueue {
   // Closed: the song's stream was disposed under the download.
   enum class Attempt { Done, Failed, Preempted, Closed, Refused };
 
-  void StartWorkerLocked();
+  void StartWorker(const std::unique_lock<std::mutex>& held);
   // The worker's waiting invokes give up once `stop` is stopped, so that
   // whoever joins it on the main thread never waits for it in turn.
   void WorkerMain(std::stop_token stop);
@@ -183,7 +183,7 @@ class OfflineManager final : public DownloadQueue {
   void YieldToPlayNow(const Song& song);
   // Whether the download of `song` is to end now: another song is waiting
   // to play, the worker is suspended, or the manager is being destroyed.
-  bool PreemptedLocked(const Song& song) const;
+  bool Preempted(const std::unique_lock<std::mutex>& held, const Song& song) const;
   bool Preempted(const Song& song) const;
   bool Suspended() const;
   // The abort of the transfer for `song` starting now; fired at once when it
@@ -191,7 +191,7 @@ class OfflineManager final : public DownloadQueue {
   std::shared_ptr<Net::AbortSignal> BeginTransfer(const std::shared_ptr<Song>& song);
   void EndTransfer();
   // Fires the running transfer's abort when its song is preempted.
-  void AbortTransferIfPreemptedLocked();
+  void AbortTransferIfPreempted(const std::unique_lock<std::mutex>& held);
   // The download is over for good: a reader of `stream` (null: none) gets the
   // rest and then its end. Logs a stream that is disposed already.
   static void EndStream(const std::shared_ptr<CachedAudioStream>& stream);
@@ -202,7 +202,7 @@ class OfflineManager final : public DownloadQueue {
   // for another song is ended (EndStream) and dropped.
   std::shared_ptr<CachedAudioStream> TakeSuspendedStream(const Song& song);
   // Whether a (re)start of playback is pending for `song`; mutex_ held.
-  bool RestartPendingForLocked(const Song& song) const;
+  bool RestartPendingFor(const std::unique_lock<std::mutex>& held, const Song& song) const;
   // Whether the pending (re)start is for `song`; clears it if so. `stream`,
   // when given, is the one that would answer it: a stream the player has
   // disposed cannot (the restart is then a new player's, asked for after the
@@ -211,9 +211,9 @@ class OfflineManager final : public DownloadQueue {
   bool TakeRestart(const Song& song, CachedAudioStream* stream = nullptr);
   static void StartPlayback(const std::shared_ptr<Song>& song, const std::shared_ptr<CachedAudioStream>& stream,
                      bool& handedToPlayer);
-  void EnqueueLocked(const std::shared_ptr<Song>& song, int index);
+  void Enqueue(const std::unique_lock<std::mutex>& held, const std::shared_ptr<Song>& song, int index);
   // Removes the song's first occurrence; mutex_ held.
-  void RemoveLocked(const Song& song);
+  void Remove(const std::unique_lock<std::mutex>& held, const Song& song);
   static void OnBackgroundTaskExpired();
 
   const std::shared_ptr<SongSource> source_;

@@ -17,6 +17,7 @@
 #include "Melodeck/Playback/PlaybackTexts.h"
 #include "Melodeck/Playback/SeekOffset.h"
 #include "Melodeck/Playback/StreamingPlayer.h"
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/Foundation/ThreadName.h"
@@ -244,9 +245,9 @@ void PlayQueue::Previous() {
   std::unique_lock command(commandMutex_);
   std::shared_ptr<Song> song;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (!history_.empty()) {
-      ReturnPreparedLocked();
+      ReturnPrepared(lock);
       // The song we leave comes next again.
       if (const auto current = AppState::CurrentSong()) upNext_.insert(upNext_.begin(), current);
       song = history_.back();
@@ -256,7 +257,7 @@ void PlayQueue::Previous() {
   }
   if (!song) {
     // Nothing played before: the song starts again.
-    if (AppState::CurrentSong()) SeekLocked(0);
+    if (AppState::CurrentSong()) Seek(command, 0);
     return;
   }
   StartPlaying(song);
@@ -294,8 +295,8 @@ void PlayQueue::PlayNext(const std::shared_ptr<Song>& song) {
   }
   {
     std::lock_guard command(commandMutex_);
-    std::lock_guard lock(mutex_);
-    ReturnPreparedLocked();
+    std::unique_lock lock(mutex_);
+    ReturnPrepared(lock);
     upNext_.insert(upNext_.begin(), song);
   }
   // Its download comes first.
@@ -306,8 +307,8 @@ void PlayQueue::PlayNext(const std::shared_ptr<Song>& song) {
 void PlayQueue::ToggleShuffle() {
   {
     std::lock_guard command(commandMutex_);
-    std::lock_guard lock(mutex_);
-    ReturnPreparedLocked();
+    std::unique_lock lock(mutex_);
+    ReturnPrepared(lock);
     if (!libraryMode_) pending_.insert(pending_.end(), history_.begin(), history_.end());
     history_.clear();
     upNext_.clear();
@@ -321,8 +322,8 @@ void PlayQueue::ForgetSongs(const SongList& songs) {
   for (const auto& song : songs) ids.insert(song->Id);
   {
     std::lock_guard command(commandMutex_);
-    std::lock_guard lock(mutex_);
-    ReturnPreparedLocked();
+    std::unique_lock lock(mutex_);
+    ReturnPrepared(lock);
     const auto removed = [&](const std::shared_ptr<Song>& song) { return song && ids.contains(song->Id); };
     std::erase_if(upNext_, removed);
     std::erase_if(pending_, removed);
@@ -334,8 +335,8 @@ void PlayQueue::ForgetSongs(const SongList& songs) {
 void PlayQueue::CycleRepeat() {
   {
     std::lock_guard command(commandMutex_);
-    std::lock_guard lock(mutex_);
-    ReturnPreparedLocked();
+    std::unique_lock lock(mutex_);
+    ReturnPrepared(lock);
     AppSettings::SetRepeatMode((RepeatMode() + 1) % 3);
   }
   StartQueueWorker();
@@ -344,11 +345,12 @@ void PlayQueue::CycleRepeat() {
 // ---- Seeking ----
 
 void PlayQueue::SeekCurrentSong(float fraction) {
-  std::lock_guard command(commandMutex_);
-  SeekLocked(fraction);
+  std::unique_lock command(commandMutex_);
+  Seek(command, fraction);
 }
 
-void PlayQueue::SeekLocked(float fraction) {
+void PlayQueue::Seek(const std::unique_lock<std::mutex>& held, float fraction) {
+  Foundation::AssertHolds(held, commandMutex_);
   const auto player = AppState::Player();
   const auto song = AppState::CurrentSong();
   const auto input = player ? player->InputStream() : nullptr;
@@ -458,10 +460,10 @@ void PlayQueue::SkipSong(const std::shared_ptr<Song>& song) {
   TellCannotPlay(*song);
   bool goOn = false;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     // Repeating the one song, or every song of the queue failing in turn,
     // would go round for ever: the queue stops instead.
-    goOn = RepeatMode() != kRepeatOne && ++skippedInARow_ < QueueLengthLocked();
+    goOn = RepeatMode() != kRepeatOne && ++skippedInARow_ < QueueLength(lock);
   }
   if (!goOn) {
     Log("Play queue: cannot play ", song->ToString(), "; nothing playable follows");
@@ -513,9 +515,9 @@ void PlayQueue::StartQueueWorker() {
 void PlayQueue::RunWorker() {
   std::shared_ptr<Song> prepared;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     try {
-      prepared = PrepareNextLocked();
+      prepared = PrepareNext(lock);
     } catch (const std::exception& error) {
       Log("Play queue worker failed: ", error.what());
     }
@@ -532,7 +534,8 @@ void PlayQueue::RunWorker() {
   DumpQueue();
 }
 
-std::shared_ptr<Song> PlayQueue::PrepareNextLocked() {
+std::shared_ptr<Song> PlayQueue::PrepareNext(const std::unique_lock<std::mutex>& held) {
+  Foundation::AssertHolds(held, mutex_);
   const auto current = AppState::CurrentSong();
   const int repeat = RepeatMode();
   if (repeat == kRepeatOne) {
@@ -542,7 +545,7 @@ std::shared_ptr<Song> PlayQueue::PrepareNextLocked() {
     upNext_.erase(upNext_.begin());
   } else if (libraryMode_) {
     const auto all = AppState::AllSongs();
-    if (!all.empty()) next_ = {all[PickIndexLocked(*all, current)], Origin::Library, 0};
+    if (!all.empty()) next_ = {all[PickIndex(held, *all, current)], Origin::Library, 0};
   } else {
     if (repeat == kRepeatAll && pending_.empty()) {
       // Start the list again; the history moves back whole, so nothing is
@@ -551,7 +554,7 @@ std::shared_ptr<Song> PlayQueue::PrepareNextLocked() {
       history_.clear();
     }
     if (!pending_.empty()) {
-      const std::size_t index = PickIndexLocked(pending_, current);
+      const std::size_t index = PickIndex(held, pending_, current);
       next_ = {pending_[index], Origin::Pending, index};
       pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(index));
     }
@@ -559,7 +562,9 @@ std::shared_ptr<Song> PlayQueue::PrepareNextLocked() {
   return next_.Item;
 }
 
-std::size_t PlayQueue::PickIndexLocked(const SongList& list, const std::shared_ptr<Song>& current) {
+std::size_t PlayQueue::PickIndex(const std::unique_lock<std::mutex>& held, const SongList& list,
+                                 const std::shared_ptr<Song>& current) {
+  Foundation::AssertHolds(held, mutex_);
   const std::size_t count = list.size();
   const std::size_t at = IndexOf(list, current);
   if (!AppSettings::Shuffle()) return at == kNotFound ? 0 : (at + 1) % count;
@@ -574,7 +579,8 @@ std::size_t PlayQueue::PickIndexLocked(const SongList& list, const std::shared_p
   return drawn >= at ? drawn + 1 : drawn;
 }
 
-void PlayQueue::ReturnPreparedLocked() {
+void PlayQueue::ReturnPrepared(const std::unique_lock<std::mutex>& held) {
+  Foundation::AssertHolds(held, mutex_);
   Prepared prepared = std::exchange(next_, {});
   if (!prepared.Item) return;
   switch (prepared.From) {
@@ -635,11 +641,12 @@ int PlayQueue::QueuePosition() const {
 }
 
 int PlayQueue::QueueLength() const {
-  std::lock_guard lock(mutex_);
-  return QueueLengthLocked();
+  std::unique_lock lock(mutex_);
+  return QueueLength(lock);
 }
 
-int PlayQueue::QueueLengthLocked() const {
+int PlayQueue::QueueLength(const std::unique_lock<std::mutex>& held) const {
+  Foundation::AssertHolds(held, mutex_);
   if (libraryMode_) return static_cast<int>(AppState::AllSongs().size());
   const auto current = AppState::CurrentSong();
   std::size_t length = pending_.size() + upNext_.size() + history_.size();

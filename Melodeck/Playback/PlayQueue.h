@@ -126,7 +126,7 @@ class PlayQueue {
   // Disposes the player (and then its input stream) and plays `song` on a
   // new one. commandMutex_ held, mutex_ free.
   void StartPlaying(const std::shared_ptr<Song>& song);
-  void SeekLocked(float fraction);
+  void Seek(const std::unique_lock<std::mutex>& held, float fraction);
   // No next song: the player stops; the play state false is posted once.
   void StopAtEnd();
   // The main thread's halves of the download worker's calls.
@@ -140,12 +140,13 @@ class PlayQueue {
 
   void RunWorker();
   // The worker's choice of the next song; mutex_ held.
-  std::shared_ptr<Song> PrepareNextLocked();
-  std::size_t PickIndexLocked(const SongList& list, const std::shared_ptr<Song>& current);
+  std::shared_ptr<Song> PrepareNext(const std::unique_lock<std::mutex>& held);
+  std::size_t PickIndex(const std::unique_lock<std::mutex>& held, const SongList& list,
+                        const std::shared_ptr<Song>& current);
   // QueueLength; mutex_ held.
-  int QueueLengthLocked() const;
+  int QueueLength(const std::unique_lock<std::mutex>& held) const;
   // Puts a prepared next song back where it came from; mutex_ held.
-  void ReturnPreparedLocked();
+  void ReturnPrepared(const std::unique_lock<std::mutex>& held);
 
   std::mutex commandMutex_;
 

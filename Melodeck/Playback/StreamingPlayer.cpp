@@ -9,6 +9,7 @@
 #include "Melodeck/Playback/CachedAudioStream.h"
 #include "Melodeck/Playback/LocalSongFile.h"
 #include "Melodeck/Playback/SeekOffset.h"
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/Foundation/FileStream.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/ThreadName.h"
@@ -210,16 +211,16 @@ void StreamingPlayer::SetState(int state) {
 }
 
 void StreamingPlayer::Dispose() {
-  std::lock_guard control(controlMutex_);
-  DisposeLocked();
+  std::unique_lock control(controlMutex_);
+  Dispose(control);
 }
 
 void StreamingPlayer::FlushAndDispose() {
-  std::lock_guard control(controlMutex_);
+  std::unique_lock control(controlMutex_);
   if (disposed_) return;
   StopReadLoop();
   PlayOutQueue();
-  DisposeLocked();
+  Dispose(control);
 }
 
 void StreamingPlayer::PlayOutQueue() {
@@ -243,7 +244,8 @@ void StreamingPlayer::PlayOutQueue() {
   }
 }
 
-void StreamingPlayer::DisposeLocked() {
+void StreamingPlayer::Dispose(const std::unique_lock<std::mutex>& control) {
+  Foundation::AssertHolds(control, controlMutex_);
   if (disposed_) return;
   disposed_ = true;
   StopReadLoop();
@@ -256,21 +258,23 @@ void StreamingPlayer::DisposeLocked() {
 
 // ---- Getters ----
 
-double StreamingPlayer::CurrentTimeLocked() const {
+double StreamingPlayer::CurrentTime(const std::unique_lock<std::mutex>& held) const {
+  Foundation::AssertHolds(held, mutex_);
   // A player restarted at a seek has no queue until its first buffer: it is
   // at the point the seek reached, not at the start.
-  if (!queue_) return SeekTimeOffsetLocked();
+  if (!queue_) return SeekTimeOffset(held);
   const double rate = queue_->SampleRate();
   const double played = rate > 0 ? queue_->CurrentSampleTime() / rate : 0;
-  return played + SeekTimeOffsetLocked();
+  return played + SeekTimeOffset(held);
 }
 
 double StreamingPlayer::CurrentTime() const {
-  std::lock_guard lock(mutex_);
-  return CurrentTimeLocked();
+  std::unique_lock lock(mutex_);
+  return CurrentTime(lock);
 }
 
-double StreamingPlayer::BitRateLocked() const {
+double StreamingPlayer::BitRate(const std::unique_lock<std::mutex>& held) const {
+  Foundation::AssertHolds(held, mutex_);
   if (parser_ && parser_->BitRate() >= 1) return parser_->BitRate();
   const int packets = packetsParsed_.load();
   const double packetDuration = packetDuration_.load();
@@ -280,12 +284,12 @@ double StreamingPlayer::BitRateLocked() const {
 }
 
 double StreamingPlayer::BitRate() const {
-  std::lock_guard lock(mutex_);
-  return BitRateLocked();
+  std::unique_lock lock(mutex_);
+  return BitRate(lock);
 }
 
-double StreamingPlayer::SeekTimeOffsetLocked() const {
-  const double bitRate = BitRateLocked();
+double StreamingPlayer::SeekTimeOffset(const std::unique_lock<std::mutex>& held) const {
+  const double bitRate = BitRate(held);
   const double length = streamLength_.load();
   if (length <= 0) return 0;
   const auto start = static_cast<double>(startOffset_.load());
@@ -295,8 +299,8 @@ double StreamingPlayer::SeekTimeOffsetLocked() const {
 }
 
 double StreamingPlayer::SeekTimeOffset() const {
-  std::lock_guard lock(mutex_);
-  return SeekTimeOffsetLocked();
+  std::unique_lock lock(mutex_);
+  return SeekTimeOffset(lock);
 }
 
 double StreamingPlayer::Duration() const {

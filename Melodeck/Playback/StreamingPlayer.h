@@ -161,7 +161,7 @@ class StreamingPlayer {
   // buffers and disposes it; hand-backs of the old queue are not counted as
   // played. Leaves no buffers; the next input makes a new queue.
   void CloseQueue();
-  void DisposeLocked();
+  void Dispose(const std::unique_lock<std::mutex>& control);
   // Queues the part-filled buffer and waits until the queue has played it
   // all; the read loop has stopped.
   void PlayOutQueue();
@@ -190,9 +190,10 @@ class StreamingPlayer {
   void OnOutputCompleted(std::uint64_t generation, OutputQueue::BufferId buffer);
   void OnStreamFinished();
 
-  double CurrentTimeLocked() const;
-  double BitRateLocked() const;
-  double SeekTimeOffsetLocked() const;
+  // The getters' work; the caller holds the transport lock (mutex_).
+  double CurrentTime(const std::unique_lock<std::mutex>& held) const;
+  double BitRate(const std::unique_lock<std::mutex>& held) const;
+  double SeekTimeOffset(const std::unique_lock<std::mutex>& held) const;
 
   const std::shared_ptr<PlayerHost> host_;
 

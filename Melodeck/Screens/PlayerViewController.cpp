@@ -4,11 +4,12 @@
 #include <string>
 
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Playback/StreamingPlayer.h"
 #include "Melodeck/Screens/DefaultAlbumImage.h"
+#include "Melodeck/Screens/OuterNavigationHost.h"
 #include "Melodeck/Screens/PlayerTexts.h"
-#include "Melodeck/Screens/iPhoneBaseViewController.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIColor.h"
@@ -94,7 +95,7 @@ void PlayerViewController::ShowSongTexts() {
 }
 
 void PlayerViewController::ShowOuterBar(bool shown) {
-  const auto root = std::dynamic_pointer_cast<iPhoneBaseViewController>(AppState::RootController());
+  const auto root = std::dynamic_pointer_cast<OuterNavigationHost>(AppState::RootController());
   if (root) root->OuterNavigation()->SetNavigationBarHidden(!shown);
 }
 

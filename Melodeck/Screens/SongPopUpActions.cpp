@@ -7,8 +7,8 @@
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Model/Playlist.h"
+#include "Melodeck/Screens/OuterNavigationHost.h"
 #include "Melodeck/Screens/ScreenTexts.h"
-#include "Melodeck/Screens/iPhoneBaseViewController.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -19,7 +19,7 @@ namespace {
 // The view the pop-up covers: the root controller's outer navigation view,
 // or this screen's window when the program runs without one.
 UIKit::UIView* PopUpHost(const UIKit::UIView& screenView) {
-  if (const auto root = std::dynamic_pointer_cast<iPhoneBaseViewController>(AppState::RootController())) {
+  if (const auto root = std::dynamic_pointer_cast<OuterNavigationHost>(AppState::RootController())) {
     if (const auto& outer = root->OuterNavigation()) return outer->View().get();
   }
   return screenView.Window();

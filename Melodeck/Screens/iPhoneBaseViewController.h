@@ -18,13 +18,16 @@
 #include <memory>
 
 #include "Melodeck/Core/MainViewController.h"
+#include "Melodeck/Screens/OuterNavigationHost.h"
 #include "Melodeck/Screens/RotatingTabBar.h"
 #include "Melodeck/Screens/ScreenFactory.h"
 #include "Platform/UIKit/UINavigationController.h"
 
 namespace Melodeck {
 
-class iPhoneBaseViewController final : public UIKit::UIViewController, public MainViewController {
+class iPhoneBaseViewController final : public UIKit::UIViewController,
+                                       public MainViewController,
+                                       public OuterNavigationHost {
  public:
   static constexpr int kTabCount = 5;
 
@@ -39,7 +42,9 @@ class iPhoneBaseViewController final : public UIKit::UIViewController, public Ma
   const std::array<std::shared_ptr<UIKit::UINavigationController>, kTabCount>& NavigationControllers() const noexcept {
     return navigationControllers_;
   }
-  const std::shared_ptr<UIKit::UINavigationController>& OuterNavigation() const noexcept { return outerNavigation_; }
+  const std::shared_ptr<UIKit::UINavigationController>& OuterNavigation() const noexcept override {
+    return outerNavigation_;
+  }
 
   void ReloadPlaylists() override;
   void ReloadAlbums() override;

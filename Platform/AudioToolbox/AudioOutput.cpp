@@ -5,6 +5,7 @@
 
 #include "Platform/AudioToolbox/AudioSinkSelection.h"
 #include "Platform/AudioToolbox/NullAudioSink.h"
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/Foundation/Log.h"
 
 namespace AudioToolbox {
@@ -30,11 +31,12 @@ AudioOutput::~AudioOutput() {
 }
 
 void AudioOutput::UseSink(std::unique_ptr<AudioSink> sink) {
-  std::lock_guard sinkLock(sinkMutex_);
-  InstallSinkLocked(std::move(sink));
+  std::unique_lock sinkLock(sinkMutex_);
+  InstallSink(sinkLock, std::move(sink));
 }
 
-void AudioOutput::InstallSinkLocked(std::unique_ptr<AudioSink> sink) {
+void AudioOutput::InstallSink(const std::unique_lock<std::mutex>& held, std::unique_ptr<AudioSink> sink) {
+  Foundation::AssertHolds(held, sinkMutex_);
   sink_.reset();  // joins the old sink's thread before the new one starts
   if (sink) {
     try {
@@ -55,8 +57,8 @@ void AudioOutput::InstallSinkLocked(std::unique_ptr<AudioSink> sink) {
 
 void AudioOutput::EnsureSink() {
   if (sinkOpened_.load(std::memory_order_acquire)) return;
-  std::lock_guard sinkLock(sinkMutex_);
-  if (!sinkOpened_.load(std::memory_order_relaxed)) InstallSinkLocked(OpenSinkFromEnvironment());
+  std::unique_lock sinkLock(sinkMutex_);
+  if (!sinkOpened_.load(std::memory_order_relaxed)) InstallSink(sinkLock, OpenSinkFromEnvironment());
 }
 
 std::string AudioOutput::SinkName() const {
@@ -179,15 +181,17 @@ std::vector<AudioQueueLevelMeterState> AudioOutput::Levels(const PlaybackStream&
   return levels;
 }
 
-PlaybackStream* AudioOutput::ActiveLocked() {
+PlaybackStream* AudioOutput::Active(const std::unique_lock<std::mutex>& held) {
+  Foundation::AssertHolds(held, mutex_);
   for (const auto& stream : streams_) {
     if (stream->Playing && (stream->Frames > 0 || stream->PendingInput)) return stream.get();
   }
   return nullptr;
 }
 
-PullState AudioOutput::ProbeLocked() {
-  PlaybackStream* stream = ActiveLocked();
+PullState AudioOutput::Probe(const std::unique_lock<std::mutex>& held) {
+  Foundation::AssertHolds(held, mutex_);
+  PlaybackStream* stream = Active(held);
   if (!stream) return PullState::Idle;
   return stream->Frames > 0 ? PullState::Played : PullState::Starved;
 }
@@ -204,8 +208,8 @@ PullResult AudioOutput::Pull(std::span<float> stereo) {
 PullResult AudioOutput::Skip(std::size_t maxFrames) { return Take(nullptr, maxFrames); }
 
 PullResult AudioOutput::Take(float* to, std::size_t maxFrames) {
-  std::lock_guard lock(mutex_);
-  PlaybackStream* stream = ActiveLocked();
+  std::unique_lock lock(mutex_);
+  PlaybackStream* stream = Active(lock);
   if (!stream) return {0, PullState::Idle};
   if (stream->Frames == 0) return {0, PullState::Starved};
 
@@ -238,16 +242,16 @@ PullResult AudioOutput::Take(float* to, std::size_t maxFrames) {
 bool AudioOutput::WaitWhile(PullState state, const std::atomic<bool>& stop) {
   std::unique_lock lock(mutex_);
   if (state != PullState::Starved) {
-    work_.wait(lock, [&] { return stop.load() || ProbeLocked() != state; });
+    work_.wait(lock, [&] { return stop.load() || Probe(lock) != state; });
     return !stop.load();
   }
   // Starved: wait until the playing stream has half a buffer (or will get
   // no more, or another stream is up), so the sink and the decoder hand over
   // in large steps.
-  PlaybackStream* const starved = ActiveLocked();
+  PlaybackStream* const starved = Active(lock);
   work_.wait(lock, [&] {
     if (stop.load()) return true;
-    PlaybackStream* active = ActiveLocked();
+    PlaybackStream* active = Active(lock);
     return active != starved || !active ||
            (active->Frames > 0 && (active->Frames >= active->CapacityFrames() / 2 || !active->PendingInput));
   });

@@ -110,9 +110,9 @@ class AudioOutput {
 
  private:
   void EnsureSink();
-  void InstallSinkLocked(std::unique_ptr<AudioSink> sink);
-  PlaybackStream* ActiveLocked();
-  PullState ProbeLocked();
+  void InstallSink(const std::unique_lock<std::mutex>& held, std::unique_ptr<AudioSink> sink);
+  PlaybackStream* Active(const std::unique_lock<std::mutex>& held);
+  PullState Probe(const std::unique_lock<std::mutex>& held);
   // Pull() and Skip(): `to` null drops the frames.
   PullResult Take(float* to, std::size_t maxFrames);
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/Foundation/NSRunLoop.h"
 
 namespace AudioToolbox {
@@ -22,25 +23,26 @@ bool AudioSession::IsInitialized() const {
   return initialized_;
 }
 
-void AudioSession::CheckInitializedLocked() const {
+void AudioSession::CheckInitialized(const std::unique_lock<std::mutex>& held) const {
+  Foundation::AssertHolds(held, mutex_);
   if (!initialized_) throw std::logic_error("AudioSession: not initialized");
 }
 
 void AudioSession::SetCategory(AudioSessionCategory category) {
-  std::lock_guard lock(mutex_);
-  CheckInitializedLocked();
+  std::unique_lock lock(mutex_);
+  CheckInitialized(lock);
   category_ = category;
 }
 
 AudioSessionCategory AudioSession::Category() const {
-  std::lock_guard lock(mutex_);
-  CheckInitializedLocked();
+  std::unique_lock lock(mutex_);
+  CheckInitialized(lock);
   return category_;
 }
 
 void AudioSession::SetActive(bool active) {
-  std::lock_guard lock(mutex_);
-  CheckInitializedLocked();
+  std::unique_lock lock(mutex_);
+  CheckInitialized(lock);
   active_ = active;
 }
 
@@ -68,8 +70,8 @@ AudioSession::ListenerId AudioSession::AddPropertyListener(AudioSessionPropertyI
 }
 
 AudioSession::ListenerId AudioSession::Add(Listener listener) {
-  std::lock_guard lock(mutex_);
-  CheckInitializedLocked();
+  std::unique_lock lock(mutex_);
+  CheckInitialized(lock);
   const ListenerId id = nextId_++;
   listeners_.emplace(id, std::move(listener));
   return id;

@@ -82,7 +82,7 @@ class AudioSession {
   };
 
   ListenerId Add(Listener listener);
-  void CheckInitializedLocked() const;
+  void CheckInitialized(const std::unique_lock<std::mutex>& held) const;
   void Post(Kind kind, AudioSessionPropertyID property);
 
   mutable std::mutex mutex_;

@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/ThreadName.h"
 
@@ -96,13 +97,14 @@ void OutputAudioQueue::Stop(bool immediate) {
     wake_.notify_all();
     return;
   }
-  RequestImmediateStopLocked();
+  RequestImmediateStop(lock);
   if (OnQueueThread()) return;  // the thread hands back once the callback returns
   const std::uint64_t request = stopsRequested_;
   stopped_.wait(lock, [&] { return stopsDone_ >= request || disposed_; });
 }
 
-void OutputAudioQueue::RequestImmediateStopLocked() {
+void OutputAudioQueue::RequestImmediateStop(const std::unique_lock<std::mutex>& held) {
+  Foundation::AssertHolds(held, mutex_);
   running_ = false;
   stopWhenDrained_ = false;
   ++stopsRequested_;
@@ -213,7 +215,7 @@ void OutputAudioQueue::Run() {
       lock.lock();
       if (drained && stopWhenDrained_ && waiting_.empty()) {
         // A stop once everything played: the same as an immediate one now.
-        RequestImmediateStopLocked();
+        RequestImmediateStop(lock);
       }
       continue;
     }

@@ -126,7 +126,7 @@ class OutputAudioQueue {
   bool Decode(const Entry& entry);
   void Complete(std::unique_lock<std::mutex>& lock, AudioQueueBuffer* buffer);
   void HandBackOutstanding(std::unique_lock<std::mutex>& lock);
-  void RequestImmediateStopLocked();
+  void RequestImmediateStop(const std::unique_lock<std::mutex>& held);
   bool OnQueueThread() const noexcept { return std::this_thread::get_id() == thread_.get_id(); }
 
   const AudioStreamBasicDescription format_;

@@ -7,12 +7,17 @@
 #include <exception>
 #include <utility>
 
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/Foundation/NSTimer.h"
 
 namespace Foundation {
 namespace {
 
-bool IsProcessInitialThread() noexcept { return syscall(SYS_gettid) == getpid(); }
+// Asked once per thread: the checked builds ask on every view change.
+bool IsProcessInitialThread() noexcept {
+  thread_local const bool initial = syscall(SYS_gettid) == getpid();
+  return initial;
+}
 
 }  // namespace
 
@@ -120,9 +125,9 @@ void NSRunLoop::Run() {
 void NSRunLoop::Stop() {
   std::vector<WorkItem> dropped;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     stopped_ = true;
-    dropped = TakeWaitingItemsLocked();
+    dropped = TakeWaitingItems(lock);
   }
   wake_.notify_all();
   waiterWake_.notify_all();
@@ -295,7 +300,8 @@ bool NSRunLoop::FireDueTimers() {
   return fired;
 }
 
-std::vector<NSRunLoop::WorkItem> NSRunLoop::TakeWaitingItemsLocked() {
+std::vector<NSRunLoop::WorkItem> NSRunLoop::TakeWaitingItems(const std::unique_lock<std::mutex>& held) {
+  Foundation::AssertHolds(held, mutex_);
   std::vector<WorkItem> waiting;
   std::deque<WorkItem> kept;
   for (auto& item : queue_) {

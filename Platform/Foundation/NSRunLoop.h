@@ -137,7 +137,7 @@ class NSRunLoop {
   void RunItem(WorkItem& item);
   // Takes every queued waiting post out of the queue and marks it dropped;
   // the caller wakes the waiters and destroys the items outside the lock.
-  std::vector<WorkItem> TakeWaitingItemsLocked();
+  std::vector<WorkItem> TakeWaitingItems(const std::unique_lock<std::mutex>& held);
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;         // new work, a new timer, or Stop()

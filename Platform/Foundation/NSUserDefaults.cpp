@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Platform/Foundation/AppRoot.h"
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/Foundation/FileInFolder.h"
 #include "Platform/Foundation/JsonStoreFile.h"
 #include "Platform/Foundation/Log.h"
@@ -130,7 +131,8 @@ std::filesystem::path NSUserDefaults::FilePath() const {
   return FileInFolder(folder, name_ + ".json");
 }
 
-void NSUserDefaults::EnsureLoadedLocked() const {
+void NSUserDefaults::EnsureLoaded(const std::unique_lock<std::mutex>& held) const {
+  Foundation::AssertHolds(held, mutex_);
   if (loaded_) return;
   loaded_ = true;
   writable_ = true;
@@ -158,16 +160,16 @@ void NSUserDefaults::Discard() {
 }
 
 nlohmann::json NSUserDefaults::ValueForKey(std::string_view key) const {
-  std::lock_guard lock(mutex_);
-  EnsureLoadedLocked();
+  std::unique_lock lock(mutex_);
+  EnsureLoaded(lock);
   auto found = values_.find(std::string(key));
   return found == values_.end() ? nlohmann::json() : *found;
 }
 
 void NSUserDefaults::SetValue(std::string_view key, nlohmann::json value) {
   {
-    std::lock_guard lock(mutex_);
-    EnsureLoadedLocked();
+    std::unique_lock lock(mutex_);
+    EnsureLoaded(lock);
     if (value.is_null()) {
       values_.erase(std::string(key));
     } else {

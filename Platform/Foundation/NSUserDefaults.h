@@ -74,7 +74,7 @@ class NSUserDefaults {
   // Returns the stored value or null; loads the file first when needed.
   nlohmann::json ValueForKey(std::string_view key) const;
   void SetValue(std::string_view key, nlohmann::json value);
-  void EnsureLoadedLocked() const;
+  void EnsureLoaded(const std::unique_lock<std::mutex>& held) const;
   void Discard();
 
   const std::string name_;

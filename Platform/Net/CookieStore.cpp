@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/Net/CookieFile.h"
 #include "Platform/Net/CurlLibrary.h"
 #include "Platform/Net/CurlShare.h"
@@ -32,7 +33,8 @@ CookieStore::CookieStore()
 
 CookieStore::~CookieStore() { curl_.EasyCleanup(handle_); }
 
-std::vector<Cookie> CookieStore::AllLocked() const {
+std::vector<Cookie> CookieStore::All(const std::unique_lock<std::recursive_mutex>& held) const {
+  Foundation::AssertHolds(held, share_->CookieMutex());
   curl_slist* raw = nullptr;
   if (curl_.EasyGetinfo(handle_, CURLINFO_COOKIELIST, &raw) != CURLE_OK) {
     throw std::runtime_error("cannot read the cookie store");
@@ -61,8 +63,8 @@ std::vector<Cookie> CookieStore::AllLocked() const {
 }
 
 std::vector<Cookie> CookieStore::All() const {
-  const std::lock_guard lock(share_->CookieMutex());
-  return AllLocked();
+  const std::unique_lock lock(share_->CookieMutex());
+  return All(lock);
 }
 
 std::vector<Cookie> CookieStore::CookiesFor(std::string_view url) const {

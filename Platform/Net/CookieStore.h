@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -62,7 +63,7 @@ class CookieStore {
   const std::shared_ptr<CurlShare>& Share() const noexcept { return share_; }
 
  private:
-  std::vector<Cookie> AllLocked() const;
+  std::vector<Cookie> All(const std::unique_lock<std::recursive_mutex>& held) const;
 
   std::shared_ptr<CurlShare> share_;
   const CurlLibrary& curl_;

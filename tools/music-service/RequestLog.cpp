@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Platform/Foundation/Contracts.h"
 #include "tools/music-service/CookieHeader.h"
 #include "tools/music-service/JsonWriter.h"
 
@@ -96,11 +97,11 @@ std::uint64_t RequestLog::Record(std::string_view method, std::string_view path,
       entry.Headers.emplace_back(name, value);
     }
   }
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   const std::uint64_t seq = entry.Seq = nextSeq_++;
   bytes_ += TextBytes(entry);
   entries_.push_back(std::move(entry));
-  TrimLocked();
+  Trim(lock);
   return seq;
 }
 
@@ -112,32 +113,34 @@ void RequestLog::Complete(std::uint64_t seq, std::string_view contentType, std::
       if (IsSecretFormName(name)) value = MaskedValue;
     }
   }
-  std::lock_guard lock(mutex_);
-  LoggedRequest* found = FindLocked(seq);
+  std::unique_lock lock(mutex_);
+  LoggedRequest* found = Find(lock, seq);
   if (!found) return;
   bytes_ += TextBytes(form);
   found->Form = std::move(form);
   found->Status = status;
-  TrimLocked();
+  Trim(lock);
 }
 
 void RequestLog::NameAccount(std::uint64_t seq, std::string_view account) {
-  std::lock_guard lock(mutex_);
-  LoggedRequest* found = FindLocked(seq);
+  std::unique_lock lock(mutex_);
+  LoggedRequest* found = Find(lock, seq);
   if (!found) return;
   bytes_ += account.size();
   bytes_ -= found->Account.size();
   found->Account = std::string(account);
-  TrimLocked();
+  Trim(lock);
 }
 
-LoggedRequest* RequestLog::FindLocked(std::uint64_t seq) {
+LoggedRequest* RequestLog::Find(const std::unique_lock<std::mutex>& held, std::uint64_t seq) {
+  Foundation::AssertHolds(held, mutex_);
   const auto found = std::lower_bound(entries_.begin(), entries_.end(), seq,
                                       [](const LoggedRequest& entry, std::uint64_t wanted) { return entry.Seq < wanted; });
   return found == entries_.end() || found->Seq != seq ? nullptr : &*found;
 }
 
-void RequestLog::TrimLocked() {
+void RequestLog::Trim(const std::unique_lock<std::mutex>& held) {
+  Foundation::AssertHolds(held, mutex_);
   while (!entries_.empty() && (entries_.size() > capacity_ || bytes_ > maxBytes_)) {
     bytes_ -= TextBytes(entries_.front());
     entries_.pop_front();

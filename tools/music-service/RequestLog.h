@@ -57,9 +57,9 @@ class RequestLog {
 
  private:
   // Drops the oldest entries beyond the count and byte limits; mutex_ held.
-  void TrimLocked();
+  void Trim(const std::unique_lock<std::mutex>& held);
   // The entry of `seq`, if still kept; mutex_ held.
-  LoggedRequest* FindLocked(std::uint64_t seq);
+  LoggedRequest* Find(const std::unique_lock<std::mutex>& held, std::uint64_t seq);
 
   std::size_t capacity_;
   std::size_t maxBytes_;

@@ -20,6 +20,7 @@
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "tests/support/MusicServiceFixture.h"

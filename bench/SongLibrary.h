@@ -11,7 +11,8 @@
 #include <random>
 #include <string>
 
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
+#include "Melodeck/Core/AppStateText.h"
 #include "Melodeck/Core/Group.h"
 #include "Melodeck/Core/Model/Song.h"
 

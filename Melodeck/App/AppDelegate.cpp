@@ -7,8 +7,9 @@
 
 #include "Melodeck/App/AppTexts.h"
 #include "Melodeck/App/FirstFrameProbe.h"
+#include "Melodeck/App/HudProgressDisplay.h"
 #include "Melodeck/Core/AppState.h"
-#include "Melodeck/Core/HudProgressDisplay.h"
+#include "Melodeck/Core/AppStateText.h"
 #include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
@@ -20,6 +21,7 @@
 #include "Melodeck/Playback/StreamingPlayer.h"
 #include "Melodeck/Screens/AlbumArtLoader.h"
 #include "Melodeck/Screens/BaseViewController.h"
+#include "Melodeck/Screens/IsSystemMajorVersion.h"
 #include "Melodeck/Screens/OneButtonAlert.h"
 #include "Melodeck/Screens/TextFieldChallengePrompt.h"
 #include "Melodeck/Screens/iPhoneBaseViewController.h"
@@ -223,7 +225,7 @@ void AppDelegate::WillTerminate(UIKit::UIApplication&) {
   AppState::SetCurrentAccount(nullptr);
   AppState::SetDownloadQueue(nullptr);
   downloads_.reset();
-  AppState::StopQueueWorker();
+  PlayQueue::Shared().JoinWorker();
   if (const std::shared_ptr<StreamingPlayer> player = AppState::Player()) {
     AppState::SetPlayer(nullptr);
     player->Dispose();

@@ -69,7 +69,8 @@ class AppSettings {
   static bool Shuffle();
   static void SetShuffle(bool value);
 
-  // Set once the library has been imported to its end; false.
+  // Whether the library import has run to its end (the name speaks of the
+  // library, not of song downloads): set once it has; false.
   static bool DownloadFlag();
   static void SetDownloadFlag(bool value);
 
@@ -78,7 +79,8 @@ class AppSettings {
   static int RepeatMode();
   static void SetRepeatMode(int value);
 
-  // Keep every completely downloaded song as an offline copy; false.
+  // Whether every completely downloaded song is kept as an offline copy (a
+  // storage choice, not a playback one); false.
   static bool PlaybackOption();
   static void SetPlaybackOption(bool value);
 

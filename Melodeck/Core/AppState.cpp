@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "Melodeck/Core/AppFolders.h"
 #include "Melodeck/Core/DownloadQueue.h"
@@ -19,14 +20,9 @@
 #include "Platform/Foundation/Contracts.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/NSUserDefaults.h"
-#include "Platform/UIKit/UIDevice.h"
 
 namespace Melodeck {
 namespace {
-
-// The system major version on which lock-screen now-playing information is
-// published.
-constexpr std::string_view kNowPlayingSystemMajorVersion = "5";
 
 // The start-up's results. Written only by Initialise and ResetForTests (under
 // lifeMutex); `initialised` publishes them to readers on other threads.
@@ -48,7 +44,6 @@ SharedSlot<DownloadQueue> downloads;
 SharedSlot<const std::function<void()>> ratingUse;
 SharedSlot<const std::function<void(const SongList&)>> removedSongsHandler;
 SharedSlot<ProgressDisplay> progressDisplay;
-SharedSlot<const PlaybackHooks> playbackHooks;
 
 std::uint64_t ClockSeed() {
   return static_cast<std::uint64_t>(Foundation::CurrentClock().WallNow().time_since_epoch().count());
@@ -88,6 +83,26 @@ const StartUpState& StartedUp() {
   return startUp;
 }
 
+// What ResetForTests runs after the shared objects: the other parts' resets.
+// Added to while statics are initialised, read by ResetForTests.
+std::mutex resetsMutex;
+std::vector<void (*)()>& PartResets() {
+  static std::vector<void (*)()> resets;
+  return resets;
+}
+
+void ResetSharedObjects() {
+  cookies.Store(nullptr);
+  player.Store(nullptr);
+  currentSong.Store(nullptr);
+  currentAccount.Store(nullptr);
+  rootController.Store(nullptr);
+  downloads.Store(nullptr);
+  progressDisplay.Store(nullptr);
+  ratingUse.Store(nullptr);
+  removedSongsHandler.Store(nullptr);
+}
+
 }  // namespace
 
 void AppState::Initialise(AppStateConfiguration configuration) {
@@ -105,23 +120,16 @@ void AppState::ResetForTests() {
   const auto configuredRoot = Foundation::AppRootLocation();
   Foundation::SetAppRoot({});
   if (Foundation::AppRootLocation() != configuredRoot) Foundation::NSUserDefaults::ReloadAllDiscardingChanges();
-  ResetSharedObjectsForTests();
-  ResetNetworkActivityForTests();
-  ResetCachesForTests();
+  ResetSharedObjects();
+  std::lock_guard resetsLock(resetsMutex);
+  for (const auto reset : PartResets()) reset();
 }
 
-void AppState::ResetSharedObjectsForTests() {
-  cookies.Store(nullptr);
-  player.Store(nullptr);
-  currentSong.Store(nullptr);
-  currentAccount.Store(nullptr);
-  rootController.Store(nullptr);
-  downloads.Store(nullptr);
-  progressDisplay.Store(nullptr);
-  ratingUse.Store(nullptr);
-  removedSongsHandler.Store(nullptr);
-  playbackHooks.Store(nullptr);
+void AppState::AddResetForTests(void (*reset)()) {
+  std::lock_guard lock(resetsMutex);
+  PartResets().push_back(reset);
 }
+
 
 const std::string& AppState::AppRoot() { return StartedUp().folders.AppRoot; }
 const std::string& AppState::DatabasePath() { return StartedUp().folders.DatabasePath; }
@@ -182,17 +190,6 @@ void AppState::ForgetRemovedSongs(const SongList& songs) {
 
 void AppState::SetRemovedSongsHandler(std::function<void(const SongList& songs)> handler) {
   removedSongsHandler.Store(std::make_shared<const std::function<void(const SongList&)>>(std::move(handler)));
-}
-
-void AppState::SetPlaybackHooks(PlaybackHooks hooks) {
-  playbackHooks.Store(std::make_shared<const PlaybackHooks>(std::move(hooks)));
-}
-
-std::shared_ptr<const PlaybackHooks> AppState::InstalledPlaybackHooks() { return playbackHooks.Load(); }
-
-bool AppState::IsSystemMajorVersion() {
-  const std::string version = UIKit::UIDevice::CurrentDevice().SystemVersion();
-  return std::string_view(version).substr(0, version.find('.')) == kNowPlayingSystemMajorVersion;
 }
 
 }  // namespace Melodeck

@@ -19,7 +19,7 @@
 #include <future>
 #include <utility>
 
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/CacheSlot.h"
 #include "Melodeck/Core/IncrementalRows.h"
 #include "Melodeck/Core/MainViewController.h"
@@ -228,7 +228,9 @@ void AppState::NoteUnreportedLibraryWrites() noexcept {
   genreRows.NoteUnreportedWrites();
 }
 
-void AppState::ResetCachesForTests() {
+namespace {
+
+void ResetCachesForTests() {
   songRows.Reset();
   artistRows.Reset();
   albumRows.Reset();
@@ -239,6 +241,10 @@ void AppState::ResetCachesForTests() {
   genreSections.Store(nullptr);
   playlists.Store(nullptr);
 }
+
+[[maybe_unused]] const bool cachesResetRegistered = (AppState::AddResetForTests(&ResetCachesForTests), true);
+
+}  // namespace
 
 void AppState::RebuildCaches(bool withPlaylists) {
   if (withPlaylists) PublishPlaylists();

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateText.h"
 #include "Melodeck/Core/ComposedText.h"
 
 namespace Melodeck {

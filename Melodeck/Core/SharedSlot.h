@@ -1,6 +1,8 @@
 #pragma once
 // One shared object that several threads read and any thread may replace
-// whole: the per-screen caches, the player, the signed-in client, the seams.
+// whole: the player, the signed-in client, the root controller, the seams.
+// (The per-screen caches are held in CacheSlots, which add the order of
+// rebuilds: CacheSlot.h.)
 //
 // Load() hands out a reference-counted pointer that stays valid however often
 // the slot is replaced afterwards; readers never see a half-made value. The

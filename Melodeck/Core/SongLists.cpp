@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Model/Playlist.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/Expression.h"

@@ -10,6 +10,7 @@
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Model/SongFilePath.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
@@ -20,6 +21,8 @@
 #include "Melodeck/Playback/HoldsMp3Audio.h"
 #include "Melodeck/Playback/LocalSongFile.h"
 #include "Melodeck/Playback/OfflineCopy.h"
+#include "Melodeck/Playback/PlayQueue.h"
+#include "Melodeck/Playback/PlaybackHooks.h"
 #include "Melodeck/Playback/PlaybackTexts.h"
 #include "Melodeck/Playback/RangeReplyPlan.h"
 #include "Platform/Foundation/Clock.h"
@@ -38,6 +41,31 @@ bool IsHttpAddress(std::string_view url) {
 }
 
 bool SameSong(const Song& a, const Song& b) { return a.Id == b.Id; }
+
+// The worker's calls to the play queue, or to the hooks a test installed.
+void SendResumeCurrentStream(const std::shared_ptr<Song>& song, const std::shared_ptr<CachedAudioStream>& stream) {
+  if (const auto hooks = InstalledPlaybackHooks(); hooks && hooks->ResumeCurrentStream) {
+    hooks->ResumeCurrentStream(song, stream);
+  } else {
+    PlayQueue::Shared().ResumeCurrentStream(song, stream);
+  }
+}
+
+void SendStopIfCurrent(const std::shared_ptr<Song>& song) {
+  if (const auto hooks = InstalledPlaybackHooks(); hooks && hooks->StopIfCurrent) {
+    hooks->StopIfCurrent(song);
+  } else {
+    PlayQueue::Shared().StopIfCurrent(song);
+  }
+}
+
+void SendSkipIfCurrent(const std::shared_ptr<Song>& song) {
+  if (const auto hooks = InstalledPlaybackHooks(); hooks && hooks->SkipIfCurrent) {
+    hooks->SkipIfCurrent(song);
+  } else {
+    PlayQueue::Shared().SkipIfCurrent(song);
+  }
+}
 
 }  // namespace
 
@@ -179,7 +207,7 @@ void OfflineManager::Resume(QueueOnResume queue) {
   // Its download will not go on: the player hears the song to where it stopped.
   EndStream(dropped);
   // A player still waiting for its song's stream would wait for ever.
-  if (neverStarted) AppState::StopIfCurrent(neverStarted);
+  if (neverStarted) SendStopIfCurrent(neverStarted);
 }
 
 void OfflineManager::EndStream(const std::shared_ptr<CachedAudioStream>& stream) {
@@ -436,7 +464,7 @@ void OfflineManager::YieldToPlayNow(const Song& song) {
 
 void OfflineManager::StartPlayback(const std::shared_ptr<Song>& song,
                                    const std::shared_ptr<CachedAudioStream>& stream, bool& handedToPlayer) {
-  AppState::ResumeCurrentStream(song, stream);
+  SendResumeCurrentStream(song, stream);
   handedToPlayer = true;
 }
 
@@ -534,7 +562,7 @@ void OfflineManager::ProcessSong(const std::shared_ptr<Song>& song) {
       stream = std::make_shared<CachedAudioStream>(SongFilePath(AppState::CacheFolder(), *song), song->ToString());
     } catch (const std::exception& error) {
       ReportStatus(StatusKind::Error, error.what());
-      AppState::StopIfCurrent(song);
+      SendStopIfCurrent(song);
       LeaveQueue(*song);
       return;
     }
@@ -581,16 +609,16 @@ void OfflineManager::ProcessSong(const std::shared_ptr<Song>& song) {
     case Attempt::Refused:
       // The song stays queued for the next start.
       RequestStop();
-      AppState::StopIfCurrent(song);
+      SendStopIfCurrent(song);
       break;
     case Attempt::Failed:
       Foundation::Log("Download failed ", kAttempts, " times: ", song->ToString());
-      AppState::SkipIfCurrent(song);
+      SendSkipIfCurrent(song);
       LeaveQueue(*song);
       break;
     case Attempt::Done:
       if (!DownloadHoldsAudio(*song)) {
-        AppState::SkipIfCurrent(song);
+        SendSkipIfCurrent(song);
         LeaveQueue(*song);
         break;
       }

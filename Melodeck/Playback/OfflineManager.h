@@ -34,7 +34,8 @@
 // restart is handed to it (the stream's own lock comes after this one) and,
 // when a new worker starts, for joining the previous one,
 // which has let go of it for good by then; never while calling the song
-// source, the playback hooks (AppState's, which post to the main thread),
+// source, the play queue (whose calls post to the main thread) or its
+// test hooks (PlaybackHooks),
 // the database or the application.
 // Status updates (when the status alert is on) wait for the main thread;
 // whoever joins the worker first makes its waits give up, so a join on the
@@ -113,7 +114,7 @@ class OfflineManager final : public DownloadQueue {
   // download going on in the stream the player reads; Empty first drops
   // every queued song (the account they came from is gone), ends that
   // stream where its download stopped, and stops the play-now song if its
-  // playback had not started (AppState::StopIfCurrent).
+  // playback had not started (PlayQueue::StopIfCurrent).
   enum class QueueOnResume { Keep, Empty };
   void Resume(QueueOnResume queue);
 

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "Melodeck/Core/AppSettings.h"
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/DownloadQueue.h"
 #include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Model/Song.h"

@@ -1,11 +1,11 @@
 #pragma once
-// The play queue and play control behind AppState's play-queue members: what
-// plays now, what plays next, and how the user's commands change that.
+// The play queue and play control: what plays now, what plays next, and how
+// the user's commands change that. The screens and the program reach the one
+// queue through PlayQueue::Shared().
 //
 // It lives in the playback library because it drives the one StreamingPlayer
 // (replacing it on every song change and seek) and hands it cache streams;
-// this library sees both the player and AppState, while the core keeps only
-// the declarations, the player slot and the current song.
+// the core keeps only the player slot and the current song (AppState).
 //
 // The queue: AppState's current song, a prepared next song, UpNext (songs
 // lined up explicitly, taken from the front), History (played before the
@@ -53,9 +53,11 @@
 
 namespace Melodeck {
 
+class CachedAudioStream;
+
 class PlayQueue {
  public:
-  // The process's queue, the one AppState's members use.
+  // The process's queue.
   static PlayQueue& Shared();
 
   PlayQueue() = default;
@@ -63,20 +65,49 @@ class PlayQueue {
   PlayQueue(const PlayQueue&) = delete;
   PlayQueue& operator=(const PlayQueue&) = delete;
 
-  // The commands; AppState's members of the same names say what each does.
+  // The commands. Each song change disposes the player, and then its input
+  // stream, before the next player starts; the screen notices go to the main
+  // thread without waiting.
+
+  // Plays from the songs screen (`wholeLibrary`: the queue is AllSongs) or
+  // from an artist's songs (`albumId` SongLists::kAllAlbums) or an album's.
+  // A null song starts the list's first; the current song only shows the
+  // player. An empty list, or one without the song, does nothing (logged).
   void PlaySongs(const std::shared_ptr<Song>& song, std::int32_t artistId, std::int32_t albumId, bool wholeLibrary);
   void PlayGenre(const std::shared_ptr<Song>& song, std::int32_t genreId);
   void PlayPlaylist(const std::shared_ptr<Song>& song, const Playlist& playlist);
+  // Moves on to the prepared next song (waiting for the worker); with none
+  // the player stops and the play state false is posted once.
   void Next();
+  // Goes back to the last song played; with no history restarts the song.
   void Previous();
+  // Pauses, resumes, or plays the current song again when stopped (or when
+  // the player cannot resume).
   void PlayPause();
+  // Makes `song` the next to play and queues its download first.
   void PlayNext(const std::shared_ptr<Song>& song);
   void ToggleShuffle();
+  // Repeat off (0), all (1), one (2), off again; a stored value outside
+  // 0..2 counts as off.
   void CycleRepeat();
+  // Restarts the current song's stream at `fraction` (0..1) of the whole
+  // song, within the bytes already downloaded. Nothing (logged) without a
+  // stream or when its length is unknown.
   void SeekCurrentSong(float fraction);
+  // The download worker's calls. They return at once: the work happens on
+  // the main thread, where the song is checked against the current one.
+  // Enough of `song` is cached in `stream` to start playing it: when it is
+  // still the current song, the player takes a share of the stream (the
+  // worker then leaves disposing it to the player's owner).
   void ResumeCurrentStream(const std::shared_ptr<Song>& song, const std::shared_ptr<CachedAudioStream>& stream);
+  // `song` cannot be downloaded: when it is the current song the player
+  // stops (the queue is kept).
   void StopIfCurrent(const std::shared_ptr<Song>& song);
+  // `song` cannot be played (its download failed every attempt, or it is no
+  // MP3 audio): when it is the current song the user is told (one alert
+  // while it is up) and the queue goes on as at the song's end.
   void SkipIfCurrent(const std::shared_ptr<Song>& song);
+  // Starts the worker unless a next song is prepared or it is running.
   void StartQueueWorker();
 
   std::shared_ptr<Song> NextSong() const;
@@ -89,8 +120,11 @@ class PlayQueue {
   // preparing, or queueing the prepared song's download and posting its
   // notice, which it does after it stops being busy. Tests wait on it.
   bool WorkerRunning() const;
+  // History + 1, and the number of songs the queue holds (AllSongs in
+  // library mode), as the player screen shows them.
   int QueuePosition() const;
   int QueueLength() const;
+  // Writes the queue to the log (diagnostics).
   void DumpQueue() const;
 
   // The songs have left the library: they leave UpNext, Pending and History
@@ -100,7 +134,8 @@ class PlayQueue {
 
   // Joins the worker (at exit, with no command running or to come).
   void JoinWorker();
-  // Joins the worker and empties the queue (tests, with no command running).
+  // Joins the worker and empties the queue (tests, with no command running;
+  // call before AppState::ResetForTests).
   void Reset();
 
  private:

@@ -1,6 +1,7 @@
 #include "Melodeck/Screens/AlbumViewController.h"
 
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
+#include "Melodeck/Playback/PlayQueue.h"
 #include "Melodeck/Screens/AlbumCell.h"
 #include "Melodeck/Screens/LibraryScreenFactory.h"
 #include "Melodeck/Screens/OfflineSwitchWorker.h"
@@ -42,7 +43,7 @@ void AlbumViewController::Source::ConfigureCell(UIKit::UITableViewCell& cell, co
 void AlbumViewController::PopUpAction(const std::shared_ptr<Album>& album, int index) {
   switch (index) {
     case PopUpView::Play:
-      AppState::PlaySongs(nullptr, album->ArtistId, album->Id, false);
+      PlayQueue::Shared().PlaySongs(nullptr, album->ArtistId, album->Id, false);
       break;
     case PopUpView::AddToPlaylist:
       PickPlaylistFor(

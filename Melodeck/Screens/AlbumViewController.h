@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Screens/RecordListScreen.h"
 

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Model/Playlist.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/SongLists.h"
+#include "Melodeck/Playback/PlayQueue.h"
 #include "Melodeck/Screens/AlbumCell.h"
 #include "Melodeck/Screens/BaseViewController.h"
 #include "Melodeck/Screens/OfflineSwitchWorker.h"
@@ -111,9 +113,9 @@ void ArtistAlbumViewController::PopUpAction(int index, const std::shared_ptr<Art
   switch (index) {
     case PopUpView::Play:
       if (album) {
-        AppState::PlaySongs(nullptr, album->ArtistId, album->Id, false);
+        PlayQueue::Shared().PlaySongs(nullptr, album->ArtistId, album->Id, false);
       } else {
-        AppState::PlaySongs(nullptr, artist->Id, SongLists::kAllAlbums, false);
+        PlayQueue::Shared().PlaySongs(nullptr, artist->Id, SongLists::kAllAlbums, false);
       }
       break;
     case PopUpView::AddToPlaylist:

@@ -1,7 +1,8 @@
 #include "Melodeck/Screens/ArtistDialogViewController.h"
 
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/SongLists.h"
+#include "Melodeck/Playback/PlayQueue.h"
 #include "Melodeck/Screens/LibraryScreenFactory.h"
 #include "Melodeck/Screens/OfflineSwitchWorker.h"
 #include "Melodeck/Screens/PopUpView.h"
@@ -35,7 +36,7 @@ void ArtistDialogViewController::Source::ConfigureCell(UIKit::UITableViewCell& c
 void ArtistDialogViewController::PopUpAction(const std::shared_ptr<Artist>& artist, int index) {
   switch (index) {
     case PopUpView::Play:
-      AppState::PlaySongs(nullptr, artist->Id, SongLists::kAllAlbums, false);
+      PlayQueue::Shared().PlaySongs(nullptr, artist->Id, SongLists::kAllAlbums, false);
       break;
     case PopUpView::AddToPlaylist:
       PickPlaylistFor(

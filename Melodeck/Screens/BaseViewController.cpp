@@ -5,6 +5,7 @@
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"

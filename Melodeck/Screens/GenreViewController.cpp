@@ -1,6 +1,7 @@
 #include "Melodeck/Screens/GenreViewController.h"
 
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
+#include "Melodeck/Playback/PlayQueue.h"
 #include "Melodeck/Screens/LibraryScreenFactory.h"
 #include "Melodeck/Screens/OfflineSwitchWorker.h"
 #include "Melodeck/Screens/PopUpView.h"
@@ -31,7 +32,7 @@ void GenreViewController::Source::ConfigureCell(UIKit::UITableViewCell& cell, co
 void GenreViewController::PopUpAction(const std::shared_ptr<Genre>& genre, int index) {
   switch (index) {
     case PopUpView::Play:
-      AppState::PlayGenre(nullptr, genre->Id);
+      PlayQueue::Shared().PlayGenre(nullptr, genre->Id);
       break;
     case PopUpView::AddToPlaylist:
       PickPlaylistFor(

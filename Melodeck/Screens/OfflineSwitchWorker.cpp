@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/DownloadQueue.h"
 #include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Model/Song.h"

@@ -1,11 +1,11 @@
 #include "Melodeck/Screens/PlayControls.h"
 
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Playback/PlayQueue.h"
 
 namespace Melodeck {
 
 PlayControls PlayControls::Queue() {
-  return {[] { AppState::PlayPause(); }, [] { AppState::Next(); }, [] { AppState::Previous(); }};
+  return {[] { PlayQueue::Shared().PlayPause(); }, [] { PlayQueue::Shared().Next(); }, [] { PlayQueue::Shared().Previous(); }};
 }
 
 void PlayControls::RunRemoteEvent(const UIKit::UIEvent& event) const {

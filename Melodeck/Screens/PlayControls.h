@@ -14,7 +14,7 @@ struct PlayControls {
   std::function<void()> Next;
   std::function<void()> Previous;
 
-  // AppState::PlayPause, Next and Previous.
+  // PlayPause, Next and Previous of the process's PlayQueue.
   static PlayControls Queue();
 
   // Runs the command a remote-control event asks for: play, pause and

@@ -2,8 +2,10 @@
 
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Core/Orm/SongArtUrl.h"
 #include "Melodeck/Screens/AlbumArtLoader.h"
 #include "Melodeck/Screens/DefaultAlbumImage.h"
+#include "Melodeck/Screens/IsSystemMajorVersion.h"
 #include "Platform/MediaPlayer/MPNowPlayingInfoCenter.h"
 #include "Platform/UIKit/UIColor.h"
 
@@ -60,7 +62,7 @@ void PlayerAlbumImageView::SetImage(UIKit::UIImagePtr image, std::filesystem::pa
 }
 
 void PlayerAlbumImageView::UpdatedImage(const std::string& /*address*/) {
-  if (const auto song = AppState::CurrentSong()) LoadArt(song->GetArtUrl());
+  if (const auto song = AppState::CurrentSong()) LoadArt(SongArtUrl(*song));
 }
 
 }  // namespace Melodeck

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Melodeck/Core/AppSettings.h"
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Playback/PlayQueue.h"
 #include "Melodeck/Screens/PlayerScreen.h"
 #include "Melodeck/Screens/PlayerTexts.h"
 #include "Platform/Foundation/Log.h"
@@ -65,11 +65,11 @@ PlayerDetailView::PlayerDetailView()
   SetBackgroundColor(UIKit::UIColor::FromWhiteAlpha(0, 0.5));
   ConnectSlider();
   shuffle_->AddTarget(UIKit::UIControlEventTouchDown, [](UIKit::UIControl& sender) {
-    AppState::ToggleShuffle();
+    PlayQueue::Shared().ToggleShuffle();
     static_cast<UIKit::UIButton&>(sender).SetImage(ShuffleImage(AppSettings::Shuffle()));
   });
   repeat_->AddTarget(UIKit::UIControlEventTouchDown, [](UIKit::UIControl& sender) {
-    AppState::CycleRepeat();
+    PlayQueue::Shared().CycleRepeat();
     static_cast<UIKit::UIButton&>(sender).SetImage(RepeatImage(AppSettings::RepeatMode()));
   });
   AddSubview(queue_);
@@ -91,7 +91,7 @@ void PlayerDetailView::ConnectSlider() {
                      [](UIKit::UIControl& sender) {
                        const float value = static_cast<UIKit::UISlider&>(sender).Value();
                        Foundation::Log(PlayerTexts::SeekReleased, value);
-                       AppState::SeekCurrentSong(value);
+                       PlayQueue::Shared().SeekCurrentSong(value);
                        PlayerScreen::SetIsSeeking(false);
                      });
   slider_->AddTarget(UIKit::UIControlEventTouchCancel, [](UIKit::UIControl&) {

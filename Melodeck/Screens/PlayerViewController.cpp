@@ -6,8 +6,11 @@
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Core/Orm/SongArtUrl.h"
+#include "Melodeck/Playback/PlayQueue.h"
 #include "Melodeck/Playback/StreamingPlayer.h"
 #include "Melodeck/Screens/DefaultAlbumImage.h"
+#include "Melodeck/Screens/IsSystemMajorVersion.h"
 #include "Melodeck/Screens/OuterNavigationHost.h"
 #include "Melodeck/Screens/PlayerTexts.h"
 #include "Platform/Foundation/Log.h"
@@ -23,8 +26,9 @@ namespace {
 using UIKit::UIBarButtonItem;
 using UIKit::UIBarButtonSystemItem;
 
-std::shared_ptr<UIBarButtonItem> MakeItem(UIBarButtonSystemItem item, void (*action)()) {
-  return std::make_shared<UIBarButtonItem>(item, [action](UIBarButtonItem&) { action(); });
+// A bar button that runs `command` on the process's play queue.
+std::shared_ptr<UIBarButtonItem> MakeItem(UIBarButtonSystemItem item, void (PlayQueue::*command)()) {
+  return std::make_shared<UIBarButtonItem>(item, [command](UIBarButtonItem&) { (PlayQueue::Shared().*command)(); });
 }
 
 std::shared_ptr<UIBarButtonItem> FlexibleSpace() {
@@ -34,10 +38,10 @@ std::shared_ptr<UIBarButtonItem> FlexibleSpace() {
 }  // namespace
 
 PlayerViewController::PlayerViewController()
-    : play_(MakeItem(UIBarButtonSystemItem::Play, &AppState::PlayPause)),
-      pause_(MakeItem(UIBarButtonSystemItem::Pause, &AppState::PlayPause)),
-      next_(MakeItem(UIBarButtonSystemItem::FastForward, &AppState::Next)),
-      previous_(MakeItem(UIBarButtonSystemItem::Rewind, &AppState::Previous)) {
+    : play_(MakeItem(UIBarButtonSystemItem::Play, &PlayQueue::PlayPause)),
+      pause_(MakeItem(UIBarButtonSystemItem::Pause, &PlayQueue::PlayPause)),
+      next_(MakeItem(UIBarButtonSystemItem::FastForward, &PlayQueue::Next)),
+      previous_(MakeItem(UIBarButtonSystemItem::Rewind, &PlayQueue::Previous)) {
   const auto& view = View();
   const UIKit::CGFloat width = view->Frame().Size.Width;
   const UIKit::CGFloat height = view->Bounds().Size.Height;
@@ -122,12 +126,12 @@ void PlayerViewController::UpdatePlayState(bool playing) {
     center.SetNowPlayingInfo(nowPlaying_);
     center.SetPlaybackState(PlaybackState(playing));
   }
-  if (song) art_->LoadArt(song->GetArtUrl());
+  if (song) art_->LoadArt(SongArtUrl(*song));
 }
 
 void PlayerViewController::UpdateQueuePosition() {
-  const int position = AppState::QueuePosition();
-  const int length = AppState::QueueLength();
+  const int position = PlayQueue::Shared().QueuePosition();
+  const int length = PlayQueue::Shared().QueueLength();
   detail_->QueueLabel()->SetText(std::string(PlayerTexts::Placeholder) + std::to_string(position) +
                                  std::string(PlayerTexts::QueueSeparator) + std::to_string(length));
   if (!AppState::IsSystemMajorVersion()) return;

@@ -2,8 +2,9 @@
 
 #include <unordered_map>
 
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/SongLists.h"
+#include "Melodeck/Playback/PlayQueue.h"
 #include "Melodeck/Screens/LibraryScreenFactory.h"
 #include "Melodeck/Screens/OfflineSwitchWorker.h"
 #include "Melodeck/Screens/PopUpView.h"
@@ -66,7 +67,7 @@ void PlaylistViewController::Source::ConfigureCell(UIKit::UITableViewCell& cell,
 void PlaylistViewController::PopUpAction(const std::shared_ptr<Playlist>& playlist, int index) {
   switch (index) {
     case PopUpView::Play:
-      AppState::PlayPlaylist(nullptr, *playlist);
+      PlayQueue::Shared().PlayPlaylist(nullptr, *playlist);
       break;
     case PopUpView::Remove:
       ConfirmRemoval(

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Model/Playlist.h"
 #include "Melodeck/Screens/RecordListScreen.h"
 

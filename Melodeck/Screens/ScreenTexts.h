@@ -42,6 +42,10 @@ inline constexpr std::string_view SearchPlaceholder = "Search";
 // Every failure alert of the list screens: title and its one button.
 inline constexpr std::string_view FailureTitle = "Melodeck";
 inline constexpr std::string_view FailureButton = "OK";
+// The alert when the music service's host cannot be reached: title and its
+// one button (no message).
+inline constexpr std::string_view NoConnectionTitle = "No connection to the music service";
+inline constexpr std::string_view NoConnectionButton = "OK";
 // The confirmation before a removal: title and the confirming button (the
 // other is AlertCancel).
 inline constexpr std::string_view RemoveTitle = "Remove";

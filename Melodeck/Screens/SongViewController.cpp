@@ -1,7 +1,9 @@
 #include "Melodeck/Screens/SongViewController.h"
 
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Model/Playlist.h"
 #include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Playback/PlayQueue.h"
 #include "Melodeck/Screens/OfflineSwitchWorker.h"
 #include "Melodeck/Screens/PopUpView.h"
 #include "Melodeck/Screens/ScreenTexts.h"
@@ -17,7 +19,7 @@ SongViewController::~SongViewController() = default;
 
 void SongViewController::PlaySong(const std::shared_ptr<Song>& song) {
   SearchEnded();
-  AppState::PlaySongs(song, song->ArtistId, song->AlbumId, true);
+  PlayQueue::Shared().PlaySongs(song, song->ArtistId, song->AlbumId, true);
 }
 
 SongViewController::Source::Source(SongViewController& controller)
@@ -30,7 +32,7 @@ void SongViewController::Source::ConfigureCell(UIKit::UITableViewCell& cell, con
 void SongViewController::PopUpAction(const std::shared_ptr<Song>& song, int index) {
   switch (index) {
     case PopUpView::PlayNext:
-      AppState::PlayNext(song);
+      PlayQueue::Shared().PlayNext(song);
       break;
     case PopUpView::AddToPlaylist:
       PickPlaylistFor(

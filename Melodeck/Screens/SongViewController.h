@@ -1,12 +1,13 @@
 #pragma once
-// The songs tab: every song of the library by section key with a section
+// The songs tab, the whole library (SonglistViewController is the list of
+// one album, genre or playlist): every song by section key with a section
 // index; a tap plays the whole library from that song. The search finds the
 // songs of AllSongs whose title contains the text (SearchText's matching),
 // in AllSongs' order. Main thread only, like its base.
 
 #include <memory>
 
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Screens/RecordListScreen.h"
 

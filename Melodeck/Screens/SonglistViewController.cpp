@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Melodeck/Core/SongLists.h"
+#include "Melodeck/Playback/PlayQueue.h"
 #include "Melodeck/Screens/SongElement.h"
 #include "TableDialog/RootElement.h"
 #include "TableDialog/Section.h"
@@ -34,21 +35,21 @@ std::shared_ptr<SonglistViewController> SonglistViewController::ForAlbum(std::in
                                                                          std::int32_t artistId, std::int32_t albumId) {
   return std::make_shared<SonglistViewController>(
       tabIndex, std::move(title), SongLists::OfAlbum(artistId, albumId),
-      [artistId, albumId](const std::shared_ptr<Song>& song) { AppState::PlaySongs(song, artistId, albumId, false); });
+      [artistId, albumId](const std::shared_ptr<Song>& song) { PlayQueue::Shared().PlaySongs(song, artistId, albumId, false); });
 }
 
 std::shared_ptr<SonglistViewController> SonglistViewController::ForGenre(std::int32_t tabIndex, std::string genreName,
                                                                          std::int32_t genreId) {
   return std::make_shared<SonglistViewController>(
       tabIndex, std::move(genreName), SongLists::OfGenre(genreId),
-      [genreId](const std::shared_ptr<Song>& song) { AppState::PlayGenre(song, genreId); });
+      [genreId](const std::shared_ptr<Song>& song) { PlayQueue::Shared().PlayGenre(song, genreId); });
 }
 
 std::shared_ptr<SonglistViewController> SonglistViewController::ForPlaylist(
     std::int32_t tabIndex, const std::shared_ptr<Playlist>& playlist) {
   return std::make_shared<SonglistViewController>(
       tabIndex, playlist->Name, SongLists::OfPlaylist(*playlist),
-      [playlist](const std::shared_ptr<Song>& song) { AppState::PlayPlaylist(song, *playlist); });
+      [playlist](const std::shared_ptr<Song>& song) { PlayQueue::Shared().PlayPlaylist(song, *playlist); });
 }
 
 }  // namespace Melodeck

@@ -1,6 +1,7 @@
 #pragma once
 // The songs of one album (or all of an artist's), one genre or one
-// playlist, pushed from a list screen: one section of SongElement rows in
+// playlist, pushed from a list screen (the songs tab, the whole library, is
+// SongViewController): one section of SongElement rows in
 // the order the play queue plays them (SongLists), captioned with the
 // album title, genre name or playlist name. A tap on a row plays the same
 // list from that song. The list is read once, when the screen is made.

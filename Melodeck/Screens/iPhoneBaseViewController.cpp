@@ -6,6 +6,7 @@
 
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Playback/StreamingPlayer.h"
+#include "Melodeck/Screens/OneButtonAlert.h"
 #include "Melodeck/Screens/ScreenTexts.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIImage.h"
@@ -79,5 +80,9 @@ void iPhoneBaseViewController::UpdateTimes(std::string_view elapsed, std::string
 }
 
 void iPhoneBaseViewController::UpdatePlayState(bool playing) { screens_.Player->UpdatePlayState(playing); }
+
+void iPhoneBaseViewController::ShowNoConnectionAlert() {
+  ShowOneButtonAlert(ScreenTexts::NoConnectionTitle, "", ScreenTexts::NoConnectionButton);
+}
 
 }  // namespace Melodeck

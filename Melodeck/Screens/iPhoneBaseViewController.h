@@ -58,6 +58,8 @@ class iPhoneBaseViewController final : public UIKit::UIViewController,
   // slider's value and the meter's levels (from AppState's player), redrawn.
   void UpdateTimes(std::string_view elapsed, std::string_view remaining, float progress) override;
   void UpdatePlayState(bool playing) override;
+  // One button, no message.
+  void ShowNoConnectionAlert() override;
 
  private:
   std::shared_ptr<RotatingTabBar> tabBar_;

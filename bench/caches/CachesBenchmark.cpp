@@ -20,8 +20,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "bench/Timing.h"
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
+#include "Melodeck/Core/AppStateText.h"
 #include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Model/Artist.h"
 #include "Melodeck/Core/Model/Genre.h"
@@ -29,10 +30,11 @@
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/TextCollator.h"
+#include "bench/Timing.h"
 
 namespace {
 
-using Melodeck::AppState;
+namespace AppState = Melodeck::AppState;
 
 constexpr int kSongs = 100'000;
 constexpr int kArtists = 5'000;

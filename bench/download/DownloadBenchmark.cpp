@@ -35,13 +35,14 @@
 #include "Melodeck/Core/ServiceAddress.h"
 #include "Melodeck/Playback/InstallDownloadQueue.h"
 #include "Melodeck/Playback/OfflineManager.h"
+#include "Melodeck/Playback/PlaybackHooks.h"
 #include "tests/support/MusicServiceFixture.h"
 #include "tests/support/SignedInClient.h"
 #include "tests/support/TempAppRoot.h"
 
 namespace {
 
-using Melodeck::AppState;
+namespace AppState = Melodeck::AppState;
 using Melodeck::Song;
 using Seconds = std::chrono::duration<double>;
 
@@ -141,7 +142,7 @@ int main() {
     configuration.AppRoot = root.Path().string();
     AppState::Initialise(configuration);
     // No player listens: playback starts are nobody's business here.
-    AppState::SetPlaybackHooks({[](const auto&, const auto&) {}, [](const auto&) {}, [](const auto&) {}});
+    Melodeck::SetPlaybackHooks({[](const auto&, const auto&) {}, [](const auto&) {}, [](const auto&) {}});
     const auto client = MelodeckTest::SignInClient(service);
     AppState::SetCurrentAccount(client);
 

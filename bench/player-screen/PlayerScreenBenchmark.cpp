@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateText.h"
 #include "Melodeck/Playback/AppPlayerHost.h"
 #include "Melodeck/Playback/CachedAudioStream.h"
 #include "Melodeck/Playback/StreamingPlayer.h"
@@ -35,9 +36,9 @@
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/UIKit/Backends/WindowRenderer.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "bench/ToneSong.h"
 #include "tests/Melodeck/Screens/PlainScreens.h"
 #include "tests/Melodeck/Screens/WindowDelegate.h"
-#include "bench/ToneSong.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Screens/SearchText.h"
 #include "Melodeck/Screens/SongViewController.h"

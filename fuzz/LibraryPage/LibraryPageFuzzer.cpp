@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include "Melodeck/Core/AppSettings.h"
-#include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/Service/JsonListReader.h"
 #include "Melodeck/Core/Service/MusicService.h"

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Group.h"
 #include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Model/Artist.h"
@@ -27,12 +27,13 @@
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/Orm/SQLiteException.h"
+#include "Melodeck/Core/Orm/SongArtUrl.h"
 #include "Melodeck/Core/SongLists.h"
 #include "fuzz/ScratchAppState.h"
 
 namespace {
 
-using Melodeck::AppState;
+namespace AppState = Melodeck::AppState;
 using Melodeck::LibraryDatabase;
 
 constexpr const char* kTables[] = {"Song", "Artist", "Album", "Genre", "Playlist", "PlaylistEntry"};
@@ -124,7 +125,7 @@ void ReadBack() {
   for (const auto& song : songs) {
     Require(song != nullptr);
     (void)song->FileName();
-    (void)song->GetArtUrl();
+    (void)Melodeck::SongArtUrl(*song);
   }
   for (const auto& section : AppState::ArtistSections()) {
     for (const auto& artist : section.Members) (void)Melodeck::SongLists::OfAlbum(artist->Id, Melodeck::SongLists::kAllAlbums);

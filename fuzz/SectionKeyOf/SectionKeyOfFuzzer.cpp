@@ -14,7 +14,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateText.h"
 #include "Melodeck/Core/TextCollator.h"
 
 namespace {

@@ -2,9 +2,8 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
 
-#include "Melodeck/Core/Model/Album.h"
-#include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Platform/Foundation/HexDigest.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Net/PercentEscaper.h"
@@ -87,20 +86,17 @@ std::string Song::GetStreamUrl() const {
 
 Song::~Song() { delete artUrl_.load(std::memory_order_acquire); }
 
-std::string Song::GetArtUrl() const {
-  if (const std::string* kept = artUrl_.load(std::memory_order_acquire)) return *kept;
-  std::string url;
-  {
-    auto db = LibraryDatabase::Instance();
-    auto album = db->Table<Album>().Where(SQLite::Col(&Album::Id) == AlbumId).FirstOrDefault();
-    url = album ? album->GetArtUrl(320) : std::string();
-  }
-  if (url.empty()) return url;  // an unknown album is looked up again next time
-  auto fresh = std::make_unique<const std::string>(url);
+std::string Song::KeptArtUrl() const {
+  const std::string* kept = artUrl_.load(std::memory_order_acquire);
+  return kept ? *kept : std::string();
+}
+
+std::string Song::KeepArtUrl(std::string url) const {
+  if (url.empty()) return KeptArtUrl();
+  auto fresh = std::make_unique<const std::string>(std::move(url));
   const std::string* expected = nullptr;
   if (artUrl_.compare_exchange_strong(expected, fresh.get(), std::memory_order_acq_rel, std::memory_order_acquire)) {
-    fresh.release();
-    return url;
+    return *fresh.release();
   }
   return *expected;  // another thread kept its address first
 }

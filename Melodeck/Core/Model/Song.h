@@ -53,12 +53,13 @@ class Song {
   // failure (or no client) writes one log line and gives "".
   std::string GetStreamUrl() const;
 
-  // The art address of the song's album at 320 points, looked up once under
-  // the database lock and then kept for this object (until it is
-  // destroyed); "" when the album is unknown (looked up again next time).
-  // Threads may ask at once: each may look it up, the first kept wins.
-  // Throws what the database throws.
-  std::string GetArtUrl() const;
+  // The art address kept for this object (until it is destroyed); "" until
+  // one is kept. The record keeps it; the lookup is the library database's
+  // (SongArtUrl). Threads: any.
+  std::string KeptArtUrl() const;
+  // Keeps `url` unless an address is kept already and returns the one kept:
+  // of threads that keep at once, the first wins. "" keeps nothing.
+  std::string KeepArtUrl(std::string url) const;
 
   // "ArtistName - Title": how a song is written to the log.
   std::string ToString() const;
@@ -78,7 +79,7 @@ class Song {
                SQLITE_COLUMN(IsDownloaded), SQLITE_COLUMN(IsCached), SQLITE_COLUMN(AvailableOffline))
 
  private:
-  // The art address once looked up, owned by the song; null before. Few
+  // The kept art address, owned by the song; null before. Few
   // songs are ever shown on the player, so a pointer is all most of a
   // hundred thousand songs pay.
   mutable std::atomic<const std::string*> artUrl_{nullptr};

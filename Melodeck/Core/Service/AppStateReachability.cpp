@@ -1,22 +1,38 @@
-// AppState::CheckRemoteHost: kept with the reachability helper it asks (the
-// core library cannot link the service library, which builds on it).
+// AppState's reachability answer, kept with the reachability helper it asks.
 
+#include "Melodeck/Core/Service/AppStateReachability.h"
+
+#include <atomic>
 #include <exception>
 
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Service/NetworkReachabilityHelper.h"
 #include "Platform/Foundation/NSRunLoop.h"
 
 namespace Melodeck {
+namespace {
+
+std::atomic<bool> hostReachable{false};
+
+[[maybe_unused]] const bool reachabilityResetRegistered =
+    (AppState::AddResetForTests([] { hostReachable.store(false); }), true);
+
+}  // namespace
 
 void AppState::CheckRemoteHost() {
   try {
     const bool reachable = NetworkReachabilityHelper::RemoteHostStatus() != NetworkStatus::NotReachable;
-    SetHostReachable(reachable);
-    if (!reachable) Foundation::NSRunLoop::Main().InvokeAsync([] { ShowNoConnectionAlert(); });
+    hostReachable.store(reachable);
+    if (!reachable) {
+      Foundation::NSRunLoop::Main().InvokeAsync([] {
+        if (const auto controller = RootController()) controller->ShowNoConnectionAlert();
+      });
+    }
   } catch (const std::exception&) {
     // A question that cannot be asked leaves the last answer standing.
   }
 }
+
+bool AppState::HostReachable() noexcept { return hostReachable.load(); }
 
 }  // namespace Melodeck

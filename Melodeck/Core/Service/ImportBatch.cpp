@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Platform/Foundation/Log.h"
 

@@ -1,6 +1,6 @@
 #include "Melodeck/Core/Service/ImportLookups.h"
 
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateText.h"
 #include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Model/AlbumLookup.h"
 #include "Melodeck/Core/Model/Artist.h"

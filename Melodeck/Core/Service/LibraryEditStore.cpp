@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Model/Artist.h"
 #include "Melodeck/Core/Model/Song.h"

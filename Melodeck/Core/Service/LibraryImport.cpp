@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "Melodeck/Core/AppSettings.h"
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
+#include "Melodeck/Core/AppStateText.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/SQLiteException.h"
 #include "Melodeck/Core/Service/ImportBatch.h"

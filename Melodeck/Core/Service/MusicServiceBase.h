@@ -25,9 +25,9 @@
 #include <string_view>
 
 #include "Melodeck/Core/AppState.h"
+#include "Platform/Net/AbortSignal.h"
 #include "Platform/Net/HttpClient.h"
 #include "Platform/Net/HttpHeaders.h"
-#include "Platform/Net/AbortSignal.h"
 #include "Platform/Net/HttpRequest.h"
 
 namespace Net {
@@ -36,6 +36,9 @@ class CookieStore;
 
 namespace Melodeck {
 
+class Album;
+class Artist;
+class Genre;
 class PlaylistEntry;
 
 class MusicServiceBase {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Model/Artist.h"
 #include "Melodeck/Core/Model/Genre.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "Melodeck/Core/AppSettings.h"
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Model/Playlist.h"
 #include "Melodeck/Core/Service/ImportBatch.h"
 #include "Melodeck/Core/Service/MusicService.h"

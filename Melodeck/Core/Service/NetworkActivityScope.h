@@ -3,7 +3,7 @@
 // lives: AppState::PushNetworkActivity now, the matching pop on every way
 // out of the scope.
 
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Service/AppStateNetwork.h"
 
 namespace Melodeck {
 

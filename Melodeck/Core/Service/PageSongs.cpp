@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateText.h"
 #include "Melodeck/Core/Service/MusicServiceError.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"

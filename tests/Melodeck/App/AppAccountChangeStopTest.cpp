@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Service/AppStateNetwork.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "Melodeck/Screens/SignInAttempt.h"

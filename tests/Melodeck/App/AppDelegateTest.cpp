@@ -25,7 +25,7 @@ namespace MelodeckTest {
 namespace {
 
 using namespace std::chrono_literals;
-using Melodeck::AppState;
+namespace AppState = Melodeck::AppState;
 using Melodeck::LaunchStep;
 using Melodeck::StreamingPlayer;
 

@@ -5,6 +5,7 @@
 
 #include "Melodeck/App/MyUIApp.h"
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Playback/PlayQueue.h"
 #include "Platform/MediaPlayer/MPNowPlayingInfoCenter.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "tests/support/Eventually.h"
@@ -24,7 +25,7 @@ AppFixture::~AppFixture() {
   application.reset();
   UIKit::UIAlertView::ResetShownAlerts();
   UIKit::UIApplication::ResetShared();
-  Melodeck::AppState::ResetPlayQueueForTests();
+  Melodeck::PlayQueue::Shared().Reset();
   Melodeck::AppState::ResetForTests();
   MediaPlayer::MPNowPlayingInfoCenter::DefaultCenter().SetNowPlayingInfo(std::nullopt);
 }

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "Melodeck/App/AppTexts.h"
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "tests/Melodeck/App/AppFixture.h"
 

@@ -25,6 +25,7 @@
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Playback/PlayQueue.h"
 #include "Melodeck/Playback/StreamingPlayer.h"
 #include "Platform/AudioToolbox/AudioOutput.h"
 #include "Platform/MediaPlayer/OutputVolume.h"
@@ -35,8 +36,8 @@
 #include "tests/Melodeck/App/RoadLibrary.h"
 #include "tests/support/BusSignalMonitor.h"
 #include "tests/support/CommandOutput.h"
-#include "tests/support/MainQueue.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/MainQueue.h"
 #include "tests/support/SecretsScan.h"
 #include "tests/support/TempAppRoot.h"
 #include "tests/support/TestKeyring.h"
@@ -139,7 +140,7 @@ TEST(DesktopMediaControlsTest, PlayerctlReadsTheSongAndDrivesThePlayerAsTheHeads
   EXPECT_EQ(CurrentId(), first->Id);
 
   // next and previous move along the play queue.
-  const int position = Melodeck::AppState::QueuePosition();
+  const int position = Melodeck::PlayQueue::Shared().QueuePosition();
   PlayerCtl("next");
   ASSERT_TRUE(app.PumpUntil([&] { return CurrentId() != first->Id; }));
   // Signalled: the pause, the play, the next song's record.
@@ -152,12 +153,12 @@ TEST(DesktopMediaControlsTest, PlayerctlReadsTheSongAndDrivesThePlayerAsTheHeads
   const auto signals = signalsSince();
   ASSERT_FALSE(signals.empty());
   EXPECT_NE(signals[0].find("'PlaybackStatus': <'Paused'>"), std::string::npos) << signals[0];
-  EXPECT_EQ(Melodeck::AppState::QueuePosition(), position + 1);
+  EXPECT_EQ(Melodeck::PlayQueue::Shared().QueuePosition(), position + 1);
   ASSERT_TRUE(app.PumpUntil([] { return PlayerCtl("metadata title") != ""; }));
   EXPECT_EQ(PlayerCtl("metadata title"), Melodeck::AppState::CurrentSong()->Title + "\n");
   PlayerCtl("previous");
   ASSERT_TRUE(app.PumpUntil([&] { return CurrentId() == first->Id; }));
-  EXPECT_EQ(Melodeck::AppState::QueuePosition(), position);
+  EXPECT_EQ(Melodeck::PlayQueue::Shared().QueuePosition(), position);
 
   PlayerCtl("volume 0.5");
   EXPECT_TRUE(app.PumpUntil([] { return AudioToolbox::AudioOutput::Shared().Gain() == 0.5f; }));

@@ -6,13 +6,14 @@
 #include "Melodeck/App/AppMain.h"
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/ServiceAddress.h"
+#include "Melodeck/Playback/PlayQueue.h"
 #include "Melodeck/Screens/LoadingScreen.h"
 #include "Platform/AudioToolbox/AudioOutput.h"
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "Platform/MediaPlayer/MPNowPlayingInfoCenter.h"
-#include "QuorvelsLib/LumoProgressHUD.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UITabBar.h"
+#include "QuorvelsLib/LumoProgressHUD.h"
 
 namespace MelodeckTest {
 
@@ -31,7 +32,7 @@ EndToEndApp::~EndToEndApp() {
   application_.reset();
   UIKit::UIAlertView::ResetShownAlerts();
   UIKit::UIApplication::ResetShared();
-  Melodeck::AppState::ResetPlayQueueForTests();
+  Melodeck::PlayQueue::Shared().Reset();
   Melodeck::AppState::ResetForTests();
   Melodeck::BaseViewController::ResetForTests();
   MediaPlayer::MPNowPlayingInfoCenter::DefaultCenter().SetNowPlayingInfo(std::nullopt);

@@ -19,7 +19,6 @@
 #include <string>
 
 #include "Melodeck/Core/AppSettings.h"
-#include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Platform/UIKit/UIAlertView.h"

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "Melodeck/Core/AppSettings.h"
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "tests/Melodeck/App/ChildProcess.h"

@@ -22,7 +22,6 @@
 #include <thread>
 
 #include "Melodeck/Core/AppSettings.h"
-#include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Platform/UIKit/UISearchBar.h"
 #include "Platform/UIKit/UITextField.h"

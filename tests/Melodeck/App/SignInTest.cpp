@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "Melodeck/Core/AppSettings.h"
-#include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Screens/AccountController.h"
 #include "Melodeck/Screens/ScreenTexts.h"

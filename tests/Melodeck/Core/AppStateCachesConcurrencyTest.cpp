@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Model/Artist.h"
 #include "Melodeck/Core/Model/Song.h"
@@ -19,7 +20,7 @@
 #include "tests/Melodeck/Core/LibraryFixture.h"
 #include "tests/support/MainQueue.h"
 
-using Melodeck::AppState;
+namespace AppState = Melodeck::AppState;
 using Melodeck::LibraryDatabase;
 
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/CacheSlot.h"
 #include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Model/Album.h"
@@ -22,7 +23,7 @@
 #include "Platform/Foundation/ThreadPool.h"
 #include "tests/Melodeck/Core/LibraryFixture.h"
 
-using Melodeck::AppState;
+namespace AppState = Melodeck::AppState;
 using Melodeck::LibraryDatabase;
 using MelodeckTest::LibraryFixture;
 

@@ -13,15 +13,11 @@
 #include "Melodeck/Core/MainViewController.h"
 #include "Platform/Foundation/AppRoot.h"
 #include "Platform/Foundation/NSUserDefaults.h"
-#include "Platform/UIKit/UIApplication.h"
-#include "Platform/UIKit/UIDevice.h"
-#include "QuorvelsLib/Util.h"
-#include "TableDialog/HtmlElement.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempAppRoot.h"
 
 namespace fs = std::filesystem;
-using Melodeck::AppState;
+namespace AppState = Melodeck::AppState;
 
 namespace Melodeck {
 // The player is the playback subsystem's; this test only needs a type.
@@ -157,55 +153,4 @@ TEST_F(AppStateTest, SeamsReachWhatIsInstalledAndNothingOtherwise) {
   AppState::ShowPlayer();
   EXPECT_EQ(controller->showPlayerCalls, 1) << "the reset forgets the controller";
   EXPECT_EQ(AppState::Downloads(), nullptr);
-}
-
-TEST_F(AppStateTest, NetworkActivityCountNeverGoesBelowZero) {
-  auto& application = UIKit::UIApplication::SharedApplication();
-  AppState::PushNetworkActivity();
-  AppState::PushNetworkActivity();
-  EXPECT_TRUE(application.NetworkActivityIndicatorVisible());
-  AppState::PopNetworkActivity();
-  EXPECT_TRUE(application.NetworkActivityIndicatorVisible()) << "one operation is still running";
-  AppState::PopNetworkActivity();
-  EXPECT_FALSE(application.NetworkActivityIndicatorVisible());
-  EXPECT_TRUE(log_.Lines().empty());
-  AppState::PopNetworkActivity();
-  EXPECT_EQ(AppState::NetworkActivityCount(), 0);
-  EXPECT_FALSE(application.NetworkActivityIndicatorVisible());
-  EXPECT_EQ(log_.Lines().size(), 1u) << "an unbalanced pop logs one line";
-  AppState::PushNetworkActivity();
-  EXPECT_EQ(AppState::NetworkActivityCount(), 1) << "the next push counts from 0 again";
-}
-
-// The app's requests, the utility toolkit's and a web page's load each count
-// themselves: however they overlap, the indicator shows until the last ends.
-TEST_F(AppStateTest, NetworkActivityStaysShownUntilEveryWriterHasEnded) {
-  auto& application = UIKit::UIApplication::SharedApplication();
-  AppState::PushNetworkActivity();
-  QuorvelsLib::Util::TurnOnNetworkActivity();
-  QuorvelsLib::Util::TurnOffNetworkActivity();
-  EXPECT_TRUE(application.NetworkActivityIndicatorVisible()) << "the app's request still runs";
-  TableDialog::HtmlElement::NetworkActivity(true);
-  AppState::PopNetworkActivity();
-  EXPECT_TRUE(application.NetworkActivityIndicatorVisible()) << "the page still loads";
-  QuorvelsLib::Util::TurnOnNetworkActivity();
-  TableDialog::HtmlElement::NetworkActivity(false);
-  EXPECT_TRUE(application.NetworkActivityIndicatorVisible()) << "the toolkit's request still runs";
-  QuorvelsLib::Util::TurnOffNetworkActivity();
-  EXPECT_FALSE(application.NetworkActivityIndicatorVisible());
-  EXPECT_TRUE(log_.Lines().empty());
-}
-
-TEST_F(AppStateTest, SystemMajorVersionIsTheFirstDottedPart) {
-  auto& device = UIKit::UIDevice::CurrentDevice();
-  struct Case {
-    const char* version;
-    bool matches;
-  } cases[] = {{UIKit::UIDevice::DefaultSystemVersion, true}, {"5", true},   {"5.0", true},
-               {"6.1", false},                            {"15.2", false}, {"", false}};
-  for (const Case& c : cases) {
-    device.SetSystemVersion(c.version);
-    EXPECT_EQ(AppState::IsSystemMajorVersion(), c.matches) << c.version;
-  }
-  device.SetSystemVersion(UIKit::UIDevice::DefaultSystemVersion);
 }

@@ -2,10 +2,10 @@
 
 #include <chrono>
 #include <string>
+#include "Melodeck/Core/AppStateText.h"
 
-#include "Melodeck/Core/AppState.h"
 
-using Melodeck::AppState;
+namespace AppState = Melodeck::AppState;
 using namespace std::chrono_literals;
 
 TEST(SectionKeyOf, KeysByTheFirstLetterUpperCased) {

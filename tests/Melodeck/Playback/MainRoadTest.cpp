@@ -10,14 +10,16 @@
 #include <vector>
 
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Model/SongFilePath.h"
-#include "Melodeck/Core/ServiceAddress.h"
 #include "Melodeck/Core/Service/MusicService.h"
+#include "Melodeck/Core/ServiceAddress.h"
 #include "Melodeck/Core/SongLists.h"
 #include "Melodeck/Playback/AppPlayerHost.h"
 #include "Melodeck/Playback/InstallDownloadQueue.h"
 #include "Melodeck/Playback/OfflineManager.h"
+#include "Melodeck/Playback/PlayQueue.h"
 #include "Melodeck/Playback/StreamingPlayer.h"
 #include "Platform/AudioToolbox/AudioOutput.h"
 #include "Platform/AudioToolbox/WavFileSink.h"
@@ -34,7 +36,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Melodeck::AppState;
+namespace AppState = Melodeck::AppState;
 
 constexpr std::uint32_t kSongs = 20;
 
@@ -57,7 +59,7 @@ class MainRoadTest : public ::testing::Test {
 
   // Ends playback and downloads and closes the recording.
   void StopEverything() {
-    AppState::ResetPlayQueueForTests();
+    Melodeck::PlayQueue::Shared().Reset();
     if (const auto player = AppState::Player()) player->Dispose();
     AppState::ResetForTests();
     output_.UseSink(nullptr);
@@ -115,14 +117,14 @@ TEST_F(MainRoadTest, SignInRefreshPlayAndMoveOn) {
   const std::size_t thirdFrames = thirdPcm.size() / 2;
   const std::size_t fourthFrames = fourthPcm.size() / 2;
 
-  AppState::PlaySongs(third, third->ArtistId, third->AlbumId, false);
+  Melodeck::PlayQueue::Shared().PlaySongs(third, third->ArtistId, third->AlbumId, false);
   ASSERT_EQ(AppState::CurrentSong()->Id, third->Id);
   // The song plays out; then the end of the song moves the queue on, as the
   // now-playing tick does.
   ASSERT_TRUE(RunUntil([&] { return PlayedOut(*AppState::Player(), thirdFrames); }));
-  ASSERT_TRUE(RunUntil([] { return AppState::NextSong() != nullptr; }));
-  EXPECT_EQ(AppState::NextSong()->Id, fourth->Id);
-  AppState::Next();
+  ASSERT_TRUE(RunUntil([] { return Melodeck::PlayQueue::Shared().NextSong() != nullptr; }));
+  EXPECT_EQ(Melodeck::PlayQueue::Shared().NextSong()->Id, fourth->Id);
+  Melodeck::PlayQueue::Shared().Next();
   ASSERT_EQ(AppState::CurrentSong()->Id, fourth->Id);
   ASSERT_TRUE(RunUntil([&] { return PlayedOut(*AppState::Player(), fourthFrames); }));
   const std::string token = client->SessionToken();

@@ -13,15 +13,17 @@
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Model/SongFilePath.h"
+#include "Melodeck/Core/Service/AppStateNetwork.h"
 #include "Melodeck/Playback/CachedAudioStream.h"
 #include "Melodeck/Playback/OfflineManager.h"
+#include "Melodeck/Playback/PlaybackHooks.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/TempAppRoot.h"
 #include "tests/support/ToneMp3.h"
 
-using Melodeck::AppState;
+namespace AppState = Melodeck::AppState;
 using Melodeck::OfflineManager;
 using Melodeck::Song;
 
@@ -261,7 +263,7 @@ TEST_F(OfflineManagerQueueTest, AStreamThePlayerDisposedIsNotHandedToItsNextRequ
   const auto song = MakeSong("again");
   std::mutex mutex;
   std::vector<bool> handedOpen;
-  AppState::SetPlaybackHooks({[&](const std::shared_ptr<Song>& handed,
+  Melodeck::SetPlaybackHooks({[&](const std::shared_ptr<Song>& handed,
                                   const std::shared_ptr<Melodeck::CachedAudioStream>& stream) {
                                 bool open = true;
                                 try {
@@ -315,7 +317,7 @@ TEST_F(OfflineManagerQueueTest, AFinishedDownloadThatIsNotMp3AudioIsNotKept) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> skipped;
-    AppState::SetPlaybackHooks({[](const std::shared_ptr<Song>&, const std::shared_ptr<Melodeck::CachedAudioStream>&) {},
+    Melodeck::SetPlaybackHooks({[](const std::shared_ptr<Song>&, const std::shared_ptr<Melodeck::CachedAudioStream>&) {},
                                 {},
                                 [&](const std::shared_ptr<Song>& song) { skipped.push_back(song->Id); }});
     OfflineManager manager(std::make_shared<UnannouncedSongSource>(c.reply));

@@ -16,11 +16,13 @@
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Model/SongFilePath.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Core/Service/AppStateNetwork.h"
+#include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/ServiceAddress.h"
 #include "Melodeck/Playback/CachedAudioStream.h"
-#include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Playback/InstallDownloadQueue.h"
 #include "Melodeck/Playback/OfflineManager.h"
+#include "Melodeck/Playback/PlaybackHooks.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/FakeReachability.h"
@@ -30,7 +32,7 @@
 #include "tests/support/SignedInClient.h"
 #include "tests/support/TempAppRoot.h"
 
-using Melodeck::AppState;
+namespace AppState = Melodeck::AppState;
 using Melodeck::OfflineManager;
 using Melodeck::Song;
 
@@ -72,7 +74,7 @@ class OfflineManagerTest : public ::testing::Test {
     Melodeck::AppStateConfiguration configuration;
     configuration.AppRoot = root_->Path().string();
     AppState::Initialise(configuration);
-    Melodeck::AppState::SetPlaybackHooks({
+    Melodeck::SetPlaybackHooks({
         [this](const std::shared_ptr<Song>& song, const std::shared_ptr<Melodeck::CachedAudioStream>& stream) {
           std::lock_guard lock(record_.mutex);
           record_.resumed.push_back(song->Id);
@@ -409,7 +411,7 @@ TEST_F(OfflineManagerTest, RunningOutOfBackgroundTimeTellsTheUser) {
 
 TEST_F(OfflineManagerTest, ADisposedStreamEndsItsDownloadWithoutAnotherRequest) {
   // The player lets the song go (a song change) as soon as it gets it.
-  AppState::SetPlaybackHooks({[](const std::shared_ptr<Song>&, const std::shared_ptr<Melodeck::CachedAudioStream>& stream) {
+  Melodeck::SetPlaybackHooks({[](const std::shared_ptr<Song>&, const std::shared_ptr<Melodeck::CachedAudioStream>& stream) {
                                 stream->Dispose();
                               },
                               [](const std::shared_ptr<Song>&) {}, {}});
@@ -433,7 +435,7 @@ TEST_F(OfflineManagerTest, ADisposedStreamEndsItsDownloadWithoutAnotherRequest) 
 TEST_F(OfflineManagerTest, PlayingTheDownloadingSongAgainHandsOverANewStream) {
   const auto& song = songs_.at(1);
   std::atomic<int> handOvers{0};
-  AppState::SetPlaybackHooks({[&](const std::shared_ptr<Song>& handed,
+  Melodeck::SetPlaybackHooks({[&](const std::shared_ptr<Song>& handed,
                                   const std::shared_ptr<Melodeck::CachedAudioStream>& stream) {
                                 if (++handOvers == 1) {
                                   stream->Dispose();
@@ -465,7 +467,7 @@ TEST_F(OfflineManagerTest, ASuspendedDownloadGoesOnInThePlayersStream) {
     SCOPED_TRACE(song->Id);
     std::mutex mutex;
     std::vector<std::shared_ptr<Melodeck::CachedAudioStream>> handed;
-    AppState::SetPlaybackHooks({[&](const std::shared_ptr<Song>&,
+    Melodeck::SetPlaybackHooks({[&](const std::shared_ptr<Song>&,
                                     const std::shared_ptr<Melodeck::CachedAudioStream>& stream) {
                                   std::lock_guard lock(mutex);
                                   handed.push_back(stream);

@@ -11,9 +11,10 @@
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Playback/PlayQueue.h"
 #include "tests/Melodeck/Playback/PlayQueueFixture.h"
 
-using Melodeck::AppState;
+namespace AppState = Melodeck::AppState;
 
 namespace {
 
@@ -25,7 +26,7 @@ TEST_F(PlayQueueConcurrencyTest, CommandsFromTwoThreadsKeepTheQueueWhole) {
   for (std::size_t i = 0; i < ids.size(); ++i) songs.push_back({ids[i], ids[i], static_cast<std::int32_t>(i + 1)});
   AddSongs(songs);
   Melodeck::AppSettings::SetRepeatMode(1);
-  AppState::PlaySongs(nullptr, kArtist, kAlbum, false);
+  Melodeck::PlayQueue::Shared().PlaySongs(nullptr, kArtist, kAlbum, false);
   const auto extra = Fresh("e");
 
   constexpr int kRounds = 150;
@@ -33,16 +34,16 @@ TEST_F(PlayQueueConcurrencyTest, CommandsFromTwoThreadsKeepTheQueueWhole) {
     for (int round = 0; round < kRounds; ++round) {
       switch ((round + offset) % 4) {
         case 0:
-          AppState::PlayNext(extra);
+          Melodeck::PlayQueue::Shared().PlayNext(extra);
           break;
         case 1:
-          AppState::Next();
+          Melodeck::PlayQueue::Shared().Next();
           break;
         case 2:
-          AppState::Previous();
+          Melodeck::PlayQueue::Shared().Previous();
           break;
         default:
-          AppState::CycleRepeat();
+          Melodeck::PlayQueue::Shared().CycleRepeat();
           break;
       }
     }
@@ -55,8 +56,8 @@ TEST_F(PlayQueueConcurrencyTest, CommandsFromTwoThreadsKeepTheQueueWhole) {
 
   std::set<std::string> held;
   if (const auto current = AppState::CurrentSong()) held.insert(current->Id);
-  if (const auto next = AppState::NextSong()) held.insert(next->Id);
-  for (const auto& list : {AppState::UpNext(), AppState::History(), AppState::Pending()}) {
+  if (const auto next = Melodeck::PlayQueue::Shared().NextSong()) held.insert(next->Id);
+  for (const auto& list : {Melodeck::PlayQueue::Shared().UpNext(), Melodeck::PlayQueue::Shared().History(), Melodeck::PlayQueue::Shared().Pending()}) {
     for (const auto& song : list) {
       ASSERT_NE(song, nullptr);
       held.insert(song->Id);

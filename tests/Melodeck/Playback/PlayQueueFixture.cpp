@@ -1,6 +1,8 @@
 #include "tests/Melodeck/Playback/PlayQueueFixture.h"
 
 #include "Melodeck/Core/AppSettings.h"
+#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Model/PlaylistEntry.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Playback/PlayQueue.h"
@@ -92,7 +94,7 @@ void PlayQueueFixture::ClearLibrary() {
 }
 
 void PlayQueueFixture::TearDown() {
-  Melodeck::AppState::ResetPlayQueueForTests();
+  Melodeck::PlayQueue::Shared().Reset();
   Melodeck::AppState::ResetForTests();
 }
 

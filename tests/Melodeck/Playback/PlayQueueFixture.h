@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/DownloadQueue.h"
 #include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Model/Playlist.h"

@@ -22,7 +22,7 @@
 #include "tests/Melodeck/Playback/PlayQueueFixture.h"
 
 using Melodeck::AppSettings;
-using Melodeck::AppState;
+namespace AppState = Melodeck::AppState;
 using MelodeckTest::PlayQueueFixture;
 using MelodeckTest::SongSpec;
 
@@ -96,37 +96,37 @@ class PlayQueueScenarioTest : public PlayQueueFixture, public ::testing::WithPar
     const auto start = *scenario.start ? Fresh(scenario.start) : nullptr;
     switch (scenario.list) {
       case ListKind::Album:
-        AppState::PlaySongs(start, kArtist, kAlbum, false);
+        Melodeck::PlayQueue::Shared().PlaySongs(start, kArtist, kAlbum, false);
         break;
       case ListKind::ArtistSongs:
-        AppState::PlaySongs(start, kArtist, Melodeck::SongLists::kAllAlbums, false);
+        Melodeck::PlayQueue::Shared().PlaySongs(start, kArtist, Melodeck::SongLists::kAllAlbums, false);
         break;
       case ListKind::Genre:
-        AppState::PlayGenre(start, kGenre);
+        Melodeck::PlayQueue::Shared().PlayGenre(start, kGenre);
         break;
       case ListKind::Playlist: {
         std::vector<std::string> ids;
         for (const auto& song : scenario.songs) ids.push_back(song.Id);
-        AppState::PlayPlaylist(start, AddPlaylist(ids));
+        Melodeck::PlayQueue::Shared().PlayPlaylist(start, AddPlaylist(ids));
         break;
       }
       case ListKind::Library:
-        AppState::PlaySongs(start, 0, 0, true);
+        Melodeck::PlayQueue::Shared().PlaySongs(start, 0, 0, true);
         break;
     }
   }
 
   void Run(const std::string& step) {
     if (step == "next") {
-      AppState::Next();
+      Melodeck::PlayQueue::Shared().Next();
     } else if (step == "prev") {
-      AppState::Previous();
+      Melodeck::PlayQueue::Shared().Previous();
     } else if (step == "cycle") {
-      AppState::CycleRepeat();
+      Melodeck::PlayQueue::Shared().CycleRepeat();
     } else if (step == "shuffle") {
-      AppState::ToggleShuffle();
+      Melodeck::PlayQueue::Shared().ToggleShuffle();
     } else if (step.starts_with("playnext:")) {
-      AppState::PlayNext(Fresh(step.substr(9)));
+      Melodeck::PlayQueue::Shared().PlayNext(Fresh(step.substr(9)));
     } else {
       FAIL() << "unknown step " << step;
     }
@@ -147,8 +147,8 @@ TEST_P(PlayQueueScenarioTest, PlaysTheExpectedSongs) {
     trace += " " + CurrentId();
   }
   EXPECT_EQ(trace, scenario.trace);
-  EXPECT_EQ(AppState::QueuePosition(), scenario.position);
-  EXPECT_EQ(AppState::QueueLength(), scenario.length);
+  EXPECT_EQ(Melodeck::PlayQueue::Shared().QueuePosition(), scenario.position);
+  EXPECT_EQ(Melodeck::PlayQueue::Shared().QueueLength(), scenario.length);
 
   // Every song change made a new player and disposed the one before.
   const auto plays = journal_->Calls("play");
@@ -158,7 +158,7 @@ TEST_P(PlayQueueScenarioTest, PlaysTheExpectedSongs) {
   EXPECT_EQ(static_cast<int>(journal_->Calls("dispose").size()), static_cast<int>(plays.size()));
   // Nothing null or doubled is in the queue's lists.
   std::set<std::string> seen;
-  for (const auto& list : {AppState::UpNext(), AppState::Pending(), AppState::History()}) {
+  for (const auto& list : {Melodeck::PlayQueue::Shared().UpNext(), Melodeck::PlayQueue::Shared().Pending(), Melodeck::PlayQueue::Shared().History()}) {
     for (const auto& song : list) {
       ASSERT_NE(song, nullptr);
     }
@@ -170,7 +170,7 @@ TEST_P(PlayQueueScenarioTest, PlaysTheExpectedSongs) {
   for (std::string step; named >> step;) {
     if (step.starts_with("playnext:")) playedNext.insert(step.substr(step.find(':') + 1));
   }
-  for (const auto& list : {AppState::UpNext(), AppState::Pending(), AppState::History()}) {
+  for (const auto& list : {Melodeck::PlayQueue::Shared().UpNext(), Melodeck::PlayQueue::Shared().Pending(), Melodeck::PlayQueue::Shared().History()}) {
     for (const auto& song : list) {
       if (playedNext.contains(song->Id)) continue;
       EXPECT_TRUE(seen.insert(song->Id).second) << song->Id << " twice";
@@ -184,13 +184,13 @@ class PlayQueueTest : public PlayQueueFixture {};
 
 TEST_F(PlayQueueTest, EndOfTheListStopsThePlayerAndPostsOnce) {
   AddSongs({{"a", "A", 1}, {"b", "B", 2}});
-  AppState::PlaySongs(nullptr, kArtist, kAlbum, false);
+  Melodeck::PlayQueue::Shared().PlaySongs(nullptr, kArtist, kAlbum, false);
   SettleQueue();
-  AppState::Next();
+  Melodeck::PlayQueue::Shared().Next();
   SettleQueue();
-  EXPECT_EQ(AppState::NextSong(), nullptr);
-  AppState::Next();
-  AppState::Next();
+  EXPECT_EQ(Melodeck::PlayQueue::Shared().NextSong(), nullptr);
+  Melodeck::PlayQueue::Shared().Next();
+  Melodeck::PlayQueue::Shared().Next();
   MelodeckTest::PumpUntilIdle();
   EXPECT_EQ(CurrentPlayer()->State(), Melodeck::StreamingPlayer::Stopped);
   EXPECT_EQ(journal_->Calls("state").size(), 1u);
@@ -204,27 +204,27 @@ TEST_F(PlayQueueTest, RemovedSongsLeaveTheQueueAndThePlayingOnePlaysOn) {
   AppState::SetRemovedSongsHandler(
       [](const Melodeck::SongList& songs) { Melodeck::PlayQueue::Shared().ForgetSongs(songs); });
   AddSongs({{"a", "A", 1}, {"b", "B", 2}, {"c", "C", 3}, {"d", "D", 4}});
-  AppState::PlaySongs(nullptr, kArtist, kAlbum, false);
+  Melodeck::PlayQueue::Shared().PlaySongs(nullptr, kArtist, kAlbum, false);
   SettleQueue();
-  ASSERT_EQ(AppState::NextSong()->Id, "b");
+  ASSERT_EQ(Melodeck::PlayQueue::Shared().NextSong()->Id, "b");
   const std::size_t plays = journal_->Calls("play").size();
   AppState::ForgetRemovedSongs({Fresh("a"), Fresh("b")});
   SettleQueue();
   EXPECT_EQ(CurrentId(), "a");
   EXPECT_EQ(journal_->Calls("play").size(), plays);
-  ASSERT_NE(AppState::NextSong(), nullptr);
-  EXPECT_EQ(AppState::NextSong()->Id, "c");
-  AppState::Next();
+  ASSERT_NE(Melodeck::PlayQueue::Shared().NextSong(), nullptr);
+  EXPECT_EQ(Melodeck::PlayQueue::Shared().NextSong()->Id, "c");
+  Melodeck::PlayQueue::Shared().Next();
   SettleQueue();
   EXPECT_EQ(CurrentId(), "c");
-  EXPECT_EQ(AppState::NextSong()->Id, "d");
+  EXPECT_EQ(Melodeck::PlayQueue::Shared().NextSong()->Id, "d");
   AppState::SetRemovedSongsHandler({});
 }
 
 TEST_F(PlayQueueTest, ShuffleReachesEverySongAndNeverRepeatsTheCurrentOne) {
   for (int count : {2, 4}) {
     SCOPED_TRACE(count);
-    AppState::ResetPlayQueueForTests();
+    Melodeck::PlayQueue::Shared().Reset();
     AppState::SetCurrentSong(nullptr);
     ClearLibrary();
     std::vector<SongSpec> songs;
@@ -232,18 +232,18 @@ TEST_F(PlayQueueTest, ShuffleReachesEverySongAndNeverRepeatsTheCurrentOne) {
     AddSongs(songs);
     AppSettings::SetShuffle(true);
     AppSettings::SetRepeatMode(1);
-    AppState::PlayGenre(nullptr, kGenre);
+    Melodeck::PlayQueue::Shared().PlayGenre(nullptr, kGenre);
     SettleQueue();
     std::set<std::string> played{CurrentId()};
-    std::set<std::string> prepared{AppState::NextSong()->Id};
+    std::set<std::string> prepared{Melodeck::PlayQueue::Shared().NextSong()->Id};
     for (int round = 0; round < 40; ++round) {
       const std::string before = CurrentId();
-      AppState::Next();
+      Melodeck::PlayQueue::Shared().Next();
       SettleQueue();
       EXPECT_NE(CurrentId(), before);
       played.insert(CurrentId());
-      prepared.insert(AppState::NextSong()->Id);
-      EXPECT_EQ(AppState::QueueLength(), count);
+      prepared.insert(Melodeck::PlayQueue::Shared().NextSong()->Id);
+      EXPECT_EQ(Melodeck::PlayQueue::Shared().QueueLength(), count);
     }
     EXPECT_EQ(static_cast<int>(played.size()), count);
     EXPECT_EQ(static_cast<int>(prepared.size()), count) << "the last song of the list can be drawn too";
@@ -253,12 +253,12 @@ TEST_F(PlayQueueTest, ShuffleReachesEverySongAndNeverRepeatsTheCurrentOne) {
 TEST_F(PlayQueueTest, LibraryShuffleDrawsFromTheWholeLibrary) {
   AddSongs({{"x", "A", 0}, {"y", "B", 0}, {"z", "C", 0}});
   AppSettings::SetShuffle(true);
-  AppState::PlaySongs(Fresh("x"), 0, 0, true);
+  Melodeck::PlayQueue::Shared().PlaySongs(Fresh("x"), 0, 0, true);
   SettleQueue();
   std::set<std::string> played{CurrentId()};
   for (int round = 0; round < 30; ++round) {
     const std::string before = CurrentId();
-    AppState::Next();
+    Melodeck::PlayQueue::Shared().Next();
     SettleQueue();
     EXPECT_NE(CurrentId(), before);
     played.insert(CurrentId());
@@ -268,7 +268,7 @@ TEST_F(PlayQueueTest, LibraryShuffleDrawsFromTheWholeLibrary) {
 
 TEST_F(PlayQueueTest, CycleRepeatGoesRoundAndCountsStrayValuesAsOff) {
   AddSongs({{"a", "A", 1}, {"b", "B", 2}, {"c", "C", 3}});
-  AppState::PlaySongs(nullptr, kArtist, kAlbum, false);
+  Melodeck::PlayQueue::Shared().PlaySongs(nullptr, kArtist, kAlbum, false);
   SettleQueue();
   const struct {
     int stored;
@@ -277,43 +277,43 @@ TEST_F(PlayQueueTest, CycleRepeatGoesRoundAndCountsStrayValuesAsOff) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
     AppSettings::SetRepeatMode(c.stored);
-    AppState::CycleRepeat();
+    Melodeck::PlayQueue::Shared().CycleRepeat();
     SettleQueue();
     EXPECT_EQ(AppSettings::RepeatMode(), c.after);
-    EXPECT_EQ(AppState::QueueLength(), 3) << "the prepared song went back, nothing was lost";
-    ASSERT_NE(AppState::NextSong(), nullptr);
+    EXPECT_EQ(Melodeck::PlayQueue::Shared().QueueLength(), 3) << "the prepared song went back, nothing was lost";
+    ASSERT_NE(Melodeck::PlayQueue::Shared().NextSong(), nullptr);
   }
 }
 
 TEST_F(PlayQueueTest, PlayingTheCurrentSongOnlyShowsThePlayer) {
   AddSongs({{"a", "A", 1}, {"b", "B", 2}});
-  AppState::PlaySongs(nullptr, kArtist, kAlbum, false);
+  Melodeck::PlayQueue::Shared().PlaySongs(nullptr, kArtist, kAlbum, false);
   SettleQueue();
   const auto players = journal_->Calls("play").size();
   const auto shown = controller_->ShowPlayerCalls();
-  AppState::PlaySongs(Fresh("a"), 0, 0, true);
+  Melodeck::PlayQueue::Shared().PlaySongs(Fresh("a"), 0, 0, true);
   SettleQueue();
   EXPECT_EQ(journal_->Calls("play").size(), players);
   EXPECT_EQ(controller_->ShowPlayerCalls(), shown + 1);
-  EXPECT_FALSE(AppState::LibraryMode());
-  EXPECT_EQ(AppState::NextSong()->Id, "b");
+  EXPECT_FALSE(Melodeck::PlayQueue::Shared().LibraryMode());
+  EXPECT_EQ(Melodeck::PlayQueue::Shared().NextSong()->Id, "b");
 }
 
 TEST_F(PlayQueueTest, ANewListDiscardsThePreparedSongOfTheOldOne) {
   AddSongs(kFourByTrack);
-  AppState::PlaySongs(nullptr, kArtist, kAlbum, false);
+  Melodeck::PlayQueue::Shared().PlaySongs(nullptr, kArtist, kAlbum, false);
   SettleQueue();
-  ASSERT_EQ(AppState::NextSong()->Id, "b");
+  ASSERT_EQ(Melodeck::PlayQueue::Shared().NextSong()->Id, "b");
   // The genre list is by title: d, c, b, a; it goes on after b.
-  AppState::PlayGenre(Fresh("b"), kGenre);
+  Melodeck::PlayQueue::Shared().PlayGenre(Fresh("b"), kGenre);
   SettleQueue();
   EXPECT_EQ(CurrentId(), "b");
-  EXPECT_EQ(AppState::NextSong()->Id, "a");
-  EXPECT_EQ(AppState::History().size(), 2u);
-  AppState::Next();
+  EXPECT_EQ(Melodeck::PlayQueue::Shared().NextSong()->Id, "a");
+  EXPECT_EQ(Melodeck::PlayQueue::Shared().History().size(), 2u);
+  Melodeck::PlayQueue::Shared().Next();
   SettleQueue();
   EXPECT_EQ(CurrentId(), "a");
-  EXPECT_EQ(AppState::NextSong(), nullptr);
+  EXPECT_EQ(Melodeck::PlayQueue::Shared().NextSong(), nullptr);
   // The worker queued each prepared song's download at the head.
   const auto calls = downloads_->Calls();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "enqueue a 0"), calls.end());
@@ -323,7 +323,7 @@ TEST_F(PlayQueueTest, ANewListDiscardsThePreparedSongOfTheOldOne) {
 TEST_F(PlayQueueTest, EmptyListsAndMissingSongsLeaveTheQueueAsItWas) {
   AddSongs({{"a", "A", 1}, {"b", "B", 2}});
   const auto playlist = AddPlaylist({"a"});
-  AppState::PlaySongs(nullptr, kArtist, kAlbum, false);
+  Melodeck::PlayQueue::Shared().PlaySongs(nullptr, kArtist, kAlbum, false);
   SettleQueue();
   const auto plays = journal_->Calls("play").size();
   auto stranger = std::make_shared<Melodeck::Song>();
@@ -332,10 +332,10 @@ TEST_F(PlayQueueTest, EmptyListsAndMissingSongsLeaveTheQueueAsItWas) {
     const char* name;
     std::function<void()> choose;
   } cases[] = {
-      {"album of nobody", [] { AppState::PlaySongs(nullptr, 99, 99, false); }},
-      {"genre of nothing", [] { AppState::PlayGenre(nullptr, 99); }},
-      {"playlist without the song", [&] { AppState::PlayPlaylist(Fresh("b"), playlist); }},
-      {"library without the song", [&] { AppState::PlaySongs(stranger, 0, 0, true); }},
+      {"album of nobody", [] { Melodeck::PlayQueue::Shared().PlaySongs(nullptr, 99, 99, false); }},
+      {"genre of nothing", [] { Melodeck::PlayQueue::Shared().PlayGenre(nullptr, 99); }},
+      {"playlist without the song", [&] { Melodeck::PlayQueue::Shared().PlayPlaylist(Fresh("b"), playlist); }},
+      {"library without the song", [&] { Melodeck::PlayQueue::Shared().PlaySongs(stranger, 0, 0, true); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -344,20 +344,20 @@ TEST_F(PlayQueueTest, EmptyListsAndMissingSongsLeaveTheQueueAsItWas) {
     SettleQueue();
     EXPECT_EQ(journal_->Calls("play").size(), plays);
     EXPECT_EQ(CurrentId(), "a");
-    EXPECT_EQ(AppState::NextSong()->Id, "b");
-    EXPECT_EQ(AppState::QueueLength(), 2);
+    EXPECT_EQ(Melodeck::PlayQueue::Shared().NextSong()->Id, "b");
+    EXPECT_EQ(Melodeck::PlayQueue::Shared().QueueLength(), 2);
     EXPECT_GT(log_.Lines().size(), lines);
   }
 }
 
 TEST_F(PlayQueueTest, PlayPauseFollowsThePlayersState) {
   AddSongs({{"a", "A", 1}});
-  AppState::PlaySongs(nullptr, kArtist, kAlbum, false);
+  Melodeck::PlayQueue::Shared().PlaySongs(nullptr, kArtist, kAlbum, false);
   SettleQueue();
-  AppState::PlayPause();
-  AppState::PlayPause();
+  Melodeck::PlayQueue::Shared().PlayPause();
+  Melodeck::PlayQueue::Shared().PlayPause();
   CurrentPlayer()->SetState(Melodeck::StreamingPlayer::Stopped);
-  AppState::PlayPause();
+  Melodeck::PlayQueue::Shared().PlayPause();
   EXPECT_EQ(CallsOf(*journal_, CurrentPlayer()->Serial()),
             (std::vector<std::string>{"play a", "pause", "resume", "state a", "play a"}));
 }
@@ -366,11 +366,11 @@ TEST_F(PlayQueueTest, PlayPauseFollowsThePlayersState) {
 // the song starts afresh.
 TEST_F(PlayQueueTest, PlayPausePlaysTheSongAgainWhenResumeFails) {
   AddSongs({{"a", "A", 1}});
-  AppState::PlaySongs(nullptr, kArtist, kAlbum, false);
+  Melodeck::PlayQueue::Shared().PlaySongs(nullptr, kArtist, kAlbum, false);
   SettleQueue();
-  AppState::PlayPause();
+  Melodeck::PlayQueue::Shared().PlayPause();
   CurrentPlayer()->SetResumeFails(true);
-  AppState::PlayPause();
+  Melodeck::PlayQueue::Shared().PlayPause();
   EXPECT_EQ(CallsOf(*journal_, CurrentPlayer()->Serial()),
             (std::vector<std::string>{"play a", "pause", "resume", "play a"}));
   EXPECT_EQ(CurrentPlayer()->State(), Melodeck::StreamingPlayer::Playing);
@@ -410,7 +410,7 @@ class PlayQueueSeekTest : public PlayQueueFixture, public ::testing::WithParamIn
 TEST_P(PlayQueueSeekTest, RestartsTheStreamAfterTheOldPlayerIsGone) {
   const SeekCase& seek = GetParam();
   AddSongs({{"a", "A", 1}, {"b", "B", 2}});
-  AppState::PlaySongs(nullptr, kArtist, kAlbum, false);
+  Melodeck::PlayQueue::Shared().PlaySongs(nullptr, kArtist, kAlbum, false);
   SettleQueue();
   const auto song = AppState::CurrentSong();
   const auto player = CurrentPlayer();
@@ -440,9 +440,9 @@ TEST_P(PlayQueueSeekTest, RestartsTheStreamAfterTheOldPlayerIsGone) {
   }
   const auto linesBefore = log_.Lines().size();
   if (seek.previous) {
-    AppState::Previous();
+    Melodeck::PlayQueue::Shared().Previous();
   } else {
-    AppState::SeekCurrentSong(seek.fraction);
+    Melodeck::PlayQueue::Shared().SeekCurrentSong(seek.fraction);
   }
   SettleQueue();
 
@@ -476,19 +476,19 @@ INSTANTIATE_TEST_SUITE_P(Seeks, PlayQueueSeekTest, ::testing::ValuesIn(kSeeks));
 
 TEST_F(PlayQueueTest, StreamsReachThePlayerOnlyForTheCurrentSong) {
   AddSongs({{"a", "A", 1}, {"b", "B", 2}});
-  AppState::PlaySongs(nullptr, kArtist, kAlbum, false);
+  Melodeck::PlayQueue::Shared().PlaySongs(nullptr, kArtist, kAlbum, false);
   SettleQueue();
   const auto file = Melodeck::SongFilePath(AppState::CacheFolder(), *Fresh("a"));
   auto stream = std::make_shared<Melodeck::CachedAudioStream>(file, "a");
-  AppState::ResumeCurrentStream(Fresh("b"), stream);
-  AppState::StopIfCurrent(Fresh("b"));
+  Melodeck::PlayQueue::Shared().ResumeCurrentStream(Fresh("b"), stream);
+  Melodeck::PlayQueue::Shared().StopIfCurrent(Fresh("b"));
   EXPECT_TRUE(journal_->Calls("stream").empty()) << "nothing happens before the main thread runs it";
   MelodeckTest::PumpUntilIdle();
   EXPECT_TRUE(journal_->Calls("stream").empty());
   EXPECT_TRUE(journal_->Calls("state").empty());
 
-  AppState::ResumeCurrentStream(Fresh("a"), stream);
-  AppState::StopIfCurrent(Fresh("a"));
+  Melodeck::PlayQueue::Shared().ResumeCurrentStream(Fresh("a"), stream);
+  Melodeck::PlayQueue::Shared().StopIfCurrent(Fresh("a"));
   MelodeckTest::PumpUntilIdle();
   const auto streams = journal_->Calls("stream");
   ASSERT_EQ(streams.size(), 1u);
@@ -498,40 +498,18 @@ TEST_F(PlayQueueTest, StreamsReachThePlayerOnlyForTheCurrentSong) {
   EXPECT_EQ(CurrentPlayer()->State(), Melodeck::StreamingPlayer::Stopped);
   EXPECT_EQ(controller_->PlayStates().back(), false);
   EXPECT_EQ(CurrentId(), "a") << "the queue is kept";
-  EXPECT_EQ(AppState::NextSong()->Id, "b");
-}
-
-TEST_F(PlayQueueTest, InstalledHooksTakeTheDownloadWorkersCallsInstead) {
-  AddSongs({{"a", "A", 1}});
-  AppState::PlaySongs(nullptr, kArtist, kAlbum, false);
-  SettleQueue();
-  int resumed = 0;
-  int stopped = 0;
-  int skipped = 0;
-  AppState::SetPlaybackHooks(
-      {[&](const auto&, const auto&) { ++resumed; }, [&](const auto&) { ++stopped; }, [&](const auto&) { ++skipped; }});
-  auto stream = std::make_shared<Melodeck::CachedAudioStream>(
-      Melodeck::SongFilePath(AppState::CacheFolder(), *Fresh("a")), "a");
-  AppState::ResumeCurrentStream(Fresh("a"), stream);
-  AppState::StopIfCurrent(Fresh("a"));
-  AppState::SkipIfCurrent(Fresh("a"));
-  MelodeckTest::PumpUntilIdle();
-  EXPECT_EQ(resumed, 1);
-  EXPECT_EQ(stopped, 1);
-  EXPECT_EQ(skipped, 1);
-  EXPECT_TRUE(journal_->Calls("stream").empty()) << "the play queue did not see them";
-  EXPECT_TRUE(journal_->Calls("state").empty());
+  EXPECT_EQ(Melodeck::PlayQueue::Shared().NextSong()->Id, "b");
 }
 
 TEST_F(PlayQueueTest, ASongChangeDisposesTheHandedStream) {
   AddSongs({{"a", "A", 1}, {"b", "B", 2}});
-  AppState::PlaySongs(nullptr, kArtist, kAlbum, false);
+  Melodeck::PlayQueue::Shared().PlaySongs(nullptr, kArtist, kAlbum, false);
   SettleQueue();
   auto stream = std::make_shared<Melodeck::CachedAudioStream>(
       Melodeck::SongFilePath(AppState::CacheFolder(), *Fresh("a")), "a");
-  AppState::ResumeCurrentStream(Fresh("a"), stream);
+  Melodeck::PlayQueue::Shared().ResumeCurrentStream(Fresh("a"), stream);
   MelodeckTest::PumpUntilIdle();
-  AppState::Next();
+  Melodeck::PlayQueue::Shared().Next();
   SettleQueue();
   EXPECT_THROW(stream->DownloadedLength(), std::exception) << "the old player's stream was disposed";
 }

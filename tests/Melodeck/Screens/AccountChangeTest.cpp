@@ -26,6 +26,7 @@
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Model/SongFilePath.h"
 #include "Melodeck/Core/Service/MusicService.h"
@@ -34,6 +35,7 @@
 #include "Melodeck/Playback/CachedAudioStream.h"
 #include "Melodeck/Playback/InstallDownloadQueue.h"
 #include "Melodeck/Playback/OfflineManager.h"
+#include "Melodeck/Playback/PlaybackHooks.h"
 #include "Melodeck/Screens/AccountChange.h"
 #include "Melodeck/Screens/AccountController.h"
 #include "Melodeck/Screens/ScreenTexts.h"
@@ -391,7 +393,7 @@ TEST_F(AccountChangeTest, AStopReleasingTheNewClientAsTheChangeCommitsLeavesItTo
 
   std::atomic<bool> inHook{false};
   std::atomic<bool> released{false};
-  AppState::SetPlaybackHooks({[](const std::shared_ptr<Song>&, const std::shared_ptr<CachedAudioStream>&) {},
+  Melodeck::SetPlaybackHooks({[](const std::shared_ptr<Song>&, const std::shared_ptr<CachedAudioStream>&) {},
                               [&](const std::shared_ptr<Song>&) {
                                 if (inHook.exchange(true)) return;
                                 MelodeckTest::Eventually([&] { return released.load(); });

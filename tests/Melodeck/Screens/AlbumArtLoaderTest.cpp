@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Album.h"
+#include "Melodeck/Core/Service/AppStateNetwork.h"
 #include "Melodeck/Core/ServiceAddress.h"
 #include "Melodeck/Screens/AlbumArtLoader.h"
 #include "Platform/UIKit/UIApplication.h"

@@ -19,6 +19,7 @@
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Model/SongFilePath.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Screens/AlbumArtLoader.h"
 #include "Melodeck/Screens/AlbumCell.h"

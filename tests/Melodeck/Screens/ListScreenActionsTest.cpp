@@ -19,17 +19,19 @@
 #include <string>
 #include <vector>
 
+#include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/DownloadQueue.h"
 #include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Model/SongFilePath.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
-#include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/ServiceAddress.h"
 #include "Melodeck/Playback/InstallDownloadQueue.h"
 #include "Melodeck/Playback/OfflineManager.h"
+#include "Melodeck/Playback/PlayQueue.h"
 #include "Melodeck/Screens/AlbumViewController.h"
 #include "Melodeck/Screens/ArtistDialogViewController.h"
 #include "Melodeck/Screens/GenreViewController.h"
@@ -117,7 +119,7 @@ class ListScreenActionsTest : public MelodeckTest::ListScreenFixture {
     if (navigation_) navigation_->View()->RemoveFromSuperview();
     AppState::SetRootController(nullptr);
     AppState::SetDownloadQueue(nullptr);
-    AppState::ResetPlayQueueForTests();
+    Melodeck::PlayQueue::Shared().Reset();
     ListScreenFixture::TearDown();
   }
 
@@ -655,7 +657,7 @@ TEST_F(ListScreenActionsTest, PlayQueuesTheGroupsSongsAndPlayNextTheSong) {
   }
   auto songs = ShowTab(4);
   Act(*songs, "2 Steps", ScreenTexts::PopUpPlayNext);
-  ASSERT_TRUE(PumpUntil([] { return AppState::NextSong() && AppState::NextSong()->Id == "s3"; }));
+  ASSERT_TRUE(PumpUntil([] { return Melodeck::PlayQueue::Shared().NextSong() && Melodeck::PlayQueue::Shared().NextSong()->Id == "s3"; }));
 }
 
 }  // namespace

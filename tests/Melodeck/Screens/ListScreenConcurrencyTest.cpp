@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Screens/ScreenTexts.h"
 #include "Melodeck/Screens/SearchText.h"
 #include "tests/Melodeck/Screens/FiveTabs.h"

@@ -14,9 +14,11 @@
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/DownloadQueue.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
+#include "Melodeck/Playback/PlayQueue.h"
 #include "Melodeck/Screens/AlbumViewController.h"
 #include "Melodeck/Screens/ArtistDialogViewController.h"
 #include "Melodeck/Screens/GenreViewController.h"
@@ -59,7 +61,7 @@ class ListScreensInRootTest : public MelodeckTest::ListScreenFixture {
     UIKit::UIAlertView::ResetShownAlerts();
     AppState::SetRootController(nullptr);
     AppState::SetDownloadQueue(nullptr);
-    AppState::ResetPlayQueueForTests();
+    Melodeck::PlayQueue::Shared().Reset();
     ListScreenFixture::TearDown();
   }
 
@@ -144,15 +146,15 @@ TEST_F(ListScreensInRootTest, ATappedSearchResultPlaysTheWholeLibraryFromIt) {
   ui_.Tap(*songs_->TableView()->CellForRowAtIndexPath({0, 0}));
   ASSERT_TRUE(PumpUntil([] { return AppState::CurrentSong() && AppState::CurrentSong()->Title == "Zebra Crossing"; }));
   EXPECT_TRUE(PlayerShown());
-  EXPECT_TRUE(AppState::LibraryMode());
+  EXPECT_TRUE(Melodeck::PlayQueue::Shared().LibraryMode());
   const auto all = AppState::AllSongs();
-  EXPECT_EQ(AppState::QueueLength(), static_cast<int>(all.size()));
+  EXPECT_EQ(Melodeck::PlayQueue::Shared().QueueLength(), static_cast<int>(all.size()));
   // What follows is the library's next song, not a search result.
   std::size_t at = 0;
   while (at < all.size() && all[at]->Id != AppState::CurrentSong()->Id) ++at;
   ASSERT_LT(at, all.size());
-  ASSERT_TRUE(PumpUntil([] { return AppState::NextSong() != nullptr; }));
-  EXPECT_EQ(AppState::NextSong()->Id, all[(at + 1) % all.size()]->Id);
+  ASSERT_TRUE(PumpUntil([] { return Melodeck::PlayQueue::Shared().NextSong() != nullptr; }));
+  EXPECT_EQ(Melodeck::PlayQueue::Shared().NextSong()->Id, all[(at + 1) % all.size()]->Id);
 }
 
 TEST_F(ListScreensInRootTest, TheSearchBarKeepsTheTablesWidthWhenTheDeviceTurns) {

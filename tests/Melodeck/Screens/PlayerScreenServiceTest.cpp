@@ -22,6 +22,8 @@
 #include "Melodeck/App/AppTexts.h"
 #include "Melodeck/App/MyUIApp.h"
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
+#include "Melodeck/Core/AppStateText.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
@@ -29,6 +31,7 @@
 #include "Melodeck/Playback/AppPlayerHost.h"
 #include "Melodeck/Playback/CachedAudioStream.h"
 #include "Melodeck/Playback/OfflineManager.h"
+#include "Melodeck/Playback/PlayQueue.h"
 #include "Melodeck/Playback/PlaybackTexts.h"
 #include "Melodeck/Playback/StreamingPlayer.h"
 #include "Melodeck/Screens/PlayerTexts.h"
@@ -134,8 +137,8 @@ class PlayerScreenServiceTest : public MelodeckTest::MainQueueFixture {
     application_.reset();
     UIKit::UIAlertView::ResetShownAlerts();
     UIKit::UIApplication::ResetShared();  // the delegate and its download queue, joined
-    AppState::StopQueueWorker();
-    AppState::ResetPlayQueueForTests();
+    Melodeck::PlayQueue::Shared().JoinWorker();
+    Melodeck::PlayQueue::Shared().Reset();
     if (const auto player = AppState::Player()) player->Dispose();
     AppState::ResetForTests();
     output_.UseSink(nullptr);
@@ -164,7 +167,7 @@ class PlayerScreenServiceTest : public MelodeckTest::MainQueueFixture {
   // `untilSound`, is Sounding (for a song shorter than a buffer: once it is
   // all downloaded).
   void PlayFrom(const std::string& id, bool untilSound = true) {
-    AppState::PlayPlaylist(LibrarySong(id), *AppState::Playlists()[0]);
+    Melodeck::PlayQueue::Shared().PlayPlaylist(LibrarySong(id), *AppState::Playlists()[0]);
     ASSERT_TRUE(MelodeckTest::PumpUntil(
         [&] {
           const auto player = AppState::Player();
@@ -319,7 +322,7 @@ TEST_F(PlayerScreenServiceTest, ASlowSongShowsItsLengthAtOnceAndASeekStaysWithin
 
 TEST_F(PlayerScreenServiceTest, ASeekBeforeAnyReplyDoesNothing) {
   service_->AddFault("stall:on=media,song=s3");
-  AppState::PlayPlaylist(LibrarySong("s3"), *AppState::Playlists()[0]);
+  Melodeck::PlayQueue::Shared().PlayPlaylist(LibrarySong("s3"), *AppState::Playlists()[0]);
   ASSERT_TRUE(Eventually([&] {
     for (const auto& request : service_->RequestLog()) {
       if (request.Path.starts_with("/media/") && request.Status == 0) return true;
@@ -345,7 +348,7 @@ TEST_F(PlayerScreenServiceTest, ASongAfterTheSessionEndedSaysSoOnceAndPlaysOnceS
   const auto downloads = std::dynamic_pointer_cast<OfflineManager>(AppState::Downloads());
   ASSERT_TRUE(downloads);
   service_->ExpireSessions();
-  AppState::PlayPlaylist(LibrarySong("s1"), *AppState::Playlists()[0]);
+  Melodeck::PlayQueue::Shared().PlayPlaylist(LibrarySong("s1"), *AppState::Playlists()[0]);
   // Every song of the playlist fails in turn, and the queue stops.
   ASSERT_TRUE(MelodeckTest::PumpUntil(
       [&] { return log_.Contains("nothing playable follows") && !downloads->WorkerRunning(); }, 120s))

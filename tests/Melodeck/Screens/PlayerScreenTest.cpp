@@ -13,9 +13,12 @@
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
-#include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Model/Album.h"
+#include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/ServiceAddress.h"
+#include "Melodeck/Playback/CachedAudioStream.h"
+#include "Melodeck/Playback/PlayQueue.h"
 #include "Melodeck/Screens/AlbumArtLoader.h"
 #include "Melodeck/Screens/DefaultAlbumImage.h"
 #include "Melodeck/Screens/PlayerTexts.h"
@@ -27,15 +30,14 @@
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UIPointerInput.h"
 #include "Platform/UIKit/UIWindow.h"
-#include "Melodeck/Playback/CachedAudioStream.h"
 #include "tests/Melodeck/Playback/FakePlayerHost.h"
 #include "tests/Melodeck/Playback/PlayQueueFixture.h"
 #include "tests/Melodeck/Screens/PlainScreens.h"
 #include "tests/Melodeck/Screens/WindowDelegate.h"
 #include "tests/TableDialog/ImageLoaderTestSupport.h"
 #include "tests/support/Eventually.h"
-#include "tests/support/TestHttpServer.h"
 #include "tests/support/TempAppRoot.h"
+#include "tests/support/TestHttpServer.h"
 #include "tests/support/ToneMp3.h"
 #include "tests/support/UIKitDriver.h"
 
@@ -122,7 +124,7 @@ class PlayerScreenTest : public MelodeckTest::PlayQueueFixture {
     AddLibrary(songs);
     std::vector<std::string> ids;
     for (const auto& song : songs) ids.push_back(song.Id);
-    AppState::PlayPlaylist(nullptr, AddPlaylist(ids));
+    Melodeck::PlayQueue::Shared().PlayPlaylist(nullptr, AddPlaylist(ids));
     SettleQueue();
     ui.Settle();
   }
@@ -209,13 +211,13 @@ TEST_P(PlayerScreenPlayStateTest, SetsLayoutLabelsQueueAndRecord) {
   for (const std::size_t space : {0u, 2u, 4u, 6u}) EXPECT_TRUE(items[space]->IsFlexibleSpace());
   EXPECT_EQ(player->TitleBar()->TitleLabel()->Text(), "Alpha");
   EXPECT_EQ(player->TitleBar()->ArtistLabel()->Text(), "Ann");
-  EXPECT_EQ(player->Detail()->QueueLabel()->Text(), QueueText(AppState::QueuePosition(), AppState::QueueLength()));
+  EXPECT_EQ(player->Detail()->QueueLabel()->Text(), QueueText(Melodeck::PlayQueue::Shared().QueuePosition(), Melodeck::PlayQueue::Shared().QueueLength()));
   const auto record = Record();
   EXPECT_EQ(record.Title, "Alpha");
   EXPECT_EQ(record.Artist, "Ann");
   EXPECT_EQ(record.AlbumTitle, "First");
-  EXPECT_EQ(record.PlaybackQueueIndex, AppState::QueuePosition());
-  EXPECT_EQ(record.PlaybackQueueCount, AppState::QueueLength());
+  EXPECT_EQ(record.PlaybackQueueIndex, Melodeck::PlayQueue::Shared().QueuePosition());
+  EXPECT_EQ(record.PlaybackQueueCount, Melodeck::PlayQueue::Shared().QueueLength());
   ASSERT_TRUE(record.Artwork);
   EXPECT_EQ(record.Artwork->Image(), DefaultAlbumImage()) << "a song without art";
 }
@@ -256,8 +258,8 @@ TEST_F(PlayerScreenTest, QueueLabelReadsPositionSeparatorAndLength) {
     ui.Tap(*player->TransportBar()->ViewForItem(*player->NextButton()));
     SettleQueue();
   }
-  ASSERT_EQ(AppState::QueuePosition(), 3);
-  ASSERT_EQ(AppState::QueueLength(), 12);
+  ASSERT_EQ(Melodeck::PlayQueue::Shared().QueuePosition(), 3);
+  ASSERT_EQ(Melodeck::PlayQueue::Shared().QueueLength(), 12);
   root->UpdateQueuePosition();
   EXPECT_EQ(player->Detail()->QueueLabel()->Text(), QueueText(3, 12));
   EXPECT_EQ(Record().PlaybackQueueIndex, 3);
@@ -269,7 +271,7 @@ TEST_F(PlayerScreenTest, AFailedQueueWriteIsLoggedAndTheLabelStillChanges) {
   Play(kTwoSongs);
   ui.Tap(*player->TransportBar()->ViewForItem(*player->NextButton()));
   SettleQueue();
-  ASSERT_EQ(AppState::QueuePosition(), 2);
+  ASSERT_EQ(Melodeck::PlayQueue::Shared().QueuePosition(), 2);
   MediaPlayer::MPNowPlayingInfo stale = Record();
   stale.PlaybackQueueIndex = 99;
   MPNowPlayingInfoCenter::DefaultCenter().SetNowPlayingInfo(stale);

@@ -1,7 +1,8 @@
 // The root controller over plain screens: tabs and their order, the marker
 // under the selected tab (selection, rotation, no controllers), the time
 // strip while the user seeks, the reload members from a worker thread, the
-// player pushed once, and the tab bar against its reference picture.
+// player pushed once, the no-connection alert, and the tab bar against its
+// reference picture.
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,17 @@
 #include <thread>
 
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/Service/AppStateReachability.h"
 #include "Melodeck/Screens/ScreenTexts.h"
 #include "Melodeck/Screens/iPhoneBaseViewController.h"
+#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "Platform/UIKit/UITabBarItem.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "tests/Melodeck/Screens/PlainScreens.h"
 #include "tests/Melodeck/Screens/WindowDelegate.h"
+#include "tests/support/FakeReachability.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/UIKitDriver.h"
@@ -198,6 +202,26 @@ TEST_F(RootControllerTest, TabBarMatchesItsPicture) {
   ui.TapAt({64 * 3 + 32, 480 - 20});
   EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui.Render(1), kReferences / "tab-bar.png"));
   EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui.Render(2), kReferences / "tab-bar@2x.png"));
+}
+
+// The service's reachability question asks the root for the alert, which
+// the screens show: one button, no message.
+TEST_F(RootControllerTest, AnUnreachableHostShowsTheNoConnectionAlert) {
+  const auto root = Show();
+  AppState::SetRootController(root);
+  MelodeckTest::FakeReachability reachability(SystemConfiguration::NetworkReachabilityFlags::ConnectionRequired);
+  UIKit::UIAlertView::ResetShownAlerts();
+  AppState::CheckRemoteHost();
+  MelodeckTest::PumpUntilIdle();
+  const auto alerts = UIKit::UIAlertView::ShownAlerts();
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(alerts[0]->Title(), "No connection to the music service");
+  EXPECT_EQ(alerts[0]->Message(), "");
+  ASSERT_EQ(alerts[0]->NumberOfButtons(), 1);
+  EXPECT_EQ(alerts[0]->ButtonTitle(0), "OK");
+  EXPECT_EQ(alerts[0]->CancelButtonIndex(), 0);
+  UIKit::UIAlertView::ResetShownAlerts();
+  AppState::ResetForTests();
 }
 
 }  // namespace

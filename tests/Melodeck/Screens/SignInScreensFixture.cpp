@@ -9,12 +9,13 @@
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Screens/BaseViewController.h"
 #include "Platform/Net/CookieStore.h"
-#include "tests/support/FileBytes.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UINavigationItem.h"
+#include "tests/support/FileBytes.h"
 
 namespace MelodeckTest {
 

@@ -22,6 +22,7 @@
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"

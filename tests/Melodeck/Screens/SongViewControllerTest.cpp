@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Screens/PopUpView.h"
 #include "Melodeck/Screens/SongViewController.h"

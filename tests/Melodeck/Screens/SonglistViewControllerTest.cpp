@@ -16,17 +16,19 @@
 #include <nlohmann/json.hpp>
 
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Playback/PlayQueue.h"
 #include "Melodeck/Screens/ArtistAlbumViewController.h"
 #include "Melodeck/Screens/DefaultAlbumImage.h"
 #include "Melodeck/Screens/MusicSectionView.h"
 #include "Melodeck/Screens/OfflineSwitchWorker.h"
-#include "Melodeck/Screens/PopUpAvailableOfflineView.h"
 #include "Melodeck/Screens/PlaylistViewController.h"
+#include "Melodeck/Screens/PopUpAvailableOfflineView.h"
 #include "Melodeck/Screens/PopUpMiniPopUp.h"
-#include "Melodeck/Screens/SonglistViewController.h"
 #include "Melodeck/Screens/ScreenTexts.h"
+#include "Melodeck/Screens/SonglistViewController.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIEvent.h"
@@ -80,7 +82,7 @@ class SonglistViewControllerTest : public MelodeckTest::ListScreenFixture {
   void TearDown() override {
     if (navigation_) navigation_->View()->RemoveFromSuperview();
     AppState::SetRootController(nullptr);
-    AppState::ResetPlayQueueForTests();
+    Melodeck::PlayQueue::Shared().Reset();
     AppState::SetCurrentSong(nullptr);
     ListScreenFixture::TearDown();
   }
@@ -115,10 +117,10 @@ class SonglistViewControllerTest : public MelodeckTest::ListScreenFixture {
   // prepared next one and the rest of the list.
   static Titles QueueInOrder() {
     Titles titles;
-    for (const auto& song : AppState::History()) titles.push_back(song->Title);
+    for (const auto& song : Melodeck::PlayQueue::Shared().History()) titles.push_back(song->Title);
     if (const auto current = AppState::CurrentSong()) titles.push_back(current->Title);
-    if (const auto next = AppState::NextSong()) titles.push_back(next->Title);
-    for (const auto& song : AppState::Pending()) titles.push_back(song->Title);
+    if (const auto next = Melodeck::PlayQueue::Shared().NextSong()) titles.push_back(next->Title);
+    for (const auto& song : Melodeck::PlayQueue::Shared().Pending()) titles.push_back(song->Title);
     return titles;
   }
 
@@ -180,10 +182,10 @@ TEST_F(SonglistViewControllerTest, ATappedRowOpensItsSongsAndATappedSongQueuesTh
 
     ui_.Tap(*list->TableView()->CellForRowAtIndexPath({0, c.tapped}));
     ASSERT_TRUE(PumpUntil([&] {
-      return AppState::CurrentSong() && AppState::CurrentSong()->Title == c.songs[c.tapped] && !AppState::WorkerBusy();
+      return AppState::CurrentSong() && AppState::CurrentSong()->Title == c.songs[c.tapped] && !Melodeck::PlayQueue::Shared().WorkerBusy();
     }));
     EXPECT_EQ(QueueInOrder(), c.songs);
-    AppState::ResetPlayQueueForTests();
+    Melodeck::PlayQueue::Shared().Reset();
     AppState::SetCurrentSong(nullptr);
     navigation_->View()->RemoveFromSuperview();
   }
@@ -217,7 +219,7 @@ TEST_F(SonglistViewControllerTest, ThePlayerButtonShowsOnlyWhileASongIsCurrentAn
   EXPECT_EQ(list->NavigationItem()->RightBarButtonItem(), nullptr);
 
   ui_.Tap(*list->TableView()->CellForRowAtIndexPath({0, 0}));
-  ASSERT_TRUE(PumpUntil([] { return AppState::CurrentSong() && !AppState::WorkerBusy(); }));
+  ASSERT_TRUE(PumpUntil([] { return AppState::CurrentSong() && !Melodeck::PlayQueue::Shared().WorkerBusy(); }));
   const Titles queued = QueueInOrder();
   list->RemoteControlReceivedWithEvent(
       UIKit::UIEvent(UIKit::UIEventType::RemoteControl, UIKit::UIEventSubtype::RemoteControlStop, 0));
@@ -238,7 +240,7 @@ TEST_F(SonglistViewControllerTest, RemoteNextAndPreviousMoveTheQueue) {
   auto* list = Open("Tens");
   ASSERT_NE(list, nullptr);
   ui_.Tap(*list->TableView()->CellForRowAtIndexPath({0, 0}));
-  ASSERT_TRUE(PumpUntil([] { return AppState::CurrentSong() && !AppState::WorkerBusy(); }));
+  ASSERT_TRUE(PumpUntil([] { return AppState::CurrentSong() && !Melodeck::PlayQueue::Shared().WorkerBusy(); }));
   const auto press = [&](UIKit::UIEventSubtype button) {
     list->RemoteControlReceivedWithEvent(UIKit::UIEvent(UIKit::UIEventType::RemoteControl, button, 0));
     ui_.Settle();
@@ -253,7 +255,7 @@ TEST_F(SonglistViewControllerTest, RemoteNextAndPreviousMoveTheQueue) {
     SCOPED_TRACE(p.current);
     press(p.button);
     ASSERT_TRUE(PumpUntil([&] {
-      return AppState::CurrentSong() && AppState::CurrentSong()->Title == p.current && !AppState::WorkerBusy();
+      return AppState::CurrentSong() && AppState::CurrentSong()->Title == p.current && !Melodeck::PlayQueue::Shared().WorkerBusy();
     }));
     EXPECT_EQ(QueueInOrder(), (Titles{"Morning", "Night", "Afternoon"}));
   }
@@ -299,7 +301,7 @@ TEST_F(SonglistViewControllerTest, AnAlbumRowsPopUpPlaysTheAlbumAndRemovesItAfte
   auto* albums = Open<ArtistAlbumViewController>("Ada");
   ASSERT_NE(albums, nullptr);
   Act(*albums, "Tens", ScreenTexts::PopUpPlay);
-  ASSERT_TRUE(PumpUntil([] { return AppState::CurrentSong() && !AppState::WorkerBusy(); }));
+  ASSERT_TRUE(PumpUntil([] { return AppState::CurrentSong() && !Melodeck::PlayQueue::Shared().WorkerBusy(); }));
   EXPECT_EQ(QueueInOrder(), (Titles{"Morning", "Night", "Afternoon"}));
 
   for (const bool refused : {true, false}) {
@@ -476,10 +478,10 @@ TEST_F(CompilationSonglistTest, ACompilationListsAndPlaysEverySongWhoeverSingsIt
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(ShownTexts(*list->TableView()), songs);
     ui_.Tap(*list->TableView()->CellForRowAtIndexPath({0, 1}));
-    ASSERT_TRUE(PumpUntil([] { return AppState::CurrentSong() && !AppState::WorkerBusy(); }));
+    ASSERT_TRUE(PumpUntil([] { return AppState::CurrentSong() && !Melodeck::PlayQueue::Shared().WorkerBusy(); }));
     EXPECT_EQ(AppState::CurrentSong()->Title, "Echo");
     EXPECT_EQ(QueueInOrder(), songs);
-    AppState::ResetPlayQueueForTests();
+    Melodeck::PlayQueue::Shared().Reset();
     AppState::SetCurrentSong(nullptr);
     navigation_->View()->RemoveFromSuperview();
   }
@@ -488,7 +490,7 @@ TEST_F(CompilationSonglistTest, ACompilationListsAndPlaysEverySongWhoeverSingsIt
   auto tab = ShowTab(BaseViewController::Albums);
   ASSERT_TRUE(MelodeckTest::TapRowAccessory(ui_, *tab->TableView(), "Sampler"));
   ui_.Tap(*ui_.FindByText(ScreenTexts::PopUpPlay));
-  ASSERT_TRUE(PumpUntil([] { return AppState::CurrentSong() && !AppState::WorkerBusy(); }));
+  ASSERT_TRUE(PumpUntil([] { return AppState::CurrentSong() && !Melodeck::PlayQueue::Shared().WorkerBusy(); }));
   EXPECT_EQ(AppState::CurrentSong()->Title, "Duet");
   EXPECT_EQ(QueueInOrder(), songs);
 }

@@ -6,16 +6,11 @@
 #include <set>
 #include <stdexcept>
 
-#include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Model/SongFilePath.h"
-#include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Platform/Foundation/Log.h"
-#include "tests/support/TempAppRoot.h"
 
 namespace {
 
-using Melodeck::Album;
-using Melodeck::LibraryDatabase;
 using Melodeck::Song;
 
 std::string FileNameOf(const std::string& id) {
@@ -105,37 +100,6 @@ TEST(Song, GetStreamUrlNeverThrowsAndLogsOneLinePerFailure) {
   ASSERT_EQ(logLines.size(), 2u);
   EXPECT_NE(logLines[0].find("no signed-in client"), std::string::npos);
   EXPECT_NE(logLines[1].find("refused"), std::string::npos);
-}
-
-TEST(Song, GetArtUrlLooksTheAlbumUpOnceThenKeepsTheAddress) {
-  MelodeckTest::TempAppRoot root;
-  LibraryDatabase::Initialize((root.Path() / "library.db").string());
-  Album album;
-  album.ArtUrl = "http://127.0.0.1:8642/art/7=s130";
-  {
-    auto db = LibraryDatabase::Instance();
-    db->Insert(album);
-  }
-  Song song;
-  song.AlbumId = album.Id;
-  EXPECT_EQ(song.GetArtUrl(), "http://127.0.0.1:8642/art/7=s320-c");
-  {
-    auto db = LibraryDatabase::Instance();
-    db->Delete(album);
-  }
-  EXPECT_EQ(song.GetArtUrl(), "http://127.0.0.1:8642/art/7=s320-c");
-
-  Song unknown;
-  unknown.AlbumId = 999;
-  EXPECT_EQ(unknown.GetArtUrl(), "");
-  EXPECT_FALSE(LibraryDatabase::IsLockedByCurrentThread());
-
-  // No address is kept for an unknown album: it is asked for again.
-  Album later;
-  later.ArtUrl = "http://127.0.0.1:8642/art/9=s130";
-  LibraryDatabase::Instance()->Insert(later);
-  unknown.AlbumId = later.Id;
-  EXPECT_EQ(unknown.GetArtUrl(), "http://127.0.0.1:8642/art/9=s320-c");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Core/Orm/SongArtUrl.h"
 #include "tests/support/TempAppRoot.h"
 
 namespace {
@@ -76,7 +77,7 @@ TEST(LibraryDatabaseConcurrency, ImportsAndQueriesRunOneAfterTheOther) {
           leave();
         }
         for (const auto& row : rows) row->AvailableOffline = true;  // flags may be set after the lock
-        EXPECT_EQ(shared->GetArtUrl(), "http://127.0.0.1/art/1=s320-c");
+        EXPECT_EQ(Melodeck::SongArtUrl(*shared), "http://127.0.0.1/art/1=s320-c");
         shared->IsCached = !shared->IsCached;
         ++reads;
       }

@@ -1,24 +1,46 @@
+// The service library's part of AppState: the reachability answer (and the
+// no-connection alert it asks the root controller for) and the
+// network-activity counter with the status-bar indicator.
+
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
-#include "Melodeck/Core/AppState.h"
-#include "Platform/UIKit/UIAlertView.h"
+#include "Melodeck/Core/MainViewController.h"
+#include "Melodeck/Core/Service/AppStateNetwork.h"
+#include "Melodeck/Core/Service/AppStateReachability.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "QuorvelsLib/Util.h"
+#include "TableDialog/HtmlElement.h"
 #include "tests/support/FakeReachability.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/MainQueue.h"
 
-using Melodeck::AppState;
+namespace AppState = Melodeck::AppState;
 using SystemConfiguration::NetworkReachabilityFlags;
-using UIKit::UIAlertView;
 
 namespace {
 
+class AlertCountingController final : public Melodeck::MainViewController {
+ public:
+  void ReloadPlaylists() override {}
+  void ReloadAlbums() override {}
+  void ReloadGenres() override {}
+  void ReloadArtists() override {}
+  void ReloadSongs() override {}
+  void ShowPlayer() override {}
+  void UpdateQueuePosition() override {}
+  void UpdateTimes(std::string_view, std::string_view, float) override {}
+  void UpdatePlayState(bool) override {}
+  void ShowNoConnectionAlert() override { ++alerts; }
+  int alerts = 0;
+};
+
 class AppStateReachability : public MelodeckTest::MainQueueFixture {
  protected:
-  void TearDown() override {
-    UIAlertView::ResetShownAlerts();
-    AppState::ResetForTests();
-  }
+  void TearDown() override { AppState::ResetForTests(); }
+  MelodeckTest::LogCapture log_;
 };
 
 }  // namespace
@@ -34,19 +56,54 @@ TEST_F(AppStateReachability, UnreachableHostIsRememberedAndAlertedOnce) {
   };
   for (const Case& c : cases) {
     MelodeckTest::FakeReachability reachability(c.flags);
-    UIAlertView::ResetShownAlerts();
+    const auto controller = std::make_shared<AlertCountingController>();
+    AppState::SetRootController(controller);
     AppState::CheckRemoteHost();
     EXPECT_EQ(AppState::HostReachable(), c.reachable);
-    EXPECT_TRUE(UIAlertView::ShownAlerts().empty()) << "the alert is posted, not shown on the calling thread";
+    EXPECT_EQ(controller->alerts, 0) << "the alert is posted, not shown on the calling thread";
     MelodeckTest::PumpUntilIdle();
-    const auto alerts = UIAlertView::ShownAlerts();
-    ASSERT_EQ(alerts.size(), c.reachable ? 0u : 1u);
-    if (!c.reachable) {
-      EXPECT_EQ(alerts[0]->Title(), "No connection to the music service");
-      EXPECT_EQ(alerts[0]->Message(), "");
-      ASSERT_EQ(alerts[0]->NumberOfButtons(), 1);
-      EXPECT_EQ(alerts[0]->ButtonTitle(0), "OK");
-      EXPECT_EQ(alerts[0]->CancelButtonIndex(), 0);
-    }
+    EXPECT_EQ(controller->alerts, c.reachable ? 0 : 1);
   }
+  AppState::ResetForTests();
+  EXPECT_FALSE(AppState::HostReachable()) << "the reset forgets the answer";
+}
+
+TEST_F(AppStateReachability, NetworkActivityCountNeverGoesBelowZero) {
+  auto& application = UIKit::UIApplication::SharedApplication();
+  AppState::PushNetworkActivity();
+  AppState::PushNetworkActivity();
+  EXPECT_TRUE(application.NetworkActivityIndicatorVisible());
+  AppState::PopNetworkActivity();
+  EXPECT_TRUE(application.NetworkActivityIndicatorVisible()) << "one operation is still running";
+  AppState::PopNetworkActivity();
+  EXPECT_FALSE(application.NetworkActivityIndicatorVisible());
+  EXPECT_TRUE(log_.Lines().empty());
+  AppState::PopNetworkActivity();
+  EXPECT_EQ(AppState::NetworkActivityCount(), 0);
+  EXPECT_FALSE(application.NetworkActivityIndicatorVisible());
+  EXPECT_EQ(log_.Lines().size(), 1u) << "an unbalanced pop logs one line";
+  AppState::PushNetworkActivity();
+  EXPECT_EQ(AppState::NetworkActivityCount(), 1) << "the next push counts from 0 again";
+  AppState::ResetForTests();
+  EXPECT_EQ(AppState::NetworkActivityCount(), 0);
+  EXPECT_FALSE(application.NetworkActivityIndicatorVisible()) << "the reset ends what it counted";
+}
+
+// The app's requests, the utility toolkit's and a web page's load each count
+// themselves: however they overlap, the indicator shows until the last ends.
+TEST_F(AppStateReachability, NetworkActivityStaysShownUntilEveryWriterHasEnded) {
+  auto& application = UIKit::UIApplication::SharedApplication();
+  AppState::PushNetworkActivity();
+  QuorvelsLib::Util::TurnOnNetworkActivity();
+  QuorvelsLib::Util::TurnOffNetworkActivity();
+  EXPECT_TRUE(application.NetworkActivityIndicatorVisible()) << "the app's request still runs";
+  TableDialog::HtmlElement::NetworkActivity(true);
+  AppState::PopNetworkActivity();
+  EXPECT_TRUE(application.NetworkActivityIndicatorVisible()) << "the page still loads";
+  QuorvelsLib::Util::TurnOnNetworkActivity();
+  TableDialog::HtmlElement::NetworkActivity(false);
+  EXPECT_TRUE(application.NetworkActivityIndicatorVisible()) << "the toolkit's request still runs";
+  QuorvelsLib::Util::TurnOffNetworkActivity();
+  EXPECT_FALSE(application.NetworkActivityIndicatorVisible());
+  EXPECT_TRUE(log_.Lines().empty());
 }

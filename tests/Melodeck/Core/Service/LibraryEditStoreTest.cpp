@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Model/Artist.h"
 #include "Melodeck/Core/Model/Playlist.h"

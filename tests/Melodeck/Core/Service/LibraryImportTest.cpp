@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Melodeck/Core/AppSettings.h"
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateText.h"
 #include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Model/Artist.h"
 #include "Melodeck/Core/Model/Genre.h"
@@ -22,8 +22,8 @@
 #include "Melodeck/Core/Service/LibraryImport.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/MusicServiceError.h"
-#include "Melodeck/Core/Service/ReplyMembers.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
+#include "Melodeck/Core/Service/ReplyMembers.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "tests/Melodeck/Core/Service/LibrarySyncFixture.h"
 #include "tests/support/BoundedChild.h"

@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "Melodeck/Core/AppSettings.h"
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Model/Playlist.h"
 #include "Melodeck/Core/Model/PlaylistEntry.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Core/Service/AppStateNetwork.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
 #include "tests/Melodeck/Core/Service/LibrarySyncFixture.h"
 #include "tests/support/Eventually.h"

@@ -24,6 +24,7 @@
 #include "Melodeck/Core/Model/PlaylistEntry.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Core/Service/AppStateNetwork.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"

@@ -4,6 +4,7 @@
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "tests/support/Eventually.h"

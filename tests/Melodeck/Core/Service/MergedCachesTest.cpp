@@ -16,7 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Melodeck/Core/AppSettings.h"
-#include "Melodeck/Core/AppState.h"
+#include "Melodeck/Core/AppStateCaches.h"
+#include "Melodeck/Core/AppStateText.h"
 #include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Model/Artist.h"
 #include "Melodeck/Core/Model/Genre.h"

@@ -11,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Playlist.h"
 #include "Melodeck/Core/Model/PlaylistEntry.h"
 #include "Melodeck/Core/Model/Song.h"

@@ -12,7 +12,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Model/Artist.h"
 #include "Melodeck/Core/Model/Playlist.h"

@@ -15,6 +15,7 @@
 
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Core/Service/AppStateNetwork.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "Melodeck/Core/Service/MusicServiceError.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "Melodeck/App/HudProgressDisplay.h"
 #include "Melodeck/Core/AppState.h"
-#include "Melodeck/Core/HudProgressDisplay.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/Service/MusicService.h"

@@ -1,4 +1,4 @@
-#include "Melodeck/Core/HudProgressDisplay.h"
+#include "Melodeck/App/HudProgressDisplay.h"
 
 #include <string>
 

@@ -1,13 +1,10 @@
-// AppState's network-activity counter, the reachability answer and the
-// no-connection alert.
+// AppState's network-activity counter.
 
-#include <atomic>
-#include <memory>
+#include "Melodeck/Core/Service/AppStateNetwork.h"
+
 #include <mutex>
 
-#include "Melodeck/Core/AppState.h"
 #include "Platform/Foundation/Log.h"
-#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
 
 namespace Melodeck {
@@ -20,10 +17,12 @@ namespace {
 std::mutex activityLock;
 int activityCount = 0;
 
-std::atomic<bool> hostReachable{false};
+void ResetNetworkActivity() {
+  std::lock_guard lock(activityLock);
+  for (; activityCount > 0; --activityCount) UIKit::UIApplication::SharedApplication().EndNetworkActivity();
+}
 
-constexpr const char* kNoConnectionTitle = "No connection to the music service";
-constexpr const char* kNoConnectionButton = "OK";
+[[maybe_unused]] const bool networkResetRegistered = (AppState::AddResetForTests(&ResetNetworkActivity), true);
 
 }  // namespace
 
@@ -47,21 +46,6 @@ void AppState::PopNetworkActivity() {
 int AppState::NetworkActivityCount() {
   std::lock_guard lock(activityLock);
   return activityCount;
-}
-
-void AppState::ResetNetworkActivityForTests() {
-  {
-    std::lock_guard lock(activityLock);
-    for (; activityCount > 0; --activityCount) UIKit::UIApplication::SharedApplication().EndNetworkActivity();
-  }
-  hostReachable.store(false);
-}
-
-bool AppState::HostReachable() noexcept { return hostReachable.load(); }
-void AppState::SetHostReachable(bool reachable) noexcept { hostReachable.store(reachable); }
-
-void AppState::ShowNoConnectionAlert() {
-  std::make_shared<UIKit::UIAlertView>(kNoConnectionTitle, "", kNoConnectionButton)->Show();
 }
 
 }  // namespace Melodeck

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Platform/CoreGraphics/CGContext.h"
+#include "Platform/Foundation/Contracts.h"
 
 namespace UIKit::Backends {
 namespace {
@@ -31,6 +32,7 @@ int FrameSide(double pixels) {
 }  // namespace
 
 cairo_surface_t* WindowRenderer::Render(UIWindow& window, CGFloat scale) {
+  Foundation::AssertMainThread();
   window.LayoutIfNeeded();
   const CGRect bounds = window.Bounds();
   const int width = FrameSide(bounds.Width() * scale), height = FrameSide(bounds.Height() * scale);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Platform/AddressBook/ABAddressBook.h"
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/Foundation/Log.h"
 #include "QuorvelsLib/ContactPickerTexts.h"
 
@@ -27,9 +28,15 @@ std::shared_ptr<ABPersonViewController>& CurrentPersonView() {
 
 }  // namespace
 
-const std::shared_ptr<ABPeoplePickerNavigationController>& ContactPicker::Picker() { return CurrentPicker(); }
+const std::shared_ptr<ABPeoplePickerNavigationController>& ContactPicker::Picker() {
+  Foundation::AssertMainThread();
+  return CurrentPicker();
+}
 
-const std::shared_ptr<ABPersonViewController>& ContactPicker::PersonView() { return CurrentPersonView(); }
+const std::shared_ptr<ABPersonViewController>& ContactPicker::PersonView() {
+  Foundation::AssertMainThread();
+  return CurrentPersonView();
+}
 
 void ContactPicker::PickPerson(UIKit::UIViewController& parent, PersonCallback callback) {
   if (const auto& up = CurrentPicker(); up && up->IsAppearingOrVisible()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/UIKit/Utf8Text.h"
 #include "QuorvelsLib/DataGridAttributes.h"
 #include "QuorvelsLib/Util.h"
@@ -19,11 +20,13 @@ DataGrid::DataGrid(const UIKit::CGRect& frame)
 }
 
 void DataGrid::SetItemsSource(std::vector<Foundation::AnyValue> items) {
+  Foundation::AssertMainThread();
   items_ = std::move(items);
   Reload();
 }
 
 void DataGrid::SetColumns(std::vector<UIDataGridColumn> columns) {
+  Foundation::AssertMainThread();
   columns_ = std::move(columns);
   Reload();
 }
@@ -34,6 +37,7 @@ void DataGrid::SetAutoGenerateColumns(bool generate) {
 }
 
 void DataGrid::Reload() {
+  Foundation::AssertMainThread();
   if (items_.empty()) return;
   if (autoGenerateColumns_) GenerateColumns();
   std::vector<UIDataGridRow> rows;

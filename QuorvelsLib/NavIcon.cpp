@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/UIKit/UILabel.h"
 #include "QuorvelsLib/IconGraphics.h"
 #include "QuorvelsLib/NavLauncher.h"
@@ -47,6 +48,7 @@ void NavIcon::Layout(CGFloat x, CGFloat y) {
 }
 
 void NavIcon::Touched() {
+  Foundation::AssertMainThread();
   if (page_ && page_->Launcher()) page_->Launcher()->OpenFromIcon(*this);
 }
 

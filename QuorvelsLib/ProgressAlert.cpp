@@ -1,5 +1,6 @@
 #include "QuorvelsLib/ProgressAlert.h"
 
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/Foundation/Log.h"
 #include "QuorvelsLib/BackgroundQueueTexts.h"
 
@@ -23,11 +24,13 @@ ProgressAlert::~ProgressAlert() {
 }
 
 void ProgressAlert::SetMessage(std::string text) {
+  Foundation::AssertMainThread();
   Foundation::Log(text);
   if (alert_) alert_->SetMessage(std::move(text));
 }
 
 void ProgressAlert::Dismiss() {
+  Foundation::AssertMainThread();
   if (!alert_) return;
   std::shared_ptr<UIKit::UIAlertView> alert = std::move(alert_);
   alert->DismissWithClickedButtonIndex(0, true);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/Foundation/DateTime.h"
 #include "Platform/UIKit/UIImage.h"
 #include "TableDialog/CheckboxElement.h"
@@ -127,6 +128,7 @@ const Foundation::TypeInfo* BindingContext::GetTypeForMember(const PropertyDescr
 bool BindingContext::IsFormAttribute(const std::any& attribute) { return AsFormAttribute(attribute).has_value(); }
 
 void BindingContext::Populate(const MethodFinder& callbacks, const AnyValue& o, RootElement& root) {
+  Foundation::AssertMainThread();
   path_.push_back(o.Address());
   struct PathEntry {
     std::vector<const void*>& path;
@@ -243,6 +245,7 @@ void BindingContext::Populate(const MethodFinder& callbacks, const AnyValue& o, 
 }
 
 void BindingContext::Fetch() {
+  Foundation::AssertMainThread();
   for (const auto& [element, binding] : bindings_) {
     const PropertyDescription& member = *binding.Member;
     const AnyValue& target = binding.Target;

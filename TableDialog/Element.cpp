@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/UIKit/UITableView.h"
 #include "TableDialog/RootElement.h"
 #include "TableDialog/Section.h"
@@ -56,6 +57,7 @@ std::shared_ptr<UIKit::UITableViewCell> Element::GetActiveCell() const {
 }
 
 void Element::ReloadRow() const {
+  Foundation::AssertMainThread();
   const auto table = GetContainerTableView();
   const auto path = IndexPath();
   // A collapsed section shows no rows, so there is none to reload.

@@ -1,6 +1,7 @@
 #include "TableDialog/RemoteImageLoader.h"
 
 #include "Platform/Foundation/AppRoot.h"
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/Net/Url.h"
 #include "TableDialog/FileAddress.h"
 #include "TableDialog/LazyInstance.h"
@@ -39,6 +40,7 @@ UIKit::UIImagePtr RemoteImageLoader::DefaultRequestImage(const std::string& addr
 }
 
 void RemoteImageLoader::Purge() {
+  Foundation::AssertMainThread();
   if (RemoteImageLoader* loader = defaultLoader.IfMade()) loader->PurgeCache();
 }
 
@@ -52,9 +54,13 @@ std::filesystem::path RemoteImageLoader::PicDir() { return Foundation::AppRootLo
 
 UIKit::UIImagePtr RemoteImageLoader::RequestImage(const std::string& address,
                                                   const std::shared_ptr<IImageUpdateListener>& listener) {
+  Foundation::AssertMainThread();
   return loader_.RequestImage(address, listener);
 }
 
-void RemoteImageLoader::PurgeCache() { loader_.PurgeCache(); }
+void RemoteImageLoader::PurgeCache() {
+  Foundation::AssertMainThread();
+  loader_.PurgeCache();
+}
 
 }  // namespace TableDialog

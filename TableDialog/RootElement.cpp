@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "Platform/Foundation/Contracts.h"
 #include "TableDialog/DialogViewController.h"
 #include "TableDialog/IColorizeBackground.h"
 #include "TableDialog/IElementSizing.h"
@@ -35,6 +36,7 @@ RootElement::RootElement(std::optional<std::string> caption, std::shared_ptr<Tab
     : Element(std::move(caption)), group_(std::move(group)), summarySection_(0) {}
 
 void RootElement::SetSections(SectionList sections) {
+  Foundation::AssertMainThread();
   sections_ = std::move(sections);
   for (const auto& section : sections_) section->parent_ = weak_from_this();
 }
@@ -45,6 +47,7 @@ void RootElement::Release(const std::shared_ptr<Section>& section) {
 }
 
 void RootElement::Add(std::shared_ptr<Section> section) {
+  Foundation::AssertMainThread();
   if (!section) return;
   section->parent_ = weak_from_this();
   sections_.push_back(std::move(section));
@@ -56,6 +59,7 @@ void RootElement::AddAll(const SectionList& sections) {
 }
 
 void RootElement::Insert(int index, UITableViewRowAnimation animation, const SectionList& sections) {
+  Foundation::AssertMainThread();
   if (index < 0 || index > Count()) return;
   const auto table = TableView();
   if (table) table->BeginUpdates();
@@ -73,10 +77,12 @@ void RootElement::Insert(int index, UITableViewRowAnimation animation, const Sec
 }
 
 void RootElement::Insert(int index, std::shared_ptr<Section> section) {
+  Foundation::AssertMainThread();
   Insert(index, UITableViewRowAnimation::None, SectionList{std::move(section)});
 }
 
 void RootElement::RemoveAt(int index, UITableViewRowAnimation animation) {
+  Foundation::AssertMainThread();
   if (index < 0 || index >= Count()) return;
   const auto section = sections_[static_cast<std::size_t>(index)];
   sections_.erase(sections_.begin() + index);
@@ -85,11 +91,13 @@ void RootElement::RemoveAt(int index, UITableViewRowAnimation animation) {
 }
 
 void RootElement::Remove(const std::shared_ptr<Section>& section, UITableViewRowAnimation animation) {
+  Foundation::AssertMainThread();
   const int index = IndexOf(section);
   if (index >= 0) RemoveAt(index, animation);
 }
 
 void RootElement::Clear() {
+  Foundation::AssertMainThread();
   SectionList old;
   old.swap(sections_);
   for (const auto& section : old) section->Dispose();
@@ -145,6 +153,7 @@ std::optional<NSIndexPath> RootElement::PathForRadio(int choice) const {
 }
 
 void RootElement::Reload(const std::shared_ptr<Section>& section, UITableViewRowAnimation animation) {
+  Foundation::AssertMainThread();
   if (!section) throw std::invalid_argument("RootElement::Reload: no section given");
   if (section->Parent().get() != this) throw std::invalid_argument("RootElement::Reload: the section is not in this root");
   const int index = IndexOf(section);
@@ -153,6 +162,7 @@ void RootElement::Reload(const std::shared_ptr<Section>& section, UITableViewRow
 }
 
 void RootElement::Reload(const std::shared_ptr<Element>& element, UITableViewRowAnimation animation) {
+  Foundation::AssertMainThread();
   if (!element) throw std::invalid_argument("RootElement::Reload: no element given");
   if (!element->GetRootElement()) throw std::invalid_argument("RootElement::Reload: the element is not in a root");
   const auto path = element->IndexPath();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Melodeck/Playback/PlaybackTexts.h"
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/UIKit/UIAlertView.h"
 
@@ -20,11 +21,13 @@ DownloadStatusAlert::DownloadStatusAlert(std::string title, std::function<void()
 DownloadStatusAlert::~DownloadStatusAlert() = default;
 
 void DownloadStatusAlert::SetMessage(std::string_view text) {
+  Foundation::AssertMainThread();
   Foundation::Log("Download status: ", text);
   if (alert_) alert_->SetMessage(std::string(text));
 }
 
 void DownloadStatusAlert::Dismiss() {
+  Foundation::AssertMainThread();
   if (!alert_) return;
   alert_->DismissWithClickedButtonIndex(0, true);
   alert_.reset();

@@ -279,9 +279,10 @@ bool BaseViewController::StartCacheLoad(bool withLoadingScreen, bool thenSignIn)
   // The load is queued before the loading screen is made: decoding its
   // full-screen picture takes a while on this thread, and the read should not
   // wait for it. The slot is filled below and read only on the main thread,
-  // where the load's end runs after this call has returned.
-  const auto loading = std::make_shared<std::shared_ptr<Melodeck::LoadingScreen>>();
-  const bool queued = Foundation::ThreadPool::Shared().QueueWorkItem([weakSelf, loading, thenSignIn] {
+  // where the load's end runs after this call has returned. The pool's item
+  // hands the slot on to the main thread, so the screen is released there.
+  auto loading = std::make_shared<std::shared_ptr<Melodeck::LoadingScreen>>();
+  const bool queued = Foundation::ThreadPool::Shared().QueueWorkItem([weakSelf, loading, thenSignIn]() mutable {
     bool rebuilt = false;
     try {
       AppState::RebuildCaches(true);
@@ -291,7 +292,7 @@ bool BaseViewController::StartCacheLoad(bool withLoadingScreen, bool thenSignIn)
     }
     cacheLoadRunning = false;
     if (thenSignIn) QueueStoredSignIn(weakSelf);
-    Foundation::NSRunLoop::Main().InvokeAsync([weakSelf, loading, rebuilt] {
+    Foundation::NSRunLoop::Main().InvokeAsync([weakSelf, loading = std::move(loading), rebuilt] {
       if (*loading) (*loading)->RemoveFromSuperview();
       // A failed load reloaded no screen: each shows what the caches hold,
       // so none keeps the first appearance's loading header (which would

@@ -102,11 +102,13 @@ std::optional<SignInAttempt::Credentials> SignInAttempt::Validate(std::string_vi
 }
 
 bool SignInAttempt::Start(Credentials credentials, Finished finished) {
+  // `finished` moves on to the main thread with the outcome: what it holds
+  // (the caller's views) is released there, never on the pool's thread.
   return Foundation::ThreadPool::Shared().QueueWorkItem(
-      [credentials = std::move(credentials), finished = std::move(finished)] {
+      [credentials = std::move(credentials), finished = std::move(finished)]() mutable {
         Outcome outcome = Run(credentials);
         Foundation::NSRunLoop::Main().InvokeAsync(
-            [finished, outcome = std::move(outcome)] { finished(outcome); });
+            [finished = std::move(finished), outcome = std::move(outcome)] { finished(outcome); });
       });
 }
 

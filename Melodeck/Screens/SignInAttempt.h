@@ -23,7 +23,8 @@
 //
 // Threads: Start on the main thread. The exchange runs on a thread-pool item
 // (joined at exit with the pool), never on the main thread, which a second
-// sign-in step asks on; `finished` gets the outcome on the main thread.
+// sign-in step asks on; `finished` gets the outcome on the main thread and is
+// released there (it may hold views).
 
 #include <functional>
 #include <optional>

@@ -8,6 +8,7 @@
 #include "Melodeck/Playback/StreamingPlayer.h"
 #include "Melodeck/Screens/OneButtonAlert.h"
 #include "Melodeck/Screens/ScreenTexts.h"
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UITabBarItem.h"
@@ -57,15 +58,20 @@ void iPhoneBaseViewController::ReloadArtists() { screens_.Artists->RefreshOnMain
 void iPhoneBaseViewController::ReloadSongs() { screens_.Songs->RefreshOnMainThread(); }
 
 void iPhoneBaseViewController::ShowPlayer() {
+  Foundation::AssertMainThread();
   // A controller can be on a navigation stack only once.
   const auto& stack = outerNavigation_->ViewControllers();
   if (std::find(stack.begin(), stack.end(), screens_.Player) != stack.end()) return;
   outerNavigation_->PushViewController(screens_.Player, true);
 }
 
-void iPhoneBaseViewController::UpdateQueuePosition() { screens_.Player->UpdateQueuePosition(); }
+void iPhoneBaseViewController::UpdateQueuePosition() {
+  Foundation::AssertMainThread();
+  screens_.Player->UpdateQueuePosition();
+}
 
 void iPhoneBaseViewController::UpdateTimes(std::string_view elapsed, std::string_view remaining, float progress) {
+  Foundation::AssertMainThread();
   const PlayerScreen& player = *screens_.Player;
   if (player.ElapsedLabel()) player.ElapsedLabel()->SetText(std::string(elapsed));
   if (player.RemainingLabel()) player.RemainingLabel()->SetText(std::string(remaining));
@@ -79,7 +85,10 @@ void iPhoneBaseViewController::UpdateTimes(std::string_view elapsed, std::string
   }
 }
 
-void iPhoneBaseViewController::UpdatePlayState(bool playing) { screens_.Player->UpdatePlayState(playing); }
+void iPhoneBaseViewController::UpdatePlayState(bool playing) {
+  Foundation::AssertMainThread();
+  screens_.Player->UpdatePlayState(playing);
+}
 
 void iPhoneBaseViewController::ShowNoConnectionAlert() {
   ShowOneButtonAlert(ScreenTexts::NoConnectionTitle, "", ScreenTexts::NoConnectionButton);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Foundation/AppRoot.h"
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/Foundation/Log.h"
 
 namespace AddressBook {
@@ -55,6 +56,7 @@ ABAddressBook ABAddressBook::FromJson(std::string_view text) {
 }
 
 void ABAddressBook::Load(std::string_view text, std::string_view source) {
+  Foundation::AssertMainThread();
   std::vector<ABPerson> read;
   try {
     const auto document = nlohmann::json::parse(text);
@@ -75,12 +77,14 @@ void ABAddressBook::Load(std::string_view text, std::string_view source) {
 }
 
 ABPersonPtr ABAddressBook::AddPerson(ABPerson person) {
+  Foundation::AssertMainThread();
   person.RecordId = nextRecordId_++;
   people_.push_back(std::make_shared<const ABPerson>(std::move(person)));
   return people_.back();
 }
 
 ABPersonPtr ABAddressBook::PersonWithRecordId(int recordId) const {
+  Foundation::AssertMainThread();
   for (const auto& person : people_) {
     if (person->RecordId == recordId) return person;
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Platform/CoreGraphics/CairoHandles.h"
+#include "Platform/Foundation/Contracts.h"
 
 namespace QuartzCore {
 namespace {
@@ -44,6 +45,7 @@ void LayerBackdrop::Forget() {
 
 void LayerBackdrop::BeginFrame(cairo_surface_t* frame, CALayer& root, const LayerTreeSignature& now, CGFloat scale,
                                bool whole) {
+  Foundation::AssertMainThread();
   frame_ = frame;
   now_ = &now;
   paintable_ = false;

@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/NSRunLoop.h"
 
@@ -15,6 +19,10 @@ void AssertMainThread(std::source_location where) noexcept {
 
 void ContractBroken(const char* what, const std::source_location& where) noexcept {
   Log(what, " broken in ", where.function_name(), " (", where.file_name(), ":", where.line(), ")");
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // The caller that broke it is further up: the sanitizers' runtime prints the stack.
+  __sanitizer_print_stack_trace();
+#endif
   std::abort();
 }
 

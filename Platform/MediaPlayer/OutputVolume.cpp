@@ -1,6 +1,7 @@
 #include "Platform/MediaPlayer/OutputVolume.h"
 
 #include "Platform/AudioToolbox/AudioOutput.h"
+#include "Platform/Foundation/Contracts.h"
 
 namespace MediaPlayer {
 
@@ -12,6 +13,7 @@ std::map<OutputVolume::ObserverId, std::function<void(float)>>& OutputVolume::Ob
 float OutputVolume::Get() noexcept { return AudioToolbox::AudioOutput::Shared().Gain(); }
 
 void OutputVolume::Set(float gain) {
+  Foundation::AssertMainThread();
   auto& output = AudioToolbox::AudioOutput::Shared();
   output.SetGain(gain);
   const float applied = output.Gain();
@@ -19,12 +21,16 @@ void OutputVolume::Set(float gain) {
 }
 
 OutputVolume::ObserverId OutputVolume::AddObserver(std::function<void(float)> observer) {
+  Foundation::AssertMainThread();
   static ObserverId next = 1;
   const ObserverId id = next++;
   Observers().emplace(id, std::move(observer));
   return id;
 }
 
-void OutputVolume::RemoveObserver(ObserverId id) { Observers().erase(id); }
+void OutputVolume::RemoveObserver(ObserverId id) {
+  Foundation::AssertMainThread();
+  Observers().erase(id);
+}
 
 }  // namespace MediaPlayer

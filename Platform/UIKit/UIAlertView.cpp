@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/UIKit/UIGraphics.h"
 #include "Platform/UIKit/UIScreen.h"
@@ -198,6 +199,7 @@ void UIAlertView::DrawRect(const CGRect&) {
 }
 
 void UIAlertView::Show() {
+  Foundation::AssertMainThread();
   if (visible_) return;
   const std::shared_ptr<UIAlertView> self = std::static_pointer_cast<UIAlertView>(SharedView());
   visible_ = true;
@@ -227,6 +229,7 @@ void UIAlertView::ShowOnlyNewest() {
 }
 
 void UIAlertView::DismissWithClickedButtonIndex(int index, bool) {
+  Foundation::AssertMainThread();
   if (!visible_) return;
   const std::shared_ptr<UIAlertView> self = std::static_pointer_cast<UIAlertView>(SharedView());
   visible_ = false;
@@ -240,6 +243,7 @@ void UIAlertView::DismissWithClickedButtonIndex(int index, bool) {
 }
 
 void UIAlertView::TapButton(int index) {
+  Foundation::AssertMainThread();
   if (!visible_ || index < 0 || index >= NumberOfButtons()) return;
   const std::shared_ptr<UIAlertView> self = std::static_pointer_cast<UIAlertView>(SharedView());
   const auto handlers = clicked_;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/UIKit/DesktopNotifications.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -99,6 +100,7 @@ void UIApplication::RegisterDelegateClass(std::string name,
 
 std::shared_ptr<UIApplication> UIApplication::Launch(std::string_view principalClassName,
                                                      std::string_view delegateClassName) {
+  Foundation::AssertMainThread();
   std::shared_ptr<UIApplication> application;
   if (principalClassName.empty()) {
     application = std::shared_ptr<UIApplication>(new UIApplication());
@@ -129,6 +131,7 @@ UIWindow* UIApplication::KeyWindow() const noexcept { return UIWindow::KeyWindow
 std::vector<UIWindow*> UIApplication::Windows() const { return UIWindow::Windows(); }
 
 void UIApplication::SendEvent(const UIEvent& event) {
+  Foundation::AssertMainThread();
   switch (event.Type()) {
     case UIEventType::Touches: {
       std::vector<UIWindow*> windows;
@@ -162,6 +165,7 @@ void UIApplication::SendRemoteControlEvent(UIEventSubtype subtype) {
 }
 
 void UIApplication::EnterBackground() {
+  Foundation::AssertMainThread();
   {
     std::lock_guard lock(mutex_);
     if (inBackground_) return;
@@ -171,6 +175,7 @@ void UIApplication::EnterBackground() {
 }
 
 void UIApplication::EnterForeground() {
+  Foundation::AssertMainThread();
   {
     std::lock_guard lock(mutex_);
     if (!inBackground_) return;
@@ -246,6 +251,7 @@ std::vector<UIBackgroundTaskIdentifier> UIApplication::ActiveBackgroundTasks() c
 }
 
 void UIApplication::ExpireBackgroundTasks() {
+  Foundation::AssertMainThread();
   std::vector<std::function<void()>> handlers;
   {
     std::lock_guard lock(mutex_);

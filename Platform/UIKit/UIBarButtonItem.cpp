@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "Platform/Foundation/Contracts.h"
+
 namespace UIKit {
 
 UIBarButtonItem::UIBarButtonItem(UIBarButtonSystemItem item, Handler handler)
@@ -48,11 +50,13 @@ void UIBarButtonItem::Changed() {
 }
 
 void UIBarButtonItem::SetTitle(std::string title) {
+  Foundation::AssertMainThread();
   title_ = std::move(title);
   Changed();
 }
 
 void UIBarButtonItem::SetImage(UIImagePtr image) {
+  Foundation::AssertMainThread();
   image_ = std::move(image);
   Changed();
 }
@@ -68,11 +72,13 @@ void UIBarButtonItem::SetWidth(CGFloat width) {
 }
 
 void UIBarButtonItem::SetEnabled(bool enabled) {
+  Foundation::AssertMainThread();
   enabled_ = enabled;
   Changed();
 }
 
 void UIBarButtonItem::SetCustomView(std::shared_ptr<UIView> view) {
+  Foundation::AssertMainThread();
   customView_ = std::move(view);
   Changed();
 }
@@ -83,6 +89,7 @@ void UIBarButtonItem::SetTintColor(UIColorPtr tint) {
 }
 
 void UIBarButtonItem::Trigger() {
+  Foundation::AssertMainThread();
   if (!enabled_ || !handler_) return;
   // A copy: the handler may replace itself.
   const Handler handler = handler_;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/UIKit/UIGraphics.h"
 
 namespace UIKit {
@@ -49,6 +50,7 @@ T UIButton::Lookup(const std::map<unsigned, T>& values, unsigned state) {
 }
 
 void UIButton::SetTitle(std::optional<std::string> title, unsigned state) {
+  Foundation::AssertMainThread();
   titles_[state] = std::move(title);
   ContentChanged();
 }
@@ -73,6 +75,7 @@ void UIButton::SetTitleShadowColor(UIColorPtr color, unsigned state) {
 UIColorPtr UIButton::TitleShadowColor(unsigned state) const { return Lookup(shadowColors_, state); }
 
 void UIButton::SetImage(UIImagePtr image, unsigned state) {
+  Foundation::AssertMainThread();
   images_[state] = std::move(image);
   ContentChanged();
 }

@@ -2,11 +2,14 @@
 
 #include <vector>
 
+#include "Platform/Foundation/Contracts.h"
+
 namespace UIKit {
 
 UIControl::UIControl(const CGRect& frame) : UIView(frame) {}
 
 int UIControl::AddTarget(unsigned events, Action action) {
+  Foundation::AssertMainThread();
   const int token = nextToken_++;
   targets_[token] = {events, std::move(action)};
   return token;
@@ -22,6 +25,7 @@ bool UIControl::HasTargetsFor(unsigned events) const {
 }
 
 void UIControl::SendActionsForControlEvents(unsigned events) {
+  Foundation::AssertMainThread();
   // Copy first: an action may add or remove targets, or drop this control.
   std::vector<Action> actions;
   for (const auto& [token, target] : targets_) {
@@ -32,6 +36,7 @@ void UIControl::SendActionsForControlEvents(unsigned events) {
 }
 
 void UIControl::SetEnabled(bool enabled) {
+  Foundation::AssertMainThread();
   if (enabled == enabled_) return;
   enabled_ = enabled;
   StateChanged();
@@ -39,12 +44,14 @@ void UIControl::SetEnabled(bool enabled) {
 }
 
 void UIControl::SetSelected(bool selected) {
+  Foundation::AssertMainThread();
   if (selected == selected_) return;
   selected_ = selected;
   StateChanged();
 }
 
 void UIControl::SetHighlighted(bool highlighted) {
+  Foundation::AssertMainThread();
   if (highlighted == highlighted_) return;
   highlighted_ = highlighted;
   StateChanged();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Platform/CoreGraphics/CGBitmapContext.h"
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/UIKit/UIScreen.h"
 
 namespace UIKit {
@@ -28,7 +29,10 @@ CoreGraphics::CGContext* UIGraphicsGetCurrentContext() {
   return stack.empty() ? nullptr : stack.back().context;
 }
 
-void UIGraphicsPushContext(CoreGraphics::CGContext& context) { Stack().push_back({&context, nullptr, 1}); }
+void UIGraphicsPushContext(CoreGraphics::CGContext& context) {
+  Foundation::AssertMainThread();
+  Stack().push_back({&context, nullptr, 1});
+}
 
 void UIGraphicsPopContext() {
   auto& stack = Stack();
@@ -36,6 +40,7 @@ void UIGraphicsPopContext() {
 }
 
 void UIGraphicsBeginImageContextWithOptions(CGSize size, bool, CGFloat scale) {
+  Foundation::AssertMainThread();
   if (scale <= 0) scale = UIScreen::MainScreen().Scale();
   const int width = static_cast<int>(std::ceil(std::max<CGFloat>(size.Width, 0) * scale));
   const int height = static_cast<int>(std::ceil(std::max<CGFloat>(size.Height, 0) * scale));
@@ -47,7 +52,10 @@ void UIGraphicsBeginImageContextWithOptions(CGSize size, bool, CGFloat scale) {
   Stack().push_back({context, std::move(bitmap), scale});
 }
 
-void UIGraphicsBeginImageContext(CGSize size) { UIGraphicsBeginImageContextWithOptions(size, false, 1); }
+void UIGraphicsBeginImageContext(CGSize size) {
+  Foundation::AssertMainThread();
+  UIGraphicsBeginImageContextWithOptions(size, false, 1);
+}
 
 UIImagePtr UIGraphicsGetImageFromCurrentImageContext() {
   auto& stack = Stack();

@@ -1,5 +1,7 @@
 #include "Platform/UIKit/UIImageView.h"
 
+#include "Platform/Foundation/Contracts.h"
+
 namespace UIKit {
 namespace {
 
@@ -37,6 +39,7 @@ void UIImageView::Show() {
 }
 
 void UIImageView::SetImage(UIImagePtr image) {
+  Foundation::AssertMainThread();
   image_ = std::move(image);
   Show();
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/UIKit/UIGraphics.h"
 
 namespace UIKit {
@@ -20,6 +21,7 @@ UILabel::UILabel(const CGRect& frame)
 void UILabel::Changed() { SetNeedsDisplay(); }
 
 void UILabel::SetText(std::string text) {
+  Foundation::AssertMainThread();
   if (text == text_) return;
   text_ = std::move(text);
   Changed();

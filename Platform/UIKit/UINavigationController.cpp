@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/UIKit/UIScreen.h"
 
 namespace UIKit {
@@ -50,6 +51,7 @@ void UINavigationController::Swap(const std::shared_ptr<UIViewController>& leavi
 }
 
 void UINavigationController::PushViewController(std::shared_ptr<UIViewController> controller, bool animated) {
+  Foundation::AssertMainThread();
   if (!controller) throw std::invalid_argument("no view controller to push");
   if (std::find(stack_.begin(), stack_.end(), controller) != stack_.end()) {
     throw std::invalid_argument("the view controller is already on the navigation stack");
@@ -66,6 +68,7 @@ void UINavigationController::PushViewController(std::shared_ptr<UIViewController
 }
 
 std::shared_ptr<UIViewController> UINavigationController::PopViewControllerAnimated(bool animated) {
+  Foundation::AssertMainThread();
   if (stack_.size() < 2) return nullptr;
   std::shared_ptr<UIViewController> leaving = stack_.back();
   stack_.pop_back();
@@ -77,6 +80,7 @@ std::shared_ptr<UIViewController> UINavigationController::PopViewControllerAnima
 
 std::vector<std::shared_ptr<UIViewController>> UINavigationController::PopToViewController(
     const UIViewController& controller, bool animated) {
+  Foundation::AssertMainThread();
   const auto it = std::find_if(stack_.begin(), stack_.end(), [&](const auto& c) { return c.get() == &controller; });
   if (it == stack_.end()) throw std::invalid_argument("the view controller to pop to is not on the navigation stack");
   std::vector<std::shared_ptr<UIViewController>> popped(it + 1, stack_.end());
@@ -90,6 +94,7 @@ std::vector<std::shared_ptr<UIViewController>> UINavigationController::PopToView
 
 std::vector<std::shared_ptr<UIViewController>> UINavigationController::PopToRootViewControllerAnimated(
     bool animated) {
+  Foundation::AssertMainThread();
   if (stack_.empty()) return {};
   return PopToViewController(*stack_.front(), animated);
 }
@@ -102,6 +107,7 @@ UIViewController* UINavigationController::VisibleViewController() const noexcept
 }
 
 void UINavigationController::SetNavigationBarHidden(bool hidden, bool) {
+  Foundation::AssertMainThread();
   if (hidden == bar_->Hidden()) return;
   bar_->SetHidden(hidden);
   if (IsViewLoaded() && !stack_.empty() && stack_.back()->IsViewLoaded()) {

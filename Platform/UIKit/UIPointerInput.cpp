@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UITextView.h"
@@ -29,6 +30,7 @@ void UIPointerInput::Send(UITouchPhase phase, CGPoint point) {
 }
 
 void UIPointerInput::Down(UIWindow& window, CGPoint point) {
+  Foundation::AssertMainThread();
   if (touch_) Up(touch_->LocationInView(nullptr));
   const double now = Now();
   const bool repeat = lastUpTime_ >= 0 && now - lastUpTime_ <= kMultiTapSeconds &&
@@ -40,6 +42,7 @@ void UIPointerInput::Down(UIWindow& window, CGPoint point) {
 }
 
 void UIPointerInput::Move(CGPoint point) {
+  Foundation::AssertMainThread();
   if (!touch_) return;
   if (window_.expired()) {
     touch_.reset();
@@ -49,6 +52,7 @@ void UIPointerInput::Move(CGPoint point) {
 }
 
 void UIPointerInput::Up(CGPoint point) {
+  Foundation::AssertMainThread();
   if (!touch_) return;
   const auto touch = touch_;
   if (!window_.expired()) Send(UITouchPhase::Ended, point);
@@ -59,6 +63,7 @@ void UIPointerInput::Up(CGPoint point) {
 }
 
 void UIPointerInput::Cancel() {
+  Foundation::AssertMainThread();
   if (!touch_) return;
   if (!window_.expired()) Send(UITouchPhase::Cancelled, touch_->LocationInView(nullptr));
   touch_.reset();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/UIKit/UIWindow.h"
 
 namespace UIKit {
@@ -9,6 +10,7 @@ namespace UIKit {
 UIPopoverController::~UIPopoverController() { Dismiss(false); }
 
 void UIPopoverController::PresentFromRect(const CGRect& rect, UIView& view, unsigned arrowDirections, bool) {
+  Foundation::AssertMainThread();
   UIWindow* window = view.Window();
   if (!window || !content_) return;
   const CGRect from = view.ConvertRectToView(rect, window);
@@ -27,6 +29,7 @@ void UIPopoverController::PresentFromRect(const CGRect& rect, UIView& view, unsi
 }
 
 void UIPopoverController::Dismiss(bool) {
+  Foundation::AssertMainThread();
   if (!visible_) return;
   visible_ = false;
   if (content_) content_->View()->RemoveFromSuperview();

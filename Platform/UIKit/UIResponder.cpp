@@ -1,5 +1,6 @@
 #include "Platform/UIKit/UIResponder.h"
 
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/UIKit/UIWindow.h"
 
 namespace UIKit {
@@ -12,6 +13,7 @@ bool UIResponder::IsFirstResponder() const {
 }
 
 bool UIResponder::BecomeFirstResponder() {
+  Foundation::AssertMainThread();
   if (!CanBecomeFirstResponder()) return false;
   UIWindow* window = ResponderWindow();
   if (!window) return false;
@@ -24,6 +26,7 @@ bool UIResponder::BecomeFirstResponder() {
 }
 
 bool UIResponder::ResignFirstResponder() {
+  Foundation::AssertMainThread();
   if (!IsFirstResponder()) return true;
   if (!CanResignFirstResponder()) return false;
   ResponderWindow()->firstResponder_.reset();

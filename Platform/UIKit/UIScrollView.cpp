@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/UIKit/UITouch.h"
 
@@ -41,7 +42,10 @@ UIScrollView::~UIScrollView() {
   if (settleTimer_) settleTimer_->Invalidate();
 }
 
-void UIScrollView::SetContentSize(CGSize size) { contentSize_ = size; }
+void UIScrollView::SetContentSize(CGSize size) {
+  Foundation::AssertMainThread();
+  contentSize_ = size;
+}
 
 CGPoint UIScrollView::MinimumContentOffset() const noexcept { return {-contentInset_.Left, -contentInset_.Top}; }
 
@@ -81,6 +85,7 @@ bool UIScrollView::ScrollBy(CGPoint delta) {
 bool UIScrollView::ScrollWheel(CGPoint, CGPoint delta) { return ScrollBy(delta); }
 
 void UIScrollView::SetContentOffset(CGPoint offset, bool animated) {
+  Foundation::AssertMainThread();
   ApplyOffset(offset);
   if (!animated) return;
   std::weak_ptr<UIView> weak = SharedView();
@@ -92,6 +97,7 @@ void UIScrollView::SetContentOffset(CGPoint offset, bool animated) {
 }
 
 void UIScrollView::ScrollRectToVisible(const CGRect& rect, bool animated) {
+  Foundation::AssertMainThread();
   const CGRect visible = Bounds();
   CGPoint offset = visible.Origin;
   if (rect.MaxY() > visible.MaxY()) offset.Y = rect.MaxY() - visible.Height();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIScreen.h"
 
@@ -46,6 +47,7 @@ void UITabBarController::TabBarItemChanged() {
 
 void UITabBarController::SetViewControllers(std::vector<std::shared_ptr<UIViewController>> controllers,
                                             bool animated) {
+  Foundation::AssertMainThread();
   for (std::size_t i = 0; i < controllers.size(); ++i) {
     const auto& c = controllers[i];
     if (!c) throw std::invalid_argument("no view controller for a tab");
@@ -83,11 +85,13 @@ UIViewController* UITabBarController::SelectedViewController() const noexcept {
 }
 
 void UITabBarController::SetSelectedIndex(int index) {
+  Foundation::AssertMainThread();
   if (index < 0 || index >= static_cast<int>(children_.size())) return;
   Select(index, false);
 }
 
 void UITabBarController::SetSelectedViewController(const UIViewController& controller) {
+  Foundation::AssertMainThread();
   const auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &controller; });
   if (it != children_.end()) Select(static_cast<int>(it - children_.begin()), false);
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/UIKit/UITableViewIndex.h"
 #include "Platform/UIKit/UITableViewSectionTitleView.h"
 
@@ -38,17 +39,20 @@ UITableView::~UITableView() {
 }
 
 void UITableView::SetDataSource(std::weak_ptr<UITableViewDataSource> dataSource) {
+  Foundation::AssertMainThread();
   dataSource_ = std::move(dataSource);
   if (loaded_) ReloadData();
 }
 
 void UITableView::SetDelegate(std::weak_ptr<UITableViewDelegate> delegate) {
+  Foundation::AssertMainThread();
   delegate_ = std::move(delegate);
   UIScrollView::SetDelegate(std::weak_ptr<UIScrollViewDelegate>(delegate_.lock()));
   if (loaded_) ReloadData();
 }
 
 void UITableView::SetSource(const std::shared_ptr<UITableViewSource>& source) {
+  Foundation::AssertMainThread();
   dataSource_ = source;
   SetDelegate(source);
   if (loaded_) ReloadData();
@@ -99,6 +103,7 @@ void UITableView::EnsureLoaded() {
 }
 
 void UITableView::ReloadData() {
+  Foundation::AssertMainThread();
   loaded_ = true;
   DropVisibleViews();
   selected_.reset();
@@ -175,6 +180,7 @@ bool UITableView::Exists(NSIndexPath path) const noexcept {
 }
 
 std::shared_ptr<UITableViewCell> UITableView::DequeueReusableCellWithIdentifier(std::string_view identifier) {
+  Foundation::AssertMainThread();
   const auto it = pool_.find(identifier);
   if (it == pool_.end() || it->second.empty()) return nullptr;
   std::shared_ptr<UITableViewCell> cell = std::move(it->second.back());
@@ -353,6 +359,7 @@ void UITableView::BoundsSizeChanged(CGSize oldSize) {
 }
 
 std::shared_ptr<UITableViewCell> UITableView::CellForRowAtIndexPath(NSIndexPath indexPath) {
+  Foundation::AssertMainThread();
   Tile();
   const auto it = cells_.find(indexPath);
   return it == cells_.end() ? nullptr : it->second;
@@ -411,6 +418,7 @@ CGRect UITableView::RectForFooterInSection(int section) {
 }
 
 void UITableView::ScrollToRowAtIndexPath(NSIndexPath indexPath, UITableViewScrollPosition position, bool animated) {
+  Foundation::AssertMainThread();
   EnsureLoaded();
   if (!Exists(indexPath)) return;
   const CGRect row = RectForRowAtIndexPath(indexPath);
@@ -443,6 +451,7 @@ void UITableView::ScrollToSectionIndex(int index) {
 
 void UITableView::SelectRowAtIndexPath(std::optional<NSIndexPath> indexPath, bool animated,
                                        UITableViewScrollPosition position) {
+  Foundation::AssertMainThread();
   EnsureLoaded();
   if (selected_) DeselectRowAtIndexPath(*selected_, animated);
   if (!indexPath || !Exists(*indexPath)) return;
@@ -452,6 +461,7 @@ void UITableView::SelectRowAtIndexPath(std::optional<NSIndexPath> indexPath, boo
 }
 
 void UITableView::DeselectRowAtIndexPath(NSIndexPath indexPath, bool animated) {
+  Foundation::AssertMainThread();
   if (selected_ != indexPath) return;
   selected_.reset();
   if (const auto it = cells_.find(indexPath); it != cells_.end()) it->second->SetSelected(false, animated);
@@ -492,10 +502,12 @@ void UITableView::AccessoryTapped(UITableViewCell& cell) {
 }
 
 void UITableView::BeginUpdates() {
+  Foundation::AssertMainThread();
   if (updateDepth_++ == 0) pending_ = UITableViewUpdate();
 }
 
 void UITableView::EndUpdates() {
+  Foundation::AssertMainThread();
   if (updateDepth_ == 0) return;
   if (--updateDepth_ > 0) return;
   const UITableViewUpdate update = std::exchange(pending_, UITableViewUpdate());
@@ -510,36 +522,42 @@ void UITableView::Record(Change change) {
 }
 
 void UITableView::InsertRowsAtIndexPaths(const std::vector<NSIndexPath>& paths, UITableViewRowAnimation) {
+  Foundation::AssertMainThread();
   Record([&](UITableViewUpdate& update) {
     for (const auto& path : paths) update.InsertRow(path);
   });
 }
 
 void UITableView::DeleteRowsAtIndexPaths(const std::vector<NSIndexPath>& paths, UITableViewRowAnimation) {
+  Foundation::AssertMainThread();
   Record([&](UITableViewUpdate& update) {
     for (const auto& path : paths) update.DeleteRow(path);
   });
 }
 
 void UITableView::ReloadRowsAtIndexPaths(const std::vector<NSIndexPath>& paths, UITableViewRowAnimation) {
+  Foundation::AssertMainThread();
   Record([&](UITableViewUpdate& update) {
     for (const auto& path : paths) update.ReloadRow(path);
   });
 }
 
 void UITableView::InsertSections(const std::vector<int>& sections, UITableViewRowAnimation) {
+  Foundation::AssertMainThread();
   Record([&](UITableViewUpdate& update) {
     for (int section : sections) update.InsertSection(section);
   });
 }
 
 void UITableView::DeleteSections(const std::vector<int>& sections, UITableViewRowAnimation) {
+  Foundation::AssertMainThread();
   Record([&](UITableViewUpdate& update) {
     for (int section : sections) update.DeleteSection(section);
   });
 }
 
 void UITableView::ReloadSections(const std::vector<int>& sections, UITableViewRowAnimation) {
+  Foundation::AssertMainThread();
   Record([&](UITableViewUpdate& update) {
     for (int section : sections) update.ReloadSection(section);
   });

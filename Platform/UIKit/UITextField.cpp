@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/UIKit/UIGraphics.h"
 #include "Platform/UIKit/Utf8Text.h"
 
@@ -19,6 +20,7 @@ UITextField::UITextField(const CGRect& frame)
 }
 
 void UITextField::SetText(std::string text) {
+  Foundation::AssertMainThread();
   if (text == text_) return;
   text_ = std::move(text);
   SetNeedsDisplay();
@@ -108,6 +110,7 @@ bool UITextField::Replace(std::size_t location, std::size_t length, std::string_
 }
 
 void UITextField::InsertText(std::string_view text) {
+  Foundation::AssertMainThread();
   const auto self = SharedView();
   if (text == "\n") {
     bool answer = true;
@@ -127,6 +130,7 @@ void UITextField::InsertText(std::string_view text) {
 }
 
 void UITextField::DeleteBackward() {
+  Foundation::AssertMainThread();
   if (text_.empty()) return;
   const auto self = SharedView();
   const std::size_t length = LastCharacterLength(text_);

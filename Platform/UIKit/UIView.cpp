@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/UIKit/UIGraphics.h"
 #include "Platform/UIKit/UIViewAnimation.h"
 #include "Platform/UIKit/UIViewOwner.h"
@@ -15,11 +16,13 @@ using QuartzCore::CAAnimatableProperty;
 UIView::UIView(const CGRect& frame) : UIView(frame, std::make_shared<QuartzCore::CALayer>()) {}
 
 UIView::UIView(const CGRect& frame, std::shared_ptr<QuartzCore::CALayer> layer) : layer_(std::move(layer)) {
+  Foundation::AssertMainThread();
   layer_->SetDelegate(this);
   layer_->SetFrame(frame);
 }
 
 UIView::~UIView() {
+  Foundation::AssertMainThread();
   for (const auto& child : subviews_) child->superview_ = nullptr;
   layer_->SetDelegate(nullptr);
 }
@@ -32,6 +35,7 @@ void UIView::SetGeometry(const CGRect& bounds, CGPoint center) {
 }
 
 void UIView::SetFrame(const CGRect& frame) {
+  Foundation::AssertMainThread();
   ViewAnimation::Capture(*layer_, CAAnimatableProperty::Position);
   ViewAnimation::Capture(*layer_, CAAnimatableProperty::Bounds);
   const CGRect f = frame.Standardized();
@@ -39,16 +43,19 @@ void UIView::SetFrame(const CGRect& frame) {
 }
 
 void UIView::SetBounds(const CGRect& bounds) {
+  Foundation::AssertMainThread();
   ViewAnimation::Capture(*layer_, CAAnimatableProperty::Bounds);
   SetGeometry(bounds, Center());
 }
 
 void UIView::SetCenter(CGPoint center) {
+  Foundation::AssertMainThread();
   ViewAnimation::Capture(*layer_, CAAnimatableProperty::Position);
   layer_->SetPosition(center);
 }
 
 void UIView::SetTransform(const CGAffineTransform& transform) {
+  Foundation::AssertMainThread();
   ViewAnimation::Capture(*layer_, CAAnimatableProperty::Transform);
   layer_->SetAffineTransform(transform);
 }
@@ -176,11 +183,18 @@ void UIView::Detach(UIView* child) {
   SetNeedsLayout();
 }
 
-void UIView::AddSubview(std::shared_ptr<UIView> view) { Insert(std::move(view), subviews_.size()); }
+void UIView::AddSubview(std::shared_ptr<UIView> view) {
+  Foundation::AssertMainThread();
+  Insert(std::move(view), subviews_.size());
+}
 
-void UIView::InsertSubview(std::shared_ptr<UIView> view, std::size_t index) { Insert(std::move(view), index); }
+void UIView::InsertSubview(std::shared_ptr<UIView> view, std::size_t index) {
+  Foundation::AssertMainThread();
+  Insert(std::move(view), index);
+}
 
 void UIView::InsertSubviewBelow(std::shared_ptr<UIView> view, const UIView* sibling) {
+  Foundation::AssertMainThread();
   auto it = std::find_if(subviews_.begin(), subviews_.end(), [sibling](const auto& v) { return v.get() == sibling; });
   if (it == subviews_.end()) {
     AddSubview(std::move(view));
@@ -194,6 +208,7 @@ void UIView::InsertSubviewBelow(std::shared_ptr<UIView> view, const UIView* sibl
 }
 
 void UIView::InsertSubviewAbove(std::shared_ptr<UIView> view, const UIView* sibling) {
+  Foundation::AssertMainThread();
   auto it = std::find_if(subviews_.begin(), subviews_.end(), [sibling](const auto& v) { return v.get() == sibling; });
   if (it == subviews_.end()) {
     AddSubview(std::move(view));
@@ -206,16 +221,19 @@ void UIView::InsertSubviewAbove(std::shared_ptr<UIView> view, const UIView* sibl
 }
 
 void UIView::BringSubviewToFront(const UIView* view) {
+  Foundation::AssertMainThread();
   auto it = std::find_if(subviews_.begin(), subviews_.end(), [view](const auto& v) { return v.get() == view; });
   if (it != subviews_.end()) Insert(*it, subviews_.size());
 }
 
 void UIView::SendSubviewToBack(const UIView* view) {
+  Foundation::AssertMainThread();
   auto it = std::find_if(subviews_.begin(), subviews_.end(), [view](const auto& v) { return v.get() == view; });
   if (it != subviews_.end()) Insert(*it, 0);
 }
 
 void UIView::RemoveFromSuperview() {
+  Foundation::AssertMainThread();
   UIView* parent = superview_;
   if (!parent) return;
   // The superview's list holds the only reference for all we know.
@@ -244,14 +262,19 @@ void UIView::DidMoveToSuperview() {}
 void UIView::WillMoveToWindow(UIWindow*) {}
 void UIView::DidMoveToWindow() {}
 
-void UIView::SetHidden(bool hidden) { layer_->SetHidden(hidden); }
+void UIView::SetHidden(bool hidden) {
+  Foundation::AssertMainThread();
+  layer_->SetHidden(hidden);
+}
 
 void UIView::SetAlpha(CGFloat alpha) {
+  Foundation::AssertMainThread();
   ViewAnimation::Capture(*layer_, CAAnimatableProperty::Opacity);
   layer_->SetOpacity(static_cast<float>(alpha));
 }
 
 void UIView::SetBackgroundColor(UIColorPtr color) {
+  Foundation::AssertMainThread();
   ViewAnimation::Capture(*layer_, CAAnimatableProperty::BackgroundColor);
   backgroundColor_ = std::move(color);
   if (!backgroundColor_) {
@@ -264,6 +287,7 @@ void UIView::SetBackgroundColor(UIColorPtr color) {
 }
 
 void UIView::SetContentMode(UIViewContentMode mode) {
+  Foundation::AssertMainThread();
   contentMode_ = mode;
   SetNeedsDisplay();
 }
@@ -271,11 +295,13 @@ void UIView::SetContentMode(UIViewContentMode mode) {
 void UIView::LayoutSubviews() {}
 
 void UIView::SetNeedsLayout() {
+  Foundation::AssertMainThread();
   needsLayout_ = true;
   if (UIWindow* window = Window()) window->ScheduleLayout();
 }
 
 void UIView::LayoutIfNeeded() {
+  Foundation::AssertMainThread();
   if (needsLayout_) {
     needsLayout_ = false;
     LayoutSubviews();
@@ -287,14 +313,21 @@ void UIView::LayoutIfNeeded() {
 CGSize UIView::SizeThatFits(CGSize) const { return Bounds().Size; }
 
 void UIView::SizeToFit() {
+  Foundation::AssertMainThread();
   const CGRect f = Frame();
   SetFrame({f.Origin, SizeThatFits(f.Size)});
 }
 
 void UIView::DrawRect(const CGRect&) {}
 
-void UIView::SetNeedsDisplay() { layer_->SetNeedsDisplay(); }
-void UIView::SetNeedsDisplayInRect(const CGRect& rect) { layer_->SetNeedsDisplayInRect(rect); }
+void UIView::SetNeedsDisplay() {
+  Foundation::AssertMainThread();
+  layer_->SetNeedsDisplay();
+}
+void UIView::SetNeedsDisplayInRect(const CGRect& rect) {
+  Foundation::AssertMainThread();
+  layer_->SetNeedsDisplayInRect(rect);
+}
 
 void UIView::DrawLayerInContext(QuartzCore::CALayer&, CoreGraphics::CGContext& context) {
   UIGraphicsPushContext(context);
@@ -342,6 +375,7 @@ bool UIView::PointInside(CGPoint point, const UIEvent*) const { return Bounds().
 bool UIView::ScrollWheel(CGPoint, CGPoint) { return false; }
 
 std::shared_ptr<UIView> UIView::HitTest(CGPoint point, const UIEvent* event) {
+  Foundation::AssertMainThread();
   if (Hidden() || !userInteractionEnabled_ || Alpha() < 0.01) return nullptr;
   if (!PointInside(point, event)) return nullptr;
   const auto children = subviews_;

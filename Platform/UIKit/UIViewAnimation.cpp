@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/Foundation/NSTimer.h"
 #include "Platform/UIKit/UIView.h"
@@ -67,6 +68,7 @@ void ViewAnimation::Capture(CALayer& layer, CAAnimatableProperty property) {
 }
 
 void UIView::BeginAnimations(std::string animationId) {
+  Foundation::AssertMainThread();
   Block block;
   block.id = std::move(animationId);
   TheState().open.push_back(std::move(block));
@@ -89,6 +91,7 @@ void UIView::SetAnimationDidStop(std::function<void(const std::string&, bool)> c
 }
 
 void UIView::CommitAnimations() {
+  Foundation::AssertMainThread();
   State& state = TheState();
   if (state.open.empty()) return;
   Block block = std::move(state.open.back());

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/UIKit/UIInterfaceRotation.h"
 #include "Platform/UIKit/UINavigationController.h"
@@ -27,13 +28,18 @@ struct ManagedSwap {
 
 }  // namespace
 
-UIViewController::UIViewController() { UIInterfaceRotation::FollowDevice(); }
+UIViewController::UIViewController() {
+  Foundation::AssertMainThread();
+  UIInterfaceRotation::FollowDevice();
+}
 
 UIViewController::~UIViewController() {
+  Foundation::AssertMainThread();
   if (modal_) modal_->presenter_ = nullptr;
 }
 
 const std::shared_ptr<UIView>& UIViewController::View() {
+  Foundation::AssertMainThread();
   if (!view_) {
     LoadView();
     if (!view_) throw std::logic_error("LoadView did not set a view");
@@ -45,6 +51,7 @@ const std::shared_ptr<UIView>& UIViewController::View() {
 }
 
 void UIViewController::SetView(std::shared_ptr<UIView> view) {
+  Foundation::AssertMainThread();
   if (view_ == view) return;
   if (view_ && viewLinked_) view_->SetViewControllerResponder({});
   view_ = std::move(view);
@@ -69,6 +76,7 @@ void UIViewController::LoadView() {
 }
 
 void UIViewController::SetTitle(std::string title) {
+  Foundation::AssertMainThread();
   title_ = std::move(title);
   NavigationItem()->SetTitle(title_);
   if (tabBarItem_) tabBarItem_->SetTitle(title_);
@@ -110,6 +118,7 @@ UIViewController* UIViewController::TopLevel() noexcept {
 }
 
 void UIViewController::PresentModalViewController(std::shared_ptr<UIViewController> controller, bool animated) {
+  Foundation::AssertMainThread();
   if (!controller) throw std::invalid_argument("no view controller to present");
   if (controller.get() == this || controller->container_ || controller->presenter_ || controller->IsAppearingOrVisible()) {
     throw std::invalid_argument("the view controller to present is already shown");
@@ -148,6 +157,7 @@ void UIViewController::PresentModalViewController(std::shared_ptr<UIViewControll
 }
 
 void UIViewController::DismissModalViewControllerAnimated(bool animated) {
+  Foundation::AssertMainThread();
   if (!modal_) {
     if (presenter_) presenter_->DismissModalViewControllerAnimated(animated);
     return;
@@ -186,6 +196,7 @@ bool UIViewController::IsAppearingOrVisible() const noexcept {
 }
 
 void UIViewController::BeginAppearanceTransition(bool appearing, bool animated) {
+  Foundation::AssertMainThread();
   if (appearing) {
     if (IsAppearingOrVisible()) return;
     View();

@@ -1,8 +1,11 @@
 #include "Platform/UIKit/UIWheelInput.h"
 
+#include "Platform/Foundation/Contracts.h"
+
 namespace UIKit {
 
 bool UIWheelInput::Scroll(UIWindow& window, CGPoint point, CGPoint delta) {
+  Foundation::AssertMainThread();
   if (delta.X == 0 && delta.Y == 0) return false;
   const std::shared_ptr<UIView> hit = window.HitTest(point, nullptr);
   for (UIView* view = hit.get(); view; view = view->Superview()) {

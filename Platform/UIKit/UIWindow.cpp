@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIControl.h"
@@ -46,6 +47,7 @@ UIWindow::~UIWindow() {
 }
 
 void UIWindow::MakeKeyWindow() {
+  Foundation::AssertMainThread();
   if (keyWindow == this) return;
   if (keyWindow) keyWindow->ResignKeyWindow();
   keyWindow = this;
@@ -53,6 +55,7 @@ void UIWindow::MakeKeyWindow() {
 }
 
 void UIWindow::MakeKeyAndVisible() {
+  Foundation::AssertMainThread();
   // Key first: controllers that appear when the window shows find it key.
   MakeKeyWindow();
   SetHidden(false);
@@ -133,6 +136,7 @@ std::shared_ptr<UIScrollView> DragLeftBehind(const UITouch& touch, const UIView*
 }  // namespace
 
 void UIWindow::SendEvent(const UIEvent& event) {
+  Foundation::AssertMainThread();
   if (event.Type() != UIEventType::Touches) return;
   for (const auto& touch : event.AllTouches()) {
     if (touch->Window() != this) continue;
@@ -206,6 +210,7 @@ void UIWindow::ScheduleLayout() {
 }
 
 void UIWindow::LayoutAllWindows() {
+  Foundation::AssertMainThread();
   for (UIWindow* window : Windows()) window->LayoutIfNeeded();
 }
 

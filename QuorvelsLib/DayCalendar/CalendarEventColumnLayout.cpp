@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "Platform/Foundation/Contracts.h"
+
 namespace QuorvelsLib::DayCalendar {
 
 void CalendarEventColumnLayout::AddEvent(const std::shared_ptr<CalendarDayEventView>& view) {
+  Foundation::AssertMainThread();
   eventViews_.push_back(view);
   Arrange();
 }
@@ -18,6 +21,7 @@ std::shared_ptr<CalendarEventColumn> CalendarEventColumnLayout::AddColumn() {
 }
 
 void CalendarEventColumnLayout::Arrange() {
+  Foundation::AssertMainThread();
   columns_.clear();
   for (const auto& view : eventViews_) view->SetColumn(nullptr);
   AddColumn();

@@ -96,6 +96,11 @@ void SQLiteCommand::ExecuteFirstColumn(ReadFirst read, void* context) {
   if (run.Step()) read(context, run.Statement());
 }
 
+void SQLiteCommand::ExecuteFirstColumnOfRows(ReadFirst read, void* context) {
+  Run run(*this, "Executing Query: ");
+  while (run.Step()) read(context, run.Statement());
+}
+
 std::string SQLiteCommand::ToString() const {
   std::string text = commandText_;
   for (std::size_t i = 0; i < bindings_.size(); ++i) {

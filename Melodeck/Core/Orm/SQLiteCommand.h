@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "Melodeck/Core/Orm/FieldList.h"
@@ -67,6 +69,21 @@ class SQLiteCommand {
   template <ColumnType V>
   V ExecuteScalar();
 
+  // Calls `each` with the first column of every row as text ("" for NULL),
+  // without making records: for reading one column of many rows. The view
+  // lasts only for the call.
+  template <typename Each>
+  void ForEachFirstText(Each&& each) {
+    ExecuteFirstColumnOfRows(
+        [](void* context, sqlite3_stmt* statement) {
+          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+          const int length = sqlite3_column_bytes(statement, 0);
+          (*static_cast<std::remove_reference_t<Each>*>(context))(
+              text ? std::string_view(text, static_cast<std::size_t>(length)) : std::string_view());
+        },
+        &each);
+  }
+
   // The text, then one line per binding: its 0-based number and value.
   std::string ToString() const;
 
@@ -75,6 +92,8 @@ class SQLiteCommand {
   using ReadFirst = void (*)(void* context, sqlite3_stmt* statement);
   void ExecuteRows(const TableMapping& mapping, std::size_t maxRows, NewRecord newRecord, void* context);
   void ExecuteFirstColumn(ReadFirst read, void* context);
+  // `read` for every row.
+  void ExecuteFirstColumnOfRows(ReadFirst read, void* context);
 
  private:
   class Run;

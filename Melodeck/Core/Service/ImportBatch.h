@@ -31,6 +31,10 @@ class ImportBatch {
 
   LibraryDatabase& Database() const noexcept { return *guard_; }
   LibraryWrites& Writes() noexcept { return writes_; }
+  // The database's write count when the batch began.
+  std::int64_t WriteCountAtBegin() const noexcept { return writeCountAtBegin_; }
+  // Whether Commit has committed a transaction of the batch's own.
+  bool CommittedOwnTransaction() const noexcept { return committed_ && ownsTransaction_; }
   // Commits the batch's transaction and reports its writes. Throws
   // SQLite::SQLiteException (the writes are then rolled back). Once only.
   void Commit();

@@ -10,7 +10,31 @@
 
 namespace Melodeck {
 
+namespace {
+
+template <typename Record>
+bool IsEmpty(LibraryDatabase& database) {
+  return database.ExecuteScalar<std::int32_t>("SELECT EXISTS (SELECT 1 FROM \"" + std::string(Record::SQLiteTableName) +
+                                              "\")") == 0;
+}
+
+}  // namespace
+
+void ImportLookups::BeginBatch(const ImportBatch& batch) {
+  if (validThrough_ == batch.WriteCountAtBegin()) return;
+  Clear();
+  LibraryDatabase& database = batch.Database();
+  knownWhole_ = {IsEmpty<Artist>(database), IsEmpty<Album>(database), IsEmpty<Genre>(database)};
+}
+
+void ImportLookups::Committed(const ImportBatch& batch) noexcept {
+  validThrough_.reset();
+  if (batch.CommittedOwnTransaction()) validThrough_ = batch.Database().WriteCount();
+}
+
 void ImportLookups::Clear() noexcept {
+  validThrough_.reset();
+  knownWhole_ = {};
   artists_.clear();
   genres_.clear();
   albums_.clear();
@@ -20,7 +44,8 @@ std::int32_t ImportLookups::ArtistId(ImportBatch& batch, const std::string& key,
   if (const auto known = artists_.find(key); known != artists_.end()) return known->second;
   LibraryDatabase& database = batch.Database();
   using SQLite::Col;
-  auto artist = database.Table<Artist>().Where(Col(&Artist::NameKey) == key).FirstOrDefault();
+  std::shared_ptr<Artist> artist;
+  if (!knownWhole_.Artists) artist = database.Table<Artist>().Where(Col(&Artist::NameKey) == key).FirstOrDefault();
   if (!artist) {
     artist = std::make_shared<Artist>();
     artist->Name = name;
@@ -38,7 +63,8 @@ std::int32_t ImportLookups::GenreId(ImportBatch& batch, const std::string& name)
   if (const auto known = genres_.find(name); known != genres_.end()) return known->second;
   LibraryDatabase& database = batch.Database();
   using SQLite::Col;
-  auto genre = database.Table<Genre>().Where(Col(&Genre::Name) == name).FirstOrDefault();
+  std::shared_ptr<Genre> genre;
+  if (!knownWhole_.Genres) genre = database.Table<Genre>().Where(Col(&Genre::Name) == name).FirstOrDefault();
   if (!genre) {
     genre = std::make_shared<Genre>();
     genre->Name = name;
@@ -56,7 +82,8 @@ std::int32_t ImportLookups::AlbumId(ImportBatch& batch, const std::string& title
   AlbumKey key{title, artistId};
   auto known = albums_.find(key);
   if (known == albums_.end()) {
-    auto album = FindAlbum(database, title, artistId);
+    std::shared_ptr<Album> album;
+    if (!knownWhole_.Albums) album = FindAlbum(database, title, artistId);
     if (!album) {
       album = std::make_shared<Album>();
       album->Title = title;

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/AppStateCaches.h"
@@ -98,14 +100,28 @@ void LibraryEditStore::DeleteSongsAndEmptiedOwners(const SongList& songs) {
   for (const auto& song : removed) RemoveOfflineCopy(*song);
 }
 
-SongList LibraryEditStore::RemoveUnnamedSongs(const std::unordered_set<std::string>& namedSongs) {
+bool LibraryEditStore::SongTableIsEmpty() {
+  return LibraryDatabase::Instance()->ExecuteScalar<std::int32_t>("SELECT EXISTS (SELECT 1 FROM \"Song\")") == 0;
+}
+
+SongList LibraryEditStore::RemoveUnnamedSongs(const std::unordered_set<std::string>* namedSongs) {
   SongList removed;
   {
     auto db = LibraryDatabase::Instance();
     db->RunInTransaction([&] {
-      for (const auto& listed : db->Query<Song>("SELECT \"Id\" FROM \"Song\"")) {
-        if (namedSongs.contains(listed->Id)) continue;
-        const auto stored = db->Table<Song>().Where(Col(&Song::Id) == listed->Id).FirstOrDefault();
+      const std::int64_t writesBefore = db->WriteCount();
+      // The identifiers are read as texts, without a record per song: most
+      // are named, and a library holds many.
+      std::vector<std::string> unnamed;
+      std::string id;
+      if (namedSongs) {
+        db->CreateCommand("SELECT \"Id\" FROM \"Song\"").ForEachFirstText([&](std::string_view text) {
+          id.assign(text);
+          if (!namedSongs->contains(id)) unnamed.push_back(id);
+        });
+      }
+      for (const std::string& unnamedId : unnamed) {
+        const auto stored = db->Table<Song>().Where(Col(&Song::Id) == unnamedId).FirstOrDefault();
         if (!stored) continue;
         db->Delete(stored);
         removed.push_back(stored);
@@ -117,7 +133,7 @@ SongList LibraryEditStore::RemoveUnnamedSongs(const std::unordered_set<std::stri
           "AND \"Id\" NOT IN (SELECT \"ArtistId\" FROM \"Album\")");
       db->Execute("DELETE FROM \"Genre\" WHERE \"Id\" NOT IN (SELECT \"GenreId\" FROM \"Song\")");
       // Rows left no report describes: the caches read the tables next.
-      AppState::NoteUnreportedLibraryWrites();
+      if (db->WriteCount() != writesBefore) AppState::NoteUnreportedLibraryWrites();
     });
   }
   for (const auto& song : removed) RemoveOfflineCopy(*song);

@@ -42,13 +42,16 @@ class LibraryEditStore {
   // committed, removes the songs' offline copies as DeleteSong does.
   static void DeleteSongsAndEmptiedOwners(const SongList& songs);
   // After a read of the whole library: deletes every song whose identifier
-  // `namedSongs` does not hold, then the playlist entries of songs the
+  // `namedSongs` does not hold (none when it is null: the read named every
+  // song the table holds), then the playlist entries of songs the
   // table no longer has, the albums no song is on, the artists no song and
   // no album refers to and the genres no song refers to; once committed,
   // removes the deleted songs' offline copies as DeleteSong does. Returns
   // the deleted songs. The list caches read the tables at their next
   // rebuild.
-  static SongList RemoveUnnamedSongs(const std::unordered_set<std::string>& namedSongs);
+  static SongList RemoveUnnamedSongs(const std::unordered_set<std::string>* namedSongs);
+  // Whether the song table holds no row. Throws what the database throws.
+  static bool SongTableIsEmpty();
   // After a read of every playlist: deletes the playlists whose service
   // identifiers `named` does not hold, with their entries, and the entries
   // of the others that it does not name.

@@ -31,7 +31,13 @@ auto ListedValues(const Song& song) {
 
 LibraryImport::LibraryImport(const nlohmann::json& page) : LibraryImport(LibraryPage::Parse(page.dump())) {}
 
-LibraryImport::LibraryImport(LibraryPage page) {
+LibraryImport::LibraryImport(LibraryPage page) { Import(std::move(page), lookups_, nullptr); }
+
+LibraryImport::LibraryImport(LibraryPage page, ImportLookups& lookups, std::unordered_set<std::string>* namedSongs) {
+  Import(std::move(page), lookups, namedSongs);
+}
+
+void LibraryImport::Import(LibraryPage page, ImportLookups& lookups, std::unordered_set<std::string>* namedSongs) {
   UpdatePoint = std::move(page.UpdatePoint);
   NextToken = std::move(page.NextToken);
   if (!page.HasSongArray) return;
@@ -44,21 +50,26 @@ LibraryImport::LibraryImport(LibraryPage page) {
   PageSongs::Cursor songs(page.Songs);
   PageSong song;
   bool more = songs.Next(song);
+  std::size_t imported = 0;
+  std::size_t batchEnd = kFirstRebuildAt;
   while (more) {
     bool batchFull = false;
     {
       ImportBatch batch;
-      lookups_.Clear();
-      for (int inBatch = 0; more && !batchFull;) {
-        ImportSong(batch, song);
-        batchFull = rebuildWhileImporting && ++inBatch == kRebuildEvery;
+      lookups.BeginBatch(batch);
+      while (more && !batchFull) {
+        ImportSong(batch, lookups, song);
+        if (namedSongs) namedSongs->insert(std::move(song.Id));
+        batchFull = rebuildWhileImporting && ++imported == batchEnd;
         if (!batchFull) more = songs.Next(song);
       }
       NoteChangedLists(batch.Writes());
       batch.Commit();
+      lookups.Committed(batch);
     }
     if (batchFull) {
       AppState::RebuildCaches(false);
+      batchEnd = 2 * imported;
       more = songs.Next(song);
     }
   }
@@ -73,10 +84,11 @@ void LibraryImport::ImportLibrary(const nlohmann::json& object) {
   PageSong song;
   if (!songs.Next(song)) return;
   ImportBatch batch;
-  lookups_.Clear();
-  ImportSong(batch, song);
+  lookups_.BeginBatch(batch);
+  ImportSong(batch, lookups_, song);
   NoteChangedLists(batch.Writes());
   batch.Commit();
+  lookups_.Committed(batch);
 }
 
 void LibraryImport::NoteChangedLists(const LibraryWrites& writes) noexcept {
@@ -85,16 +97,16 @@ void LibraryImport::NoteChangedLists(const LibraryWrites& writes) noexcept {
   Changed.Genres = Changed.Genres || !writes.Genres.Rows.empty();
 }
 
-void LibraryImport::ImportSong(ImportBatch& batch, const PageSong& page) {
+void LibraryImport::ImportSong(ImportBatch& batch, ImportLookups& lookups, const PageSong& page) {
   if (page.Id.empty()) {
     Foundation::Log(ServiceTexts::LogSongWithoutId, page.Title.value_or(std::string()));
     return;
   }
-  const std::int32_t artistId = lookups_.ArtistId(batch, page.ArtistKey, page.ArtistName);
-  const std::int32_t albumArtistId = lookups_.ArtistId(batch, page.AlbumArtistKey, page.AlbumArtistName);
-  const std::int32_t genreId = lookups_.GenreId(batch, page.GenreName);
+  const std::int32_t artistId = lookups.ArtistId(batch, page.ArtistKey, page.ArtistName);
+  const std::int32_t albumArtistId = lookups.ArtistId(batch, page.AlbumArtistKey, page.AlbumArtistName);
+  const std::int32_t genreId = lookups.GenreId(batch, page.GenreName);
   const std::int32_t albumId =
-      lookups_.AlbumId(batch, page.AlbumTitle, albumArtistId, page.AlbumArtistName, page.ArtUrl);
+      lookups.AlbumId(batch, page.AlbumTitle, albumArtistId, page.AlbumArtistName, page.ArtUrl);
   LibraryDatabase& database = batch.Database();
 
   // What the page says of the song; fields it leaves out keep their values.

@@ -7,9 +7,12 @@
 // updated. The writes go in batches, each holding the database monitor and
 // one transaction from start to commit. While the library has never been
 // imported to its end (AppSettings::DownloadFlag false), a batch ends after
-// every 101 songs and the caches are rebuilt, so the lists fill while the
-// first page is still coming in; afterwards a page is one batch. Caches are
-// rebuilt with the monitor free.
+// the first 101 songs and the caches are rebuilt, so the lists fill while
+// the first page is still coming in; each later batch of the page ends once
+// the page's songs have doubled (202, 404, 808, ...), so the rebuilds, each
+// of which costs the whole list, cost no more than twice the page's songs
+// together; afterwards a page is one batch. Caches are rebuilt with the
+// monitor free.
 //
 // The page's update point is only read here; the refresh stores it once its
 // last page is in (so a failed refresh never skips songs next time).
@@ -17,6 +20,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -39,6 +43,10 @@ class LibraryImport {
   // Imports a page read already; throws as above (a song that could not be
   // read fails the import where its element stands).
   explicit LibraryImport(LibraryPage page);
+  // As above, linking the songs through `lookups`, which a refresh keeps
+  // from page to page (see ImportLookups), and adding the identifier of
+  // every song imported to `namedSongs` when it is given.
+  LibraryImport(LibraryPage page, ImportLookups& lookups, std::unordered_set<std::string>* namedSongs);
 
   // Imports one song object: finds or makes its artist, album artist, album
   // and genre, then inserts the song or updates it (moving it to the artist,
@@ -65,11 +73,13 @@ class LibraryImport {
   // The JSON text of the page's update point; none when the page has none.
   std::optional<std::string> UpdatePoint;
 
-  // Songs per batch (and per cache rebuild) before the first full import.
-  static constexpr int kRebuildEvery = 101;
+  // Songs of the first batch (and cache rebuild) before the first full
+  // import; each later batch ends when the page's songs have doubled.
+  static constexpr int kFirstRebuildAt = 101;
 
  private:
-  void ImportSong(ImportBatch& batch, const PageSong& song);
+  void Import(LibraryPage page, ImportLookups& lookups, std::unordered_set<std::string>* namedSongs);
+  void ImportSong(ImportBatch& batch, ImportLookups& lookups, const PageSong& song);
   // Notes the lists whose rows the batch wrote (before its commit hands the
   // writes on).
   void NoteChangedLists(const LibraryWrites& writes) noexcept;

@@ -267,8 +267,12 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
   LibraryPage RequestLibraryPage(const std::string& sessionToken, const std::string& token,
                                  std::shared_ptr<Net::AbortSignal> abort = {}, bool whole = false);
   // Imports a page read by RequestLibraryPage, then rebuilds the caches as
-  // FetchLibraryPage does. Throws as FetchLibraryPage.
+  // FetchLibraryPage does. Throws as FetchLibraryPage. A refresh passes the
+  // lookups it keeps from page to page and, for a whole read, the set the
+  // page's song identifiers are added to.
   static LibraryImport ImportLibraryPage(LibraryPage page);
+  static LibraryImport ImportLibraryPage(LibraryPage page, ImportLookups& lookups,
+                                         std::unordered_set<std::string>* namedSongs);
   // `startState`: the library state stored as the version once every page
   // is in. `asked`: a caller waits for the refresh (a pull), and is told
   // when it fails (ShowRefreshFailedAlert).

@@ -58,7 +58,13 @@ LibraryPage MusicService::RequestLibraryPage(const std::string& sessionToken, co
 }
 
 LibraryImport MusicService::ImportLibraryPage(LibraryPage page) {
-  LibraryImport imported(std::move(page));
+  ImportLookups lookups;
+  return ImportLibraryPage(std::move(page), lookups, nullptr);
+}
+
+LibraryImport MusicService::ImportLibraryPage(LibraryPage page, ImportLookups& lookups,
+                                              std::unordered_set<std::string>* namedSongs) {
+  LibraryImport imported(std::move(page), lookups, namedSongs);
   if (!AppSettings::DownloadFlag()) return imported;
   if (imported.HasNewSongs) {
     AppState::RebuildCaches(false);

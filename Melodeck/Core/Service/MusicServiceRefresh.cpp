@@ -36,17 +36,6 @@ class RefreshStopped : public std::runtime_error {
   RefreshStopped() : std::runtime_error("the client is going away or another account is signing in") {}
 };
 
-// Adds the identifiers of the page's songs to `named`. An element that
-// cannot be read ends the list here: the import fails on it, and the read
-// with it, so the list is never used.
-void NoteSongIds(const LibraryPage& page, std::unordered_set<std::string>& named) {
-  try {
-    PageSongs::Cursor songs(page.Songs);
-    for (PageSong song; songs.Next(song);) named.insert(std::move(song.Id));
-  } catch (const MusicServiceError&) {
-  }
-}
-
 }  // namespace
 
 MusicService::~MusicService() {
@@ -184,7 +173,13 @@ void MusicService::LibraryRefreshWorker(std::int32_t startState, bool asked) {
       // whole read a week old) removes, once every page is in, what it did
       // not name; a read cut short removes nothing.
       const bool whole = WholeReadDue();
+      // Only the import makes song rows, and one refresh runs at a time: a
+      // whole read into an empty song table (a first import) names every
+      // song the table will hold, so it keeps no list of names.
+      const bool namesEverySong = whole && LibraryEditStore::SongTableIsEmpty();
       std::unordered_set<std::string> namedSongs;
+      // The artists, albums and genres found or made, from page to page.
+      ImportLookups lookups;
       const auto request = [this, &stop, whole](const std::string& token) {
         Foundation::Log(ServiceTexts::LogLibraryPage, token);
         return std::async(std::launch::async, [this, &stop, token, whole] {
@@ -199,12 +194,12 @@ void MusicService::LibraryRefreshWorker(std::int32_t startState, bool asked) {
       for (std::size_t pages = 1;; ++pages) {
         LibraryPage reply = nextPage.get();
         if (RefreshStopping()) throw RefreshStopped();
-        if (whole) NoteSongIds(reply, namedSongs);
         const std::string token = reply.NextToken;
         const bool repeated = !token.empty() && !seenTokens.insert(token).second;
         const bool beyondLimit = !token.empty() && pages >= pageLimit;
         if (!token.empty() && !repeated && !beyondLimit && !RefreshStopping()) nextPage = request(token);
-        LibraryImport page = ImportLibraryPage(std::move(reply));
+        LibraryImport page =
+            ImportLibraryPage(std::move(reply), lookups, whole && !namesEverySong ? &namedSongs : nullptr);
         if (page.UpdatePoint) updatePoint = std::move(page.UpdatePoint);
         if (repeated) {
           throw MusicServiceError(MusicServiceError::Kind::BadReply, "the service repeated a continuation token");
@@ -221,7 +216,7 @@ void MusicService::LibraryRefreshWorker(std::int32_t startState, bool asked) {
       // whole library again next time.
       SongList removed;
       if (whole) {
-        removed = LibraryEditStore::RemoveUnnamedSongs(namedSongs);
+        removed = LibraryEditStore::RemoveUnnamedSongs(namesEverySong ? nullptr : &namedSongs);
         AppSettings::SetLastWholeRead(Foundation::DateTime::UtcNow());
       }
       // From now on the service may list only what changes after this point.

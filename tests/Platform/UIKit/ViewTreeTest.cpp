@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numbers>
+#include <thread>
 
 #include "Platform/CoreGraphics/CGBitmapContext.h"
+#include "Platform/Foundation/Contracts.h"
 #include "Platform/UIKit/UIGraphics.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "tests/support/MainQueue.h"
@@ -244,6 +247,24 @@ TEST_F(ViewTreeTest, LayoutRunsAfterTheCurrentWorkAndDrawingIsCached) {
   view->SetNeedsDisplay();
   window->Layer().RenderInContext(target);
   EXPECT_EQ(view->draws, 2);
+}
+
+// The checked builds stop a view change made off the main thread where it is
+// made, not in the drawing or layout it would later corrupt.
+TEST_F(ViewTreeTest, ViewChangesFromAnotherThreadAbortInTheCheckedBuild) {
+  if (!Foundation::kContractsChecked) GTEST_SKIP() << "this build leaves the contract checks out";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto view = std::make_shared<UIView>(CGRect(0, 0, 10, 10));
+  const auto onOtherThread = [](const std::function<void()>& change) {
+    std::thread other(change);
+    other.join();
+  };
+  EXPECT_DEATH(onOtherThread([&] { view->SetFrame({0, 0, 20, 20}); }), "main-thread contract broken in .*SetFrame");
+  EXPECT_DEATH(onOtherThread([&] { view->AddSubview(std::make_shared<UIView>()); }), "main-thread contract broken");
+  EXPECT_DEATH(onOtherThread([&] { view->SetNeedsDisplay(); }), "main-thread contract broken in .*SetNeedsDisplay");
+  // On the main thread the same changes go through.
+  view->SetFrame({0, 0, 20, 20});
+  EXPECT_EQ(view->Frame().Size.Width, 20);
 }
 
 }  // namespace

@@ -296,6 +296,35 @@ TEST_F(LibraryImportTest, CachesFillEvery101SongsUntilTheFirstFullImport) {
   EXPECT_EQ(Rows<Song>(), 500u);
 }
 
+// A refresh keeps its lookups from page to page; a write by anyone else in
+// between (here rows deleted as an edit would), or a batch of its own that
+// rolled back, leaves none of them pointing at rows that are gone.
+TEST_F(LibraryImportTest, LookupsKeptFromPageToPageFollowEveryOtherWrite) {
+  const auto page = [](json songs) { return LibraryPage::Parse(Page(std::move(songs)).dump()); };
+  const auto expectLinkedRowsExist = [](const std::string& id) {
+    const auto song = SongById(id);
+    auto database = LibraryDatabase::Instance();
+    EXPECT_NO_THROW(database->GetByKey<Artist>(song->ArtistId)) << id;
+    EXPECT_NO_THROW(database->GetByKey<Album>(song->AlbumId)) << id;
+    EXPECT_NO_THROW(database->GetByKey<Genre>(song->GenreId)) << id;
+  };
+  ImportLookups lookups;
+  LibraryImport first(page(json::array({SongObject("1", "Ann", "A")})), lookups, nullptr);
+  LibraryDatabase::Instance()->EmptyLibrary();
+  LibraryImport second(page(json::array({SongObject("2", "Ann", "A")})), lookups, nullptr);
+  expectLinkedRowsExist("2");
+
+  // A first import whose second batch fails after making "Late" and "L".
+  AppSettings::SetDownloadFlag(false);
+  json songs = Songs(150, 10);
+  songs[130] = SongObject("late", "Late", "L");
+  songs[140] = json::array();
+  EXPECT_THROW((void)LibraryImport(page(songs), lookups, nullptr), MusicServiceError);
+  LibraryImport again(page(json::array({SongObject("late", "Late", "L")})), lookups, nullptr);
+  expectLinkedRowsExist("late");
+  EXPECT_EQ(Rows<Artist>(), 3u) << "Ann, Artist and Late";
+}
+
 TEST_F(LibraryImportTest, Playlists) {
   const json entries = json::array({json{{P::IdMember, "s1"}, {P::EntryIdMember, "e1"}},
                                     json{{P::IdMember, "s2"}, {P::EntryIdMember, "e2"}}});

@@ -14,11 +14,14 @@ bool IsReload(FakeMainViewController::Member member) {
 
 }  // namespace
 
-void FakeMainViewController::On(Member member, std::function<void()> reply) { replies_[IndexOf(member)] = std::move(reply); }
+void FakeMainViewController::On(Member member, std::function<void()> reply) {
+  replies_[IndexOf(member)] = std::move(reply);
+}
 
 void FakeMainViewController::OnEveryReload(const std::function<void(Member)>& reply) {
-  for (const Member member : {Member::ReloadPlaylists, Member::ReloadAlbums, Member::ReloadGenres, Member::ReloadArtists,
-                              Member::ReloadSongs}) {
+  constexpr Member kReloads[] = {Member::ReloadPlaylists, Member::ReloadAlbums, Member::ReloadGenres,
+                                 Member::ReloadArtists, Member::ReloadSongs};
+  for (const Member member : kReloads) {
     On(member, [reply, member] { reply(member); });
   }
 }

@@ -40,16 +40,6 @@ std::shared_ptr<MelodeckTest::FakeMainViewController> MainThreadReloads(std::ato
   return controller;
 }
 
- private:
-  void Reload() {
-    Foundation::NSRunLoop::Main().InvokeAndWait([this] {
-      const auto database = LibraryDatabase::Instance();
-      database->Table<Melodeck::Song>().Count();
-      ++reloads;
-    });
-  }
-};
-
 class AppStateCachesConcurrency : public MelodeckTest::LibraryFixture {
  private:
   MelodeckTest::ScopedMainQueue mainQueue_;

@@ -137,6 +137,7 @@ TEST_F(AppStateTest, SeamsReachWhatIsInstalledAndNothingOtherwise) {
 
   AppState::ResetForTests();
   AppState::ShowPlayer();
-  EXPECT_EQ(controller->Calls(MelodeckTest::FakeMainViewController::Member::ShowPlayer), 1) << "the reset forgets the controller";
+  EXPECT_EQ(controller->Calls(MelodeckTest::FakeMainViewController::Member::ShowPlayer), 1)
+      << "the reset forgets the controller";
   EXPECT_EQ(AppState::Downloads(), nullptr);
 }

@@ -29,7 +29,8 @@ class AppPlayerHostTest : public MelodeckTest::MainQueueFixture {
   ~AppPlayerHostTest() override { AppState::ResetForTests(); }
 
   MelodeckTest::TempAppRoot root_;
-  std::shared_ptr<MelodeckTest::FakeMainViewController> controller_ = std::make_shared<MelodeckTest::FakeMainViewController>();
+  std::shared_ptr<MelodeckTest::FakeMainViewController> controller_ =
+      std::make_shared<MelodeckTest::FakeMainViewController>();
   std::shared_ptr<MelodeckTest::FakeDownloadQueue> downloads_ = std::make_shared<MelodeckTest::FakeDownloadQueue>();
 };
 

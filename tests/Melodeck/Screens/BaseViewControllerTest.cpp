@@ -326,16 +326,6 @@ std::shared_ptr<MelodeckTest::FakeMainViewController> ClientNotingRoot(
   });
   return controller;
 }
-  std::atomic<int> firstLoadReloadsWithClient{0};
-
- private:
-  static constexpr int kLists = 5;
-  void Note() {
-    Foundation::NSRunLoop::Main().InvokeAndWait([this] {
-      if (++firstLoadReloads <= kLists && AppState::CurrentAccount()) ++firstLoadReloadsWithClient;
-    });
-  }
-};
 
 // The lists come from the database first: the stored account's sign-in (and
 // the network library it opens) waits until the first load has ended.

@@ -45,6 +45,7 @@
 #include "Platform/UIKit/UILabel.h"
 #include "tests/Melodeck/Screens/FiveTabs.h"
 #include "tests/Melodeck/Screens/ListScreenFixture.h"
+#include "tests/support/FakeDownloadQueue.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RowAccessory.h"
 #include "tests/support/SignedInClient.h"

@@ -46,7 +46,8 @@ TEST_F(AppStateReachability, UnreachableHostIsRememberedAndAlertedOnce) {
     AppState::SetRootController(controller);
     AppState::CheckRemoteHost();
     EXPECT_EQ(AppState::HostReachable(), c.reachable);
-    EXPECT_EQ(controller->Calls(Member::ShowNoConnectionAlert), 0) << "the alert is posted, not shown on the calling thread";
+    EXPECT_EQ(controller->Calls(Member::ShowNoConnectionAlert), 0)
+        << "the alert is posted, not shown on the calling thread";
     MelodeckTest::PumpUntilIdle();
     EXPECT_EQ(controller->Calls(Member::ShowNoConnectionAlert), c.reachable ? 0 : 1);
   }

@@ -428,13 +428,12 @@ TEST_F(LibraryRefreshTest, PlaylistFetchImportsBothListsAndReturnsTheContinuatio
   EXPECT_EQ(Rows<PlaylistEntry>(), 2u);
 }
 
-};
-
 TEST_F(LibraryRefreshTest, DestroyingTheClientOnTheMainThreadWhileItWaitsForItReturns) {
   MusicServiceFixture service(PagedDemo(300, 120));
   // The list screens' reload: it waits until the main thread has drawn.
   const auto controller = std::make_shared<FakeMainViewController>();
-  controller->On(FakeMainViewController::Member::ReloadSongs, [] { Foundation::NSRunLoop::Main().InvokeAndWait([] {}); });
+  controller->On(FakeMainViewController::Member::ReloadSongs,
+                 [] { Foundation::NSRunLoop::Main().InvokeAndWait([] {}); });
   AppState::SetRootController(controller);
   auto client = SignedInClient(service);
   Completions done;

@@ -43,34 +43,71 @@ function(melodeck_library name)
   target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS} melodeck_warnings)
 endfunction()
 
+# The tests of one library form one executable (melodeck_test_executable);
+# each melodeck_test adds its files to it and registers them as a CTest entry
+# of their own, which runs the executable in a process of its own with
+# --test_sources naming those files (tests/support/TestMain.cpp), so only
+# their tests run, as when every file was a program of its own.
+#
+# The TSan build (MELODECK_CONCURRENCY_TESTS_ONLY) compiles and registers only
+# the entries labelled concurrency.
+option(MELODECK_CONCURRENCY_TESTS_ONLY "Build and register only the tests labelled concurrency" OFF)
+
+# melodeck_test_executable(NAME): the test executable of the current folder's
+# library; the melodeck_test calls after it in this folder add to it. Naming an
+# executable made in another folder adds that folder's tests to it.
+function(melodeck_test_executable name)
+  if(NOT TARGET ${name})
+    add_executable(${name} $<TARGET_OBJECTS:melodeck_test_main>)
+    target_link_libraries(${name} PRIVATE melodeck_test_support GTest::gmock GTest::gtest melodeck_warnings)
+  endif()
+  set(MELODECK_TEST_EXECUTABLE ${name} PARENT_SCOPE)
+endfunction()
+
 # melodeck_test(NAME SOURCES ... LIBS ... LABELS unit|integration|e2e|concurrency [TIMEOUT s] [SESSION_BUS])
-# One GoogleTest executable, registered with CTest under its labels;
-# SESSION_BUS runs it under a private session bus (dbus-run-session).
+# The tests of SOURCES, in the folder's test executable, registered with CTest
+# as NAME under its labels; SESSION_BUS runs it under a private session bus
+# (dbus-run-session).
 function(melodeck_test name)
   cmake_parse_arguments(T "SESSION_BUS" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(MELODECK_CONCURRENCY_TESTS_ONLY AND NOT "concurrency" IN_LIST T_LABELS)
+    return()
+  endif()
+  if(NOT MELODECK_TEST_EXECUTABLE)
+    message(FATAL_ERROR "melodeck_test(${name}): call melodeck_test_executable() first in ${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
+  set(executable ${MELODECK_TEST_EXECUTABLE})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} melodeck_test_support GTest::gmock GTest::gtest_main melodeck_warnings)
+  target_sources(${executable} PRIVATE ${T_SOURCES})
+  target_link_libraries(${executable} PRIVATE ${T_LIBS})
+  set(paths "")
+  foreach(source IN LISTS T_SOURCES)
+    get_filename_component(path ${source} ABSOLUTE)
+    file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${path})
+    list(APPEND paths ${path})
+  endforeach()
+  list(JOIN paths "," paths)
+  set(run $<TARGET_FILE:${executable}> --test_sources=${paths})
   if(T_SESSION_BUS)
     # A private session bus of its own, with nothing started on demand.
     add_test(NAME ${name} COMMAND dbus-run-session
-      --config-file=${PROJECT_SOURCE_DIR}/tests/support/session-bus.conf -- $<TARGET_FILE:${name}>)
+      --config-file=${PROJECT_SOURCE_DIR}/tests/support/session-bus.conf -- ${run})
   else()
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${run})
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT})
   melodeck_suite_fonts(${name})
   foreach(source IN LISTS T_SOURCES)
     file(READ ${CMAKE_CURRENT_SOURCE_DIR}/${source} text)
     if(text MATCHES "MatchesReferenceImage|ScreenshotFixture\\.h")
-      melodeck_test_with_more_fonts(${name} ${name} LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT})
+      melodeck_test_with_more_fonts(${name} ${executable} --test_sources=${paths} LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT})
       break()
     endif()
   endforeach()
   if("concurrency" IN_LIST T_LABELS)
-    add_dependencies(concurrency_tests ${name})
+    add_dependencies(concurrency_tests ${executable})
   endif()
 endfunction()
 

@@ -30,6 +30,7 @@
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/TextCollator.h"
+#include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/Foundation/ThreadPool.h"
 
 namespace Melodeck {
@@ -74,7 +75,13 @@ void CheckMonitorFree() { assert(!LibraryDatabase::IsLockedByCurrentThread()); }
 
 void ReloadList(bool reload, void (MainViewController::*reloadMember)()) {
   if (!reload) return;
-  if (const auto controller = AppState::RootController()) ((*controller).*reloadMember)();
+  auto controller = AppState::RootController();
+  if (!controller) return;
+  ((*controller).*reloadMember)();
+  // The root controller holds the screens and their views: when the root is
+  // replaced meanwhile, this reference is the last, and it is let go on the
+  // main thread, where views are destroyed.
+  if (!Foundation::IsMainThread()) Foundation::NSRunLoop::Main().InvokeAsync([last = std::move(controller)] {});
 }
 
 template <typename Record>

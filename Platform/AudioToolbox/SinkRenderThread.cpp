@@ -9,12 +9,12 @@
 namespace AudioToolbox {
 namespace {
 
-// Paced sinks render in small steps to follow the clock closely; an unpaced
-// one takes whatever is there, up to a stream's whole buffer.
+// A paced sink renders a device's period at a time (1024 frames, 23 ms, as
+// the SDL sink asks of its device) and sleeps until the next one is due, so
+// it wakes as often as a sound card's callback would; an unpaced one takes
+// whatever is there, up to a stream's whole buffer.
 constexpr std::size_t kChunkFrames = 1024;
 constexpr std::size_t kUnpacedChunkFrames = 16384;
-// How often a paced sink looks at the clock while it has nothing due.
-constexpr auto kPacingPeriod = std::chrono::milliseconds(10);
 
 }  // namespace
 
@@ -38,6 +38,15 @@ void SinkRenderThread::Start(AudioOutput& output) {
   });
 }
 
+Foundation::MonoTime SinkRenderThread::DueAt(std::uint64_t frames) const {
+  // Whole seconds and the rest apart, rounded up: by then `frames` are due.
+  constexpr std::int64_t second = 1'000'000'000;
+  const auto rate = std::int64_t(AudioOutput::SampleRate);
+  const auto rest = std::int64_t(frames % AudioOutput::SampleRate);
+  return origin_ + std::chrono::seconds(frames / AudioOutput::SampleRate) +
+         std::chrono::nanoseconds((rest * second + rate - 1) / rate);
+}
+
 std::uint64_t SinkRenderThread::FramesDue() const {
   const auto elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(clock_->Now() - origin_).count();
   if (elapsed <= 0) return 0;
@@ -54,7 +63,7 @@ void SinkRenderThread::RunPaced(AudioOutput& output) {
   while (!stop_.load()) {
     const std::uint64_t due = FramesDue();
     if (due <= rendered) {
-      if (!output.WaitUntil(*clock_, clock_->Now() + kPacingPeriod, stop_)) break;
+      if (!output.WaitUntil(*clock_, DueAt(rendered + kChunkFrames), stop_)) break;
       continue;
     }
     const std::size_t want = std::size_t(std::min<std::uint64_t>(due - rendered, kChunkFrames));

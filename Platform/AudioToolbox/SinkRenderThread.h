@@ -3,7 +3,9 @@
 // device callback of its own (the WAV file and null sinks).
 //
 // Paced (given a clock), it plays at that clock's pace: by the clock's time
-// t it has rendered t x 44100 frames, played ones and silent ones alike. When
+// t it has rendered t x 44100 frames, played ones and silent ones alike, less
+// at most a period (1024 frames) while it sleeps until the next period is
+// due (whenever it wakes it renders everything due). When
 // nothing is playing, time passes as silence; when the playing stream's next
 // frames are still being decoded, it waits for them and then catches up, so
 // no frame is ever skipped. With a ManualClock it moves only as the test
@@ -44,6 +46,8 @@ class SinkRenderThread {
   void RunPaced(AudioOutput& output);
   void RunUnpaced(AudioOutput& output);
   std::uint64_t FramesDue() const;
+  // When the clock reaches `frames` frames since the start.
+  Foundation::MonoTime DueAt(std::uint64_t frames) const;
 
   Foundation::Clock* clock_;
   Consumer consumer_;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Platform/Foundation/Contracts.h"
+#include "Platform/Foundation/MainQueueRoundObserver.h"
 #include "Platform/Foundation/NSTimer.h"
 
 namespace Foundation {
@@ -18,6 +19,9 @@ bool IsProcessInitialThread() noexcept {
   thread_local const bool initial = syscall(SYS_gettid) == getpid();
   return initial;
 }
+
+// The main thread's alone (see MainQueueRoundObserver.h).
+std::function<void()> roundObserver;
 
 }  // namespace
 
@@ -147,7 +151,17 @@ std::size_t NSRunLoop::QueuedCount() const {
 bool NSRunLoop::RunOnce() {
   const bool ranWork = RunQueuedWork();
   const bool firedTimers = FireDueTimers();
+  if (roundObserver) {
+    // A copy: the observer may replace itself.
+    const std::function<void()> observer = roundObserver;
+    observer();
+  }
   return ranWork || firedTimers;
+}
+
+void SetMainQueueRoundObserver(std::function<void()> observer) {
+  AssertMainThread();
+  roundObserver = std::move(observer);
 }
 
 void NSRunLoop::RunUntilIdle() {

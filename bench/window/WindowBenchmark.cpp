@@ -35,6 +35,8 @@
 
 #include "Melodeck/Screens/PlayerViewController.h"
 #include "Melodeck/Screens/iPhoneBaseViewController.h"
+#include "Platform/Foundation/NSRunLoop.h"
+#include "Platform/Foundation/NSTimer.h"
 #include "Platform/UIKit/Backends/Presenter.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UITableView.h"
@@ -81,6 +83,16 @@ std::string MappedOpenGlLibrary() {
   return {};
 }
 
+// Runs the main queue as the program runs it (its loop sleeps until the
+// next timer or post) for `length`, then stops it, as quitting does; the
+// program is ended after. The tests' pump, which looks again every
+// millisecond, would bill the process for wake-ups the program never has.
+void RunMainQueueFor(Foundation::Duration length) {
+  Foundation::NSRunLoop& loop = Foundation::NSRunLoop::Main();
+  const auto stop = Foundation::NSTimer::ScheduledTimer(length, false, [&loop] { loop.Stop(); });
+  loop.Run();
+}
+
 struct Figures {
   double residentMb = 0;
   double cpuSeconds = 0;
@@ -120,7 +132,7 @@ Figures Run(const fs::path& root, const std::string& serviceUrl, bool window) {
   // what a user listens through).
   app.PumpUntil([] { return false; }, 3s);
   const double before = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-  app.PumpUntil([] { return false; }, kPlayed);
+  RunMainQueueFor(kPlayed);
   figures.cpuSeconds = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - before;
   if (window) {
     const std::string loaded = MappedOpenGlLibrary();

@@ -11,6 +11,7 @@
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Log.h"
+#include "Platform/Foundation/MainQueueRoundObserver.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/Foundation/SharedLibrary.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -23,6 +24,9 @@ namespace UIKit::Backends {
 namespace {
 
 using namespace std::chrono_literals;
+
+// The shortest time between two frames (about 60 a second).
+constexpr Foundation::Duration kFrameLength = 16ms;
 
 // The SDL functions the presenter calls. The program does not link SDL: it
 // is loaded when the first presenter opens, so a headless run never maps it
@@ -152,11 +156,19 @@ SdlPresenter::SdlPresenter() {
   SetWindowIcon(window_.get());
   Sdl().StartTextInput();
   UIView::SetAnimationsInterpolate(true);
-  timer_ = Foundation::NSTimer::ScheduledTimer(16ms, true, [this] { Pump(); });
+  watch_ = DisplayWatch::ForWindow(window_.get());
+  if (watch_) {
+    Foundation::SetMainQueueRoundObserver([this] { Pump(); });
+  } else {
+    timer_ = Foundation::NSTimer::ScheduledTimer(kFrameLength, true, [this] { Pump(); });
+  }
 }
 
 SdlPresenter::~SdlPresenter() {
-  timer_->Invalidate();
+  if (watch_) Foundation::SetMainQueueRoundObserver(nullptr);
+  watch_.reset();
+  if (frameTimer_) frameTimer_->Invalidate();
+  if (timer_) timer_->Invalidate();
   UIView::SetAnimationsInterpolate(false);
   Sdl().StopTextInput();
   texture_.reset();
@@ -250,19 +262,79 @@ bool SdlPresenter::HandleShortcut(const SDL_Keysym& key) {
   }
 }
 
-void SdlPresenter::Pump() {
+bool SdlPresenter::HandleEvents() {
+  bool handled = false;
   SDL_Event event;
-  while (Sdl().PollEvent(&event)) Handle(event);
-  UIWindow* key = UIWindow::KeyWindow();
-  if (!key) return;
-  const bool animating = Foundation::CurrentClock().Now() < QuartzCore::CALayer::AnimationsEndAt();
-  key->LayoutIfNeeded();
-  if (drawnOnce_ && !animating && QuartzCore::CALayer::RenderGeneration() == drawnGeneration_) return;
-  Draw(*key);
+  while (Sdl().PollEvent(&event)) {
+    Handle(event);
+    handled = true;
+  }
+  return handled;
+}
+
+void SdlPresenter::Pump() {
+  if (pumping_) return;
+  pumping_ = true;
+  // Drawing talks to the display, and SDL may read events meanwhile: they
+  // are handled (and drawn) before the pump ends, as the watch sees only
+  // what is still unread.
+  for (bool handled = HandleEvents(), first = true; first || handled; handled = HandleEvents(), first = false) {
+    UIWindow* key = UIWindow::KeyWindow();
+    if (!key) break;
+    key->LayoutIfNeeded();
+    const bool animating = Foundation::CurrentClock().Now() < QuartzCore::CALayer::AnimationsEndAt();
+    if (!drawnOnce_ || animating || QuartzCore::CALayer::RenderGeneration() != drawnGeneration_) DrawOrWait(*key);
+  }
+  pumping_ = false;
+  if (watch_) watch_->Drained();
+}
+
+void SdlPresenter::DrawOrWait(UIWindow& window) {
+  const Foundation::MonoTime now = Foundation::CurrentClock().Now();
+  // The polling timer paces frames itself.
+  if (watch_ && drawnOnce_ && now < lastFrameAt_ + kFrameLength) {
+    WakeBy(lastFrameAt_ + kFrameLength);
+    return;
+  }
+  lastFrameAt_ = now;
+  Draw(window);
+  // An animation moves on by itself: its next frame is due.
+  if (watch_ && now < QuartzCore::CALayer::AnimationsEndAt()) WakeBy(now + kFrameLength);
+}
+
+void SdlPresenter::WakeBy(Foundation::MonoTime due) {
+  if (frameTimer_ && frameTimer_->IsValid() && frameTimerDue_ <= due) return;
+  if (frameTimer_) frameTimer_->Invalidate();
+  frameTimerDue_ = due;
+  const Foundation::MonoTime now = Foundation::CurrentClock().Now();
+  // Nothing to do when it fires: the round it ends pumps.
+  frameTimer_ = Foundation::NSTimer::ScheduledTimer(due > now ? due - now : Foundation::Duration::zero(), false, [] {});
+}
+
+cairo_surface_t* SdlPresenter::SurfacePixels() {
+  SDL_Surface* surface = Sdl().GetWindowSurface(window_.get());
+  // Drawn into only where its pixels are a plain cairo image: always
+  // reachable (no lock) and rows as cairo lays them out.
+  if (!surface || !TakesCairoPixels(*surface) || SDL_MUSTLOCK(surface) || surface->pitch % 4 != 0 ||
+      surface->pitch < cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, surface->w)) {
+    surfacePixels_.reset();
+    pixelsOf_ = nullptr;
+    return nullptr;
+  }
+  if (surface != pixelsOf_ || !surfacePixels_) {
+    surfacePixels_.reset(cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
+                                                             CAIRO_FORMAT_ARGB32, surface->w, surface->h,
+                                                             surface->pitch));
+    pixelsOf_ = surface;
+  }
+  return surfacePixels_.get();
 }
 
 void SdlPresenter::Draw(UIWindow& window) {
-  cairo_surface_t* frame = frameRenderer_.Render(window, scale_);
+  // Into the window's own pixels where it can: no frame of our own to copy
+  // from (nor to keep in memory).
+  cairo_surface_t* target = usesSurface_ ? SurfacePixels() : nullptr;
+  cairo_surface_t* frame = frameRenderer_.RenderInto(window, scale_, target);
   drawnGeneration_ = QuartzCore::CALayer::RenderGeneration();
   const bool whole = !drawnOnce_;
   drawnOnce_ = true;
@@ -308,10 +380,12 @@ void SdlPresenter::Show(cairo_surface_t* frame, bool whole) {
   shownSurface_ = surface;
   if (boxes.empty()) return;
   cairo_surface_flush(frame);
-  const bool locks = SDL_MUSTLOCK(surface);
-  if (locks && Sdl().LockSurface(surface) != 0) return;
-  for (const SDL_Rect& box : boxes) CopyPixels(frame, *surface, box);
-  if (locks) Sdl().UnlockSurface(surface);
+  if (frame != surfacePixels_.get() || surface != pixelsOf_) {
+    const bool locks = SDL_MUSTLOCK(surface);
+    if (locks && Sdl().LockSurface(surface) != 0) return;
+    for (const SDL_Rect& box : boxes) CopyPixels(frame, *surface, box);
+    if (locks) Sdl().UnlockSurface(surface);
+  }
   Sdl().UpdateWindowSurfaceRects(window_.get(), boxes.data(), static_cast<int>(boxes.size()));
   ++frames_;
 }

@@ -10,12 +10,18 @@
 // keys (and Space, Right and Left while nobody types) become remote-control
 // events, minimising and restoring the window send the application to the
 // background and back, and closing the window stops the main queue.
-// Animations interpolate while it is open. Polls SDL from a main-queue timer
-// about 60 times a second.
+// Animations interpolate while it is open. On X11 it is pumped at the end of
+// every round of the main queue (MainQueueRoundObserver), and the
+// display connection's watch (DisplayWatch) wakes the queue for input, so an
+// idle window costs no wake-ups; it draws at most about 60 times a second,
+// and a frame timer runs only while an animation moves or a frame waits for
+// its turn. Elsewhere it polls SDL from a main-queue timer about 60 times a
+// second.
 //
-// Frames go to the window's own surface, without OpenGL: only the boxes the
-// window renderer drew again are copied and sent to the display (all of it
-// after an exposure). Where that surface cannot be had (or holds another
+// Frames go to the window's own surface, without OpenGL: the window
+// renderer draws into its pixels (or, where their layout is not a plain
+// cairo image, the boxes it drew again are copied there) and only those
+// boxes are sent to the display (all of it after an exposure). Where that surface cannot be had (or holds another
 // pixel format) the frame goes through an SDL renderer as a texture, and
 // one log line says so.
 
@@ -24,6 +30,7 @@
 #include <memory>
 
 #include "Platform/Foundation/NSTimer.h"
+#include "Platform/UIKit/Backends/DisplayWatch.h"
 #include "Platform/UIKit/Backends/Presenter.h"
 #include "Platform/UIKit/Backends/WindowRenderer.h"
 #include "Platform/UIKit/UIPointerInput.h"
@@ -42,8 +49,9 @@ class SdlPresenter final : public Presenter {
   bool RenderToPng(const std::filesystem::path& path) override;
   void Raise() override;
 
-  // One round: handle pending SDL events, then draw if needed. The timer
-  // calls it; a program driving SDL itself may call it too.
+  // One round: handle pending SDL events, then draw if needed. The main
+  // queue's rounds (or the timer) call it; a program driving SDL itself may
+  // call it too. Not reentrant: a pump from inside one does nothing.
   void Pump();
   // Frames drawn so far.
   unsigned long FramesDrawn() const noexcept { return frames_; }
@@ -53,7 +61,17 @@ class SdlPresenter final : public Presenter {
   // The desktop's keys (UIDesktopKeys, the clipboard, Ctrl+Q); false for a
   // key that is none of them.
   bool HandleShortcut(const SDL_Keysym& key);
+  // Handles every event SDL has; whether there was one.
+  bool HandleEvents();
+  // Draws now, or, sooner than a frame's length after the last frame, sets
+  // the frame timer for when that length is up.
+  void DrawOrWait(UIWindow& window);
+  // Makes sure a round comes by `due` (the frame timer).
+  void WakeBy(Foundation::MonoTime due);
   void Draw(UIWindow& window);
+  // The window surface's pixels as a cairo image, made again when SDL makes
+  // a new surface; null where they cannot be drawn into directly.
+  cairo_surface_t* SurfacePixels();
   // Copies what the frame changed (all of it when `whole`) into the
   // window's surface and shows those boxes.
   void Show(cairo_surface_t* frame, bool whole);
@@ -70,6 +88,9 @@ class SdlPresenter final : public Presenter {
   // renderer and its texture, where the surface cannot be had.
   bool usesSurface_ = false;
   SDL_Surface* shownSurface_ = nullptr;
+  // Over the pixels of `pixelsOf_` (SDL's: it does not own them).
+  CoreGraphics::CairoSurfacePtr surfacePixels_;
+  SDL_Surface* pixelsOf_ = nullptr;
   std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
   std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
   int textureWidth_ = 0;
@@ -80,6 +101,12 @@ class SdlPresenter final : public Presenter {
   std::uint64_t drawnGeneration_ = 0;
   bool drawnOnce_ = false;
   unsigned long frames_ = 0;
+  bool pumping_ = false;
+  Foundation::MonoTime lastFrameAt_{};
+  // The display's watch (X11) with the frame timer, or else the polling timer.
+  std::unique_ptr<DisplayWatch> watch_;
+  std::shared_ptr<Foundation::NSTimer> frameTimer_;
+  Foundation::MonoTime frameTimerDue_{};
   std::shared_ptr<Foundation::NSTimer> timer_;
 };
 

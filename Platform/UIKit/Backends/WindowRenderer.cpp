@@ -31,16 +31,27 @@ int FrameSide(double pixels) {
 
 }  // namespace
 
-cairo_surface_t* WindowRenderer::Render(UIWindow& window, CGFloat scale) {
+cairo_surface_t* WindowRenderer::Render(UIWindow& window, CGFloat scale) { return RenderInto(window, scale, nullptr); }
+
+cairo_surface_t* WindowRenderer::RenderInto(UIWindow& window, CGFloat scale, cairo_surface_t* target) {
   Foundation::AssertMainThread();
   window.LayoutIfNeeded();
   const CGRect bounds = window.Bounds();
   const int width = FrameSide(bounds.Width() * scale), height = FrameSide(bounds.Height() * scale);
-  if (!frame_ || cairo_image_surface_get_width(frame_.get()) != width ||
-      cairo_image_surface_get_height(frame_.get()) != height) {
+  const auto fits = [width, height](cairo_surface_t* surface) {
+    return surface && cairo_image_surface_get_width(surface) == width &&
+           cairo_image_surface_get_height(surface) == height;
+  };
+  if (fits(target)) {
+    if (target != frame_.get()) {
+      frame_.reset(cairo_surface_reference(target));
+      drawn_.reset();
+    }
+  } else if (!fits(frame_.get()) || lastTarget_) {
     frame_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     drawn_.reset();
   }
+  lastTarget_ = fits(target) ? target : nullptr;
   const QuartzCore::CALayer& root = window.Layer();
   if (&root != drawnRoot_ || bounds != drawnBounds_ || scale != drawnScale_) drawn_.reset();
   damage_ = CoreGraphics::PixelDamage(width, height);

@@ -44,6 +44,13 @@ class WindowRenderer {
   // the size or the scale is no number) and at most kLargestSide (the
   // window's top left part then).
   cairo_surface_t* Render(UIWindow& window, CGFloat scale);
+  // The same, drawing into `target` (an ARGB32 or RGB24 image surface of the
+  // frame's size, which the caller keeps alive and unchanged between
+  // calls, e.g. over the window's own pixels) instead of a buffer of the
+  // renderer's own; the first call with a new target draws it whole. A
+  // target of another size is not used (the renderer's own buffer is).
+  // Returns the frame drawn.
+  cairo_surface_t* RenderInto(UIWindow& window, CGFloat scale, cairo_surface_t* target);
   // The same, as an image of its own.
   CoreGraphics::CGImagePtr RenderImage(UIWindow& window, CGFloat scale);
   // Renders as Render does and writes the frame itself (no copy is made) to
@@ -58,6 +65,9 @@ class WindowRenderer {
   void Draw(UIWindow& window, CGFloat scale, const cairo_rectangle_int_t& rect);
 
   CoreGraphics::CairoSurfacePtr frame_;
+  // The caller's target the last frame was drawn into (frame_ then holds a
+  // reference to it); null when frame_ is the renderer's own.
+  cairo_surface_t* lastTarget_ = nullptr;
   CoreGraphics::ExactBoxRedraw redraw_;
   CoreGraphics::PixelDamage damage_{0, 0};
   QuartzCore::LayerBackdrop backdrop_;

@@ -33,19 +33,24 @@ namespace {
 using namespace std::chrono_literals;
 using Listener = TableDialogTest::RecordingListener<IAlbumArtListener>;
 
-// One service for the whole suite (starting it is the slow part), stopped
-// when the suite ends. A demo library of 60 songs has art in both forms.
+// One service for the whole run (starting it is the slow part), started by the
+// first test that asks for it (the executable holds other files' tests too)
+// and stopped when the run ends. A demo library of 60 songs has art in both
+// forms. Main thread only.
 class ServiceEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override {
-    service = std::make_unique<MelodeckTest::MusicServiceFixture>(MelodeckTest::MusicServiceOptions::Demo(60));
+  MelodeckTest::MusicServiceFixture& Service() {
+    if (!service) service = std::make_unique<MelodeckTest::MusicServiceFixture>(MelodeckTest::MusicServiceOptions::Demo(60));
+    return *service;
   }
   void TearDown() override { service.reset(); }
+
+ private:
   std::unique_ptr<MelodeckTest::MusicServiceFixture> service;
 };
 auto* const environment = static_cast<ServiceEnvironment*>(::testing::AddGlobalTestEnvironment(new ServiceEnvironment));
 
-MelodeckTest::MusicServiceFixture& Service() { return *environment->service; }
+MelodeckTest::MusicServiceFixture& Service() { return environment->Service(); }
 
 // The art address of the service's first album with art of the given form
 // ("http:" absolute, or "//" scheme-relative), for a square of `size` pixels.

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/Foundation/MainQueueRoundObserver.h"
 #include "Platform/Foundation/NSTimer.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/Eventually.h"
@@ -136,6 +137,30 @@ TEST_F(MainQueueTest, RunServesAnotherThreadUntilStopped) {
   loop.InvokeAsync([&] { loop.Stop(); });
   mainThread.join();
   EXPECT_FALSE(loop.InvokeAndWait([] {}));
+}
+
+// The round observer sees each round's work and timers done, also a round
+// in which nothing ran, and may take itself out from inside.
+TEST_F(MainQueueTest, TheRoundObserverRunsAfterEachRoundsWorkAndTimers) {
+  MelodeckTest::ScopedManualClock clock;
+  std::vector<std::string> seen;
+  auto timer = NSTimer::ScheduledTimer(100ms, false, [&] { seen.push_back("timer"); });
+  loop.InvokeAsync([&] { seen.push_back("work"); });
+  SetMainQueueRoundObserver([&] { seen.push_back("round"); });
+  EXPECT_TRUE(loop.RunOnce());
+  EXPECT_FALSE(loop.RunOnce());
+  clock->Advance(100ms);
+  EXPECT_TRUE(loop.RunOnce());
+  EXPECT_EQ(seen, (std::vector<std::string>{"work", "round", "round", "timer", "round"}));
+
+  int rounds = 0;
+  SetMainQueueRoundObserver([&] {
+    ++rounds;
+    SetMainQueueRoundObserver(nullptr);
+  });
+  loop.RunOnce();
+  loop.RunOnce();
+  EXPECT_EQ(rounds, 1);
 }
 
 TEST_F(MainQueueTest, ExceptionFromAsynchronousWorkLeavesThePumpAndKeepsLaterWork) {

@@ -149,7 +149,7 @@ TEST(MusicServiceContinuation, RoundTripsAndRefusesTamperedTokens) {
   EXPECT_FALSE(DecodeContinuation("c1x2x3", 42));
 }
 
-TEST(MusicServiceFaults, ParsesSwitchesAndRefusesBadOnes) {
+TEST(MusicServiceFaultSwitches, ParsesSwitchesAndRefusesBadOnes) {
   const FaultSpec cut = ParseFaultSpec("cut-body:after=5000,song=T1,count=1");
   EXPECT_EQ(cut.Kind, FaultKind::CutBody);
   EXPECT_EQ(cut.Targets, KindBit(RequestKind::Media));
@@ -227,7 +227,7 @@ TEST(MusicServiceOptions, PairsEachAccountWithWhatFollowsIt) {
 // A stall is planned when the request starts and begins later (a body stall
 // at its offset): removing the fault in between must still release it, or
 // the reply holds for ever.
-TEST(MusicServiceFaults, AStallEndsOnARemovalBetweenItsPlanAndItsStart) {
+TEST(MusicServiceFaultSwitches, AStallEndsOnARemovalBetweenItsPlanAndItsStart) {
   FaultBook faults;
   for (const char* text : {"stall:on=media,after=4000", "stall:on=status"}) {
     SCOPED_TRACE(text);

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "Platform/Foundation/NSRunLoop.h"
+#include "Platform/Foundation/NSTimer.h"
 #include "Platform/UIKit/Backends/Presenter.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -51,8 +53,12 @@ class Numbers : public UIPickerViewModel {
   int NumberOfComponents(UIPickerView&) override { return 1; }
   int NumberOfRowsInComponent(UIPickerView&, int) override { return 30; }
   std::string TitleForRow(UIPickerView&, int row, int) override { return std::to_string(row); }
-  void DidSelectRow(UIPickerView&, int row, int) override { selected = row; }
+  void DidSelectRow(UIPickerView&, int row, int) override {
+    selected = row;
+    if (onSelect) onSelect();
+  }
   int selected = -1;
+  std::function<void()> onSelect;
 };
 
 class SdlWindowInputTest : public MelodeckTest::MainQueueFixture {
@@ -147,6 +153,30 @@ TEST_F(SdlWindowInputTest, DrawingTheWindowLoadsNoOpenGlLibrary) {
       EXPECT_EQ(line.find(name), std::string::npos) << line;
     }
   }
+}
+
+// The program's own loop sleeps until a timer or a post is due: input
+// wakes it through the display connection and is handled at once.
+TEST_F(SdlWindowInputTest, InputWakesTheSleepingMainQueue) {
+  Foundation::NSRunLoop& loop = Foundation::NSRunLoop::Main();
+  bool gaveUp = false;
+  const auto giveUp = Foundation::NSTimer::ScheduledTimer(std::chrono::seconds(20), false, [&] {
+    gaveUp = true;
+    loop.Stop();
+  });
+  numbers->onSelect = [&] { loop.Stop(); };
+  MelodeckTest::PumpUntilIdle();  // the first frame drawn
+  // Sent from the loop's first round: the X client starts while the loop
+  // goes to sleep.
+  std::future<void> wheel;
+  const auto send = Foundation::NSTimer::ScheduledTimer(std::chrono::milliseconds(0), false, [&] {
+    wheel = std::async(std::launch::async, [&] { Wheel(160, 300, 5); });
+  });
+  loop.Run();
+  wheel.get();
+  giveUp->Invalidate();
+  EXPECT_FALSE(gaveUp) << "the wheel did not wake the queue";
+  EXPECT_EQ(numbers->selected, 3);
 }
 
 TEST_F(SdlWindowInputTest, PagingKeysMoveTheFrontList) {

@@ -252,6 +252,48 @@ TEST_F(WindowRendererTest, ANewSizeOrWindowDrawsEverything) {
   EXPECT_TRUE(kept[1].LastDamage().Everything());
 }
 
+// Drawn into the caller's pixels (a window's own): a new target is drawn
+// whole, later frames only where something changed, each equal to a full
+// render; a target of another size is left alone, and a frame without a
+// target goes back to the renderer's own buffer.
+TEST_F(WindowRendererTest, ATargetOfTheCallersIsDrawnIntoAsTheRenderersOwnFrame) {
+  const auto target = [](int width, int height) {
+    return CoreGraphics::CairoSurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  };
+  const auto pixels = target(640, 960);
+  WindowRenderer renderer;
+  WindowRenderer full;
+  EXPECT_EQ(renderer.RenderInto(*window, 2, pixels.get()), pixels.get());
+  EXPECT_TRUE(renderer.LastDamage().Everything());
+  EXPECT_EQ(DifferingPixels(pixels.get(), full.Render(*window, 2)), 0);
+
+  slider->SetValue(0.7f);
+  EXPECT_EQ(renderer.RenderInto(*window, 2, pixels.get()), pixels.get());
+  EXPECT_FALSE(renderer.LastDamage().Everything());
+  EXPECT_GT(renderer.LastDamage().Area(), 0);
+  EXPECT_EQ(DifferingPixels(pixels.get(), full.Render(*window, 2)), 0);
+
+  const auto other = target(640, 960);
+  EXPECT_EQ(renderer.RenderInto(*window, 2, other.get()), other.get());
+  EXPECT_TRUE(renderer.LastDamage().Everything());
+  EXPECT_EQ(DifferingPixels(other.get(), full.Render(*window, 2)), 0);
+
+  const auto small = target(320, 480);
+  label->SetText("0:01");
+  cairo_surface_t* own = renderer.RenderInto(*window, 2, small.get());
+  EXPECT_NE(own, small.get());
+  EXPECT_NE(own, other.get());
+  EXPECT_EQ(DifferingPixels(own, full.Render(*window, 2)), 0);
+  EXPECT_EQ(renderer.RenderInto(*window, 2, other.get()), other.get());
+  EXPECT_TRUE(renderer.LastDamage().Everything());
+  EXPECT_EQ(DifferingPixels(other.get(), full.Render(*window, 2)), 0);
+
+  cairo_surface_t* ownAgain = renderer.Render(*window, 2);
+  EXPECT_NE(ownAgain, other.get());
+  EXPECT_TRUE(renderer.LastDamage().Everything());
+  EXPECT_EQ(DifferingPixels(ownAgain, full.Render(*window, 2)), 0);
+}
+
 // Sizes and scales a frame cannot have give a frame of at least one pixel,
 // each side at most WindowRenderer::kLargestSide; every way of rendering
 // holds, and the renderer draws right again afterwards.

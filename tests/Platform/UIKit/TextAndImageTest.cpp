@@ -70,7 +70,8 @@ TEST(UIStringDrawing, DrawsInTheFillColourOfTheCurrentContext) {
 
 // The pixels of a label of one line showing `text`.
 CoreGraphics::CGImagePtr LabelPicture(const std::string& text) {
-  UILabel label(CGRect(0, 0, 150, 24));
+  const auto labelOwner = MakeView<UILabel>(CGRect(0, 0, 150, 24));
+  UILabel& label = *labelOwner;
   label.SetText(text);
   UIGraphicsBeginImageContextWithOptions({150, 24}, true, 2);
   label.DrawRect(label.Bounds());
@@ -91,12 +92,14 @@ TEST(UIStringDrawing, ATitleIsOneLineWithEveryControlCharacterShownAsASpace) {
     // The same pixels as with spaces: the whole text, cut at the same place
     // with the same ellipsis.
     EXPECT_EQ(MelodeckTest::DifferingPixels(LabelPicture(text)->Surface(), LabelPicture(spaced)->Surface()), 0);
-    UILabel label;
+    const auto labelOwner = MakeView<UILabel>();
+    UILabel& label = *labelOwner;
     label.SetText(text);
     EXPECT_EQ(label.SizeThatFits({}), SizeWithFont(spaced, *label.Font()));
   }
   // Wrapped text keeps its line breaks.
-  UILabel wrapped;
+  const auto wrappedOwner = MakeView<UILabel>();
+  UILabel& wrapped = *wrappedOwner;
   wrapped.SetLines(0);
   wrapped.SetText("Night\nDrive");
   EXPECT_GT(wrapped.SizeThatFits({300, 0}).Height, 1.5 * SizeWithFont("Night", *wrapped.Font()).Height);

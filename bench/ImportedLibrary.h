@@ -21,7 +21,7 @@
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/AppStateCaches.h"
-#include "Melodeck/Core/Service/MusicService.h"
+#include "Melodeck/Service/MusicService.h"
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "tests/support/MusicServiceFixture.h"
 

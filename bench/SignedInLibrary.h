@@ -22,8 +22,8 @@
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
-#include "Melodeck/Core/Service/MusicService.h"
-#include "Melodeck/Screens/BaseViewController.h"
+#include "Melodeck/Service/MusicService.h"
+#include "Melodeck/Screens/Lists/BaseViewController.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "tests/support/TempAppRoot.h"
 

@@ -13,8 +13,8 @@
 
 #include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/AppStateText.h"
-#include "Melodeck/Core/Group.h"
-#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Caches/Group.h"
+#include "Melodeck/Records/Song.h"
 
 namespace MelodeckBench {
 

@@ -35,11 +35,21 @@ function(melodeck_add_subfolders)
 endfunction()
 
 # melodeck_library(NAME SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
-# A library whose headers are included as "Folder/File.h" from the source root.
+# The library of the current folder, one folder one library. Its headers are
+# included by their path from the source root ("Platform/UIKit/UIView.h"),
+# but its include directory holds only its own folder: a directory in the
+# build tree with that path linked to the folder. So a target sees the headers
+# of the libraries it links and no others, and a dependency not declared here
+# fails to compile.
 function(melodeck_library name)
   cmake_parse_arguments(L "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${name} STATIC ${L_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(include_dir ${PROJECT_BINARY_DIR}/include/${name})
+  get_filename_component(link_parent ${include_dir}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${link_parent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include_dir}/${folder} SYMBOLIC)
+  target_include_directories(${name} PUBLIC ${include_dir})
   target_link_libraries(${name} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS} melodeck_warnings)
 endfunction()
 

@@ -7,7 +7,7 @@
 
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/AppStateConfiguration.h"
-#include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Database/LibraryDatabase.h"
 #include "fuzz/ScratchFolder.h"
 
 namespace MelodeckFuzz {

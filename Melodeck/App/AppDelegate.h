@@ -37,9 +37,9 @@
 #include <string>
 #include <memory>
 
-#include "Melodeck/Screens/PlayControls.h"
+#include "Melodeck/Screens/Player/PlayControls.h"
 #include "Melodeck/Core/AppStateConfiguration.h"
-#include "Melodeck/Screens/ScreenFactory.h"
+#include "Melodeck/Screens/Root/ScreenFactory.h"
 #include "Platform/AudioToolbox/AudioSession.h"
 #include "Platform/Foundation/NSTimer.h"
 #include "Platform/UIKit/UIApplication.h"

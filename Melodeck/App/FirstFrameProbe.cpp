@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "Melodeck/Screens/BaseViewController.h"
+#include "Melodeck/Screens/Lists/BaseViewController.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/UIKit/UIScreen.h"

@@ -4,7 +4,7 @@
 // platform and turns them into play control (PlayControls::RunRemoteEvent).
 // Events of other types go on to the platform's handling. Main thread only.
 
-#include "Melodeck/Screens/PlayControls.h"
+#include "Melodeck/Screens/Player/PlayControls.h"
 #include "Platform/UIKit/UIApplication.h"
 
 namespace Melodeck {

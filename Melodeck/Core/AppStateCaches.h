@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "Melodeck/Core/AppState.h"
-#include "Melodeck/Core/Group.h"
-#include "Melodeck/Core/Snapshot.h"
+#include "Melodeck/Caches/Group.h"
+#include "Melodeck/Caches/Snapshot.h"
 
 namespace Melodeck {
 

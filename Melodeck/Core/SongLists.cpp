@@ -3,11 +3,11 @@
 #include <string>
 
 #include "Melodeck/Core/AppStateCaches.h"
-#include "Melodeck/Core/Model/Playlist.h"
-#include "Melodeck/Core/Model/Song.h"
-#include "Melodeck/Core/Orm/Expression.h"
-#include "Melodeck/Core/Orm/LibraryDatabase.h"
-#include "Melodeck/Core/TextCollator.h"
+#include "Melodeck/Records/Playlist.h"
+#include "Melodeck/Records/Song.h"
+#include "Melodeck/Mapper/Expression.h"
+#include "Melodeck/Database/LibraryDatabase.h"
+#include "Melodeck/Caches/TextCollator.h"
 
 namespace Melodeck {
 

@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "Melodeck/Core/AppState.h"
-#include "Melodeck/Core/Model/Song.h"
-#include "Melodeck/Core/Service/MusicServiceBase.h"
-#include "Melodeck/Core/Service/MusicServiceTexts.h"
+#include "Melodeck/Records/Song.h"
+#include "Melodeck/Service/MusicServiceBase.h"
+#include "Melodeck/Service/MusicServiceTexts.h"
 #include "Melodeck/Playback/OfflineManager.h"
 #include "Platform/Foundation/Log.h"
 #include "Platform/Net/ContentRange.h"

@@ -3,8 +3,8 @@
 #include <system_error>
 
 #include "Melodeck/Core/AppState.h"
-#include "Melodeck/Core/Model/Song.h"
-#include "Melodeck/Core/Model/SongFilePath.h"
+#include "Melodeck/Records/Song.h"
+#include "Melodeck/Records/SongFilePath.h"
 
 namespace Melodeck {
 namespace {

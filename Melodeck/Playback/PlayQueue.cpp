@@ -12,7 +12,7 @@
 #include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/DownloadQueue.h"
 #include "Melodeck/Core/MainViewController.h"
-#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Records/Song.h"
 #include "Melodeck/Core/SongLists.h"
 #include "Melodeck/Playback/CachedAudioStream.h"
 #include "Melodeck/Playback/LocalSongFile.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "Melodeck/Core/AppState.h"
-#include "Melodeck/Core/SharedSlot.h"
+#include "Melodeck/Caches/SharedSlot.h"
 
 namespace Melodeck {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Records/Song.h"
 
 namespace Melodeck::PlaybackTexts {
 

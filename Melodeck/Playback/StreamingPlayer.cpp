@@ -5,7 +5,7 @@
 #include <exception>
 #include <utility>
 
-#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Records/Song.h"
 #include "Melodeck/Playback/CachedAudioStream.h"
 #include "Melodeck/Playback/LocalSongFile.h"
 #include "Melodeck/Playback/SeekOffset.h"

@@ -30,9 +30,9 @@
 #include <string>
 #include <vector>
 
-#include "Melodeck/Core/Model/Album.h"
+#include "Melodeck/Records/Album.h"
 #include "Melodeck/Core/ServiceAddress.h"
-#include "Melodeck/Screens/AlbumArtLoader.h"
+#include "Melodeck/Screens/Shared/AlbumArtLoader.h"
 #include "Platform/CoreGraphics/CGImageSource.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "TableDialog/Md5Hex.h"

@@ -29,9 +29,9 @@
 
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/AppStateConfiguration.h"
-#include "Melodeck/Core/Model/Song.h"
-#include "Melodeck/Core/Model/SongFilePath.h"
-#include "Melodeck/Core/Service/MusicService.h"
+#include "Melodeck/Records/Song.h"
+#include "Melodeck/Records/SongFilePath.h"
+#include "Melodeck/Service/MusicService.h"
 #include "Melodeck/Core/ServiceAddress.h"
 #include "Melodeck/Playback/InstallDownloadQueue.h"
 #include "Melodeck/Playback/OfflineManager.h"

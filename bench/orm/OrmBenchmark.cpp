@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Melodeck/Core/Model/Song.h"
-#include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Records/Song.h"
+#include "Melodeck/Database/LibraryDatabase.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include <vector>
 #include <cstring>
 
-#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Records/Song.h"
 #include "Melodeck/Playback/CachedAudioStream.h"
 #include "Melodeck/Playback/PlatformOutputQueue.h"
 #include "Melodeck/Playback/StreamingPlayer.h"

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "Melodeck/Core/AppStateCaches.h"
-#include "Melodeck/Core/Model/Song.h"
-#include "Melodeck/Screens/SearchText.h"
-#include "Melodeck/Screens/SongViewController.h"
+#include "Melodeck/Records/Song.h"
+#include "Melodeck/Screens/Lists/SearchText.h"
+#include "Melodeck/Screens/Lists/SongViewController.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UISearchBar.h"

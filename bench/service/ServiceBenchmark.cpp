@@ -22,7 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Service/ServiceProtocol.h"
 #include "tests/support/MusicServiceFixture.h"
 
 namespace {

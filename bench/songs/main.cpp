@@ -17,7 +17,7 @@
 #include <set>
 #include <vector>
 
-#include "Melodeck/Screens/SongViewController.h"
+#include "Melodeck/Screens/Lists/SongViewController.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/UIKit/Backends/WindowRenderer.h"
 #include "Platform/UIKit/UIApplication.h"

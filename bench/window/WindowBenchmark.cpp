@@ -33,8 +33,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "Melodeck/Screens/PlayerViewController.h"
-#include "Melodeck/Screens/iPhoneBaseViewController.h"
+#include "Melodeck/Screens/Player/PlayerViewController.h"
+#include "Melodeck/Screens/Root/iPhoneBaseViewController.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "Platform/Foundation/NSTimer.h"
 #include "Platform/UIKit/Backends/Presenter.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Melodeck/Core/Service/EditReply.h"
-#include "Melodeck/Core/Service/MusicServiceError.h"
+#include "Melodeck/Service/EditReply.h"
+#include "Melodeck/Service/MusicServiceError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "Melodeck/Screens/ArtFetchAddress.h"
+#include "Melodeck/Screens/Shared/ArtFetchAddress.h"
 #include "Platform/Net/Url.h"
 #include "TableDialog/FileAddress.h"
 

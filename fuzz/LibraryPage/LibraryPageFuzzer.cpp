@@ -12,12 +12,12 @@
 #include <nlohmann/json.hpp>
 
 #include "Melodeck/Core/AppSettings.h"
-#include "Melodeck/Core/Orm/LibraryDatabase.h"
-#include "Melodeck/Core/Service/JsonListReader.h"
-#include "Melodeck/Core/Service/MusicService.h"
-#include "Melodeck/Core/Service/MusicServiceError.h"
-#include "Melodeck/Core/Service/ReplyMembers.h"
-#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Database/LibraryDatabase.h"
+#include "Melodeck/Service/JsonListReader.h"
+#include "Melodeck/Service/MusicService.h"
+#include "Melodeck/Service/MusicServiceError.h"
+#include "Melodeck/Service/ReplyMembers.h"
+#include "Melodeck/Service/ServiceProtocol.h"
 #include "fuzz/ScratchAppState.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Service/ServiceProtocol.h"
 #include "tools/music-service/LibraryRequest.h"
 
 namespace {

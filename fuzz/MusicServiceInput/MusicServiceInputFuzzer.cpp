@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Service/ServiceProtocol.h"
 #include "fuzz/IsValidUtf8.h"
 #include "tools/music-service/ByteRange.h"
 #include "tools/music-service/ContinuationToken.h"

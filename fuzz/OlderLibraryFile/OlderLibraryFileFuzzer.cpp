@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Melodeck/Core/Orm/LibraryDatabase.h"
-#include "Melodeck/Core/Orm/SQLiteException.h"
+#include "Melodeck/Database/LibraryDatabase.h"
+#include "Melodeck/Mapper/SQLiteException.h"
 #include "fuzz/ScratchFolder.h"
 
 namespace {

@@ -14,11 +14,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Melodeck/Core/Service/MusicServiceError.h"
-#include "Melodeck/Core/Service/MusicServiceTexts.h"
-#include "Melodeck/Core/Service/PageRequestValue.h"
-#include "Melodeck/Core/Service/ReplyMembers.h"
-#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Service/MusicServiceError.h"
+#include "Melodeck/Service/MusicServiceTexts.h"
+#include "Melodeck/Service/PageRequestValue.h"
+#include "Melodeck/Service/ReplyMembers.h"
+#include "Melodeck/Service/ServiceProtocol.h"
 #include "fuzz/IsValidUtf8.h"
 
 namespace {

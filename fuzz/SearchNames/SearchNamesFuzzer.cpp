@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Melodeck/Screens/LoweredNames.h"
-#include "Melodeck/Screens/SearchText.h"
+#include "Melodeck/Screens/Lists/LoweredNames.h"
+#include "Melodeck/Screens/Lists/SearchText.h"
 
 namespace {
 

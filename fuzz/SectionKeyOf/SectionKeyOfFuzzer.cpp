@@ -15,7 +15,7 @@
 #include <unicode/utf8.h>
 
 #include "Melodeck/Core/AppStateText.h"
-#include "Melodeck/Core/TextCollator.h"
+#include "Melodeck/Caches/TextCollator.h"
 
 namespace {
 struct Named {

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Melodeck/Core/Service/MusicServiceBase.h"
-#include "Melodeck/Core/Service/MusicServiceError.h"
-#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Service/MusicServiceBase.h"
+#include "Melodeck/Service/MusicServiceError.h"
+#include "Melodeck/Service/ServiceProtocol.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Records/Song.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Melodeck/Core/Service/MusicServiceError.h"
-#include "Melodeck/Core/Service/StreamAddressReply.h"
+#include "Melodeck/Service/MusicServiceError.h"
+#include "Melodeck/Service/StreamAddressReply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using Melodeck::MusicServiceError;

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "Melodeck/Core/Service/TextEncoding.h"
-#include "Melodeck/Core/Service/WebEncodingUtility.h"
+#include "Melodeck/Service/TextEncoding.h"
+#include "Melodeck/Service/WebEncodingUtility.h"
 
 namespace {
 

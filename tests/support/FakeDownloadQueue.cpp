@@ -1,6 +1,6 @@
 #include "tests/support/FakeDownloadQueue.h"
 
-#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Records/Song.h"
 
 namespace MelodeckTest {
 

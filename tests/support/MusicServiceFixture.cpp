@@ -19,7 +19,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Service/ServiceProtocol.h"
 #include "Platform/Foundation/AsciiText.h"
 #include "tests/support/Eventually.h"
 

@@ -9,7 +9,7 @@
 //   service.AddFault("cut-body:after=5000,count=1");
 //   EXPECT_EQ(service.RequestLog().back().Path, "/media/T000000....mp3");
 //
-// The protocol the service speaks is Melodeck/Core/Service/ServiceProtocol.h;
+// The protocol the service speaks is Melodeck/Service/ServiceProtocol.h;
 // its switches, fault kinds and library description are in
 // tools/music-service/README.md.
 //

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "Melodeck/Core/Service/MusicService.h"
+#include "Melodeck/Service/MusicService.h"
 #include "tests/support/MusicServiceFixture.h"
 
 namespace MelodeckTest {

@@ -1,6 +1,6 @@
 #include "tools/music-service/HtmlPages.h"
 
-#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Service/ServiceProtocol.h"
 
 namespace LocalService {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Service/ServiceProtocol.h"
 
 namespace LocalService {
 namespace {

@@ -1,6 +1,6 @@
 #include "tools/music-service/LibraryJson.h"
 
-#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Service/ServiceProtocol.h"
 
 namespace LocalService {
 namespace {

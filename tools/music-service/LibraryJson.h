@@ -1,6 +1,6 @@
 #pragma once
 // The JSON replies made from the library: song objects, listing pages and the
-// playlists reply, in the forms of Melodeck/Core/Service/ServiceProtocol.h,
+// playlists reply, in the forms of Melodeck/Service/ServiceProtocol.h,
 // bent as a JsonFault asks. Callers hold the store's read lock (LibraryStore::Read).
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Service/ServiceProtocol.h"
 #include "tools/music-service/DecimalNumber.h"
 #include "tools/music-service/FormCodec.h"
 

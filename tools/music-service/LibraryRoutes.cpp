@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Service/ServiceProtocol.h"
 #include "tools/music-service/LibraryJson.h"
 #include "tools/music-service/LibraryRequest.h"
 #include "tools/music-service/Replies.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cctype>
 
-#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Service/ServiceProtocol.h"
 #include "Platform/Foundation/Contracts.h"
 #include "tools/music-service/CookieHeader.h"
 #include "tools/music-service/JsonWriter.h"

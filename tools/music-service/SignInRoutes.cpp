@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Service/ServiceProtocol.h"
 #include "tools/music-service/HtmlPages.h"
 #include "tools/music-service/Replies.h"
 #include "tools/music-service/Routes.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Service/ServiceProtocol.h"
 #include "tools/music-service/ArtRenderer.h"
 #include "tools/music-service/ByteRange.h"
 #include "tools/music-service/DecimalNumber.h"

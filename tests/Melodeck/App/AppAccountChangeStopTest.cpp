@@ -10,10 +10,10 @@
 #include <cstdlib>
 
 #include "Melodeck/Core/AppState.h"
-#include "Melodeck/Core/Service/AppStateNetwork.h"
-#include "Melodeck/Core/Service/MusicService.h"
-#include "Melodeck/Core/Service/ServiceProtocol.h"
-#include "Melodeck/Screens/SignInAttempt.h"
+#include "Melodeck/Service/AppStateNetwork.h"
+#include "Melodeck/Service/MusicService.h"
+#include "Melodeck/Service/ServiceProtocol.h"
+#include "Melodeck/Screens/Account/SignInAttempt.h"
 #include "tests/Melodeck/App/AppFixture.h"
 #include "tests/support/MusicServiceFixture.h"
 #include "tests/support/SignedInClient.h"

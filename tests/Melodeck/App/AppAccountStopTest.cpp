@@ -10,9 +10,9 @@
 #include <exception>
 
 #include "Melodeck/Core/AppState.h"
-#include "Melodeck/Core/Service/AppStateNetwork.h"
-#include "Melodeck/Core/Service/MusicService.h"
-#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Service/AppStateNetwork.h"
+#include "Melodeck/Service/MusicService.h"
+#include "Melodeck/Service/ServiceProtocol.h"
 #include "Platform/Foundation/ThreadPool.h"
 #include "tests/Melodeck/App/AppFixture.h"
 #include "tests/support/MusicServiceFixture.h"

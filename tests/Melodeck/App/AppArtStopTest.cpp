@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Melodeck/Core/Model/Album.h"
+#include "Melodeck/Records/Album.h"
 #include "Melodeck/Core/ServiceAddress.h"
-#include "Melodeck/Screens/AlbumArtLoader.h"
+#include "Melodeck/Screens/Shared/AlbumArtLoader.h"
 #include "TableDialog/ImageFileStore.h"
 #include "tests/Melodeck/App/AppFixture.h"
 #include "tests/TableDialog/ImageLoaderTestSupport.h"

@@ -22,9 +22,9 @@
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
-#include "Melodeck/Core/Model/Song.h"
-#include "Melodeck/Core/Orm/LibraryDatabase.h"
-#include "Melodeck/Core/Service/MusicService.h"
+#include "Melodeck/Records/Song.h"
+#include "Melodeck/Database/LibraryDatabase.h"
+#include "Melodeck/Service/MusicService.h"
 #include "tests/Melodeck/App/AppFixture.h"
 #include "tests/support/MusicServiceFixture.h"
 

@@ -24,7 +24,7 @@
 #include "Melodeck/App/AppDelegate.h"
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
-#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Records/Song.h"
 #include "Melodeck/Playback/PlayQueue.h"
 #include "Melodeck/Playback/StreamingPlayer.h"
 #include "Platform/AudioToolbox/AudioOutput.h"

@@ -7,7 +7,7 @@
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/ServiceAddress.h"
 #include "Melodeck/Playback/PlayQueue.h"
-#include "Melodeck/Screens/LoadingScreen.h"
+#include "Melodeck/Screens/Lists/LoadingScreen.h"
 #include "Platform/AudioToolbox/AudioOutput.h"
 #include "Platform/Foundation/NSUserDefaults.h"
 #include "Platform/MediaPlayer/MPNowPlayingInfoCenter.h"

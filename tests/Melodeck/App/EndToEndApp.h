@@ -16,10 +16,10 @@
 #include <memory>
 #include <string>
 
-#include "Melodeck/Core/Service/MusicService.h"
-#include "Melodeck/Screens/AccountController.h"
-#include "Melodeck/Screens/BaseViewController.h"
-#include "Melodeck/Screens/iPhoneBaseViewController.h"
+#include "Melodeck/Service/MusicService.h"
+#include "Melodeck/Screens/Account/AccountController.h"
+#include "Melodeck/Screens/Lists/BaseViewController.h"
+#include "Melodeck/Screens/Root/iPhoneBaseViewController.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/UIKitDriver.h"

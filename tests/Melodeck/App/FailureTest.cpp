@@ -19,8 +19,8 @@
 #include <string>
 
 #include "Melodeck/Core/AppSettings.h"
-#include "Melodeck/Core/Service/MusicService.h"
-#include "Melodeck/Core/Service/MusicServiceTexts.h"
+#include "Melodeck/Service/MusicService.h"
+#include "Melodeck/Service/MusicServiceTexts.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "tests/Melodeck/App/ChildProcess.h"
 #include "tests/Melodeck/App/EndToEndApp.h"

@@ -18,8 +18,8 @@
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppStateCaches.h"
-#include "Melodeck/Core/Model/Song.h"
-#include "Melodeck/Core/Service/MusicService.h"
+#include "Melodeck/Records/Song.h"
+#include "Melodeck/Service/MusicService.h"
 #include "tests/Melodeck/App/ChildProcess.h"
 #include "tests/Melodeck/App/EndToEndApp.h"
 #include "tests/Melodeck/App/StoredState.h"

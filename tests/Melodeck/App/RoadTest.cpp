@@ -22,7 +22,7 @@
 #include <thread>
 
 #include "Melodeck/Core/AppSettings.h"
-#include "Melodeck/Core/Service/MusicService.h"
+#include "Melodeck/Service/MusicService.h"
 #include "Platform/UIKit/UISearchBar.h"
 #include "Platform/UIKit/UITextField.h"
 #include "tests/Melodeck/App/ChildProcess.h"

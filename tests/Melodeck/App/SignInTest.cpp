@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "Melodeck/Core/AppSettings.h"
-#include "Melodeck/Core/Service/MusicService.h"
-#include "Melodeck/Screens/AccountController.h"
-#include "Melodeck/Screens/ScreenTexts.h"
-#include "Melodeck/Screens/SettingsViewController.h"
+#include "Melodeck/Service/MusicService.h"
+#include "Melodeck/Screens/Account/AccountController.h"
+#include "Melodeck/Screens/Shared/ScreenTexts.h"
+#include "Melodeck/Screens/Account/SettingsViewController.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UINavigationBar.h"
 #include "Platform/UIKit/UINavigationController.h"

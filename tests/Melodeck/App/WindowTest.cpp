@@ -11,9 +11,9 @@
 #include <string>
 
 #include "Melodeck/Core/AppSettings.h"
-#include "Melodeck/Screens/PopUpView.h"
-#include "Melodeck/Screens/ScreenTexts.h"
-#include "Melodeck/Screens/SignInScreen.h"
+#include "Melodeck/Screens/PopUp/PopUpView.h"
+#include "Melodeck/Screens/Shared/ScreenTexts.h"
+#include "Melodeck/Screens/Account/SignInScreen.h"
 #include "Platform/UIKit/Backends/Presenter.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UINavigationBar.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Database/LibraryDatabase.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempAppRoot.h"
 

@@ -13,9 +13,9 @@
 
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/AppStateCaches.h"
-#include "Melodeck/Core/Model/Artist.h"
-#include "Melodeck/Core/Model/Song.h"
-#include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Records/Artist.h"
+#include "Melodeck/Records/Song.h"
+#include "Melodeck/Database/LibraryDatabase.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "tests/Melodeck/Core/LibraryFixture.h"
 #include "tests/support/FakeMainViewController.h"

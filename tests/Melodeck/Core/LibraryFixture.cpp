@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "Melodeck/Core/AppState.h"
-#include "Melodeck/Core/Model/Album.h"
-#include "Melodeck/Core/Model/Artist.h"
-#include "Melodeck/Core/Model/Genre.h"
-#include "Melodeck/Core/Model/Playlist.h"
-#include "Melodeck/Core/Model/PlaylistEntry.h"
-#include "Melodeck/Core/Model/Song.h"
-#include "Melodeck/Core/Orm/LibraryDatabase.h"
+#include "Melodeck/Records/Album.h"
+#include "Melodeck/Records/Artist.h"
+#include "Melodeck/Records/Genre.h"
+#include "Melodeck/Records/Playlist.h"
+#include "Melodeck/Records/PlaylistEntry.h"
+#include "Melodeck/Records/Song.h"
+#include "Melodeck/Database/LibraryDatabase.h"
 #include "tests/support/TempAppRoot.h"
 
 namespace MelodeckTest {

@@ -1,4 +1,4 @@
-#include "Melodeck/Core/TextCollator.h"
+#include "Melodeck/Caches/TextCollator.h"
 
 #include <gtest/gtest.h>
 

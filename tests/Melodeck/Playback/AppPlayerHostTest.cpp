@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Melodeck/Core/AppState.h"
-#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Records/Song.h"
 #include "Melodeck/Playback/StreamingPlayer.h"
 #include "tests/Melodeck/Playback/FakePlayerHost.h"
 #include "tests/support/FakeDownloadQueue.h"

@@ -1,6 +1,6 @@
 #include "tests/Melodeck/Playback/FakePlayerHost.h"
 
-#include "Melodeck/Core/Model/SongFilePath.h"
+#include "Melodeck/Records/SongFilePath.h"
 
 namespace MelodeckTest {
 

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Records/Song.h"
 #include "Melodeck/Playback/PlayerHost.h"
 #include "tests/Melodeck/Playback/FakeOutputQueue.h"
 

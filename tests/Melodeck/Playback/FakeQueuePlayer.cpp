@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "Melodeck/Core/AppState.h"
-#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Records/Song.h"
 #include "Melodeck/Playback/CachedAudioStream.h"
 
 namespace MelodeckTest {

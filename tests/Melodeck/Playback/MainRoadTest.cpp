@@ -11,9 +11,9 @@
 
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/AppStateCaches.h"
-#include "Melodeck/Core/Model/Song.h"
-#include "Melodeck/Core/Model/SongFilePath.h"
-#include "Melodeck/Core/Service/MusicService.h"
+#include "Melodeck/Records/Song.h"
+#include "Melodeck/Records/SongFilePath.h"
+#include "Melodeck/Service/MusicService.h"
 #include "Melodeck/Core/ServiceAddress.h"
 #include "Melodeck/Core/SongLists.h"
 #include "Melodeck/Playback/AppPlayerHost.h"

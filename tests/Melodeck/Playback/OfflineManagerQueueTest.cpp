@@ -11,9 +11,9 @@
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
-#include "Melodeck/Core/Model/Song.h"
-#include "Melodeck/Core/Model/SongFilePath.h"
-#include "Melodeck/Core/Service/AppStateNetwork.h"
+#include "Melodeck/Records/Song.h"
+#include "Melodeck/Records/SongFilePath.h"
+#include "Melodeck/Service/AppStateNetwork.h"
 #include "Melodeck/Playback/CachedAudioStream.h"
 #include "Melodeck/Playback/OfflineManager.h"
 #include "Melodeck/Playback/PlaybackHooks.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Melodeck/Core/Model/Playlist.h"
-#include "Melodeck/Core/Model/Song.h"
+#include "Melodeck/Records/Playlist.h"
+#include "Melodeck/Records/Song.h"
 #include "tests/Melodeck/Playback/FakeQueuePlayer.h"
 #include "tests/support/FakeDownloadQueue.h"
 #include "tests/support/FakeMainViewController.h"

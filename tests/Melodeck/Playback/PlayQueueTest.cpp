@@ -14,7 +14,7 @@
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
-#include "Melodeck/Core/Model/SongFilePath.h"
+#include "Melodeck/Records/SongFilePath.h"
 #include "Melodeck/Core/SongLists.h"
 #include "Melodeck/Playback/CachedAudioStream.h"
 #include "Melodeck/Playback/PlayQueue.h"

@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "Melodeck/Screens/AlbumViewController.h"
-#include "Melodeck/Screens/ArtistDialogViewController.h"
-#include "Melodeck/Screens/GenreViewController.h"
-#include "Melodeck/Screens/PlaylistViewController.h"
-#include "Melodeck/Screens/SongViewController.h"
+#include "Melodeck/Screens/Lists/AlbumViewController.h"
+#include "Melodeck/Screens/Lists/ArtistDialogViewController.h"
+#include "Melodeck/Screens/Lists/GenreViewController.h"
+#include "Melodeck/Screens/Lists/PlaylistViewController.h"
+#include "Melodeck/Screens/Lists/SongViewController.h"
 #include "tests/support/FakeMainViewController.h"
 
 namespace MelodeckTest {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <thread>
 
-#include "Melodeck/Screens/ScreenFactory.h"
+#include "Melodeck/Screens/Root/ScreenFactory.h"
 #include "Platform/Foundation/NSRunLoop.h"
 
 namespace MelodeckTest {

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "Melodeck/Screens/DefaultAlbumImage.h"
-#include "Melodeck/Screens/LevelMeter.h"
-#include "Melodeck/Screens/LoadingScreen.h"
-#include "Melodeck/Screens/MusicSectionView.h"
-#include "Melodeck/Screens/TextFieldAlertView.h"
+#include "Melodeck/Screens/Shared/DefaultAlbumImage.h"
+#include "Melodeck/Screens/Player/LevelMeter.h"
+#include "Melodeck/Screens/Lists/LoadingScreen.h"
+#include "Melodeck/Screens/Lists/MusicSectionView.h"
+#include "Melodeck/Screens/Account/TextFieldAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "tests/support/MainQueue.h"

@@ -12,7 +12,7 @@
 #include <csignal>
 #include <cstdint>
 
-#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Service/ServiceProtocol.h"
 #include "tests/support/MusicServiceFixture.h"
 #include "tests/tools/music-service/ServiceTestClient.h"
 

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <thread>
 
-#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Service/ServiceProtocol.h"
 #include "tests/support/MusicServiceFixture.h"
 #include "tests/tools/music-service/ServiceTestClient.h"
 

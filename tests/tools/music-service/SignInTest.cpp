@@ -9,7 +9,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Service/ServiceProtocol.h"
 #include "tests/support/MusicServiceFixture.h"
 #include "tests/tools/music-service/ServiceTestClient.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "Melodeck/Core/Service/ServiceProtocol.h"
+#include "Melodeck/Service/ServiceProtocol.h"
 #include "tests/support/MusicServiceFixture.h"
 #include "tests/tools/music-service/ServiceTestClient.h"
 

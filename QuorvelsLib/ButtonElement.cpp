@@ -26,12 +26,12 @@ std::shared_ptr<UIKit::UITableViewCell> ButtonElement::GetCell(TableDialog::Dial
     reused->Update(self);
     return reused;
   }
-  return std::make_shared<ButtonCellView>(self);
+  return UIKit::MakeView<ButtonCellView>(self);
 }
 
-ButtonElement::ButtonCellView::ButtonCellView(const std::shared_ptr<ButtonElement>& element)
-    : UITableViewCell(UIKit::UITableViewCellStyle::Value1, std::string(kCellKey)),
-      button_(std::make_shared<UIGlassyButton>(CGRect{})),
+ButtonElement::ButtonCellView::ButtonCellView(UIKit::ViewKey key, const std::shared_ptr<ButtonElement>& element)
+    : UITableViewCell(key, UIKit::UITableViewCellStyle::Value1, std::string(kCellKey)),
+      button_(UIKit::MakeView<UIGlassyButton>(CGRect{})),
       element_(element) {
   SetBackgroundColor(UIKit::UIColor::ClearColor());
   button_->SetColor(element->Color());

@@ -28,7 +28,7 @@ class ButtonElement : public TableDialog::Element {
   // The cell: a clear Value1 cell holding the button in its content view.
   class ButtonCellView : public UIKit::UITableViewCell {
    public:
-    explicit ButtonCellView(const std::shared_ptr<ButtonElement>& element);
+    explicit ButtonCellView(UIKit::ViewKey key, const std::shared_ptr<ButtonElement>& element);
 
     const std::shared_ptr<UIGlassyButton>& Button() const noexcept { return button_; }
     // The row the cell shows now (null once that row is gone).

@@ -8,7 +8,7 @@ namespace QuorvelsLib {
 ComboBoxElement::ComboBoxElement(std::optional<std::string> caption, std::vector<Foundation::AnyValue> items,
                                  std::optional<std::string> displayMember)
     : EntryElement(std::move(caption), std::string(), std::string()),
-      comboBox_(std::make_shared<UIComboBox>(UIKit::CGRect{})) {
+      comboBox_(UIKit::MakeView<UIComboBox>(UIKit::CGRect{})) {
   comboBox_->SetItems(std::move(items));
   comboBox_->SetDisplayMember(std::move(displayMember));
   comboBox_->SetBorderStyle(UIKit::UITextBorderStyle::None);

@@ -11,12 +11,12 @@
 namespace QuorvelsLib {
 
 DataGrid::DataGrid(const UIKit::CGRect& frame)
-    : headerRowView_(std::make_shared<UIKit::UIView>()),
-      contentView_(std::make_shared<UIKit::UIView>()),
-      headerColumnView_(std::make_shared<UIKit::UIView>()),
+    : headerRowView_(UIKit::MakeView<UIKit::UIView>()),
+      contentView_(UIKit::MakeView<UIKit::UIView>()),
+      headerColumnView_(UIKit::MakeView<UIKit::UIView>()),
       frame_(frame) {
   SetAutoGenerateColumns(true);
-  view_ = std::make_shared<ScrollViewWithHeader>(frame_, contentView_, headerRowView_, true);
+  view_ = UIKit::MakeView<ScrollViewWithHeader>(frame_, contentView_, headerRowView_, true);
 }
 
 void DataGrid::SetItemsSource(std::vector<Foundation::AnyValue> items) {
@@ -51,18 +51,18 @@ void DataGrid::Reload() {
     contentWidth = std::max(contentWidth, row.Right);
     contentHeight = std::max(contentHeight, row.Bottom);
   }
-  headerRowView_ = std::make_shared<UIKit::UIView>(UIKit::CGRect{0, 0, contentWidth, rowHeight_});
-  headerColumnView_ = std::make_shared<UIKit::UIView>(UIKit::CGRect{0, 0, headerColumnWidth_, contentHeight});
-  contentView_ = std::make_shared<UIKit::UIView>(UIKit::CGRect{0, 0, contentWidth, contentHeight});
+  headerRowView_ = UIKit::MakeView<UIKit::UIView>(UIKit::CGRect{0, 0, contentWidth, rowHeight_});
+  headerColumnView_ = UIKit::MakeView<UIKit::UIView>(UIKit::CGRect{0, 0, headerColumnWidth_, contentHeight});
+  contentView_ = UIKit::MakeView<UIKit::UIView>(UIKit::CGRect{0, 0, contentWidth, contentHeight});
   for (const auto& cell : headerRow_.Cells) headerRowView_->AddSubview(cell);
   for (const auto& row : rows_) {
-    auto number = std::make_shared<UIKit::UILabel>(
-        UIKit::CGRect{0, row.RowIndex * rowHeight_, headerColumnWidth_, rowHeight_});
+    auto number =
+        UIKit::MakeView<UIKit::UILabel>(UIKit::CGRect{0, row.RowIndex * rowHeight_, headerColumnWidth_, rowHeight_});
     number->SetText(std::to_string(row.RowIndex + 1));
     headerColumnView_->AddSubview(number);
     for (const auto& cell : row.Cells) contentView_->AddSubview(cell);
   }
-  view_ = std::make_shared<ScrollViewWithHeader>(frame_, contentView_, headerRowView_, headerColumnView_, true);
+  view_ = UIKit::MakeView<ScrollViewWithHeader>(frame_, contentView_, headerRowView_, headerColumnView_, true);
 }
 
 void DataGrid::GenerateColumns() {
@@ -102,11 +102,11 @@ UIDataGridRow DataGrid::BuildRow(const Foundation::AnyValue& record, std::int32_
     const UIDataGridColumn& column = columns_[c];
     const UIKit::CGRect frame{x, y, column.Width, rowHeight_};
     const auto columnIndex = static_cast<std::int32_t>(c);
-    auto cell = std::make_shared<UIDataGridCell>(frame, columnIndex, index);
+    auto cell = UIKit::MakeView<UIDataGridCell>(frame, columnIndex, index);
     cell->SetText(Util::GetPropertyText(record, column.PropertyName));
     row.Cells.push_back(std::move(cell));
     if (index == 0) {
-      auto header = std::make_shared<UIDataGridCell>(frame, columnIndex, index);
+      auto header = UIKit::MakeView<UIDataGridCell>(frame, columnIndex, index);
       header->SetText(column.HeaderText);
       headerRow_.Cells.push_back(std::move(header));
     }

@@ -4,7 +4,7 @@
 
 namespace QuorvelsLib {
 
-DefaultLoadingView::DefaultLoadingView() : hud_(std::make_shared<LumoProgressHUD>()) {
+DefaultLoadingView::DefaultLoadingView() : hud_(UIKit::MakeView<LumoProgressHUD>()) {
   hud_->SetTitleText(std::string(LumoProgressHUD::kDefaultTitle));
 }
 

@@ -23,8 +23,8 @@ bool IsTouch(const UIKit::UIEvent* event) { return event && event->Type() == UIK
 
 }  // namespace
 
-GlossyButtonBase::GlossyButtonBase(const CGRect& frame)
-    : UIButton(frame),
+GlossyButtonBase::GlossyButtonBase(UIKit::ViewKey key, const CGRect& frame)
+    : UIButton(key, frame),
       // The green's components are on the 0..255 scale, so they are divided
       // down; passed as they stand, each would clamp to 1 and the default
       // button would be white, its white title unreadable.

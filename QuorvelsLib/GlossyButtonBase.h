@@ -44,7 +44,7 @@ class GlossyButtonBase : public UIKit::UIButton {
   bool BeginTrackingWithTouch(const UIKit::UITouch& touch, const UIKit::UIEvent* event) override;
 
  protected:
-  explicit GlossyButtonBase(const UIKit::CGRect& frame);
+  explicit GlossyButtonBase(UIKit::ViewKey key, const UIKit::CGRect& frame);
 
   void StateChanged() override;
   // Colours (and direction) of the body gradient, from the tint colour

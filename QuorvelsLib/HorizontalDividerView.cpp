@@ -7,8 +7,8 @@ namespace QuorvelsLib {
 using UIKit::CGRect;
 using UIKit::UIColor;
 
-HorizontalDividerView::HorizontalDividerView(const CGRect& frame)
-    : UIView(frame),
+HorizontalDividerView::HorizontalDividerView(UIKit::ViewKey key, const CGRect& frame)
+    : UIView(key, frame),
       gradient_(std::make_shared<QuartzCore::CAGradientLayer>()),
       outlineLayer_(std::make_shared<QuartzCore::CALayer>()) {
   gradient_->SetFrame(Bounds());

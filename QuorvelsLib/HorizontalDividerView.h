@@ -17,7 +17,7 @@ namespace QuorvelsLib {
 
 class HorizontalDividerView : public UIKit::UIView {
  public:
-  explicit HorizontalDividerView(const UIKit::CGRect& frame);
+  explicit HorizontalDividerView(UIKit::ViewKey key, const UIKit::CGRect& frame);
   ~HorizontalDividerView() override;
 
   const std::shared_ptr<QuartzCore::CAGradientLayer>& GradientLayer() const noexcept { return gradient_; }

@@ -71,10 +71,11 @@ void AddBoxPath(CoreGraphics::CGContext& context, const CGRect& box) {
 
 }  // namespace
 
-LumoProgressHUD::LumoProgressHUD() : LumoProgressHUD(KeyWindowBounds()) {}
-LumoProgressHUD::LumoProgressHUD(const UIKit::UIWindow& window) : LumoProgressHUD(window.Bounds()) {}
-LumoProgressHUD::LumoProgressHUD(const UIKit::UIView& view) : LumoProgressHUD(view.Bounds()) {}
-LumoProgressHUD::LumoProgressHUD(const CGRect& frame) : UIView(frame) { Initialize(); }
+LumoProgressHUD::LumoProgressHUD(UIKit::ViewKey key) : LumoProgressHUD(key, KeyWindowBounds()) {}
+LumoProgressHUD::LumoProgressHUD(UIKit::ViewKey key, const UIKit::UIWindow& window)
+    : LumoProgressHUD(key, window.Bounds()) {}
+LumoProgressHUD::LumoProgressHUD(UIKit::ViewKey key, const UIKit::UIView& view) : LumoProgressHUD(key, view.Bounds()) {}
+LumoProgressHUD::LumoProgressHUD(UIKit::ViewKey key, const CGRect& frame) : UIView(key, frame) { Initialize(); }
 
 LumoProgressHUD::~LumoProgressHUD() {
   InvalidateTimers();
@@ -85,8 +86,8 @@ void LumoProgressHUD::Initialize() {
   SetMode(LumoProgressHUDMode::Spinner);
   {
     std::lock_guard lock(mutex_);
-    titleLabel_ = std::make_shared<UIKit::UILabel>(Bounds());
-    detailLabel_ = std::make_shared<UIKit::UILabel>(Bounds());
+    titleLabel_ = UIKit::MakeView<UIKit::UILabel>(Bounds());
+    detailLabel_ = UIKit::MakeView<UIKit::UILabel>(Bounds());
   }
   SetTitleText(std::nullopt);
   SetDetailText(std::nullopt);
@@ -222,10 +223,10 @@ void LumoProgressHUD::RebuildIndicator() {
   }
   switch (mode) {
     case LumoProgressHUDMode::RoundProgress:
-      indicator_ = std::make_shared<LumoRoundProgressView>();
+      indicator_ = UIKit::MakeView<LumoRoundProgressView>();
       break;
     case LumoProgressHUDMode::Spinner: {
-      auto spinner = std::make_shared<UIKit::UIActivityIndicatorView>(UIKit::UIActivityIndicatorViewStyle::WhiteLarge);
+      auto spinner = UIKit::MakeView<UIKit::UIActivityIndicatorView>(UIKit::UIActivityIndicatorViewStyle::WhiteLarge);
       spinner->StartAnimating();
       indicator_ = std::move(spinner);
       break;

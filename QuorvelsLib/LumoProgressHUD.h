@@ -54,10 +54,10 @@ class LumoProgressHUD : public UIKit::UIView {
   static constexpr std::string_view kDefaultTitle = "Loading";
 
   // Over the key window's bounds (the main screen's when there is none).
-  LumoProgressHUD();
-  explicit LumoProgressHUD(const UIKit::UIWindow& window);
-  explicit LumoProgressHUD(const UIKit::UIView& view);
-  explicit LumoProgressHUD(const UIKit::CGRect& frame);
+  LumoProgressHUD(UIKit::ViewKey key);
+  explicit LumoProgressHUD(UIKit::ViewKey key, const UIKit::UIWindow& window);
+  explicit LumoProgressHUD(UIKit::ViewKey key, const UIKit::UIView& view);
+  explicit LumoProgressHUD(UIKit::ViewKey key, const UIKit::CGRect& frame);
   ~LumoProgressHUD() override;
 
   // Texts: a change (null allowed) updates the label on the main thread;

@@ -8,7 +8,7 @@ namespace QuorvelsLib {
 
 using UIKit::CGRect;
 
-LumoRoundProgressView::LumoRoundProgressView() : UIProgressView(CGRect{0, 0, kSide, kSide}) {
+LumoRoundProgressView::LumoRoundProgressView(UIKit::ViewKey key) : UIProgressView(key, CGRect{0, 0, kSide, kSide}) {
   SetOpaque(false);
   SetBackgroundColor(UIKit::UIColor::ClearColor());
 }

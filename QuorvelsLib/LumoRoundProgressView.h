@@ -11,7 +11,7 @@ class LumoRoundProgressView : public UIKit::UIProgressView {
  public:
   static constexpr UIKit::CGFloat kSide = 37;
 
-  LumoRoundProgressView();
+  LumoRoundProgressView(UIKit::ViewKey key);
 
   void DrawRect(const UIKit::CGRect& rect) override;
 };

@@ -12,7 +12,7 @@ namespace QuorvelsLib {
 
 using UIKit::CGFloat;
 
-NavIcon::NavIcon() : badge_(std::make_shared<NavIconBadge>()) {
+NavIcon::NavIcon(UIKit::ViewKey key) : UIView(key), badge_(UIKit::MakeView<NavIconBadge>()) {
   SetBackgroundColor(UIKit::UIColor::ClearColor());
   SetOpaque(false);
   badge_->AddTarget(UIKit::UIControlEventTouchDown, [this](UIKit::UIControl&) { Touched(); });
@@ -29,14 +29,14 @@ void NavIcon::Layout(CGFloat x, CGFloat y) {
   if (image_) {
     UIKit::UIImagePtr shown = IconGraphics::ScaleImage({side, side}, image_, keepsProportions_);
     if (roundsImage_) shown = IconGraphics::MakeRoundedImage(shown);
-    auto button = std::make_shared<UIKit::UIButton>();
+    auto button = UIKit::MakeView<UIKit::UIButton>();
     button->SetImage(shown);
     const UIKit::CGSize size = shown->Size();
     button->SetFrame({(width_ - size.Width) / 2, Padding, size.Width, size.Height});
     button->AddTarget(UIKit::UIControlEventTouchDown, [this](UIKit::UIControl&) { Touched(); });
     AddSubview(button);
   }
-  auto title = std::make_shared<UIKit::UILabel>(UIKit::CGRect(0, Padding + side + 2, width_, titleHeight));
+  auto title = UIKit::MakeView<UIKit::UILabel>(UIKit::CGRect(0, Padding + side + 2, width_, titleHeight));
   title->SetBackgroundColor(UIKit::UIColor::ClearColor());
   title->SetTextColor(UIKit::UIColor::WhiteColor());  // on the launcher's dark ground
   title->SetText(title_);

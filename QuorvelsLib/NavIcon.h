@@ -25,7 +25,7 @@ class NavIcon : public UIKit::UIView {
   static constexpr UIKit::CGFloat Padding = 5;
   static constexpr UIKit::CGFloat TitleFontSize = 11;
 
-  NavIcon();
+  NavIcon(UIKit::ViewKey key);
 
   // The page showing this icon (a plain back-pointer the page sets).
   NavPage* Page() const noexcept { return page_; }

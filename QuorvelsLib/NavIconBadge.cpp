@@ -10,8 +10,8 @@ namespace QuorvelsLib {
 
 using UIKit::CGFloat;
 
-NavIconBadge::NavIconBadge()
-    : font_(UIKit::UIFont::BoldSystemFontOfSize(FontSize)), label_(std::make_shared<UIKit::UILabel>()) {
+NavIconBadge::NavIconBadge(UIKit::ViewKey key)
+    : UIButton(key), font_(UIKit::UIFont::BoldSystemFontOfSize(FontSize)), label_(UIKit::MakeView<UIKit::UILabel>()) {
   label_->SetFont(font_);
   label_->SetTextColor(UIKit::UIColor::WhiteColor());
   label_->SetBackgroundColor(UIKit::UIColor::ClearColor());

@@ -14,7 +14,7 @@ class NavIconBadge : public UIKit::UIButton {
  public:
   static constexpr UIKit::CGFloat FontSize = 15;
 
-  NavIconBadge();
+  NavIconBadge(UIKit::ViewKey key);
 
   // The badge picture and its height.
   static UIKit::UIImagePtr BadgeImage();

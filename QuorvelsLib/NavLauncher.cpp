@@ -39,9 +39,9 @@ class NavLauncher::PagingDelegate : public UIKit::UIScrollViewDelegate {
 };
 
 NavLauncher::NavLauncher()
-    : container_(std::make_shared<UIKit::UIView>()),
-      pagingView_(std::make_shared<UIKit::UIScrollView>()),
-      pageControl_(std::make_shared<UIKit::UIPageControl>()),
+    : container_(UIKit::MakeView<UIKit::UIView>()),
+      pagingView_(UIKit::MakeView<UIKit::UIScrollView>()),
+      pageControl_(UIKit::MakeView<UIKit::UIPageControl>()),
       pagingDelegate_(std::make_shared<PagingDelegate>(*this)) {
   const CGRect b = View()->Bounds();
   container_->SetFrame({b.X(), b.Y(), b.Width(), b.Height() - kBarHeight});
@@ -105,7 +105,7 @@ void NavLauncher::OpenFromIcon(NavIcon& icon) {
   if (making_ || opening_ || closing_) return;
   making_ = true;
   if (icon.ShowHud()) {
-    icon.hud_ = std::make_shared<LumoProgressHUD>();
+    icon.hud_ = UIKit::MakeView<LumoProgressHUD>();
     icon.hud_->Show(true);
   }
   // The factory runs on a later turn of the main queue, so the HUD is up
@@ -165,7 +165,7 @@ void NavLauncher::Open(const NavTarget& target) {
     controllerView->Layer().RenderInContext(*UIKit::UIGraphicsGetCurrentContext());
     const auto picture = UIKit::UIGraphicsGetImageFromCurrentImageContext();
     UIKit::UIGraphicsEndImageContext();
-    snapshot_ = std::make_shared<UIKit::UIImageView>(picture);
+    snapshot_ = UIKit::MakeView<UIKit::UIImageView>(picture);
     zooming = snapshot_;
   }
   container_->AddSubview(zooming);
@@ -206,7 +206,7 @@ void NavLauncher::Close() {
   closing_ = true;
   NavigationItem()->SetLeftBarButtonItem(nullptr);
   // Taking and giving up the keyboard focus closes any open keyboard.
-  auto focus = std::make_shared<UIKit::UITextField>(CGRect(0, -40, 40, 40));
+  auto focus = UIKit::MakeView<UIKit::UITextField>(CGRect(0, -40, 40, 40));
   focus->SetHidden(true);
   shown->AddSubview(focus);
   focus->BecomeFirstResponder();

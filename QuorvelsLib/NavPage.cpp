@@ -2,7 +2,7 @@
 
 namespace QuorvelsLib {
 
-NavPage::NavPage(int columns, int rows) : columns_(columns), rows_(rows) {
+NavPage::NavPage(UIKit::ViewKey key, int columns, int rows) : UIView(key), columns_(columns), rows_(rows) {
   icons_.reserve(static_cast<std::size_t>(std::max(columns * rows, 0)));
 }
 

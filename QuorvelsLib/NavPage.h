@@ -14,7 +14,7 @@ class NavLauncher;
 
 class NavPage : public UIKit::UIView {
  public:
-  NavPage(int columns, int rows);
+  NavPage(UIKit::ViewKey key, int columns, int rows);
 
   std::vector<std::shared_ptr<NavIcon>>& Icons() noexcept { return icons_; }
   int Columns() const noexcept { return columns_; }

@@ -5,7 +5,7 @@
 
 namespace QuorvelsLib {
 
-PickerView::PickerView() { SetShowsSelectionIndicator(true); }
+PickerView::PickerView(UIKit::ViewKey key) : UIPickerView(key) { SetShowsSelectionIndicator(true); }
 
 void PickerView::SetItems(std::vector<Foundation::AnyValue> items) {
   items_ = std::move(items);

@@ -21,7 +21,7 @@ namespace QuorvelsLib {
 
 class PickerView : public UIKit::UIPickerView {
  public:
-  PickerView();
+  PickerView(UIKit::ViewKey key);
 
   const std::vector<Foundation::AnyValue>& Items() const noexcept { return items_; }
   // Installs a new PickerData as the wheel's model, then raises

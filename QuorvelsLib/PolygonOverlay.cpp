@@ -3,9 +3,11 @@
 #include "QuorvelsLib/OverlayShapePath.h"
 namespace QuorvelsLib {
 
-PolygonOverlay::PolygonOverlay(std::shared_ptr<const MapKit::MKPolygon> polygon) : polygon_(std::move(polygon)) {}
+PolygonOverlay::PolygonOverlay(UIKit::ViewKey key, std::shared_ptr<const MapKit::MKPolygon> polygon)
+    : MKPolygonView(key), polygon_(std::move(polygon)) {}
 
-PolygonOverlay::PolygonOverlay(PolygonList polygons) : polygons_(std::move(polygons)) {}
+PolygonOverlay::PolygonOverlay(UIKit::ViewKey key, PolygonList polygons)
+    : MKPolygonView(key), polygons_(std::move(polygons)) {}
 
 std::optional<CoreGraphics::CGPath> PolygonOverlay::CreatePath(const MapKit::MKPolygon& polygon) const {
   return OverlayShapePath(*this, polygon);

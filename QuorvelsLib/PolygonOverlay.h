@@ -18,8 +18,8 @@ class PolygonOverlay : public MapKit::MKPolygonView {
  public:
   using PolygonList = std::vector<std::shared_ptr<const MapKit::MKPolygon>>;
 
-  explicit PolygonOverlay(std::shared_ptr<const MapKit::MKPolygon> polygon);
-  explicit PolygonOverlay(PolygonList polygons);
+  explicit PolygonOverlay(UIKit::ViewKey key, std::shared_ptr<const MapKit::MKPolygon> polygon);
+  explicit PolygonOverlay(UIKit::ViewKey key, PolygonList polygons);
 
   const std::shared_ptr<const MapKit::MKPolygon>& Polygon() const noexcept { return polygon_; }
   const std::optional<PolygonList>& Polygons() const noexcept { return polygons_; }

@@ -11,9 +11,11 @@ constexpr const char* kDrawLabel = "Polyline draw";
 
 }  // namespace
 
-PolylineOverlay::PolylineOverlay(std::shared_ptr<const MapKit::MKPolyline> polyline) : polyline_(std::move(polyline)) {}
+PolylineOverlay::PolylineOverlay(UIKit::ViewKey key, std::shared_ptr<const MapKit::MKPolyline> polyline)
+    : MKPolylineView(key), polyline_(std::move(polyline)) {}
 
-PolylineOverlay::PolylineOverlay(PolylineList polylines) : polylines_(std::move(polylines)) {}
+PolylineOverlay::PolylineOverlay(UIKit::ViewKey key, PolylineList polylines)
+    : MKPolylineView(key), polylines_(std::move(polylines)) {}
 
 std::optional<CoreGraphics::CGPath> PolylineOverlay::CreatePath(const MapKit::MKPolyline& polyline) const {
   return OverlayShapePath(*this, polyline);

@@ -19,8 +19,8 @@ class PolylineOverlay : public MapKit::MKPolylineView {
  public:
   using PolylineList = std::vector<std::shared_ptr<const MapKit::MKPolyline>>;
 
-  explicit PolylineOverlay(std::shared_ptr<const MapKit::MKPolyline> polyline);
-  explicit PolylineOverlay(PolylineList polylines);
+  explicit PolylineOverlay(UIKit::ViewKey key, std::shared_ptr<const MapKit::MKPolyline> polyline);
+  explicit PolylineOverlay(UIKit::ViewKey key, PolylineList polylines);
 
   const std::shared_ptr<const MapKit::MKPolyline>& Polyline() const noexcept { return polyline_; }
   const std::optional<PolylineList>& Polylines() const noexcept { return polylines_; }

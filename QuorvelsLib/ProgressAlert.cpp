@@ -7,8 +7,8 @@
 namespace QuorvelsLib {
 
 ProgressAlert::ProgressAlert(std::string title, std::function<void(ProgressAlert&)> onButton)
-    : alert_(std::make_shared<UIKit::UIAlertView>(std::move(title), BackgroundQueueTexts::AlertMessage,
-                                                   std::string(BackgroundQueueTexts::StopButton))) {
+    : alert_(UIKit::MakeView<UIKit::UIAlertView>(std::move(title), BackgroundQueueTexts::AlertMessage,
+                                                 std::string(BackgroundQueueTexts::StopButton))) {
   // The platform alert may outlive this object (the alert registry keeps
   // it): the handler reaches this object only while it exists.
   alert_->AddClickedHandler([self = std::weak_ptr<ProgressAlert*>(self_), onButton = std::move(onButton)](

@@ -148,9 +148,9 @@ void RatingPrompt::ShowPrompt() {
   alertShowing = true;
   const std::string name = Foundation::NSBundle::MainBundle().Name();
   const std::string title = FillIn(kTitleFormat, name);
-  auto alert = std::make_shared<UIKit::UIAlertView>(
-      title, FillIn(FillIn(kMessageFormat, name), kMessageSentence), std::string(kDeclineTitle),
-      std::vector<std::string>{title, std::string(kLaterTitle)});
+  auto alert = UIKit::MakeView<UIKit::UIAlertView>(title, FillIn(FillIn(kMessageFormat, name), kMessageSentence),
+                                                   std::string(kDeclineTitle),
+                                                   std::vector<std::string>{title, std::string(kLaterTitle)});
   alert->AddClickedHandler(AlertHandler());
   alert->Show();
 }

@@ -24,20 +24,20 @@ std::shared_ptr<UIView> ScrollViewWithHeader::MyScrollViewDelegate::ViewForZoomi
   return zoomView_;
 }
 
-ScrollViewWithHeader::ScrollViewWithHeader(const CGRect& frame) : UIView(frame) {
-  Setup(std::make_shared<UIView>(), std::make_shared<UIView>(), nullptr, false);
+ScrollViewWithHeader::ScrollViewWithHeader(UIKit::ViewKey key, const CGRect& frame) : UIView(key, frame) {
+  Setup(UIKit::MakeView<UIView>(), UIKit::MakeView<UIView>(), nullptr, false);
 }
 
-ScrollViewWithHeader::ScrollViewWithHeader(const CGRect& frame, std::shared_ptr<UIView> contentView,
+ScrollViewWithHeader::ScrollViewWithHeader(UIKit::ViewKey key, const CGRect& frame, std::shared_ptr<UIView> contentView,
                                            std::shared_ptr<UIView> headerRowView, bool zoom)
-    : UIView(frame) {
+    : UIView(key, frame) {
   Setup(std::move(contentView), std::move(headerRowView), nullptr, zoom);
 }
 
-ScrollViewWithHeader::ScrollViewWithHeader(const CGRect& frame, std::shared_ptr<UIView> contentView,
+ScrollViewWithHeader::ScrollViewWithHeader(UIKit::ViewKey key, const CGRect& frame, std::shared_ptr<UIView> contentView,
                                            std::shared_ptr<UIView> headerRowView,
                                            std::shared_ptr<UIView> headerColumnView, bool zoom)
-    : UIView(frame) {
+    : UIView(key, frame) {
   Setup(std::move(contentView), std::move(headerRowView), std::move(headerColumnView), zoom);
 }
 
@@ -59,7 +59,7 @@ void ScrollViewWithHeader::Setup(std::shared_ptr<UIView> contentView, std::share
   headerRowFrame_ = {columnWidth, 0, bounds.Width() - columnWidth, rowHeight};
   headerColumnFrame_ = {0, rowHeight, columnWidth, bounds.Height() - rowHeight};
 
-  contentScroll_ = std::make_shared<UIScrollView>(
+  contentScroll_ = UIKit::MakeView<UIScrollView>(
       CGRect{columnWidth, rowHeight, bounds.Width() - columnWidth, bounds.Height() - rowHeight});
   contentScroll_->SetContentSize(contentView_->Frame().Size);
   if (zoom) {
@@ -73,7 +73,7 @@ void ScrollViewWithHeader::Setup(std::shared_ptr<UIView> contentView, std::share
   // (the scroll views would otherwise clamp them to 1).
   const auto makeHeaderScroll = [&](const CGRect& frame, const std::shared_ptr<UIView>& view,
                                     const std::shared_ptr<MyScrollViewDelegate>& delegate) {
-    auto scroll = std::make_shared<UIScrollView>(frame);
+    auto scroll = UIKit::MakeView<UIScrollView>(frame);
     scroll->SetContentSize(view->Frame().Size);
     scroll->SetMinimumZoomScale(contentScroll_->MinimumZoomScale());
     scroll->SetMaximumZoomScale(contentScroll_->MaximumZoomScale());

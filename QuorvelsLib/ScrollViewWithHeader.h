@@ -58,11 +58,11 @@ class ScrollViewWithHeader : public UIKit::UIView {
   };
 
   // Empty content and header row, no column, no zooming.
-  explicit ScrollViewWithHeader(const UIKit::CGRect& frame);
-  ScrollViewWithHeader(const UIKit::CGRect& frame, std::shared_ptr<UIKit::UIView> contentView,
+  explicit ScrollViewWithHeader(UIKit::ViewKey key, const UIKit::CGRect& frame);
+  ScrollViewWithHeader(UIKit::ViewKey key, const UIKit::CGRect& frame, std::shared_ptr<UIKit::UIView> contentView,
                        std::shared_ptr<UIKit::UIView> headerRowView, bool zoom);
   // `headerColumnView` may be null (no column).
-  ScrollViewWithHeader(const UIKit::CGRect& frame, std::shared_ptr<UIKit::UIView> contentView,
+  ScrollViewWithHeader(UIKit::ViewKey key, const UIKit::CGRect& frame, std::shared_ptr<UIKit::UIView> contentView,
                        std::shared_ptr<UIKit::UIView> headerRowView, std::shared_ptr<UIKit::UIView> headerColumnView,
                        bool zoom);
 

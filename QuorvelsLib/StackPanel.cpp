@@ -4,7 +4,7 @@
 
 namespace QuorvelsLib {
 
-StackPanel::StackPanel(const UIKit::CGRect& frame) : UIView(frame) {}
+StackPanel::StackPanel(UIKit::ViewKey key, const UIKit::CGRect& frame) : UIView(key, frame) {}
 
 void StackPanel::DidAddSubview(UIKit::UIView* subview) {
   UIView::DidAddSubview(subview);

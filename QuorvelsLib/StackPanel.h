@@ -19,7 +19,7 @@ namespace QuorvelsLib {
 
 class StackPanel : public UIKit::UIView {
  public:
-  explicit StackPanel(const UIKit::CGRect& frame = {});
+  explicit StackPanel(UIKit::ViewKey key, const UIKit::CGRect& frame = {});
 
   UIKit::CGFloat Padding() const noexcept { return padding_; }
   void SetPadding(UIKit::CGFloat padding) noexcept { padding_ = padding; }

@@ -45,12 +45,12 @@ std::optional<std::string> TableViewDataSource::TitleForFooterInSection(UIKit::U
 std::shared_ptr<UIKit::UITableViewCell> TableViewDataSource::CellForRowAtIndexPath(UIKit::UITableView& tableView,
                                                                                    UIKit::NSIndexPath indexPath) {
   auto cell = tableView.DequeueReusableCellWithIdentifier(cell_);
-  if (!cell) cell = std::make_shared<UIKit::UITableViewCell>(cellStyle_, cell_);
+  if (!cell) cell = UIKit::MakeView<UIKit::UITableViewCell>(cellStyle_, cell_);
   const std::vector<Foundation::AnyValue> rows = RowsOf(indexPath.Section);
   const Foundation::AnyValue& record = rows.at(static_cast<std::size_t>(indexPath.Row));
   if (cell->TextLabel()) cell->TextLabel()->SetText(Util::GetPropertyText(record, textMember_));
   if (cell->DetailTextLabel()) cell->DetailTextLabel()->SetText(Util::GetPropertyText(record, detailMember_));
-  cell->SetBackgroundView(std::make_shared<UIKit::UIView>(cell->Frame()));
+  cell->SetBackgroundView(UIKit::MakeView<UIKit::UIView>(cell->Frame()));
   cell->SetAccessoryType(cellAccessory_);
   return cell;
 }

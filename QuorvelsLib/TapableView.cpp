@@ -14,7 +14,7 @@ constexpr std::string_view kLogHandlerFailed = "Tap handler failed: ";
 
 }  // namespace
 
-TapableView::TapableView(const UIKit::CGRect& frame) : UIView(frame) {}
+TapableView::TapableView(UIKit::ViewKey key, const UIKit::CGRect& frame) : UIView(key, frame) {}
 
 void TapableView::AddTappedHandler(TapableViewHandler handler) { tapped_.push_back(std::move(handler)); }
 void TapableView::SetDoubleTappedHandler(TapableViewHandler handler) { doubleTapped_ = std::move(handler); }

@@ -24,7 +24,7 @@ using TapableViewHandler = std::function<void(TapableView& view)>;
 
 class TapableView : public UIKit::UIView {
  public:
-  explicit TapableView(const UIKit::CGRect& frame = {});
+  explicit TapableView(UIKit::ViewKey key, const UIKit::CGRect& frame = {});
 
   void AddTappedHandler(TapableViewHandler handler);
   void SetDoubleTappedHandler(TapableViewHandler handler);

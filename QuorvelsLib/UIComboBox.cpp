@@ -25,10 +25,10 @@ const std::shared_ptr<NeverEdit>& SharedNeverEdit() {
 
 }  // namespace
 
-UIComboBox::UIComboBox(const CGRect& frame)
-    : UITextField(frame),
-      picker_(std::make_shared<PickerView>()),
-      closeButton_(std::make_shared<UIKit::UIButton>(CGRect{0, 0, 31, 32})) {
+UIComboBox::UIComboBox(UIKit::ViewKey key, const CGRect& frame)
+    : UITextField(key, frame),
+      picker_(UIKit::MakeView<PickerView>()),
+      closeButton_(UIKit::MakeView<UIKit::UIButton>(CGRect{0, 0, 31, 32})) {
   SetBorderStyle(UIKit::UITextBorderStyle::RoundedRect);
   // The field owns the picker and its button, whose handlers hold it only
   // as a plain pointer; the destructor takes them off.

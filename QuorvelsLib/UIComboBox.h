@@ -37,7 +37,7 @@ class UIComboBox : public UIKit::UITextField {
  public:
   static constexpr double kSlideSeconds = 0.3;
 
-  explicit UIComboBox(const UIKit::CGRect& frame);
+  explicit UIComboBox(UIKit::ViewKey key, const UIKit::CGRect& frame);
   // Takes the picker out of its host, and its handlers (which hold the
   // field as a plain pointer) off the picker and the close button.
   ~UIComboBox() override;

@@ -9,8 +9,8 @@ namespace QuorvelsLib {
 
 class UIDataGridCell : public UIKit::UILabel {
  public:
-  UIDataGridCell(const UIKit::CGRect& frame, std::int32_t columnIndex, std::int32_t rowIndex)
-      : UILabel(frame), columnIndex_(columnIndex), rowIndex_(rowIndex) {}
+  UIDataGridCell(UIKit::ViewKey key, const UIKit::CGRect& frame, std::int32_t columnIndex, std::int32_t rowIndex)
+      : UILabel(key, frame), columnIndex_(columnIndex), rowIndex_(rowIndex) {}
 
   std::int32_t ColumnIndex() const noexcept { return columnIndex_; }
   std::int32_t RowIndex() const noexcept { return rowIndex_; }

@@ -6,7 +6,7 @@ namespace QuorvelsLib {
 
 using UIKit::UIColor;
 
-UIGlassyButton::UIGlassyButton(const UIKit::CGRect& frame) : GlossyButtonBase(frame) {}
+UIGlassyButton::UIGlassyButton(UIKit::ViewKey key, const UIKit::CGRect& frame) : GlossyButtonBase(key, frame) {}
 
 void UIGlassyButton::StyleBody(QuartzCore::CAGradientLayer& body, const CoreGraphics::CGColor& tint) {
   body.SetColors({tint.WithAlpha(0.99), tint.WithAlpha(0.8)});

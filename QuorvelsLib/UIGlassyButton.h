@@ -13,7 +13,7 @@ namespace QuorvelsLib {
 
 class UIGlassyButton : public GlossyButtonBase {
  public:
-  explicit UIGlassyButton(const UIKit::CGRect& frame);
+  explicit UIGlassyButton(UIKit::ViewKey key, const UIKit::CGRect& frame);
 
   // Title colour; white when still unset at the first drawing.
   const UIKit::UIColorPtr& TitleColor() const noexcept { return titleColor_; }

@@ -6,7 +6,7 @@ namespace QuorvelsLib {
 
 using UIKit::UIColor;
 
-UIHorizontalButton::UIHorizontalButton(const UIKit::CGRect& frame) : GlossyButtonBase(frame) {}
+UIHorizontalButton::UIHorizontalButton(UIKit::ViewKey key, const UIKit::CGRect& frame) : GlossyButtonBase(key, frame) {}
 
 void UIHorizontalButton::StyleBody(QuartzCore::CAGradientLayer& body, const CoreGraphics::CGColor& tint) {
   body.SetStartPoint({0, 0.5});

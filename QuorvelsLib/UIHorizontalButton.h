@@ -14,7 +14,7 @@ namespace QuorvelsLib {
 
 class UIHorizontalButton : public GlossyButtonBase {
  public:
-  explicit UIHorizontalButton(const UIKit::CGRect& frame);
+  explicit UIHorizontalButton(UIKit::ViewKey key, const UIKit::CGRect& frame);
 
  protected:
   void StyleBody(QuartzCore::CAGradientLayer& body, const CoreGraphics::CGColor& tint) override;

@@ -9,7 +9,7 @@ namespace {
 constexpr UIKit::CGFloat kTop = 4;
 
 std::shared_ptr<UIKit::UIView> MakeIndicator() {
-  auto indicator = std::make_shared<UIKit::UIActivityIndicatorView>(UIKit::UIActivityIndicatorViewStyle::Gray);
+  auto indicator = UIKit::MakeView<UIKit::UIActivityIndicatorView>(UIKit::UIActivityIndicatorViewStyle::Gray);
   indicator->StartAnimating();
   const UIKit::CGSize size = indicator->Bounds().Size;
   indicator->SetFrame({(UIKit::UIScreen::MainScreen().Bounds().Width() - size.Width) / 2, kTop, size.Width,

@@ -15,9 +15,9 @@ const UIKit::UIFontPtr& CaptionFont() {
 
 using Cell = BaseBooleanImageElement::TextWithImageCellView;
 
-Cell::TextWithImageCellView(const std::shared_ptr<BaseBooleanImageElement>& parent)
-    : UITableViewCell(UIKit::UITableViewCellStyle::Value1, std::string(kCellKey)),
-      label_(std::make_shared<UIKit::UILabel>()),
+Cell::TextWithImageCellView(UIKit::ViewKey key, const std::shared_ptr<BaseBooleanImageElement>& parent)
+    : UITableViewCell(key, UIKit::UITableViewCellStyle::Value1, std::string(kCellKey)),
+      label_(UIKit::MakeView<UIKit::UILabel>()),
       button_(UIKit::UIButton::FromType(UIKit::UIButtonType::Custom)) {
   label_->SetTextAlignment(UIKit::UITextAlignment::Left);
   label_->SetFont(CaptionFont());
@@ -61,7 +61,7 @@ std::shared_ptr<UIKit::UITableViewCell> BaseBooleanImageElement::GetCell(DialogV
   if (cell) {
     cell->UpdateFrom(self);
   } else {
-    cell = std::make_shared<TextWithImageCellView>(self);
+    cell = UIKit::MakeView<TextWithImageCellView>(self);
   }
   cell_ = cell;
   return cell;

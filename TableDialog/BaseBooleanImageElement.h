@@ -24,7 +24,7 @@ class BaseBooleanImageElement : public BoolElement {
   // element weakly and follows whichever element last took it (UpdateFrom).
   class TextWithImageCellView : public UIKit::UITableViewCell {
    public:
-    explicit TextWithImageCellView(const std::shared_ptr<BaseBooleanImageElement>& parent);
+    explicit TextWithImageCellView(UIKit::ViewKey key, const std::shared_ptr<BaseBooleanImageElement>& parent);
 
     std::shared_ptr<BaseBooleanImageElement> Parent() const noexcept { return parent_.lock(); }
     const std::shared_ptr<UIKit::UILabel>& Label() const noexcept { return label_; }

@@ -12,7 +12,7 @@ namespace TableDialog {
 
 class CalendarDayView : public UIKit::UIView {
  public:
-  CalendarDayView() = default;
+  CalendarDayView(UIKit::ViewKey key) : UIView(key) {}
 
   const std::string& Text() const noexcept { return text_; }
   void SetText(std::string text);

@@ -35,16 +35,16 @@ std::string Leading(const std::string& text, int count) {
 
 }  // namespace
 
-CalendarMonthView::CalendarMonthView() : CalendarMonthView(DateTime::UtcNow()) {}
+CalendarMonthView::CalendarMonthView(UIKit::ViewKey key) : CalendarMonthView(key, DateTime::UtcNow()) {}
 
-CalendarMonthView::CalendarMonthView(DateTime date, bool showToolbar)
-    : UIView(CGRect(0, 0, kWidth, 260)), showToolbar_(showToolbar), currentDate_(OpeningDate(date)) {
+CalendarMonthView::CalendarMonthView(UIKit::ViewKey key, DateTime date, bool showToolbar)
+    : UIView(key, CGRect(0, 0, kWidth, 260)), showToolbar_(showToolbar), currentDate_(OpeningDate(date)) {
   currentMonthYear_ = FirstOfMonth(currentDate_);
   LayoutSubviews();
 }
 
-CalendarMonthView::CalendarMonthView(DateTime date, std::vector<DateTime> markedDays)
-    : UIView(CGRect(0, 0, kWidth, 260)), MarkedDays(std::move(markedDays)), currentDate_(OpeningDate(date)) {
+CalendarMonthView::CalendarMonthView(UIKit::ViewKey key, DateTime date, std::vector<DateTime> markedDays)
+    : UIView(key, CGRect(0, 0, kWidth, 260)), MarkedDays(std::move(markedDays)), currentDate_(OpeningDate(date)) {
   Foundation::Log(DateTexts::kMarkedDaysLog, MarkedDays->size());
   currentMonthYear_ = FirstOfMonth(currentDate_);
   LayoutSubviews();
@@ -75,7 +75,7 @@ bool CalendarMonthView::IsDayMarkedFor(DateTime date) const {
 }
 
 std::shared_ptr<MonthGridView> CalendarMonthView::CreateNewGrid(DateTime month) {
-  auto grid = std::make_shared<MonthGridView>(*this, month, currentDate_);
+  auto grid = UIKit::MakeView<MonthGridView>(*this, month, currentDate_);
   grid->BuildGrid();
   grid->SetFrame({0, 0, kWidth, 400});
   return grid;
@@ -98,14 +98,14 @@ void CalendarMonthView::PlaceUnderGrid() {
 void CalendarMonthView::LayoutSubviews() {
   if (laidOut_) return;
   laidOut_ = true;
-  scroll_ = std::make_shared<UIKit::UIScrollView>(CGRect(0, kHeaderHeight, kWidth, 416));
+  scroll_ = UIKit::MakeView<UIKit::UIScrollView>(CGRect(0, kHeaderHeight, kWidth, 416));
   scroll_->SetContentSize({kWidth, 260});
   scroll_->SetScrollEnabled(false);
   scroll_->SetBackgroundColor(UIKit::UIColor::FromRGBA(222 / 255.0, 222 / 255.0, 225 / 255.0, 1));
-  shadow_ = std::make_shared<UIKit::UIImageView>(CalendarImages::Shadow());
+  shadow_ = UIKit::MakeView<UIKit::UIImageView>(CalendarImages::Shadow());
 
   if (showToolbar_) {
-    toolbar_ = std::make_shared<UIKit::UIToolbar>(CGRect(0, 0, kWidth, kToolbarHeight));
+    toolbar_ = UIKit::MakeView<UIKit::UIToolbar>(CGRect(0, 0, kWidth, kToolbarHeight));
     using UIKit::UIBarButtonItem;
     const auto choice = [this](std::string_view title, std::int64_t days) {
       return std::make_shared<UIBarButtonItem>(std::string(title), UIKit::UIBarButtonItemStyle::Bordered,
@@ -115,11 +115,11 @@ void CalendarMonthView::LayoutSubviews() {
         {choice(DateTexts::kToday, 0), choice(DateTexts::kTomorrow, 1), choice(DateTexts::kNextWeek, 7)});
   }
 
-  previousButton_ = std::make_shared<UIKit::UIButton>(CGRect(10, 0, 44, 42));
+  previousButton_ = UIKit::MakeView<UIKit::UIButton>(CGRect(10, 0, 44, 42));
   previousButton_->SetImage(CalendarImages::Arrow(false));
   previousButton_->AddTarget(UIKit::UIControlEventTouchUpInside,
                              [this](UIKit::UIControl&) { MoveToMonth(false, true); });
-  nextButton_ = std::make_shared<UIKit::UIButton>(CGRect(264, 0, 44, 42));
+  nextButton_ = UIKit::MakeView<UIKit::UIButton>(CGRect(264, 0, 44, 42));
   nextButton_->SetImage(CalendarImages::Arrow(true));
   nextButton_->AddTarget(UIKit::UIControlEventTouchUpInside, [this](UIKit::UIControl&) { MoveToMonth(true, true); });
   AddSubview(previousButton_);

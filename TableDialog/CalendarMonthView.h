@@ -36,11 +36,11 @@ class CalendarMonthView : public UIKit::UIView {
   static constexpr UIKit::CGFloat kWidth = 320;
 
   // Opened on now.
-  CalendarMonthView();
+  CalendarMonthView(UIKit::ViewKey key);
   // Opened on `date`, or on now when its year is before 2010.
-  explicit CalendarMonthView(Foundation::DateTime date, bool showToolbar = false);
+  explicit CalendarMonthView(UIKit::ViewKey key, Foundation::DateTime date, bool showToolbar = false);
   // With marked days (see IsDayMarkedFor).
-  CalendarMonthView(Foundation::DateTime date, std::vector<Foundation::DateTime> markedDays);
+  CalendarMonthView(UIKit::ViewKey key, Foundation::DateTime date, std::vector<Foundation::DateTime> markedDays);
 
   // Called when a day is touched or a quick choice is made.
   DateSelectedHandler DateSelected;

@@ -15,7 +15,7 @@ CalendarMonthViewController::CalendarMonthViewController(std::shared_ptr<DateTim
 
 void CalendarMonthViewController::ViewDidLoad() {
   UIViewController::ViewDidLoad();
-  monthView_ = std::make_shared<CalendarMonthView>(date_);
+  monthView_ = UIKit::MakeView<CalendarMonthView>(date_);
   monthView_->DateSelected = [this](DateTime date) {
     date_ = date;
     Foundation::Log(DateTexts::kDateSelectedLog, date.Format());

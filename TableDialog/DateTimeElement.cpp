@@ -59,7 +59,7 @@ std::string DateTimeElement::FormatDate(DateTime date) {
 }
 
 std::shared_ptr<UIKit::UIDatePicker> DateTimeElement::CreatePicker() {
-  auto picker = std::make_shared<UIKit::UIDatePicker>(CGRect());
+  auto picker = UIKit::MakeView<UIKit::UIDatePicker>(CGRect());
   picker->SetAutoresizingMask(UIKit::UIViewAutoresizingFlexibleWidth);
   picker->SetDatePickerMode(UIKit::UIDatePickerMode::Date);
   picker->SetDate(dateValue_);
@@ -195,7 +195,7 @@ void DateTimeElement::ShowEditingBar(DialogViewController& dialog, bool withSwit
                                (element.*hide)(*dialog, *dialog->TableView(), *path);
                                (element.*toOther)(*dialog, *dialog->TableView(), *path);
                              }));
-    auto bar = std::make_shared<UIKit::UIToolbar>(kEditingBarFrame);
+    auto bar = UIKit::MakeView<UIKit::UIToolbar>(kEditingBarFrame);
     bar->SetTintColor(dialog.SearchBarTintColor());
     bar->SetItems({switchButton_, std::make_shared<UIKit::UIBarButtonItem>(UIKit::UIBarButtonSystemItem::FixedSpace),
                    doneButton_});
@@ -239,7 +239,7 @@ void DateTimeElement::HidePicker(DialogViewController& dialog, UIKit::UITableVie
 void DateTimeElement::ShowCalendar(DialogViewController& dialog, UIKit::UITableView& tableView,
                                    UIKit::NSIndexPath) {
   if (!calendar_) {
-    calendar_ = std::make_shared<CalendarMonthView>(dateValue_, true);
+    calendar_ = UIKit::MakeView<CalendarMonthView>(dateValue_, true);
     calendar_->SetAutoresizingMask(UIKit::UIViewAutoresizingFlexibleWidth);
     calendar_->SetToolbarColor(dialog.SearchBarTintColor());
     std::weak_ptr<Element> weak = weak_from_this();

@@ -60,12 +60,12 @@ std::shared_ptr<DialogViewController::Source> DialogViewController::CreateSizing
 }
 
 std::shared_ptr<RefreshTableHeaderView> DialogViewController::MakeRefreshTableHeaderView(const CGRect& rect) {
-  return std::make_shared<RefreshTableHeaderView>(rect);
+  return UIKit::MakeView<RefreshTableHeaderView>(rect);
 }
 
 std::shared_ptr<UIKit::UITableView> DialogViewController::MakeTableView(const CGRect& bounds,
                                                                         UIKit::UITableViewStyle style) {
-  return std::make_shared<UIKit::UITableView>(bounds, style);
+  return UIKit::MakeView<UIKit::UITableView>(bounds, style);
 }
 
 void DialogViewController::LoadView() {

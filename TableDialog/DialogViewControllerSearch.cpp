@@ -15,12 +15,12 @@ constexpr UIKit::CGFloat kSearchHeaderHeight = 100;
 void DialogViewController::SetUpSearchBar(UIKit::UITableView& table) {
   if (!enableSearch_) return;
   const UIKit::CGFloat width = table.Bounds().Width();
-  searchBar_ = std::make_shared<UIKit::UISearchBar>(UIKit::CGRect(0, 0, width, UIKit::UISearchBar::kHeight));
+  searchBar_ = UIKit::MakeView<UIKit::UISearchBar>(UIKit::CGRect(0, 0, width, UIKit::UISearchBar::kHeight));
   searchDelegate_ = std::make_shared<SearchDelegate>(*this);
   searchBar_->SetDelegate(searchDelegate_);
   searchBar_->SetTintColor(searchBarTintColor_);
   if (searchPlaceholder_) searchBar_->SetPlaceholder(*searchPlaceholder_);
-  auto header = std::make_shared<UIKit::UIView>(UIKit::CGRect(0, 0, width, kSearchHeaderHeight));
+  auto header = UIKit::MakeView<UIKit::UIView>(UIKit::CGRect(0, 0, width, kSearchHeaderHeight));
   header->AddSubview(searchBar_);
   table.SetTableHeaderView(std::move(header));
 }

@@ -22,7 +22,7 @@ bool Element::Matches(std::string_view text) const {
 }
 
 std::shared_ptr<UIKit::UITableViewCell> Element::GetCell(DialogViewController&, UIKit::UITableView&) {
-  return std::make_shared<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Default, std::string(kCellKey));
+  return UIKit::MakeView<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Default, std::string(kCellKey));
 }
 
 std::shared_ptr<RootElement> Element::GetRootElement() const {

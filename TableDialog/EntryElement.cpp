@@ -106,7 +106,7 @@ std::shared_ptr<EntryElement> EntryElement::NextEntry() const {
 }
 
 std::shared_ptr<UIKit::UITextField> EntryElement::CreateTextField(const UIKit::CGRect& frame) {
-  return std::make_shared<UIKit::UITextField>(frame);
+  return UIKit::MakeView<UIKit::UITextField>(frame);
 }
 
 void EntryElement::MakeEntry(DialogViewController& dialog, UIKit::UITableView& tableView,
@@ -176,7 +176,7 @@ std::shared_ptr<UIKit::UITableViewCell> EntryElement::GetCell(DialogViewControll
                                                               UIKit::UITableView& tableView) {
   auto cell = tableView.DequeueReusableCellWithIdentifier(CellKey());
   if (!cell) {
-    cell = std::make_shared<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Default, std::string(CellKey()));
+    cell = UIKit::MakeView<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Default, std::string(CellKey()));
     cell->SetSelectionStyle(UIKit::UITableViewCellSelectionStyle::None);
   } else {
     RemoveTag(*cell, kFieldTag);

@@ -40,9 +40,9 @@ bool EntryScreen::ShouldChangeTextInRange(std::size_t location, std::size_t leng
 }
 
 void EntryScreen::LoadView() {
-  auto container = std::make_shared<UIKit::UIView>();
+  auto container = UIKit::MakeView<UIKit::UIView>();
   container->SetBackgroundColor(UIKit::UIColor::WhiteColor());
-  textView_ = std::make_shared<UIKit::UITextView>();
+  textView_ = UIKit::MakeView<UIKit::UITextView>();
   textView_->SetText(text_);
   textView_->SetFont(UIKit::UIFont::SystemFontOfSize(18));
   delegate_ = std::make_shared<TextDelegate>(*this);

@@ -40,8 +40,8 @@ CGGradient Gradient(ColorTable table, bool opaque) {
 
 }  // namespace
 
-GlassButton::GlassButton(const CGRect& frame)
-    : UIButton(frame),
+GlassButton::GlassButton(UIKit::ViewKey key, const CGRect& frame)
+    : UIButton(key, frame),
       NormalColor(UIKit::UIColor::FromRGBA(0.55, 0.04, 0.02, 1.0)),
       HighlightedColor(UIKit::UIColor::BlackColor()),
       DisabledColor(UIKit::UIColor::GrayColor()) {}

@@ -16,7 +16,7 @@ namespace TableDialog {
 
 class GlassButton : public UIKit::UIButton {
  public:
-  explicit GlassButton(const UIKit::CGRect& frame);
+  explicit GlassButton(UIKit::ViewKey key, const UIKit::CGRect& frame);
 
   // Replaceable at any time; the next drawing uses them.
   UIKit::UIColorPtr NormalColor;

@@ -54,7 +54,7 @@ void WebViewController::LoadEnded() {
 void WebViewController::DidStartLoad(UIKit::UIWebView&) {
   if (!countedActivity_) NetworkActivity(true);
   countedActivity_ = true;
-  auto spinner = std::make_shared<UIKit::UIActivityIndicatorView>(UIKit::UIActivityIndicatorViewStyle::White);
+  auto spinner = UIKit::MakeView<UIKit::UIActivityIndicatorView>(UIKit::UIActivityIndicatorViewStyle::White);
   spinner->StartAnimating();
   NavigationItem()->SetRightBarButtonItem(std::make_shared<UIKit::UIBarButtonItem>(std::move(spinner)));
 }
@@ -88,7 +88,7 @@ void HtmlElement::NetworkActivity(bool on) {
 std::shared_ptr<UIKit::UITableViewCell> HtmlElement::GetCell(DialogViewController&, UIKit::UITableView& tableView) {
   auto cell = tableView.DequeueReusableCellWithIdentifier(kCellKey);
   if (!cell) {
-    cell = std::make_shared<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Default, std::string(kCellKey));
+    cell = UIKit::MakeView<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Default, std::string(kCellKey));
     cell->SetSelectionStyle(UIKit::UITableViewCellSelectionStyle::Blue);
   }
   cell->SetAccessoryType(UIKit::UITableViewCellAccessoryType::DisclosureIndicator);
@@ -99,7 +99,7 @@ std::shared_ptr<UIKit::UITableViewCell> HtmlElement::GetCell(DialogViewControlle
 void HtmlElement::Selected(DialogViewController& dialog, UIKit::UITableView&, UIKit::NSIndexPath) {
   auto controller = std::make_shared<WebViewController>(std::static_pointer_cast<HtmlElement>(shared_from_this()));
   controller->SetAutorotate(dialog.Autorotate());
-  web_ = std::make_shared<UIKit::UIWebView>(UIKit::UIScreen::MainScreen().Bounds());
+  web_ = UIKit::MakeView<UIKit::UIWebView>(UIKit::UIScreen::MainScreen().Bounds());
   web_->SetBackgroundColor(UIKit::UIColor::WhiteColor());
   web_->SetScalesPageToFit(true);
   web_->SetAutoresizingMask(UIKit::UIViewAutoresizingFlexibleWidth | UIKit::UIViewAutoresizingFlexibleHeight);

@@ -33,7 +33,7 @@ std::shared_ptr<UIKit::UITableViewCell> ImageCaptionElement::GetCell(DialogViewC
                                                                      UIKit::UITableView& tableView) {
   auto cell = tableView.DequeueReusableCellWithIdentifier(kCellKey);
   if (!cell) {
-    cell = std::make_shared<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Subtitle, std::string(kCellKey));
+    cell = UIKit::MakeView<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Subtitle, std::string(kCellKey));
     cell->SetSelectionStyle(tapped_.HasHandlers() ? UIKit::UITableViewCellSelectionStyle::Blue
                                                   : UIKit::UITableViewCellSelectionStyle::None);
   }

@@ -94,7 +94,8 @@ UIKit::UIImagePtr ImageElement::MakeThumbnail(const UIKit::UIImage& image) {
 
 std::shared_ptr<UIKit::UITableViewCell> ImageElement::GetCell(DialogViewController&, UIKit::UITableView& tableView) {
   auto cell = tableView.DequeueReusableCellWithIdentifier(kCellKey);
-  if (!cell) cell = std::make_shared<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Default, std::string(kCellKey));
+  if (!cell)
+    cell = UIKit::MakeView<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Default, std::string(kCellKey));
   UIKit::UIGraphicsBeginImageContextWithOptions(kThumbRect.Size, false, 1);
   auto* context = UIKit::UIGraphicsGetCurrentContext();
   context->AddPath(RoundedTopLeft());

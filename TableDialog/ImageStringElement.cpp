@@ -11,7 +11,7 @@ std::shared_ptr<UIKit::UITableViewCell> ImageStringElement::GetCell(DialogViewCo
   const std::string_view key = Value() ? kValueCellKey : kCellKey;
   auto cell = tableView.DequeueReusableCellWithIdentifier(key);
   if (!cell) {
-    cell = std::make_shared<UIKit::UITableViewCell>(
+    cell = UIKit::MakeView<UIKit::UITableViewCell>(
         Value() ? UIKit::UITableViewCellStyle::Subtitle : UIKit::UITableViewCellStyle::Default, std::string(key));
     cell->SetSelectionStyle(UIKit::UITableViewCellSelectionStyle::Blue);
   }

@@ -80,10 +80,10 @@ std::shared_ptr<UIKit::UITableViewCell> LoadMoreElement::GetCell(DialogViewContr
   }
   if (!cell || !label) {
     // A cell of another make under our key cannot show this row: start afresh.
-    cell = std::make_shared<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Default, std::string(kCellKey));
-    indicator = std::make_shared<UIActivityIndicatorView>(UIKit::UIActivityIndicatorViewStyle::Gray);
+    cell = UIKit::MakeView<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Default, std::string(kCellKey));
+    indicator = UIKit::MakeView<UIActivityIndicatorView>(UIKit::UIActivityIndicatorViewStyle::Gray);
     indicator->SetTag(kIndicatorTag);
-    label = std::make_shared<UILabel>();
+    label = UIKit::MakeView<UILabel>();
     label->SetTag(kLabelTag);
     label->SetAdjustsFontSizeToFitWidth(false);
     cell->ContentView()->AddSubview(label);

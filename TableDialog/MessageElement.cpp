@@ -10,7 +10,7 @@ MessageElement::MessageElement(TapHandler tapped) : MessageElement() { Tapped.Ad
 
 std::shared_ptr<UIKit::UITableViewCell> MessageElement::GetCell(DialogViewController&, UIKit::UITableView& tableView) {
   auto cell = std::dynamic_pointer_cast<MessageCell>(tableView.DequeueReusableCellWithIdentifier(kCellKey));
-  if (!cell) cell = std::make_shared<MessageCell>();
+  if (!cell) cell = UIKit::MakeView<MessageCell>();
   cell->Update(*this);
   return cell;
 }
@@ -21,9 +21,9 @@ void MessageElement::Selected(DialogViewController& dialog, UIKit::UITableView& 
 
 UIKit::CGFloat MessageElement::GetHeight(UIKit::UITableView&, UIKit::NSIndexPath) { return kHeight; }
 
-MessageElement::MessageCell::MessageCell()
-    : UITableViewCell(UIKit::UITableViewCellStyle::Default, std::string(kCellKey)),
-      view_(std::make_shared<MessageSummaryView>()) {
+MessageElement::MessageCell::MessageCell(UIKit::ViewKey key)
+    : UITableViewCell(key, UIKit::UITableViewCellStyle::Default, std::string(kCellKey)),
+      view_(UIKit::MakeView<MessageSummaryView>()) {
   ContentView()->AddSubview(view_);
   SetAccessoryType(UIKit::UITableViewCellAccessoryType::DisclosureIndicator);
 }

@@ -47,7 +47,7 @@ class MessageElement : public Element, public IElementSizing {
 // A cell with one MessageSummaryView over its content view, for its life.
 class MessageElement::MessageCell : public UIKit::UITableViewCell {
  public:
-  MessageCell();
+  MessageCell(UIKit::ViewKey key);
 
   const std::shared_ptr<MessageSummaryView>& View() const noexcept { return view_; }
   // Shows `element`'s fields.

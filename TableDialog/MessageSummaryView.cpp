@@ -89,7 +89,9 @@ std::string MessageSummaryView::DateText(Foundation::DateTime date, Foundation::
   return Formatted(date, Style::Short, Style::None);
 }
 
-MessageSummaryView::MessageSummaryView() { SetBackgroundColor(UIKit::UIColor::WhiteColor()); }
+MessageSummaryView::MessageSummaryView(UIKit::ViewKey key) : UIView(key) {
+  SetBackgroundColor(UIKit::UIColor::WhiteColor());
+}
 
 void MessageSummaryView::Update(std::string sender, std::string body, std::string subject, Foundation::DateTime date,
                                 bool newFlag, std::int32_t messageCount) {

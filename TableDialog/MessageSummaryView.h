@@ -35,7 +35,7 @@ class MessageSummaryView : public UIKit::UIView {
   // within six days, else (also for any later day) the short date.
   static std::string DateText(Foundation::DateTime date, Foundation::DateTime now);
 
-  MessageSummaryView();
+  MessageSummaryView(UIKit::ViewKey key);
 
   const std::string& Sender() const noexcept { return sender_; }
   void SetSender(std::string sender) { sender_ = std::move(sender); }

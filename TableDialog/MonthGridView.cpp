@@ -11,8 +11,9 @@ namespace TableDialog {
 
 using Foundation::DateTime;
 
-MonthGridView::MonthGridView(CalendarMonthView& owner, DateTime month, DateTime selectedDate)
-    : owner_(owner),
+MonthGridView::MonthGridView(UIKit::ViewKey key, CalendarMonthView& owner, DateTime month, DateTime selectedDate)
+    : UIView(key),
+      owner_(owner),
       today_(DateTime::UtcNow()),
       selectedDate_(selectedDate),
       currentMonth_(owner.FirstOfMonth(month)) {}
@@ -23,7 +24,7 @@ DateTime MonthGridView::DayOfMonth(int day) const {
 }
 
 std::shared_ptr<CalendarDayView> MonthGridView::AddTile(int column, int row, int number, bool active) {
-  auto tile = std::make_shared<CalendarDayView>();
+  auto tile = UIKit::MakeView<CalendarDayView>();
   tile->SetFrame({(column - 1) * kColumnWidth - 1, row * kRowHeight, 47, 45});
   tile->SetText(std::to_string(number));
   tile->SetActive(active);

@@ -28,7 +28,8 @@ class MonthGridView : public UIKit::UIView {
 
   // `month`: any instant of the month to show; `selectedDate`: the day whose
   // number is drawn selected (in whichever month it lies).
-  MonthGridView(CalendarMonthView& owner, Foundation::DateTime month, Foundation::DateTime selectedDate);
+  MonthGridView(UIKit::ViewKey key, CalendarMonthView& owner, Foundation::DateTime month,
+                Foundation::DateTime selectedDate);
 
   // Makes the tiles; once, before the grid is shown.
   void BuildGrid();

@@ -15,7 +15,7 @@ std::shared_ptr<UIKit::UITableViewCell> OwnerDrawnElement::GetCell(DialogViewCon
   if (cell) {
     cell->SetElement(self);
   } else {
-    cell = std::make_shared<OwnerDrawnCell>(self, style_, cellReuseIdentifier_);
+    cell = UIKit::MakeView<OwnerDrawnCell>(self, style_, cellReuseIdentifier_);
   }
   cell->Update();
   return cell;
@@ -30,9 +30,9 @@ void OwnerDrawnElement::OwnerDrawnCellView::DrawRect(const UIKit::CGRect& rect) 
   if (const auto element = Element(); element && context) element->Draw(rect, *context, *this);
 }
 
-OwnerDrawnElement::OwnerDrawnCell::OwnerDrawnCell(const std::shared_ptr<OwnerDrawnElement>& element,
+OwnerDrawnElement::OwnerDrawnCell::OwnerDrawnCell(UIKit::ViewKey key, const std::shared_ptr<OwnerDrawnElement>& element,
                                                   UIKit::UITableViewCellStyle style, std::string reuseIdentifier)
-    : UITableViewCell(style, std::move(reuseIdentifier)) {
+    : UITableViewCell(key, style, std::move(reuseIdentifier)) {
   SetElement(element);
 }
 
@@ -41,7 +41,7 @@ void OwnerDrawnElement::OwnerDrawnCell::SetElement(const std::shared_ptr<OwnerDr
     view_->SetElement(element);
     return;
   }
-  view_ = std::make_shared<OwnerDrawnCellView>(element);
+  view_ = UIKit::MakeView<OwnerDrawnCellView>(element);
   ContentView()->AddSubview(view_);
 }
 

@@ -43,7 +43,8 @@ class OwnerDrawnElement : public Element, public IElementSizing {
 // the tree owns its rows, and a cell can outlive the row it last showed.
 class OwnerDrawnElement::OwnerDrawnCellView : public UIKit::UIView {
  public:
-  explicit OwnerDrawnCellView(const std::shared_ptr<OwnerDrawnElement>& element) : element_(element) {}
+  explicit OwnerDrawnCellView(UIKit::ViewKey key, const std::shared_ptr<OwnerDrawnElement>& element)
+      : UIView(key), element_(element) {}
 
   std::shared_ptr<OwnerDrawnElement> Element() const { return element_.lock(); }
   void SetElement(const std::shared_ptr<OwnerDrawnElement>& element) { element_ = element; }
@@ -59,8 +60,8 @@ class OwnerDrawnElement::OwnerDrawnCellView : public UIKit::UIView {
 // A cell with one OwnerDrawnCellView over its content view, made once.
 class OwnerDrawnElement::OwnerDrawnCell : public UIKit::UITableViewCell {
  public:
-  OwnerDrawnCell(const std::shared_ptr<OwnerDrawnElement>& element, UIKit::UITableViewCellStyle style,
-                 std::string reuseIdentifier);
+  OwnerDrawnCell(UIKit::ViewKey key, const std::shared_ptr<OwnerDrawnElement>& element,
+                 UIKit::UITableViewCellStyle style, std::string reuseIdentifier);
 
   const std::shared_ptr<OwnerDrawnCellView>& View() const noexcept { return view_; }
   std::shared_ptr<OwnerDrawnElement> Element() const { return view_ ? view_->Element() : nullptr; }

@@ -29,7 +29,7 @@ std::string LastUpdateText(Foundation::DateTime utc) {
 QuartzCore::CATransform3D Turned(CGFloat angle) { return QuartzCore::CATransform3D::MakeRotation(angle, 0, 0, 1); }
 
 std::shared_ptr<UIKit::UILabel> MakeLabel(const UIKit::UIFontPtr& font, const UIKit::UIColorPtr& background) {
-  auto label = std::make_shared<UIKit::UILabel>();
+  auto label = UIKit::MakeView<UIKit::UILabel>();
   label->SetFont(font);
   label->SetTextColor(UIKit::UIColor::FromRGBA(0.47, 0.50, 0.57, 1));
   label->SetShadowColor(UIKit::UIColor::WhiteColor());
@@ -45,7 +45,7 @@ std::shared_ptr<UIKit::UILabel> MakeLabel(const UIKit::UIFontPtr& font, const UI
 
 UIKit::UIImagePtr RefreshTableHeaderView::ArrowImage() { return DialogUtilities::ImageFromResource(kArrowResource); }
 
-RefreshTableHeaderView::RefreshTableHeaderView(const CGRect& frame) : UIView(frame) {
+RefreshTableHeaderView::RefreshTableHeaderView(UIKit::ViewKey key, const CGRect& frame) : UIView(key, frame) {
   const unsigned sideMargins =
       UIKit::UIViewAutoresizingFlexibleLeftMargin | UIKit::UIViewAutoresizingFlexibleRightMargin;
   SetAutoresizingMask(UIKit::UIViewAutoresizingFlexibleWidth);
@@ -58,14 +58,14 @@ RefreshTableHeaderView::RefreshTableHeaderView(const CGRect& frame) : UIView(fra
   AddSubview(statusLabel_);
   SetStatus(PullRefreshState::PullToRefresh);
 
-  arrowView_ = std::make_shared<UIKit::UIImageView>();
+  arrowView_ = UIKit::MakeView<UIKit::UIImageView>();
   arrowView_->SetContentMode(UIKit::UIViewContentMode::ScaleAspectFill);
   arrowView_->SetImage(ArrowImage());
   arrowView_->SetAutoresizingMask(sideMargins);
   arrowView_->Layer().SetTransform(Turned(std::numbers::pi));
   AddSubview(arrowView_);
 
-  activity_ = std::make_shared<UIKit::UIActivityIndicatorView>(UIKit::UIActivityIndicatorViewStyle::Gray);
+  activity_ = UIKit::MakeView<UIKit::UIActivityIndicatorView>(UIKit::UIActivityIndicatorViewStyle::Gray);
   activity_->SetHidesWhenStopped(true);
   activity_->SetAutoresizingMask(sideMargins);
   AddSubview(activity_);

@@ -29,7 +29,7 @@ class RefreshTableHeaderView : public UIKit::UIView {
   static constexpr const char* kArrowResource = "refresh-arrow.png";
 
   // Starts in the PullToRefresh state, not flipped, never updated.
-  explicit RefreshTableHeaderView(const UIKit::CGRect& frame);
+  explicit RefreshTableHeaderView(UIKit::ViewKey key, const UIKit::CGRect& frame);
 
   // Shows the state's text; showing the state already shown changes nothing,
   // and a value outside the three states shows the release text.

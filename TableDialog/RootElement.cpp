@@ -218,7 +218,7 @@ std::shared_ptr<UIKit::UITableViewCell> RootElement::GetCell(DialogViewControlle
   const std::string_view key = summary ? kSummaryCellKey : kCellKey;
   auto cell = tableView.DequeueReusableCellWithIdentifier(key);
   if (!cell) {
-    cell = std::make_shared<UIKit::UITableViewCell>(
+    cell = UIKit::MakeView<UIKit::UITableViewCell>(
         summary ? UIKit::UITableViewCellStyle::Value1 : UIKit::UITableViewCellStyle::Default, std::string(key));
     cell->SetSelectionStyle(UIKit::UITableViewCellSelectionStyle::Blue);
   }

@@ -186,7 +186,7 @@ void Section::ReclaimElements() {
 
 std::shared_ptr<UIKit::UITableViewCell> Section::GetCell(DialogViewController&, UIKit::UITableView& tableView) {
   tableView_ = std::static_pointer_cast<UIKit::UITableView>(tableView.SharedView());
-  auto cell = std::make_shared<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Default, std::string());
+  auto cell = UIKit::MakeView<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Default, std::string());
   cell->TextLabel()->SetText(std::string(kSectionCellText));
   return cell;
 }

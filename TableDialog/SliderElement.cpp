@@ -18,7 +18,7 @@ std::shared_ptr<UIKit::UITableViewCell> SliderElement::GetCell(DialogViewControl
   if (cell) {
     RemoveTag(*cell, 1);
   } else {
-    cell = std::make_shared<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Default, std::string(kCellKey));
+    cell = UIKit::MakeView<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Default, std::string(kCellKey));
     cell->SetSelectionStyle(UIKit::UITableViewCellSelectionStyle::None);
   }
   UIKit::CGFloat captionWidth = 0;
@@ -29,7 +29,7 @@ std::shared_ptr<UIKit::UITableViewCell> SliderElement::GetCell(DialogViewControl
     cell->TextLabel()->SetText({});
   }
   if (!slider_) {
-    slider_ = std::make_shared<UIKit::UISlider>(UIKit::CGRect{10 + captionWidth, 12, 280 - captionWidth, 7});
+    slider_ = UIKit::MakeView<UIKit::UISlider>(UIKit::CGRect{10 + captionWidth, 12, 280 - captionWidth, 7});
     slider_->SetBackgroundColor(UIKit::UIColor::ClearColor());
     slider_->SetMinValue(minValue_);
     slider_->SetMaxValue(maxValue_);

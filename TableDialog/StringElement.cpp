@@ -36,7 +36,7 @@ std::string StringElement::Summary() const { return Caption().value_or(std::stri
 std::shared_ptr<UIKit::UITableViewCell> StringElement::GetCell(DialogViewController&, UIKit::UITableView& tableView) {
   const std::string_view key = value_ ? kValueCellKey : kPlainCellKey;
   auto cell = tableView.DequeueReusableCellWithIdentifier(key);
-  if (!cell) cell = std::make_shared<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Value1, std::string(key));
+  if (!cell) cell = UIKit::MakeView<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Value1, std::string(key));
   cell->SetSelectionStyle(tapped_.HasHandlers() ? UIKit::UITableViewCellSelectionStyle::Blue
                                                 : UIKit::UITableViewCellSelectionStyle::None);
   cell->SetAccessoryType(UIKit::UITableViewCellAccessoryType::None);

@@ -46,7 +46,7 @@ std::string_view StyledStringElement::GetKey(int style) const {
 }
 
 std::shared_ptr<UIKit::UITableViewCell> StyledStringElement::GetCell(DialogViewController&, UIKit::UITableView&) {
-  auto cell = std::make_shared<UIKit::UITableViewCell>(style_, std::string(GetKey(static_cast<int>(style_))));
+  auto cell = UIKit::MakeView<UIKit::UITableViewCell>(style_, std::string(GetKey(static_cast<int>(style_))));
   cell->SetSelectionStyle(UIKit::UITableViewCellSelectionStyle::Blue);
   PrepareCell(*cell);
   return cell;

@@ -6,7 +6,7 @@ namespace TableDialog {
 
 std::shared_ptr<UIKit::UITableViewCell> SwitchElement::GetCell(DialogViewController&, UIKit::UITableView& tableView) {
   if (!switch_) {
-    switch_ = std::make_shared<UIKit::UISwitch>();
+    switch_ = UIKit::MakeView<UIKit::UISwitch>();
     switch_->SetBackgroundColor(UIKit::UIColor::ClearColor());
     switch_->SetTag(1);
     switch_->SetOn(Value());
@@ -22,7 +22,7 @@ std::shared_ptr<UIKit::UITableViewCell> SwitchElement::GetCell(DialogViewControl
   if (cell) {
     RemoveTag(*cell, 1);
   } else {
-    cell = std::make_shared<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Subtitle, std::string(kCellKey));
+    cell = UIKit::MakeView<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Subtitle, std::string(kCellKey));
     cell->SetSelectionStyle(UIKit::UITableViewCellSelectionStyle::None);
   }
   cell->TextLabel()->SetText(Caption().value_or(std::string()));

@@ -19,10 +19,10 @@ UIViewElement::UIViewElement(std::optional<std::string> caption, std::shared_ptr
 
 std::shared_ptr<UIKit::UITableViewCell> UIViewElement::GetCell(DialogViewController&, UIKit::UITableView& tableView) {
   if (auto cell = tableView.DequeueReusableCellWithIdentifier(key_)) return cell;
-  auto cell = std::make_shared<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Default, key_);
+  auto cell = UIKit::MakeView<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Default, key_);
   if (transparent_) {
     cell->SetBackgroundColor(UIKit::UIColor::ClearColor());
-    auto background = std::make_shared<UIKit::UIView>();
+    auto background = UIKit::MakeView<UIKit::UIView>();
     background->SetBackgroundColor(UIKit::UIColor::ClearColor());
     cell->SetBackgroundView(std::move(background));
     cell->SetSelectionStyle(UIKit::UITableViewCellSelectionStyle::None);

@@ -93,7 +93,7 @@ bool AppDelegate::FinishedLaunching(UIKit::UIApplication&) {
   // The platform's start-up sequence.
   session_.Initialize();
   Step(LaunchStep::AudioSessionInitialised);
-  window_ = std::make_shared<UIKit::UIWindow>(UIKit::UIScreen::MainScreen().Bounds());
+  window_ = UIKit::MakeView<UIKit::UIWindow>(UIKit::UIScreen::MainScreen().Bounds());
   Step(LaunchStep::WindowMade);
   rootController_ = std::make_shared<iPhoneBaseViewController>(options_.Screens);
   AppState::SetRootController(rootController_);

@@ -20,7 +20,7 @@ class HudBox final : public ProgressDisplay::Box {
 }  // namespace
 
 std::shared_ptr<ProgressDisplay::Box> HudProgressDisplay::Show(std::string_view title) {
-  auto hud = std::make_shared<QuorvelsLib::LumoProgressHUD>();
+  auto hud = UIKit::MakeView<QuorvelsLib::LumoProgressHUD>();
   hud->SetTitleText(std::string(title));
   hud->Show(true);
   return std::make_shared<HudBox>(std::move(hud));

@@ -10,8 +10,8 @@
 namespace Melodeck {
 
 DownloadStatusAlert::DownloadStatusAlert(std::string title, std::function<void()> cancelAction)
-    : alert_(std::make_shared<UIKit::UIAlertView>(std::move(title), std::string(PlaybackTexts::StatusStartingMessage),
-                                                  std::string(PlaybackTexts::StatusCancelButton))) {
+    : alert_(UIKit::MakeView<UIKit::UIAlertView>(std::move(title), std::string(PlaybackTexts::StatusStartingMessage),
+                                                 std::string(PlaybackTexts::StatusCancelButton))) {
   alert_->AddClickedHandler([action = std::move(cancelAction)](UIKit::UIAlertView& alert, int buttonIndex) {
     if (buttonIndex == alert.CancelButtonIndex() && action) action();
   });

@@ -307,7 +307,8 @@ void OfflineManager::UpdateStatus(StatusKind kind, const std::string& text) {
     statusAlertShown_ = true;
   }
   const auto showPlain = [](std::string_view title, std::string_view message) {
-    std::make_shared<UIKit::UIAlertView>(std::string(title), std::string(message), std::string(PlaybackTexts::AlertButton))
+    UIKit::MakeView<UIKit::UIAlertView>(std::string(title), std::string(message),
+                                        std::string(PlaybackTexts::AlertButton))
         ->Show();
   };
   switch (kind) {

@@ -480,9 +480,9 @@ void PlayQueue::TellCannotPlay(const Song& song) {
   // One alert up says it: the songs after it may fail as well.
   static std::weak_ptr<UIKit::UIAlertView> shown;
   if (const auto up = shown.lock(); up && up->Visible()) return;
-  auto alert = std::make_shared<UIKit::UIAlertView>(std::string(PlaybackTexts::CannotPlayTitle),
-                                                    PlaybackTexts::CannotPlayMessage(song),
-                                                    std::string(PlaybackTexts::AlertButton));
+  auto alert = UIKit::MakeView<UIKit::UIAlertView>(std::string(PlaybackTexts::CannotPlayTitle),
+                                                   PlaybackTexts::CannotPlayMessage(song),
+                                                   std::string(PlaybackTexts::AlertButton));
   shown = alert;
   alert->Show();
 }

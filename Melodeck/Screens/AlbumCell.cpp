@@ -7,8 +7,8 @@
 
 namespace Melodeck {
 
-AlbumCell::AlbumCell(std::string reuseIdentifier)
-    : UIKit::UITableViewCell(UIKit::UITableViewCellStyle::Subtitle, std::move(reuseIdentifier)) {
+AlbumCell::AlbumCell(UIKit::ViewKey key, std::string reuseIdentifier)
+    : UIKit::UITableViewCell(key, UIKit::UITableViewCellStyle::Subtitle, std::move(reuseIdentifier)) {
   SetSelectionStyle(UIKit::UITableViewCellSelectionStyle::None);
   SetAccessoryType(UIKit::UITableViewCellAccessoryType::DetailDisclosureButton);
 }

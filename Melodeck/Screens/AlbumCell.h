@@ -22,7 +22,7 @@ class AlbumCell : public UIKit::UITableViewCell, public IAlbumArtListener {
   // image view has no height of its own before the first layout).
   static constexpr int kArtSize = 75;
 
-  explicit AlbumCell(std::string reuseIdentifier);
+  explicit AlbumCell(UIKit::ViewKey key, std::string reuseIdentifier);
 
   // The art address asked for last; empty when the album has none.
   const std::string& ArtUrl() const noexcept { return artUrl_; }

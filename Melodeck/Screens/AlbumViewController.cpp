@@ -28,7 +28,7 @@ AlbumViewController::Source::Source(AlbumViewController& controller)
     : RowSource(controller, kCellId, [] { return AppState::AlbumSections(); }) {}
 
 std::shared_ptr<UIKit::UITableViewCell> AlbumViewController::Source::MakeCell() {
-  return std::make_shared<AlbumCell>(CellId());
+  return UIKit::MakeView<AlbumCell>(CellId());
 }
 
 void AlbumViewController::Source::ConfigureCell(UIKit::UITableViewCell& cell, const std::shared_ptr<Album>& album) {

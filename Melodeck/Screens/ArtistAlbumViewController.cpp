@@ -63,7 +63,7 @@ void ArtistAlbumViewController::ShowAlbumsOf(const std::shared_ptr<Artist>& arti
   // null: every song of the artist); its handlers hold this screen weakly.
   const auto addRow = [&](std::string title, std::string artUrl, std::int32_t albumId,
                           const std::shared_ptr<Album>& album) {
-    auto row = std::make_shared<MusicSectionView>(
+    auto row = UIKit::MakeView<MusicSectionView>(
         frame, title, std::move(artUrl), false, [weakSelf, artist, album](MusicSectionView& view) {
           const auto self = std::static_pointer_cast<ArtistAlbumViewController>(weakSelf.lock());
           if (self) self->ShowRowPopUp(view, artist, album);

@@ -113,16 +113,16 @@ void QueueStoredSignIn(std::weak_ptr<UIKit::UIResponder> screen) {
 BaseViewController::BaseViewController(Tab tab, std::string title) : tabIndex_(tab) {
   SetTitle(std::move(title));
   const UIKit::CGRect bounds = View()->Bounds();
-  refresh_.SetHeader(std::make_shared<TableDialog::RefreshTableHeaderView>(
+  refresh_.SetHeader(UIKit::MakeView<TableDialog::RefreshTableHeaderView>(
       UIKit::CGRect(0, -bounds.Size.Height, bounds.Size.Width, bounds.Size.Height)));
   refreshRequested_.Add([this](BaseViewController&) { OnRefreshRequested(); });
   const UIKit::CGFloat width = TableView()->Bounds().Size.Width;
-  searchBar_ = std::make_shared<UIKit::UISearchBar>(UIKit::CGRect(0, 0, width, kSearchBarHeight));
+  searchBar_ = UIKit::MakeView<UIKit::UISearchBar>(UIKit::CGRect(0, 0, width, kSearchBarHeight));
   searchBar_->SetPlaceholder(std::string(ScreenTexts::SearchPlaceholder));
   searchDelegate_ = std::make_shared<BaseViewControllerSearchDelegate>(*this);
   searchBar_->SetDelegate(searchDelegate_);
   searchBar_->SetTintColor(UIKit::UIColor::BlackColor());
-  searchHeader_ = std::make_shared<UIKit::UIView>(UIKit::CGRect(0, 0, width, kSearchBarHeight));
+  searchHeader_ = UIKit::MakeView<UIKit::UIView>(UIKit::CGRect(0, 0, width, kSearchBarHeight));
   searchHeader_->AddSubview(searchBar_);
 }
 
@@ -308,7 +308,7 @@ bool BaseViewController::StartCacheLoad(bool withLoadingScreen, bool thenSignIn)
     return false;
   }
   if (withLoadingScreen) {
-    *loading = std::make_shared<Melodeck::LoadingScreen>();
+    *loading = UIKit::MakeView<Melodeck::LoadingScreen>();
     loadingScreen_ = *loading;
     if (UIKit::UIWindow* window = UIKit::UIApplication::SharedApplication().KeyWindow()) {
       window->AddSubview(loadingScreen_);

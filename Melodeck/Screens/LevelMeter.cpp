@@ -10,7 +10,7 @@ namespace Melodeck {
 
 using UIKit::CGFloat;
 
-LevelMeter::LevelMeter(const UIKit::CGRect& frame) : UIView(frame) {
+LevelMeter::LevelMeter(UIKit::ViewKey key, const UIKit::CGRect& frame) : UIView(key, frame) {
   SetAlpha(0.8);
   // Its strips change every half second over still art: the renderer keeps
   // the art's finished pixels under it rather than drawing them again.

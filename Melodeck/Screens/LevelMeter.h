@@ -20,7 +20,7 @@ class LevelMeter : public UIKit::UIView {
   using Records = std::vector<AudioToolbox::AudioQueueLevelMeterState>;
 
   // Inset 10, alpha 0.8.
-  explicit LevelMeter(const UIKit::CGRect& frame);
+  explicit LevelMeter(UIKit::ViewKey key, const UIKit::CGRect& frame);
 
   const Records& Levels() const noexcept { return levels_; }
   // Keeps `levels` until the next write and returns the parts of the

@@ -8,14 +8,14 @@ namespace Melodeck {
 
 using UIKit::CGFloat;
 
-LoadingScreen::LoadingScreen() : UIView(UIKit::UIScreen::MainScreen().Bounds()) {
+LoadingScreen::LoadingScreen(UIKit::ViewKey key) : UIView(key, UIKit::UIScreen::MainScreen().Bounds()) {
   const CGFloat width = Frame().Width();
   const CGFloat height = Frame().Height();
-  indicator_ = std::make_shared<UIKit::UIActivityIndicatorView>(UIKit::UIActivityIndicatorViewStyle::WhiteLarge);
+  indicator_ = UIKit::MakeView<UIKit::UIActivityIndicatorView>(UIKit::UIActivityIndicatorViewStyle::WhiteLarge);
   const UIKit::CGSize size = indicator_->Frame().Size;
   indicator_->SetFrame({(width - 50) / 2 + 10, (height - 50) / 2 + 10, size.Width, size.Height});
   // Shown once a run: not kept in the bundle's cache after the screen goes.
-  image_ = std::make_shared<UIKit::UIImageView>(UIKit::UIImage::FromBundleUncached(ScreenTexts::LoadingImage));
+  image_ = UIKit::MakeView<UIKit::UIImageView>(UIKit::UIImage::FromBundleUncached(ScreenTexts::LoadingImage));
   image_->SetFrame(Bounds());
   AddSubview(image_);
   AddSubview(indicator_);

@@ -14,7 +14,7 @@ namespace Melodeck {
 class LoadingScreen : public UIKit::UIView {
  public:
   // Over the main screen's bounds, the spinner already turning.
-  LoadingScreen();
+  LoadingScreen(UIKit::ViewKey key);
 
   const std::shared_ptr<UIKit::UIActivityIndicatorView>& Indicator() const noexcept { return indicator_; }
   const std::shared_ptr<UIKit::UIImageView>& Image() const noexcept { return image_; }

@@ -7,12 +7,12 @@
 
 namespace Melodeck {
 
-MusicSectionView::MusicSectionView(const UIKit::CGRect& frame, std::string title, std::string artUrl, bool noArt,
-                                   DisclosureCallback disclosure)
-    : TapableView(frame), artUrl_(std::move(artUrl)), noArt_(noArt) {
-  artView_ = std::make_shared<UIKit::UIImageView>(UIKit::CGRect(0, 0, kArtSize, kArtSize));
+MusicSectionView::MusicSectionView(UIKit::ViewKey key, const UIKit::CGRect& frame, std::string title,
+                                   std::string artUrl, bool noArt, DisclosureCallback disclosure)
+    : TapableView(key, frame), artUrl_(std::move(artUrl)), noArt_(noArt) {
+  artView_ = UIKit::MakeView<UIKit::UIImageView>(UIKit::CGRect(0, 0, kArtSize, kArtSize));
   artView_->SetImage(noArt_ ? NoArtImage() : DefaultAlbumImage());
-  titleLabel_ = std::make_shared<UIKit::UILabel>(UIKit::CGRect(0, 0, 100, 20));
+  titleLabel_ = UIKit::MakeView<UIKit::UILabel>(UIKit::CGRect(0, 0, 100, 20));
   titleLabel_->SetText(std::move(title));
   disclosureButton_ = UIKit::UIButton::FromType(UIKit::UIButtonType::DetailDisclosure);
   if (disclosure) {

@@ -30,7 +30,7 @@ class MusicSectionView : public QuorvelsLib::TapableView, public IAlbumArtListen
   using DisclosureCallback = std::function<void(MusicSectionView& view)>;
 
   // `artUrl` is fetched as it stands (Album::GetArtUrl has given it a scheme).
-  MusicSectionView(const UIKit::CGRect& frame, std::string title, std::string artUrl, bool noArt,
+  MusicSectionView(UIKit::ViewKey key, const UIKit::CGRect& frame, std::string title, std::string artUrl, bool noArt,
                    DisclosureCallback disclosure);
 
   // The picture of a row marked as having no art: loaded once, null only

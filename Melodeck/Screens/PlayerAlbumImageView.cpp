@@ -13,15 +13,15 @@ namespace Melodeck {
 namespace {
 
 std::shared_ptr<UIKit::UIImageView> MakeImageView(const UIKit::CGRect& frame) {
-  auto view = std::make_shared<UIKit::UIImageView>(frame);
+  auto view = UIKit::MakeView<UIKit::UIImageView>(frame);
   view->SetContentMode(UIKit::UIViewContentMode::ScaleAspectFit);
   return view;
 }
 
 }  // namespace
 
-PlayerAlbumImageView::PlayerAlbumImageView()
-    : TapableView({{0, 0}, {320, 480}}),
+PlayerAlbumImageView::PlayerAlbumImageView(UIKit::ViewKey key)
+    : TapableView(key, {{0, 0}, {320, 480}}),
       art_(MakeImageView({{0, 0}, {320, 320}})),
       reflection_(MakeImageView({{0, 2}, {320, 320}})) {
   SetBackgroundColor(UIKit::UIColor::ClearColor());

@@ -24,7 +24,7 @@ namespace Melodeck {
 
 class PlayerAlbumImageView : public QuorvelsLib::TapableView, public IAlbumArtListener {
  public:
-  PlayerAlbumImageView();
+  PlayerAlbumImageView(UIKit::ViewKey key);
 
   const UIKit::UIImagePtr& Image() const noexcept { return image_; }
   const std::shared_ptr<UIKit::UIImageView>& ArtImageView() const noexcept { return art_; }

@@ -16,7 +16,7 @@ namespace {
 using UIKit::CGRect;
 
 std::shared_ptr<UIKit::UILabel> MakeLabel(const CGRect& frame, UIKit::UITextAlignment alignment, UIKit::CGFloat size) {
-  auto label = std::make_shared<UIKit::UILabel>(frame);
+  auto label = UIKit::MakeView<UIKit::UILabel>(frame);
   label->SetTextColor(UIKit::UIColor::WhiteColor());
   label->SetTextAlignment(alignment);
   label->SetBackgroundColor(UIKit::UIColor::ClearColor());
@@ -31,7 +31,7 @@ std::shared_ptr<UIKit::UILabel> MakeTimeLabel(const CGRect& frame, UIKit::UIText
 }
 
 std::shared_ptr<UIKit::UIButton> MakeButton(const CGRect& frame, UIKit::UIImagePtr image) {
-  auto button = std::make_shared<UIKit::UIButton>(frame);
+  auto button = UIKit::MakeView<UIKit::UIButton>(frame);
   button->SetImage(std::move(image));
   return button;
 }
@@ -53,14 +53,14 @@ UIKit::UIImagePtr PlayerDetailView::RepeatImage(int mode) {
   return one;
 }
 
-PlayerDetailView::PlayerDetailView()
-    : UIView({{0, 0}, {320, 75}}),
+PlayerDetailView::PlayerDetailView(UIKit::ViewKey key)
+    : UIView(key, {{0, 0}, {320, 75}}),
       queue_(MakeLabel({{0, 5}, {320, 12}}, UIKit::UITextAlignment::Center, 10)),
       elapsed_(MakeTimeLabel({{2, 18}, {50, 35}}, UIKit::UITextAlignment::Right)),
       remaining_(MakeTimeLabel({{272, 18}, {50, 35}}, UIKit::UITextAlignment::Left)),
       repeat_(MakeButton({{0, 40}, {32, 32}}, RepeatImage(AppSettings::RepeatMode()))),
       shuffle_(MakeButton({{285, 40}, {32, 32}}, ShuffleImage(AppSettings::Shuffle()))),
-      slider_(std::make_shared<UIKit::UISlider>(CGRect{{52, 18}, {216, 35}})) {
+      slider_(UIKit::MakeView<UIKit::UISlider>(CGRect{{52, 18}, {216, 35}})) {
   SetAlpha(1);
   SetBackgroundColor(UIKit::UIColor::FromWhiteAlpha(0, 0.5));
   ConnectSlider();

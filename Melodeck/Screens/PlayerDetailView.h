@@ -22,7 +22,7 @@ namespace Melodeck {
 
 class PlayerDetailView : public UIKit::UIView {
  public:
-  PlayerDetailView();
+  PlayerDetailView(UIKit::ViewKey key);
 
   // The pictures of each setting: repeat modes other than 0 and 1 show the
   // mode-2 picture. Loaded once.

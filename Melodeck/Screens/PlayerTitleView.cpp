@@ -7,7 +7,7 @@ namespace Melodeck {
 namespace {
 
 std::shared_ptr<UIKit::UILabel> MakeLabel(const UIKit::CGRect& frame, const UIKit::UIColorPtr& color) {
-  auto label = std::make_shared<UIKit::UILabel>(frame);
+  auto label = UIKit::MakeView<UIKit::UILabel>(frame);
   label->SetFont(UIKit::UIFont::BoldSystemFontOfSize(13));
   label->SetTextAlignment(UIKit::UITextAlignment::Center);
   label->SetTextColor(color);
@@ -19,8 +19,8 @@ std::shared_ptr<UIKit::UILabel> MakeLabel(const UIKit::CGRect& frame, const UIKi
 
 }  // namespace
 
-PlayerTitleView::PlayerTitleView()
-    : UIView({{0, 0}, {200, 44}}),
+PlayerTitleView::PlayerTitleView(UIKit::ViewKey key)
+    : UIView(key, {{0, 0}, {200, 44}}),
       title_(MakeLabel({{0, 20}, {200, 20}}, UIKit::UIColor::WhiteColor())),
       artist_(MakeLabel({{0, 2}, {200, 20}}, UIKit::UIColor::LightGrayColor())) {
   SetBackgroundColor(UIKit::UIColor::ClearColor());

@@ -12,7 +12,7 @@ namespace Melodeck {
 
 class PlayerTitleView : public UIKit::UIView {
  public:
-  PlayerTitleView();
+  PlayerTitleView(UIKit::ViewKey key);
 
   const std::shared_ptr<UIKit::UILabel>& TitleLabel() const noexcept { return title_; }
   const std::shared_ptr<UIKit::UILabel>& ArtistLabel() const noexcept { return artist_; }

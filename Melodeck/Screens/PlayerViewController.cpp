@@ -47,24 +47,24 @@ PlayerViewController::PlayerViewController()
   const UIKit::CGFloat height = view->Bounds().Size.Height;
   view->SetBackgroundColor(UIKit::UIColor::BlackColor());
 
-  toolbar_ = std::make_shared<UIKit::UIToolbar>(UIKit::CGRect{{0, height - 140}, {width, 50}});
+  toolbar_ = UIKit::MakeView<UIKit::UIToolbar>(UIKit::CGRect{{0, height - 140}, {width, 50}});
   toolbar_->SetBarStyle(UIKit::UIBarStyle::BlackTranslucent);
   toolbar_->SetBackgroundColor(UIKit::UIColor::ClearColor());
   toolbar_->SetTranslucent(true);
   toolbar_->SetItems(Layout(false), false);
 
   const UIKit::CGFloat toolbarTop = toolbar_->Frame().Origin.Y;
-  auto meter = std::make_shared<LevelMeter>(UIKit::CGRect{{0, toolbarTop - 200}, {width, 200}});
+  auto meter = UIKit::MakeView<LevelMeter>(UIKit::CGRect{{0, toolbarTop - 200}, {width, 200}});
   meterAlpha_ = static_cast<float>(meter->Alpha());
   // Only shows levels: taps on it reach the art below.
   meter->SetUserInteractionEnabled(false);
 
-  volume_ = std::make_shared<PlayerVolumeView>();
-  title_ = std::make_shared<PlayerTitleView>();
-  art_ = std::make_shared<PlayerAlbumImageView>();
+  volume_ = UIKit::MakeView<PlayerVolumeView>();
+  title_ = UIKit::MakeView<PlayerTitleView>();
+  art_ = UIKit::MakeView<PlayerAlbumImageView>();
   art_->SetImage(DefaultAlbumImage());
   art_->AddTappedHandler([this](QuorvelsLib::TapableView&) { ToggleDetail(); });
-  detail_ = std::make_shared<PlayerDetailView>();
+  detail_ = UIKit::MakeView<PlayerDetailView>();
 
   art_->AddSubview(detail_);
   view->AddSubview(art_);

@@ -4,9 +4,9 @@
 
 namespace Melodeck {
 
-PlayerVolumeView::PlayerVolumeView()
-    : UIView({{0, 370}, {320, 50}}),
-      volume_(std::make_shared<MediaPlayer::MPVolumeView>(UIKit::CGRect{{20, 10}, {280, 20}})) {
+PlayerVolumeView::PlayerVolumeView(UIKit::ViewKey key)
+    : UIView(key, {{0, 370}, {320, 50}}),
+      volume_(UIKit::MakeView<MediaPlayer::MPVolumeView>(UIKit::CGRect{{20, 10}, {280, 20}})) {
   SetBackgroundColor(UIKit::UIColor::BlackColor());
   AddSubview(volume_);
 }

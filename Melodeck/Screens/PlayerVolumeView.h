@@ -11,7 +11,7 @@ namespace Melodeck {
 
 class PlayerVolumeView : public UIKit::UIView {
  public:
-  PlayerVolumeView();
+  PlayerVolumeView(UIKit::ViewKey key);
 
   const std::shared_ptr<MediaPlayer::MPVolumeView>& VolumeSlider() const noexcept { return volume_; }
 

@@ -7,10 +7,11 @@
 
 namespace Melodeck {
 
-PopUpView::MiniPopUp::AvailableOfflineView::AvailableOfflineView(const UIKit::CGRect& frame) : UIView(frame) {
+PopUpView::MiniPopUp::AvailableOfflineView::AvailableOfflineView(UIKit::ViewKey key, const UIKit::CGRect& frame)
+    : UIView(key, frame) {
   const UIKit::CGRect rowFrame(frame.Origin.X, frame.Origin.Y, frame.Size.Width, PopUpView::kRowHeight);
-  switch_ = std::make_shared<UIKit::UISwitch>(rowFrame);
-  label_ = std::make_shared<UIKit::UILabel>(rowFrame);
+  switch_ = UIKit::MakeView<UIKit::UISwitch>(rowFrame);
+  label_ = UIKit::MakeView<UIKit::UILabel>(rowFrame);
   label_->SetTextColor(UIKit::UIColor::WhiteColor());
   label_->SetFont(UIKit::UIFont::BoldSystemFontOfSize(kLabelFontSize));
   label_->SetBackgroundColor(UIKit::UIColor::ClearColor());

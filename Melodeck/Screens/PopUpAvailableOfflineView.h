@@ -15,7 +15,7 @@ class PopUpView::MiniPopUp::AvailableOfflineView : public UIKit::UIView {
   static constexpr UIKit::CGFloat kLabelFontSize = 17;
   static constexpr UIKit::CGFloat kSwitchFromRight = 100;
 
-  explicit AvailableOfflineView(const UIKit::CGRect& frame);
+  explicit AvailableOfflineView(UIKit::ViewKey key, const UIKit::CGRect& frame);
 
   const std::shared_ptr<UIKit::UISwitch>& Switch() const noexcept { return switch_; }
   const std::shared_ptr<UIKit::UILabel>& Label() const noexcept { return label_; }

@@ -14,13 +14,13 @@ const UIKit::CGRect kRowFrame(PopUpView::kRowSpacing, PopUpView::kRowSpacing,
 
 }  // namespace
 
-PopUpView::MiniPopUp::MiniPopUp(PopUpView& owner) : UIView(UIKit::CGRect()), owner_(owner) {
+PopUpView::MiniPopUp::MiniPopUp(UIKit::ViewKey key, PopUpView& owner) : UIView(key, UIKit::CGRect()), owner_(owner) {
   SetBackgroundColor(UIKit::UIColor::ClearColor());
   playButton_ = MakeButton(ScreenTexts::PopUpPlay, Action::Play, false);
   playNextButton_ = MakeButton(ScreenTexts::PopUpPlayNext, Action::PlayNext, false);
   addButton_ = MakeButton(ScreenTexts::PopUpAddToPlaylist, Action::AddToPlaylist, false);
   newButton_ = MakeButton(ScreenTexts::PopUpNewPlaylist, Action::NewPlaylist, false);
-  offlineRow_ = std::make_shared<AvailableOfflineView>(kRowFrame);
+  offlineRow_ = UIKit::MakeView<AvailableOfflineView>(kRowFrame);
   offlineRow_->Switch()->SetOn(owner_.Offline());
   offlineRow_->Switch()->AddTarget(UIKit::UIControlEventValueChanged, [this](UIKit::UIControl& control) {
     owner_.SwitchChanged(static_cast<UIKit::UISwitch&>(control).On());
@@ -33,7 +33,7 @@ PopUpView::MiniPopUp::~MiniPopUp() = default;
 
 std::shared_ptr<QuorvelsLib::UIGlassyButton> PopUpView::MiniPopUp::MakeButton(std::string_view title, int index,
                                                                               bool red) {
-  auto button = std::make_shared<QuorvelsLib::UIGlassyButton>(kRowFrame);
+  auto button = UIKit::MakeView<QuorvelsLib::UIGlassyButton>(kRowFrame);
   button->SetTitle(std::string(title));
   button->SetColor(red ? UIKit::UIColor::RedColor() : UIKit::UIColor::GrayColor());
   button->AddTarget(UIKit::UIControlEventTouchDown, [this, index](UIKit::UIControl&) { owner_.ButtonPressed(index); });

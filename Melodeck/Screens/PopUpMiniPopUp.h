@@ -18,7 +18,7 @@ class PopUpView::MiniPopUp : public UIKit::UIView {
 
   class AvailableOfflineView;
 
-  explicit MiniPopUp(PopUpView& owner);
+  explicit MiniPopUp(UIKit::ViewKey key, PopUpView& owner);
   ~MiniPopUp() override;
 
   const std::shared_ptr<QuorvelsLib::UIGlassyButton>& PlayButton() const noexcept { return playButton_; }

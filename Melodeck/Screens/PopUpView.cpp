@@ -30,10 +30,10 @@ UIKit::CGFloat PopUpView::BubbleHeightFor(std::int32_t tabIndex) {
   return kRowSpacing + static_cast<UIKit::CGFloat>(rows) * (kRowHeight + kRowSpacing);
 }
 
-PopUpView::PopUpView(const UIKit::CGRect& frame, UIKit::CGFloat anchorX, UIKit::CGFloat anchorY,
+PopUpView::PopUpView(UIKit::ViewKey key, const UIKit::CGRect& frame, UIKit::CGFloat anchorX, UIKit::CGFloat anchorY,
                      std::int32_t tabIndex, bool offline)
-    : TapableView(frame), anchorX_(anchorX), anchorY_(anchorY), tabIndex_(tabIndex), offline_(offline) {
-  bubble_ = std::make_shared<MiniPopUp>(*this);
+    : TapableView(key, frame), anchorX_(anchorX), anchorY_(anchorY), tabIndex_(tabIndex), offline_(offline) {
+  bubble_ = UIKit::MakeView<MiniPopUp>(*this);
   bubble_->SetFrame(BubbleFrame());
   AddTappedHandler([](QuorvelsLib::TapableView& view) { static_cast<PopUpView&>(view).FadeOut(); });
 }
@@ -57,7 +57,7 @@ std::shared_ptr<UIKit::UIImageView> PopUpView::TakeSnapshot() const {
   bubble_->Layer().RenderInContext(*UIKit::UIGraphicsGetCurrentContext());
   auto picture = UIKit::UIGraphicsGetImageFromCurrentImageContext();
   UIKit::UIGraphicsEndImageContext();
-  return std::make_shared<UIKit::UIImageView>(std::move(picture));
+  return UIKit::MakeView<UIKit::UIImageView>(std::move(picture));
 }
 
 void PopUpView::BeginFade(std::string_view animationId, UIKit::UIViewAnimationCurve curve,

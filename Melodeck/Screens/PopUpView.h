@@ -56,8 +56,8 @@ class PopUpView : public QuorvelsLib::TapableView {
 
   // `anchorX`, `anchorY`: where the bubble grows from and shrinks to, in
   // the overlay's coordinates; `offline`: the switch's first value.
-  PopUpView(const UIKit::CGRect& frame, UIKit::CGFloat anchorX, UIKit::CGFloat anchorY, std::int32_t tabIndex,
-            bool offline);
+  PopUpView(UIKit::ViewKey key, const UIKit::CGRect& frame, UIKit::CGFloat anchorX, UIKit::CGFloat anchorY,
+            std::int32_t tabIndex, bool offline);
   ~PopUpView() override;
 
   std::int32_t TabIndex() const noexcept { return tabIndex_; }

@@ -36,7 +36,7 @@ void RotatingTabBar::DidRotateFromInterfaceOrientation(UIKit::UIInterfaceOrienta
 void RotatingTabBar::ViewWillAppear(bool animated) {
   UITabBarController::ViewWillAppear(animated);
   if (marker_) return;
-  marker_ = std::make_shared<TriangleView>(UIKit::UIColor::FromRGBA(0.26, 0.26, 0.26), UIKit::UIColor::BlackColor());
+  marker_ = UIKit::MakeView<TriangleView>(UIKit::UIColor::FromRGBA(0.26, 0.26, 0.26), UIKit::UIColor::BlackColor());
   View()->AddSubview(marker_);
   SetDelegate(std::dynamic_pointer_cast<UIKit::UITabBarControllerDelegate>(shared_from_this()));
   PositionMarker(false);

@@ -110,7 +110,7 @@ class SectionedListSource : public ListSource {
  protected:
   // A new cell for CellId(): subtitle style, detail-disclosure button.
   virtual std::shared_ptr<UIKit::UITableViewCell> MakeCell() {
-    auto cell = std::make_shared<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Subtitle, CellId());
+    auto cell = UIKit::MakeView<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Subtitle, CellId());
     cell->SetAccessoryType(UIKit::UITableViewCellAccessoryType::DetailDisclosureButton);
     return cell;
   }

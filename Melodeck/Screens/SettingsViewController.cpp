@@ -41,10 +41,10 @@ std::vector<std::shared_ptr<UIKit::UIBarButtonItem>> SettingsViewController::Too
 
 void SettingsViewController::AddControls() {
   const auto& view = View();
-  optionLabel_ = std::make_shared<UIKit::UILabel>(UIKit::CGRect(10, 220, 190, 33));
+  optionLabel_ = UIKit::MakeView<UIKit::UILabel>(UIKit::CGRect(10, 220, 190, 33));
   optionLabel_->SetBackgroundColor(UIKit::UIColor::ClearColor());
   optionLabel_->SetText(std::string(ScreenTexts::PlaybackOptionLabel));
-  optionSwitch_ = std::make_shared<UIKit::UISwitch>(UIKit::CGRect(215, 220, 100, 33));
+  optionSwitch_ = UIKit::MakeView<UIKit::UISwitch>(UIKit::CGRect(215, 220, 100, 33));
   optionSwitch_->SetOn(AppSettings::PlaybackOption());
   optionSwitch_->AddTarget(UIKit::UIControlEventValueChanged,
                            [](UIKit::UIControl& control) {

@@ -21,10 +21,11 @@ void SignInScreen::ViewDidLoad() {
   UIKit::UIViewController::ViewDidLoad();
   const auto& view = View();
   const UIKit::CGFloat width = view->Bounds().Size.Width;
-  auto background = std::make_shared<UIKit::UIImageView>(UIKit::UIImage::FromBundle(ScreenTexts::AccountBackgroundImage));
+  auto background =
+      UIKit::MakeView<UIKit::UIImageView>(UIKit::UIImage::FromBundle(ScreenTexts::AccountBackgroundImage));
   view->AddSubview(background);
 
-  toolbar_ = std::make_shared<UIKit::UIToolbar>(UIKit::CGRect(0, 0, width, kToolbarHeight));
+  toolbar_ = UIKit::MakeView<UIKit::UIToolbar>(UIKit::CGRect(0, 0, width, kToolbarHeight));
   toolbar_->SetBarStyle(UIKit::UIBarStyle::Black);
   toolbar_->SetItems(ToolbarItems());
   view->AddSubview(toolbar_);
@@ -58,7 +59,7 @@ void SignInScreen::ViewDidLoad() {
 
 std::shared_ptr<UIKit::UITextField> SignInScreen::MakeField(const UIKit::CGRect& frame, std::string_view placeholder,
                                                             std::string text) {
-  auto field = std::make_shared<UIKit::UITextField>(frame);
+  auto field = UIKit::MakeView<UIKit::UITextField>(frame);
   field->SetBorderStyle(UIKit::UITextBorderStyle::RoundedRect);
   field->SetAutocapitalizationType(UIKit::UITextAutocapitalizationType::None);
   field->SetAutocorrectionType(UIKit::UITextAutocorrectionType::No);
@@ -78,7 +79,7 @@ void SignInScreen::SignIn() {
   }
   signingIn_ = true;
   SetBarButtonsEnabled(false);
-  hud_ = std::make_shared<QuorvelsLib::LumoProgressHUD>();
+  hud_ = UIKit::MakeView<QuorvelsLib::LumoProgressHUD>();
   hud_->SetTitleText(std::string(ScreenTexts::SigningInHud));
   hud_->Show(true);
 

@@ -21,7 +21,8 @@ void SongElement::Selected(TableDialog::DialogViewController&, UIKit::UITableVie
 std::shared_ptr<UIKit::UITableViewCell> SongElement::GetCell(TableDialog::DialogViewController&,
                                                              UIKit::UITableView& tableView) {
   auto cell = tableView.DequeueReusableCellWithIdentifier(kCellKey);
-  if (!cell) cell = std::make_shared<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Subtitle, std::string(kCellKey));
+  if (!cell)
+    cell = UIKit::MakeView<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Subtitle, std::string(kCellKey));
   cell->SetAccessoryType(UIKit::UITableViewCellAccessoryType::None);
   ShowSongInCell(*cell, *song_);
   return cell;

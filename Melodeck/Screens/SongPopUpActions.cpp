@@ -34,7 +34,7 @@ void OpenSongPopUp(const UIKit::UIView& screenView, UIKit::CGPoint anchor, std::
   if (!host) return;
   const UIKit::CGPoint at = screenView.ConvertPointToView(anchor, host);
   Foundation::Log(ScreenTexts::LogPopUpAnchor, at.X, ", ", at.Y);
-  auto popUp = std::make_shared<PopUpView>(host->Frame(), at.X, at.Y, tabIndex, offline);
+  auto popUp = UIKit::MakeView<PopUpView>(host->Frame(), at.X, at.Y, tabIndex, offline);
   popUp->SetActionCallback(std::move(action));
   popUp->SetOfflineCallback(std::move(offlineSwitched));
   UIKit::UIView* window = host->Superview() ? host->Superview() : host;
@@ -68,9 +68,9 @@ void ReloadRebuiltLists(unsigned rebuilt) {
 }
 
 std::shared_ptr<UIKit::UIAlertView> RemovalConfirmation(std::string_view confirmText, std::function<void()> confirmed) {
-  auto alert = std::make_shared<UIKit::UIAlertView>(std::string(ScreenTexts::RemoveTitle), std::string(confirmText),
-                                                    std::string(ScreenTexts::AlertCancel),
-                                                    std::vector<std::string>{std::string(ScreenTexts::RemoveConfirm)});
+  auto alert = UIKit::MakeView<UIKit::UIAlertView>(std::string(ScreenTexts::RemoveTitle), std::string(confirmText),
+                                                   std::string(ScreenTexts::AlertCancel),
+                                                   std::vector<std::string>{std::string(ScreenTexts::RemoveConfirm)});
   alert->AddClickedHandler([confirmed = std::move(confirmed)](UIKit::UIAlertView&, int index) {
     if (index == 1) confirmed();
   });

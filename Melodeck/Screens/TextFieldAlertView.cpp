@@ -7,13 +7,13 @@ namespace Melodeck {
 
 using UIKit::CGRect;
 
-TextFieldAlertView::TextFieldAlertView() : TextFieldAlertView(false, {}, {}) {}
+TextFieldAlertView::TextFieldAlertView(UIKit::ViewKey key) : TextFieldAlertView(key, false, {}, {}) {}
 
-TextFieldAlertView::TextFieldAlertView(bool secure, std::string title, std::string message)
-    : UIAlertView(std::move(title), std::move(message)), secure_(secure) {
+TextFieldAlertView::TextFieldAlertView(UIKit::ViewKey key, bool secure, std::string title, std::string message)
+    : UIAlertView(key, std::move(title), std::move(message)), secure_(secure) {
   SetCancelButtonIndex(AddButton(std::string(ScreenTexts::AlertCancel)));
   AddButton(std::string(ScreenTexts::AlertConfirm));
-  field_ = std::make_shared<UIKit::UITextField>(CGRect(12, 45, 260, 25));
+  field_ = UIKit::MakeView<UIKit::UITextField>(CGRect(12, 45, 260, 25));
   field_->SetBackgroundColor(UIKit::UIColor::WhiteColor());
   field_->SetUserInteractionEnabled(true);
   field_->SetAutocorrectionType(UIKit::UITextAutocorrectionType::No);

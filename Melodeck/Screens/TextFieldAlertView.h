@@ -19,9 +19,9 @@ namespace Melodeck {
 class TextFieldAlertView : public UIKit::UIAlertView {
  public:
   // Not secure, no title or message.
-  TextFieldAlertView();
+  TextFieldAlertView(UIKit::ViewKey key);
   // `secure`: the text is entered as secure text (dots).
-  TextFieldAlertView(bool secure, std::string title, std::string message);
+  TextFieldAlertView(UIKit::ViewKey key, bool secure, std::string title, std::string message);
 
   const std::shared_ptr<UIKit::UITextField>& Field() const noexcept { return field_; }
   bool Secure() const noexcept { return secure_; }

@@ -5,7 +5,7 @@
 namespace Melodeck {
 
 void TextFieldChallengePrompt::Ask(Answered answered) {
-  alert_ = std::make_shared<TextFieldAlertView>(false, std::string(ScreenTexts::ChallengeTitle), std::string());
+  alert_ = UIKit::MakeView<TextFieldAlertView>(false, std::string(ScreenTexts::ChallengeTitle), std::string());
   alert_->AddDismissedHandler([answered = std::move(answered)](UIKit::UIAlertView& alert, int buttonIndex) {
     const auto& self = static_cast<TextFieldAlertView&>(alert);
     if (buttonIndex == alert.CancelButtonIndex()) {

@@ -4,8 +4,8 @@
 
 namespace Melodeck {
 
-TriangleView::TriangleView(UIKit::UIColorPtr fillColor, UIKit::UIColorPtr edgeColor)
-    : fillColor_(std::move(fillColor)), edgeColor_(std::move(edgeColor)) {
+TriangleView::TriangleView(UIKit::ViewKey key, UIKit::UIColorPtr fillColor, UIKit::UIColorPtr edgeColor)
+    : UIView(key), fillColor_(std::move(fillColor)), edgeColor_(std::move(edgeColor)) {
   SetOpaque(false);
 }
 

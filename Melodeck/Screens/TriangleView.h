@@ -12,7 +12,7 @@ namespace Melodeck {
 class TriangleView : public UIKit::UIView {
  public:
   // The default (empty) frame, not opaque.
-  TriangleView(UIKit::UIColorPtr fillColor, UIKit::UIColorPtr edgeColor);
+  TriangleView(UIKit::ViewKey key, UIKit::UIColorPtr fillColor, UIKit::UIColorPtr edgeColor);
 
   const UIKit::UIColorPtr& FillColor() const noexcept { return fillColor_; }
   const UIKit::UIColorPtr& EdgeColor() const noexcept { return edgeColor_; }

@@ -31,7 +31,7 @@ class ABPeoplePickerNavigationController::PeopleList : public UIKit::UITableView
                                                                 UIKit::NSIndexPath path) override {
     static constexpr std::string_view kKey = "ABPerson";
     auto cell = table.DequeueReusableCellWithIdentifier(kKey);
-    if (!cell) cell = std::make_shared<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Default, std::string(kKey));
+    if (!cell) cell = UIKit::MakeView<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Default, std::string(kKey));
     const std::string name = People().at(path.Row)->CompositeName();
     cell->TextLabel()->SetText(name.empty() ? std::string(ABTexts::kNoName) : name);
     return cell;

@@ -16,7 +16,7 @@ class ABPersonViewController::Source : public UIKit::UITableViewSource {
                                                                 UIKit::NSIndexPath path) override {
     static constexpr std::string_view kKey = "ABPersonValue";
     auto cell = table.DequeueReusableCellWithIdentifier(kKey);
-    if (!cell) cell = std::make_shared<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Value2, std::string(kKey));
+    if (!cell) cell = UIKit::MakeView<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Value2, std::string(kKey));
     const Row& row = rows_.at(path.Row);
     cell->TextLabel()->SetText(row.Caption);
     cell->DetailTextLabel()->SetText(row.Value);

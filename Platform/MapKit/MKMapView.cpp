@@ -6,7 +6,7 @@
 
 namespace MapKit {
 
-MKMapView::MKMapView(const UIKit::CGRect& frame) : UIView(frame) {
+MKMapView::MKMapView(UIKit::ViewKey key, const UIKit::CGRect& frame) : UIView(key, frame) {
   SetBackgroundColor(UIKit::UIColor::FromRGBA(0.93, 0.92, 0.89, 1));  // plain land
   visible_ = Fitted(visible_);
 }

@@ -26,7 +26,7 @@ class MKMapViewDelegate {
 
 class MKMapView : public UIKit::UIView {
  public:
-  explicit MKMapView(const UIKit::CGRect& frame = {});
+  explicit MKMapView(UIKit::ViewKey key, const UIKit::CGRect& frame = {});
 
   void SetDelegate(std::weak_ptr<MKMapViewDelegate> delegate) { delegate_ = std::move(delegate); }
 

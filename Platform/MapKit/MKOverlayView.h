@@ -17,8 +17,9 @@ namespace MapKit {
 class MKOverlayView : public UIKit::UIView {
  public:
   // Not bound to an overlay: the map view binds it when it takes the view.
-  MKOverlayView() = default;
-  explicit MKOverlayView(std::shared_ptr<const MKMultiPoint> overlay) : overlay_(std::move(overlay)) {}
+  MKOverlayView(UIKit::ViewKey key) : UIView(key) {}
+  explicit MKOverlayView(UIKit::ViewKey key, std::shared_ptr<const MKMultiPoint> overlay)
+      : UIView(key), overlay_(std::move(overlay)) {}
 
   const std::shared_ptr<const MKMultiPoint>& Overlay() const noexcept { return overlay_; }
   void SetOverlay(std::shared_ptr<const MKMultiPoint> overlay) { overlay_ = std::move(overlay); }

@@ -10,8 +10,9 @@ namespace MapKit {
 
 class MKPolygonView : public MKOverlayPathView {
  public:
-  MKPolygonView() = default;
-  explicit MKPolygonView(std::shared_ptr<const MKPolygon> polygon) : MKOverlayPathView(std::move(polygon)) {}
+  MKPolygonView(UIKit::ViewKey key) : MKOverlayPathView(key) {}
+  explicit MKPolygonView(UIKit::ViewKey key, std::shared_ptr<const MKPolygon> polygon)
+      : MKOverlayPathView(key, std::move(polygon)) {}
 };
 
 }  // namespace MapKit

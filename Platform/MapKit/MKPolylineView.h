@@ -10,8 +10,9 @@ namespace MapKit {
 
 class MKPolylineView : public MKOverlayPathView {
  public:
-  MKPolylineView() = default;
-  explicit MKPolylineView(std::shared_ptr<const MKPolyline> polyline) : MKOverlayPathView(std::move(polyline)) {}
+  MKPolylineView(UIKit::ViewKey key) : MKOverlayPathView(key) {}
+  explicit MKPolylineView(UIKit::ViewKey key, std::shared_ptr<const MKPolyline> polyline)
+      : MKOverlayPathView(key, std::move(polyline)) {}
 };
 
 }  // namespace MapKit

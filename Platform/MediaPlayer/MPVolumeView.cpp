@@ -5,8 +5,8 @@
 
 namespace MediaPlayer {
 
-MPVolumeView::MPVolumeView(const UIKit::CGRect& frame)
-    : UIView(frame), slider_(std::make_shared<UIKit::UISlider>(UIKit::CGRect({0, 0}, frame.Size))) {
+MPVolumeView::MPVolumeView(UIKit::ViewKey key, const UIKit::CGRect& frame)
+    : UIView(key, frame), slider_(UIKit::MakeView<UIKit::UISlider>(UIKit::CGRect({0, 0}, frame.Size))) {
   SetBackgroundColor(nullptr);
   slider_->SetAutoresizingMask(UIKit::UIViewAutoresizingFlexibleWidth | UIKit::UIViewAutoresizingFlexibleHeight);
   slider_->SetValue(AudioToolbox::AudioOutput::Shared().Gain());

@@ -15,7 +15,7 @@ namespace MediaPlayer {
 
 class MPVolumeView : public UIKit::UIView {
  public:
-  explicit MPVolumeView(const UIKit::CGRect& frame = {});
+  explicit MPVolumeView(UIKit::ViewKey key, const UIKit::CGRect& frame = {});
   ~MPVolumeView() override;
 
   const std::shared_ptr<UIKit::UISlider>& Slider() const noexcept { return slider_; }

@@ -14,7 +14,8 @@ constexpr int kSpokes = 12;
 
 }  // namespace
 
-UIActivityIndicatorView::UIActivityIndicatorView(UIActivityIndicatorViewStyle style) : style_(style) {
+UIActivityIndicatorView::UIActivityIndicatorView(ViewKey key, UIActivityIndicatorViewStyle style)
+    : UIView(key), style_(style) {
   SetBackgroundColor(nullptr);
   SetUserInteractionEnabled(false);
   SetFrame({{0, 0}, SizeThatFits({})});

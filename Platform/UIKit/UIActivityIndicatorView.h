@@ -16,7 +16,8 @@ enum class UIActivityIndicatorViewStyle { WhiteLarge = 0, White = 1, Gray = 2 };
 
 class UIActivityIndicatorView : public UIView {
  public:
-  explicit UIActivityIndicatorView(UIActivityIndicatorViewStyle style = UIActivityIndicatorViewStyle::White);
+  explicit UIActivityIndicatorView(ViewKey key,
+                                   UIActivityIndicatorViewStyle style = UIActivityIndicatorViewStyle::White);
   ~UIActivityIndicatorView() override;
 
   UIActivityIndicatorViewStyle Style() const noexcept { return style_; }

@@ -40,7 +40,7 @@ const UIFontPtr& MessageFont() {
 // The alert's own buttons: a glossy plate, darker for the cancel button.
 class AlertButton : public UIButton {
  public:
-  explicit AlertButton(bool cancel) : cancel_(cancel) {
+  explicit AlertButton(ViewKey key, bool cancel) : UIButton(key), cancel_(cancel) {
     SetTitleColor(UIColor::WhiteColor());
     SetFont(UIFont::BoldSystemFontOfSize(17));
   }
@@ -63,7 +63,7 @@ class AlertButton : public UIButton {
 };
 
 std::shared_ptr<UILabel> MakeLabel(const UIFontPtr& font) {
-  auto label = std::make_shared<UILabel>();
+  auto label = MakeView<UILabel>();
   label->SetFont(font);
   label->SetTextColor(UIColor::WhiteColor());
   label->SetBackgroundColor(nullptr);
@@ -75,7 +75,7 @@ std::shared_ptr<UILabel> MakeLabel(const UIFontPtr& font) {
 
 }  // namespace
 
-UIAlertView::UIAlertView() : UIView(CGRect(0, 0, kWidth, 120)) {
+UIAlertView::UIAlertView(ViewKey key) : UIView(key, CGRect(0, 0, kWidth, 120)) {
   SetBackgroundColor(nullptr);
   titleLabel_ = MakeLabel(TitleFont());
   messageLabel_ = MakeLabel(MessageFont());
@@ -83,9 +83,9 @@ UIAlertView::UIAlertView() : UIView(CGRect(0, 0, kWidth, 120)) {
   AddSubview(messageLabel_);
 }
 
-UIAlertView::UIAlertView(std::string title, std::string message, std::optional<std::string> cancelButtonTitle,
-                         std::vector<std::string> otherButtonTitles)
-    : UIAlertView() {
+UIAlertView::UIAlertView(ViewKey key, std::string title, std::string message,
+                         std::optional<std::string> cancelButtonTitle, std::vector<std::string> otherButtonTitles)
+    : UIAlertView(key) {
   SetTitle(std::move(title));
   SetMessage(std::move(message));
   if (cancelButtonTitle) cancelIndex_ = AddButton(std::move(*cancelButtonTitle));
@@ -130,7 +130,7 @@ void UIAlertView::SetMessage(std::string message) {
 int UIAlertView::AddButton(std::string title) {
   const int index = static_cast<int>(buttonTitles_.size());
   // The first button (the cancel button of the usual constructor) is the darker one.
-  auto button = std::make_shared<AlertButton>(index == 0);
+  auto button = MakeView<AlertButton>(index == 0);
   button->SetTitle(title);
   button->AddTarget(UIControlEventTouchUpInside, [this, index](UIControl&) { TapButton(index); });
   buttonTitles_.push_back(std::move(title));
@@ -209,7 +209,7 @@ void UIAlertView::Show() {
   UIWindow* window = UIWindow::KeyWindow();
   PlaceBox();
   if (window) {
-    auto backdrop = std::make_shared<UIView>(window->Bounds());
+    auto backdrop = MakeView<UIView>(window->Bounds());
     backdrop->SetBackgroundColor(UIColor::FromWhiteAlpha(0, 0.4));
     backdrop->AddSubview(self);
     window->AddSubview(backdrop);

@@ -35,8 +35,8 @@ class UIAlertView : public UIView {
   using Handler = std::function<void(UIAlertView& alert, int buttonIndex)>;
   static constexpr CGFloat kWidth = 284;
 
-  UIAlertView();
-  UIAlertView(std::string title, std::string message, std::optional<std::string> cancelButtonTitle = {},
+  UIAlertView(ViewKey key);
+  UIAlertView(ViewKey key, std::string title, std::string message, std::optional<std::string> cancelButtonTitle = {},
               std::vector<std::string> otherButtonTitles = {});
   ~UIAlertView() override;
 

@@ -19,7 +19,8 @@ const UIFontPtr& ItemFont() {
 
 }  // namespace
 
-UIBarButtonItemView::UIBarButtonItemView(std::shared_ptr<UIBarButtonItem> item) : item_(std::move(item)) {
+UIBarButtonItemView::UIBarButtonItemView(ViewKey key, std::shared_ptr<UIBarButtonItem> item)
+    : UIControl(key), item_(std::move(item)) {
   SetBackgroundColor(nullptr);
   Refresh();
   AddTarget(UIControlEventTouchUpInside, [](UIControl& sender) {

@@ -14,7 +14,7 @@ namespace UIKit {
 
 class UIBarButtonItemView : public UIControl {
  public:
-  explicit UIBarButtonItemView(std::shared_ptr<UIBarButtonItem> item);
+  explicit UIBarButtonItemView(ViewKey key, std::shared_ptr<UIBarButtonItem> item);
 
   const std::shared_ptr<UIBarButtonItem>& Item() const noexcept { return item_; }
   // Re-reads the item after it changed.

@@ -21,10 +21,10 @@ const UIColorPtr& RoundedRectTitleBlue() {
 
 }  // namespace
 
-UIButton::UIButton(const CGRect& frame) : UIControl(frame) {}
+UIButton::UIButton(ViewKey key, const CGRect& frame) : UIControl(key, frame) {}
 
 std::shared_ptr<UIButton> UIButton::FromType(UIButtonType type) {
-  auto button = std::make_shared<UIButton>();
+  auto button = MakeView<UIButton>();
   button->type_ = type;
   if (type == UIButtonType::RoundedRect) {
     button->SetTitleColor(RoundedRectTitleBlue(), UIControlStateNormal);
@@ -91,7 +91,7 @@ UIImagePtr UIButton::BackgroundImage(unsigned state) const { return Lookup(backg
 
 const std::shared_ptr<UILabel>& UIButton::TitleLabel() {
   if (!titleLabel_) {
-    titleLabel_ = std::make_shared<UILabel>();
+    titleLabel_ = MakeView<UILabel>();
     titleLabel_->SetBackgroundColor(nullptr);
     titleLabel_->SetFont(UIFont::BoldSystemFontOfSize(UIFont::ButtonFontSize()));
     titleLabel_->SetLineBreakMode(UILineBreakMode::MiddleTruncation);
@@ -101,7 +101,7 @@ const std::shared_ptr<UILabel>& UIButton::TitleLabel() {
 }
 
 const std::shared_ptr<UIImageView>& UIButton::ImageView() {
-  if (!imageView_) imageView_ = std::make_shared<UIImageView>();
+  if (!imageView_) imageView_ = MakeView<UIImageView>();
   return imageView_;
 }
 

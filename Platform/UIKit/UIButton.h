@@ -25,7 +25,7 @@ enum class UIButtonType { Custom = 0, RoundedRect = 1, DetailDisclosure = 2, Inf
 class UIButton : public UIControl {
  public:
   // A custom button.
-  explicit UIButton(const CGRect& frame = {});
+  explicit UIButton(ViewKey key, const CGRect& frame = {});
   static std::shared_ptr<UIButton> FromType(UIButtonType type);
 
   UIButtonType ButtonType() const noexcept { return type_; }

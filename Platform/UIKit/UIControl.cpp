@@ -6,7 +6,7 @@
 
 namespace UIKit {
 
-UIControl::UIControl(const CGRect& frame) : UIView(frame) {}
+UIControl::UIControl(ViewKey key, const CGRect& frame) : UIView(key, frame) {}
 
 int UIControl::AddTarget(unsigned events, Action action) {
   Foundation::AssertMainThread();

@@ -64,7 +64,7 @@ class UIControl : public UIView {
  public:
   using Action = std::function<void(UIControl& sender)>;
 
-  explicit UIControl(const CGRect& frame = {});
+  explicit UIControl(ViewKey key, const CGRect& frame = {});
 
   // Runs `action` for every event in `events`; returns a token for
   // RemoveTarget. Actions run in the order they were added.

@@ -28,8 +28,8 @@ const std::array<Column, kColumns>& ColumnsOf(UIDatePickerMode mode) {
 
 }  // namespace
 
-UIDatePicker::UIDatePicker(const CGRect& frame)
-    : UIControl(CGRect(frame.Origin, {frame.Size.Width > 0 ? frame.Size.Width : 320, kHeight})) {}
+UIDatePicker::UIDatePicker(ViewKey key, const CGRect& frame)
+    : UIControl(key, CGRect(frame.Origin, {frame.Size.Width > 0 ? frame.Size.Width : 320, kHeight})) {}
 
 void UIDatePicker::SetFrame(const CGRect& frame) { UIControl::SetFrame({frame.Origin, {frame.Size.Width, kHeight}}); }
 

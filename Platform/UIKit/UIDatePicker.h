@@ -26,7 +26,7 @@ class UIDatePicker : public UIControl {
   static constexpr CGFloat kHeight = 216;
 
   // The height is always kHeight; a zero width becomes 320.
-  explicit UIDatePicker(const CGRect& frame = {});
+  explicit UIDatePicker(ViewKey key, const CGRect& frame = {});
 
   UIDatePickerMode DatePickerMode() const noexcept { return mode_; }
   void SetDatePickerMode(UIDatePickerMode mode);

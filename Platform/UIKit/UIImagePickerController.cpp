@@ -50,7 +50,7 @@ class UIImagePickerController::FileList : public UITableViewController,
   int NumberOfRowsInSection(UITableView&, int) override { return static_cast<int>(files_.size()); }
   std::shared_ptr<UITableViewCell> CellForRowAtIndexPath(UITableView& table, NSIndexPath path) override {
     auto cell = table.DequeueReusableCellWithIdentifier("UIImagePickerController.File");
-    if (!cell) cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "UIImagePickerController.File");
+    if (!cell) cell = MakeView<UITableViewCell>(UITableViewCellStyle::Default, "UIImagePickerController.File");
     cell->TextLabel()->SetText(files_.at(static_cast<std::size_t>(path.Row)).filename().string());
     return cell;
   }

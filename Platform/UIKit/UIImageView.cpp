@@ -27,9 +27,10 @@ QuartzCore::CAContentsGravity Gravity(UIViewContentMode mode) {
 
 }  // namespace
 
-UIImageView::UIImageView(const CGRect& frame) : UIView(frame) { SetUserInteractionEnabled(false); }
+UIImageView::UIImageView(ViewKey key, const CGRect& frame) : UIView(key, frame) { SetUserInteractionEnabled(false); }
 
-UIImageView::UIImageView(UIImagePtr image) : UIImageView(CGRect({0, 0}, image ? image->Size() : CGSize())) {
+UIImageView::UIImageView(ViewKey key, UIImagePtr image)
+    : UIImageView(key, CGRect({0, 0}, image ? image->Size() : CGSize())) {
   SetImage(std::move(image));
 }
 

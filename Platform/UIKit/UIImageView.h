@@ -10,9 +10,9 @@ namespace UIKit {
 
 class UIImageView : public UIView {
  public:
-  explicit UIImageView(const CGRect& frame = {});
+  explicit UIImageView(ViewKey key, const CGRect& frame = {});
   // Framed to the image's size at the origin.
-  explicit UIImageView(UIImagePtr image);
+  explicit UIImageView(ViewKey key, UIImagePtr image);
 
   const UIImagePtr& Image() const noexcept { return image_; }
   void SetImage(UIImagePtr image);

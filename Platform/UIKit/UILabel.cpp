@@ -12,8 +12,8 @@ constexpr CGFloat kSmallestFont = 4;
 
 }  // namespace
 
-UILabel::UILabel(const CGRect& frame)
-    : UIView(frame), font_(UIFont::SystemFontOfSize(17)), textColor_(UIColor::BlackColor()) {
+UILabel::UILabel(ViewKey key, const CGRect& frame)
+    : UIView(key, frame), font_(UIFont::SystemFontOfSize(17)), textColor_(UIColor::BlackColor()) {
   SetBackgroundColor(UIColor::WhiteColor());
   SetUserInteractionEnabled(false);
 }

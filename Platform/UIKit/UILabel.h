@@ -18,7 +18,7 @@ namespace UIKit {
 
 class UILabel : public UIView {
  public:
-  explicit UILabel(const CGRect& frame = {});
+  explicit UILabel(ViewKey key, const CGRect& frame = {});
 
   const std::string& Text() const noexcept { return text_; }
   void SetText(std::string text);

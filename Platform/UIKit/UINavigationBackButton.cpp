@@ -20,7 +20,8 @@ const UIFontPtr& TitleFont() {
 
 }  // namespace
 
-UINavigationBackButton::UINavigationBackButton(std::string title) : title_(std::move(title)) {
+UINavigationBackButton::UINavigationBackButton(ViewKey key, std::string title)
+    : UIControl(key), title_(std::move(title)) {
   SetBackgroundColor(nullptr);
   SetOpaque(false);
 }

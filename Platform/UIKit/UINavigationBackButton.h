@@ -11,7 +11,7 @@ namespace UIKit {
 
 class UINavigationBackButton : public UIControl {
  public:
-  explicit UINavigationBackButton(std::string title);
+  explicit UINavigationBackButton(ViewKey key, std::string title);
 
   const std::string& Title() const noexcept { return title_; }
   void SetTitle(std::string title);

@@ -17,7 +17,7 @@ constexpr CGFloat kBackButtonShare = 0.4;
 
 }  // namespace
 
-UINavigationBar::UINavigationBar(const CGRect& frame) : UIView(frame) {
+UINavigationBar::UINavigationBar(ViewKey key, const CGRect& frame) : UIView(key, frame) {
   SetAutoresizingMask(UIViewAutoresizingFlexibleWidth);
 }
 
@@ -69,7 +69,7 @@ std::shared_ptr<UIView> UINavigationBar::ItemView(const std::shared_ptr<UIBarBut
   // The destructor takes the observer back, so it may hold `this`.
   shownBarItems_.emplace_back(item, item->AddChangeObserver([this] { Rebuild(); }));
   if (item->CustomView()) return item->CustomView();
-  return std::make_shared<UIBarButtonItemView>(item);
+  return MakeView<UIBarButtonItemView>(item);
 }
 
 void UINavigationBar::ForgetShownBarItems() {
@@ -97,7 +97,7 @@ void UINavigationBar::Rebuild() {
     titleView_ = top->TitleView();
     AddSubview(titleView_);
   } else {
-    titleLabel_ = std::make_shared<UILabel>();
+    titleLabel_ = MakeView<UILabel>();
     titleLabel_->SetText(top->Title());
     titleLabel_->SetFont(UIFont::BoldSystemFontOfSize(20));
     titleLabel_->SetTextColor(UIColor::WhiteColor());
@@ -112,7 +112,7 @@ void UINavigationBar::Rebuild() {
     leftView_ = ItemView(top->LeftBarButtonItem());
     AddSubview(leftView_);
   } else if (BackItem() && !top->HidesBackButton()) {
-    backButton_ = std::make_shared<UINavigationBackButton>(BackItem()->BackButtonTitle());
+    backButton_ = MakeView<UINavigationBackButton>(BackItem()->BackButtonTitle());
     UINavigationBar* self = this;
     backButton_->AddTarget(UIControlEventTouchUpInside, [self](UIControl&) {
       if (self->backHandler_) self->backHandler_();

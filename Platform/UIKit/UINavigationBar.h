@@ -26,7 +26,7 @@ class UINavigationBar : public UIView {
  public:
   static constexpr CGFloat kHeight = 44;
 
-  explicit UINavigationBar(const CGRect& frame = {});
+  explicit UINavigationBar(ViewKey key, const CGRect& frame = {});
   ~UINavigationBar() override;
 
   const std::vector<std::shared_ptr<UINavigationItem>>& Items() const noexcept { return items_; }

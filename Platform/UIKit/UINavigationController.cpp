@@ -9,7 +9,7 @@
 namespace UIKit {
 
 UINavigationController::UINavigationController(std::shared_ptr<UIViewController> rootViewController)
-    : bar_(std::make_shared<UINavigationBar>()) {
+    : bar_(MakeView<UINavigationBar>()) {
   bar_->SetBackButtonHandler([this] { PopViewControllerAnimated(true); });
   if (rootViewController) PushViewController(std::move(rootViewController), false);
 }
@@ -20,7 +20,7 @@ UINavigationController::~UINavigationController() {
 }
 
 void UINavigationController::LoadView() {
-  auto view = std::make_shared<UIView>(UIScreen::MainScreen().ApplicationFrame());
+  auto view = MakeView<UIView>(UIScreen::MainScreen().ApplicationFrame());
   view->SetAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   bar_->SetFrame({0, 0, view->Bounds().Width(), UINavigationBar::kHeight});
   view->AddSubview(bar_);

@@ -14,7 +14,7 @@ constexpr CGFloat kHeight = 36;
 
 }  // namespace
 
-UIPageControl::UIPageControl(const CGRect& frame) : UIControl(frame) { SetOpaque(false); }
+UIPageControl::UIPageControl(ViewKey key, const CGRect& frame) : UIControl(key, frame) { SetOpaque(false); }
 
 void UIPageControl::SetNumberOfPages(int pages) {
   pages_ = std::max(pages, 0);

@@ -13,7 +13,7 @@ namespace UIKit {
 
 class UIPageControl : public UIControl {
  public:
-  explicit UIPageControl(const CGRect& frame = {});
+  explicit UIPageControl(ViewKey key, const CGRect& frame = {});
 
   int NumberOfPages() const noexcept { return pages_; }
   // Negative counts as 0; the current page is clamped to the new range.

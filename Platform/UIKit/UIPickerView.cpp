@@ -27,7 +27,7 @@ constexpr CGFloat kTitleFontSize = 20;
 
 }  // namespace
 
-UIPickerView::UIPickerView(const CGRect& frame) : UIView(DefaultFrame(frame)) {
+UIPickerView::UIPickerView(ViewKey key, const CGRect& frame) : UIView(key, DefaultFrame(frame)) {
   SetBackgroundColor(UIColor::WhiteColor());
   SetClipsToBounds(true);
 }

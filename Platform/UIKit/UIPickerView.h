@@ -62,7 +62,7 @@ class UIPickerView : public UIView {
   static constexpr CGFloat kTapThreshold = 10;
 
   // An empty frame gets the full screen width and the standard height.
-  explicit UIPickerView(const CGRect& frame = {});
+  explicit UIPickerView(ViewKey key, const CGRect& frame = {});
 
   void SetDataSource(std::weak_ptr<UIPickerViewDataSource> dataSource);
   void SetDelegate(std::weak_ptr<UIPickerViewDelegate> delegate);

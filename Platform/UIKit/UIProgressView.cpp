@@ -6,9 +6,11 @@
 
 namespace UIKit {
 
-UIProgressView::UIProgressView(const CGRect& frame) : UIView(frame) { SetBackgroundColor(nullptr); }
+UIProgressView::UIProgressView(ViewKey key, const CGRect& frame) : UIView(key, frame) { SetBackgroundColor(nullptr); }
 
-UIProgressView::UIProgressView(UIProgressViewStyle style) : UIProgressView(CGRect(0, 0, 150, 9)) { style_ = style; }
+UIProgressView::UIProgressView(ViewKey key, UIProgressViewStyle style) : UIProgressView(key, CGRect(0, 0, 150, 9)) {
+  style_ = style;
+}
 
 void UIProgressView::SetProgress(float progress) {
   progress = std::clamp(progress, 0.0f, 1.0f);

@@ -10,8 +10,8 @@ enum class UIProgressViewStyle { Default = 0, Bar = 1 };
 
 class UIProgressView : public UIView {
  public:
-  explicit UIProgressView(const CGRect& frame = {});
-  explicit UIProgressView(UIProgressViewStyle style);
+  explicit UIProgressView(ViewKey key, const CGRect& frame = {});
+  explicit UIProgressView(ViewKey key, UIProgressViewStyle style);
 
   float Progress() const noexcept { return progress_; }
   // Clamped to 0..1.

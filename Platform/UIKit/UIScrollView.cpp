@@ -36,7 +36,7 @@ CGFloat Resist(CGFloat target, CGFloat low, CGFloat high, bool bounces) {
 
 }  // namespace
 
-UIScrollView::UIScrollView(const CGRect& frame) : UIView(frame) { SetClipsToBounds(true); }
+UIScrollView::UIScrollView(ViewKey key, const CGRect& frame) : UIView(key, frame) { SetClipsToBounds(true); }
 
 UIScrollView::~UIScrollView() {
   if (settleTimer_) settleTimer_->Invalidate();

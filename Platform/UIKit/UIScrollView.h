@@ -80,7 +80,7 @@ class UIScrollView : public UIView {
   // How far a touch moves before it becomes a drag.
   static constexpr CGFloat kDragThreshold = 10;
 
-  explicit UIScrollView(const CGRect& frame = {});
+  explicit UIScrollView(ViewKey key, const CGRect& frame = {});
   ~UIScrollView() override;
 
   CGSize ContentSize() const noexcept { return contentSize_; }

@@ -13,11 +13,11 @@ constexpr CGFloat kFieldHeight = 31;
 
 }  // namespace
 
-UISearchBar::UISearchBar(const CGRect& frame)
-    : UIView(frame),
-      field_(std::make_shared<UITextField>()),
-      cancelButton_(std::make_shared<UIBarButtonItemView>(
-          std::make_shared<UIBarButtonItem>("Cancel", UIBarButtonItemStyle::Bordered))) {
+UISearchBar::UISearchBar(ViewKey key, const CGRect& frame)
+    : UIView(key, frame),
+      field_(MakeView<UITextField>()),
+      cancelButton_(
+          MakeView<UIBarButtonItemView>(std::make_shared<UIBarButtonItem>("Cancel", UIBarButtonItemStyle::Bordered))) {
   SetAutoresizingMask(UIViewAutoresizingFlexibleWidth);
   field_->SetBorderStyle(UITextBorderStyle::RoundedRect);
   field_->SetReturnKeyType(UIReturnKeyType::Search);

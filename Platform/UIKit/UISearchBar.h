@@ -37,7 +37,7 @@ class UISearchBar : public UIView {
  public:
   static constexpr CGFloat kHeight = 44;
 
-  explicit UISearchBar(const CGRect& frame = {});
+  explicit UISearchBar(ViewKey key, const CGRect& frame = {});
   ~UISearchBar() override;
 
   const std::string& Text() const noexcept { return field_->Text(); }

@@ -6,7 +6,7 @@
 
 namespace UIKit {
 
-UISlider::UISlider(const CGRect& frame) : UIControl(frame) { SetBackgroundColor(nullptr); }
+UISlider::UISlider(ViewKey key, const CGRect& frame) : UIControl(key, frame) { SetBackgroundColor(nullptr); }
 
 void UISlider::SetValue(float value, bool) {
   value = std::clamp(value, minimum_, std::max(minimum_, maximum_));

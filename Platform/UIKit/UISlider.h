@@ -15,7 +15,7 @@ class UISlider : public UIControl {
  public:
   static constexpr CGFloat kThumbSize = 23;
 
-  explicit UISlider(const CGRect& frame = {});
+  explicit UISlider(ViewKey key, const CGRect& frame = {});
 
   bool TracksDrags() const noexcept override { return true; }
 

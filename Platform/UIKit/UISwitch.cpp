@@ -5,7 +5,9 @@
 
 namespace UIKit {
 
-UISwitch::UISwitch(const CGRect& frame) : UIControl(CGRect(frame.Origin, kSize)) { SetBackgroundColor(nullptr); }
+UISwitch::UISwitch(ViewKey key, const CGRect& frame) : UIControl(key, CGRect(frame.Origin, kSize)) {
+  SetBackgroundColor(nullptr);
+}
 
 void UISwitch::SetFrame(const CGRect& frame) { UIControl::SetFrame({frame.Origin, kSize}); }
 

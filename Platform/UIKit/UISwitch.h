@@ -12,7 +12,7 @@ class UISwitch : public UIControl {
   static constexpr CGSize kSize{94, 27};
 
   // Keeps the frame's origin; the size is always kSize.
-  explicit UISwitch(const CGRect& frame = {});
+  explicit UISwitch(ViewKey key, const CGRect& frame = {});
 
   bool On() const noexcept { return on_; }
   void SetOn(bool on, bool animated = false);

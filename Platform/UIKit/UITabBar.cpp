@@ -37,7 +37,7 @@ void FillImageShape(CoreGraphics::CGContext& context, const UIImage& image, cons
 
 }  // namespace
 
-UITabBar::UITabBar(const CGRect& frame) : UIView(frame) {
+UITabBar::UITabBar(ViewKey key, const CGRect& frame) : UIView(key, frame) {
   SetAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleTopMargin);
   SetMultipleTouchEnabled(false);
 }

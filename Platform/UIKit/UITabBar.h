@@ -18,7 +18,7 @@ class UITabBar : public UIView {
  public:
   static constexpr CGFloat kHeight = 49;
 
-  explicit UITabBar(const CGRect& frame = {});
+  explicit UITabBar(ViewKey key, const CGRect& frame = {});
   ~UITabBar() override;
 
   const std::vector<std::shared_ptr<UITabBarItem>>& Items() const noexcept { return items_; }

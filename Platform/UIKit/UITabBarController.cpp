@@ -9,7 +9,7 @@
 
 namespace UIKit {
 
-UITabBarController::UITabBarController() : tabBar_(std::make_shared<UITabBar>()) {
+UITabBarController::UITabBarController() : tabBar_(MakeView<UITabBar>()) {
   tabBar_->SetSelectionHandler([this](std::size_t index) { TabTapped(index); });
 }
 
@@ -19,7 +19,7 @@ UITabBarController::~UITabBarController() {
 }
 
 void UITabBarController::LoadView() {
-  auto view = std::make_shared<UIView>(UIScreen::MainScreen().ApplicationFrame());
+  auto view = MakeView<UIView>(UIScreen::MainScreen().ApplicationFrame());
   view->SetAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   const CGRect b = view->Bounds();
   tabBar_->SetFrame({0, b.Height() - UITabBar::kHeight, b.Width(), UITabBar::kHeight});

@@ -16,12 +16,12 @@ constexpr CGFloat kGroupedGap = 10;
 
 }  // namespace
 
-UITableView::UITableView(const CGRect& frame, UITableViewStyle style)
-    : UIScrollView(frame),
+UITableView::UITableView(ViewKey key, const CGRect& frame, UITableViewStyle style)
+    : UIScrollView(key, frame),
       style_(style),
       sectionHeaderHeight_(style == UITableViewStyle::Grouped ? 40 : 22),
       sectionFooterHeight_(style == UITableViewStyle::Grouped ? 30 : 22),
-      indexView_(std::make_shared<UITableViewIndex>()) {
+      indexView_(MakeView<UITableViewIndex>()) {
   SetAlwaysBounceVertical(true);
   SetBackgroundColor(style == UITableViewStyle::Grouped ? UIColor::GroupTableViewBackgroundColor()
                                                         : UIColor::WhiteColor());
@@ -324,7 +324,7 @@ void UITableView::TileSectionViews(CGFloat top, CGFloat bottom) {
                                 : delegate->ViewForFooterInSection(*this, section))
                       : nullptr;
       const auto& title = (header ? headerTitles_ : footerTitles_)[static_cast<std::size_t>(section)];
-      if (!slot && title && !title->empty()) slot = std::make_shared<UITableViewSectionTitleView>(*title, grouped, !header);
+      if (!slot && title && !title->empty()) slot = MakeView<UITableViewSectionTitleView>(*title, grouped, !header);
       if (!slot) return;
       // Cells fill the bottom of the subviews; section views go just above.
       InsertSubview(slot, cells_.size());

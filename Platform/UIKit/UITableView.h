@@ -78,7 +78,7 @@ class UITableView : public UIScrollView {
   // How far grouped cells stand in from the sides.
   static constexpr CGFloat kGroupedInset = 10;
 
-  explicit UITableView(const CGRect& frame = {}, UITableViewStyle style = UITableViewStyle::Plain);
+  explicit UITableView(ViewKey key, const CGRect& frame = {}, UITableViewStyle style = UITableViewStyle::Plain);
   ~UITableView() override;
 
   UITableViewStyle Style() const noexcept { return style_; }

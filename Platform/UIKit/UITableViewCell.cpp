@@ -13,7 +13,7 @@ constexpr CGFloat kMargin = 10;
 constexpr CGFloat kValue2Column = 67;
 
 std::shared_ptr<UILabel> MakeLabel(const UIFontPtr& font, const UIColorPtr& color) {
-  auto label = std::make_shared<UILabel>();
+  auto label = MakeView<UILabel>();
   label->SetFont(font);
   label->SetTextColor(color);
   label->SetHighlightedTextColor(UIColor::WhiteColor());
@@ -34,12 +34,12 @@ const UIColorPtr& LabelBlue() {
 
 }  // namespace
 
-UITableViewCell::UITableViewCell(UITableViewCellStyle style, std::string reuseIdentifier)
-    : UIView(CGRect(0, 0, 320, 44)),
+UITableViewCell::UITableViewCell(ViewKey key, UITableViewCellStyle style, std::string reuseIdentifier)
+    : UIView(key, CGRect(0, 0, 320, 44)),
       style_(style),
       reuseIdentifier_(std::move(reuseIdentifier)),
-      contentView_(std::make_shared<UIView>(CGRect(0, 0, 320, 44))),
-      imageView_(std::make_shared<UIImageView>()) {
+      contentView_(MakeView<UIView>(CGRect(0, 0, 320, 44))),
+      imageView_(MakeView<UIImageView>()) {
   SetBackgroundColor(UIColor::WhiteColor());
   contentView_->SetAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   contentView_->SetOpaque(false);
@@ -97,7 +97,7 @@ void UITableViewCell::UpdateAccessory() {
     });
     standardAccessory_ = std::move(button);
   } else if (accessoryType_ != UITableViewCellAccessoryType::None) {
-    standardAccessory_ = std::make_shared<UITableViewCellAccessoryGlyph>(accessoryType_);
+    standardAccessory_ = MakeView<UITableViewCellAccessoryGlyph>(accessoryType_);
   }
   if (standardAccessory_) AddSubview(standardAccessory_);
   UpdateLook();
@@ -159,7 +159,7 @@ void UITableViewCell::SetPlacement(UITableViewCellPlacement placement) {
   placement_ = placement;
   const bool grouped = placement_ != UITableViewCellPlacement::Plain;
   if (grouped && !plate_) {
-    plate_ = std::make_shared<UITableViewCellPlate>();
+    plate_ = MakeView<UITableViewCellPlate>();
     plate_->SetFrame(Bounds());
     InsertSubview(plate_, 0);
   }

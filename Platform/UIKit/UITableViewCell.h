@@ -42,7 +42,7 @@ class UITableViewCellPlate;
 
 class UITableViewCell : public UIView {
  public:
-  UITableViewCell(UITableViewCellStyle style, std::string reuseIdentifier);
+  UITableViewCell(ViewKey key, UITableViewCellStyle style, std::string reuseIdentifier);
   ~UITableViewCell() override;
 
   UITableViewCellStyle Style() const noexcept { return style_; }

@@ -41,7 +41,7 @@ void DrawCellSelection(CoreGraphics::CGContext& context, const CGRect& rect, UIT
                              0);
 }
 
-UITableViewCellPlate::UITableViewCellPlate() {
+UITableViewCellPlate::UITableViewCellPlate(ViewKey key) : UIView(key) {
   SetOpaque(false);
   SetUserInteractionEnabled(false);
   SetAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
@@ -90,8 +90,8 @@ void UITableViewCellPlate::DrawRect(const CGRect&) {
   context->StrokePath();
 }
 
-UITableViewCellAccessoryGlyph::UITableViewCellAccessoryGlyph(UITableViewCellAccessoryType type)
-    : UIView(CGRect(0, 0, 20, 20)), type_(type) {
+UITableViewCellAccessoryGlyph::UITableViewCellAccessoryGlyph(ViewKey key, UITableViewCellAccessoryType type)
+    : UIView(key, CGRect(0, 0, 20, 20)), type_(type) {
   SetOpaque(false);
   SetUserInteractionEnabled(false);
 }

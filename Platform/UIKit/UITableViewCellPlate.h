@@ -11,7 +11,7 @@ namespace UIKit {
 
 class UITableViewCellPlate : public UIView {
  public:
-  UITableViewCellPlate();
+  UITableViewCellPlate(ViewKey key);
 
   void SetLook(UITableViewCellPlacement placement, bool lit, UITableViewCellSelectionStyle style);
   // What fills the plate while the cell is not lit (a colour or a pattern);
@@ -28,7 +28,7 @@ class UITableViewCellPlate : public UIView {
 
 class UITableViewCellAccessoryGlyph : public UIView {
  public:
-  explicit UITableViewCellAccessoryGlyph(UITableViewCellAccessoryType type);
+  explicit UITableViewCellAccessoryGlyph(ViewKey key, UITableViewCellAccessoryType type);
 
   void SetLit(bool lit);
   void DrawRect(const CGRect& rect) override;

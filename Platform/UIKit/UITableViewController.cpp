@@ -17,7 +17,7 @@ void UITableViewController::SetTableView(std::shared_ptr<UITableView> tableView)
 }
 
 void UITableViewController::LoadView() {
-  auto table = std::make_shared<UITableView>(UIScreen::MainScreen().ApplicationFrame(), style_);
+  auto table = MakeView<UITableView>(UIScreen::MainScreen().ApplicationFrame(), style_);
   table->SetAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   SetTableView(std::move(table));
 }

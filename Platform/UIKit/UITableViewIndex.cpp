@@ -19,7 +19,7 @@ const UIFontPtr& TitleFont() {
 
 }  // namespace
 
-UITableViewIndex::UITableViewIndex() {
+UITableViewIndex::UITableViewIndex(ViewKey key) : UIView(key) {
   SetOpaque(false);
   SetBackgroundColor(nullptr);
 }

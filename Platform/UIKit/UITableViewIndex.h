@@ -14,7 +14,7 @@ namespace UIKit {
 
 class UITableViewIndex : public UIView {
  public:
-  UITableViewIndex();
+  UITableViewIndex(ViewKey key);
 
   const std::vector<std::string>& Titles() const noexcept { return titles_; }
   void SetTitles(std::vector<std::string> titles);

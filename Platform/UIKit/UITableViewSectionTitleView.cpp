@@ -5,8 +5,8 @@
 
 namespace UIKit {
 
-UITableViewSectionTitleView::UITableViewSectionTitleView(std::string title, bool grouped, bool footer)
-    : label_(std::make_shared<UILabel>()), grouped_(grouped) {
+UITableViewSectionTitleView::UITableViewSectionTitleView(ViewKey key, std::string title, bool grouped, bool footer)
+    : UIView(key), label_(MakeView<UILabel>()), grouped_(grouped) {
   SetOpaque(false);
   SetUserInteractionEnabled(false);
   label_->SetText(std::move(title));

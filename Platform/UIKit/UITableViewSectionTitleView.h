@@ -14,7 +14,7 @@ namespace UIKit {
 
 class UITableViewSectionTitleView : public UIView {
  public:
-  UITableViewSectionTitleView(std::string title, bool grouped, bool footer);
+  UITableViewSectionTitleView(ViewKey key, std::string title, bool grouped, bool footer);
 
   const std::shared_ptr<UILabel>& Label() const noexcept { return label_; }
   void LayoutSubviews() override;

@@ -13,8 +13,8 @@ constexpr CGFloat kClearButtonSize = 19;
 
 }  // namespace
 
-UITextField::UITextField(const CGRect& frame)
-    : UIControl(frame), font_(UIFont::SystemFontOfSize(17)), textColor_(UIColor::BlackColor()) {
+UITextField::UITextField(ViewKey key, const CGRect& frame)
+    : UIControl(key, frame), font_(UIFont::SystemFontOfSize(17)), textColor_(UIColor::BlackColor()) {
   SetBackgroundColor(nullptr);
   SetContentVerticalAlignment(UIControlContentVerticalAlignment::Center);
 }

@@ -49,7 +49,7 @@ class UITextFieldDelegate {
 
 class UITextField : public UIControl, public UIKeyInput {
  public:
-  explicit UITextField(const CGRect& frame = {});
+  explicit UITextField(ViewKey key, const CGRect& frame = {});
 
   const std::string& Text() const noexcept { return text_; }
   void SetText(std::string text);

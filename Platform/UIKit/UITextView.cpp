@@ -8,8 +8,8 @@
 
 namespace UIKit {
 
-UITextView::UITextView(const CGRect& frame)
-    : UIView(frame), font_(UIFont::SystemFontOfSize(17)), textColor_(UIColor::BlackColor()) {
+UITextView::UITextView(ViewKey key, const CGRect& frame)
+    : UIView(key, frame), font_(UIFont::SystemFontOfSize(17)), textColor_(UIColor::BlackColor()) {
   SetBackgroundColor(UIColor::WhiteColor());
 }
 

@@ -37,7 +37,7 @@ class UITextView : public UIView, public UIKeyInput {
  public:
   static constexpr CGFloat kInset = 8;
 
-  explicit UITextView(const CGRect& frame = {});
+  explicit UITextView(ViewKey key, const CGRect& frame = {});
 
   const std::string& Text() const noexcept { return text_; }
   void SetText(std::string text);

@@ -13,7 +13,7 @@ constexpr CGFloat kGap = 8;
 
 }  // namespace
 
-UIToolbar::UIToolbar(const CGRect& frame) : UIView(frame) {}
+UIToolbar::UIToolbar(ViewKey key, const CGRect& frame) : UIView(key, frame) {}
 
 UIToolbar::~UIToolbar() { ForgetItems(); }
 
@@ -34,7 +34,7 @@ void UIToolbar::SetItems(std::vector<std::shared_ptr<UIBarButtonItem>> items, bo
     if (item->CustomView()) {
       view = item->CustomView();
     } else if (!item->IsFlexibleSpace() && !item->IsFixedSpace()) {
-      view = std::make_shared<UIBarButtonItemView>(item);
+      view = MakeView<UIBarButtonItemView>(item);
     }
     if (view) AddSubview(view);
     itemViews_.push_back(view);

@@ -18,7 +18,7 @@ enum class UIBarStyle { Default = 0, Black = 1, BlackTranslucent = 2 };
 
 class UIToolbar : public UIView {
  public:
-  explicit UIToolbar(const CGRect& frame = {});
+  explicit UIToolbar(ViewKey key, const CGRect& frame = {});
   ~UIToolbar() override;
 
   const std::vector<std::shared_ptr<UIBarButtonItem>>& Items() const noexcept { return items_; }

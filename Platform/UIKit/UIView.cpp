@@ -13,9 +13,9 @@ namespace UIKit {
 
 using QuartzCore::CAAnimatableProperty;
 
-UIView::UIView(const CGRect& frame) : UIView(frame, std::make_shared<QuartzCore::CALayer>()) {}
+UIView::UIView(ViewKey key, const CGRect& frame) : UIView(key, frame, std::make_shared<QuartzCore::CALayer>()) {}
 
-UIView::UIView(const CGRect& frame, std::shared_ptr<QuartzCore::CALayer> layer) : layer_(std::move(layer)) {
+UIView::UIView(ViewKey, const CGRect& frame, std::shared_ptr<QuartzCore::CALayer> layer) : layer_(std::move(layer)) {
   Foundation::AssertMainThread();
   layer_->SetDelegate(this);
   layer_->SetFrame(frame);

@@ -10,8 +10,11 @@
 //
 // Ownership: a view owns its subviews (std::shared_ptr); Superview() is a
 // plain back-pointer that the superview clears when it lets the view go.
-// Views are made with std::make_shared. Adding a view that has a superview
-// moves it; adding one that is already a subview brings it to the front.
+// Views are made only by MakeView, which returns the shared pointer that owns
+// the view from the start: every view constructor takes the ViewKey that only
+// MakeView can give, so SharedView() is null only inside a constructor.
+// Adding a view that has a superview moves it; adding one that is already a
+// subview brings it to the front.
 //
 // Layout: SetNeedsLayout marks the view; the window lays out marked views
 // (LayoutSubviews) before it is drawn and after the main queue's current
@@ -34,6 +37,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/CoreGraphics/CALayer.h"
@@ -72,9 +76,24 @@ enum UIViewAnimationOptions : unsigned {
   UIViewAnimationOptionCurveLinear = 3 << 16,
 };
 
+// The proof that a view is being made by MakeView. Each view constructor
+// takes it first and hands it on to its base's constructor.
+class ViewKey {
+  ViewKey() = default;
+  template <typename View, typename... Args>
+  friend std::shared_ptr<View> MakeView(Args&&... args);
+};
+
+// Makes a view of type View from `args` (its constructor's parameters after
+// the key). Main thread only, as views are.
+template <typename View, typename... Args>
+std::shared_ptr<View> MakeView(Args&&... args) {
+  return std::make_shared<View>(ViewKey(), std::forward<Args>(args)...);
+}
+
 class UIView : public UIResponder, private QuartzCore::CALayerDelegate {
  public:
-  explicit UIView(const CGRect& frame = {});
+  UIView(ViewKey, const CGRect& frame = {});
   ~UIView() override;
   UIView(const UIView&) = delete;
   UIView& operator=(const UIView&) = delete;
@@ -109,7 +128,7 @@ class UIView : public UIResponder, private QuartzCore::CALayerDelegate {
   // This view or the first descendant (depth first, in subview order) with
   // the tag.
   std::shared_ptr<UIView> ViewWithTag(int tag);
-  // This view as a shared pointer (null while it is being constructed).
+  // This view as a shared pointer (null only while it is being constructed).
   std::shared_ptr<UIView> SharedView() { return std::static_pointer_cast<UIView>(weak_from_this().lock()); }
 
   // Hooks, called around tree changes.
@@ -217,7 +236,7 @@ class UIView : public UIResponder, private QuartzCore::CALayerDelegate {
 
  protected:
   // For views backed by a layer of their own class (e.g. a gradient layer).
-  UIView(const CGRect& frame, std::shared_ptr<QuartzCore::CALayer> layer);
+  UIView(ViewKey, const CGRect& frame, std::shared_ptr<QuartzCore::CALayer> layer);
   UIWindow* ResponderWindow() const override { return Window(); }
   // Called by SetBounds/SetFrame when the size changed.
   virtual void BoundsSizeChanged(CGSize oldSize);

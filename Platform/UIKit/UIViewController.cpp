@@ -70,7 +70,7 @@ void UIViewController::LinkView() {
 }
 
 void UIViewController::LoadView() {
-  auto view = std::make_shared<UIView>(UIScreen::MainScreen().ApplicationFrame());
+  auto view = MakeView<UIView>(UIScreen::MainScreen().ApplicationFrame());
   view->SetAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   SetView(std::move(view));
 }

@@ -16,7 +16,9 @@ bool IsWebAddress(const std::string& address) {
 
 }  // namespace
 
-UIWebView::UIWebView(const CGRect& frame) : UIView(frame) { SetBackgroundColor(UIColor::WhiteColor()); }
+UIWebView::UIWebView(ViewKey key, const CGRect& frame) : UIView(key, frame) {
+  SetBackgroundColor(UIColor::WhiteColor());
+}
 
 UIWebView::~UIWebView() = default;
 

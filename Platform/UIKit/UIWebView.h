@@ -38,7 +38,7 @@ class UIWebViewDelegate {
 
 class UIWebView : public UIView {
  public:
-  explicit UIWebView(const CGRect& frame = {});
+  explicit UIWebView(ViewKey key, const CGRect& frame = {});
   ~UIWebView() override;
 
   // For every web view: address loads wait for FinishHeldLoad/FailHeldLoad.

@@ -34,9 +34,9 @@ struct QueuedLayout {
 
 }  // namespace
 
-UIWindow::UIWindow() : UIWindow(UIScreen::MainScreen().Bounds()) {}
+UIWindow::UIWindow(ViewKey key) : UIWindow(key, UIScreen::MainScreen().Bounds()) {}
 
-UIWindow::UIWindow(const CGRect& frame) : UIView(frame) {
+UIWindow::UIWindow(ViewKey key, const CGRect& frame) : UIView(key, frame) {
   SetHidden(true);
   Registry().push_back(this);
 }

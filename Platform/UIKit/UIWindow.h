@@ -19,8 +19,8 @@ namespace UIKit {
 class UIWindow : public UIView {
  public:
   // Over the main screen's bounds by default.
-  UIWindow();
-  explicit UIWindow(const CGRect& frame);
+  UIWindow(ViewKey key);
+  explicit UIWindow(ViewKey key, const CGRect& frame);
   ~UIWindow() override;
 
   void MakeKeyAndVisible();

@@ -10,9 +10,11 @@ using Foundation::DateTime;
 using UIKit::CGFloat;
 using UIKit::CGRect;
 
-CalendarDayEventView::CalendarDayEventView() : CalendarDayEventView(CGRect(0, 0, 320, 400)) {}
+CalendarDayEventView::CalendarDayEventView(UIKit::ViewKey key) : CalendarDayEventView(key, CGRect(0, 0, 320, 400)) {}
 
-CalendarDayEventView::CalendarDayEventView(const CGRect& frame) : UIView(frame) { Initialize(); }
+CalendarDayEventView::CalendarDayEventView(UIKit::ViewKey key, const CGRect& frame) : UIView(key, frame) {
+  Initialize();
+}
 
 void CalendarDayEventView::Initialize() {
   SetBackgroundColor(UIKit::UIColor::YellowColor());

@@ -25,8 +25,8 @@ class CalendarDayEventView : public UIKit::UIView {
   static constexpr UIKit::CGFloat FontSize = 12;
 
   // The frame (0, 0, 320, 400).
-  CalendarDayEventView();
-  explicit CalendarDayEventView(const UIKit::CGRect& frame);
+  CalendarDayEventView(UIKit::ViewKey key);
+  explicit CalendarDayEventView(UIKit::ViewKey key, const UIKit::CGRect& frame);
 
   // For the caller; the calendar never reads it.
   std::int32_t Extra() const noexcept { return extra_; }

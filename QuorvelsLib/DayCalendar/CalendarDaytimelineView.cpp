@@ -29,9 +29,11 @@ Row RowOf(int hour, int minute) {
 
 }  // namespace
 
-CalendarDaytimelineView::CalendarDaytimelineView() : UIView(CGRect(0, 0, 320, 400)) { Initialize(); }
+CalendarDaytimelineView::CalendarDaytimelineView(UIKit::ViewKey key) : UIView(key, CGRect(0, 0, 320, 400)) {
+  Initialize();
+}
 
-CalendarDaytimelineView::CalendarDaytimelineView(const CGRect& frame) : UIView(frame) {
+CalendarDaytimelineView::CalendarDaytimelineView(UIKit::ViewKey key, const CGRect& frame) : UIView(key, frame) {
   SetBackgroundColor(UIKit::UIColor::WhiteColor());
   Initialize();
 }
@@ -45,7 +47,7 @@ void CalendarDaytimelineView::Initialize() {
 
 const std::shared_ptr<UIKit::UIScrollView>& CalendarDaytimelineView::ScrollView() {
   if (!scrollView_) {
-    scrollView_ = std::make_shared<UIKit::UIScrollView>(Bounds());
+    scrollView_ = UIKit::MakeView<UIKit::UIScrollView>(Bounds());
     scrollView_->SetContentSize({Bounds().Width(), ContentHeight});
     scrollView_->SetScrollEnabled(true);
     scrollView_->SetBackgroundColor(UIKit::UIColor::WhiteColor());
@@ -57,7 +59,7 @@ const std::shared_ptr<UIKit::UIScrollView>& CalendarDaytimelineView::ScrollView(
 const std::shared_ptr<TimeLineView>& CalendarDaytimelineView::TimeLine() {
   if (!timeLine_) {
     const CGRect b = Bounds();
-    timeLine_ = std::make_shared<TimeLineView>(CGRect(b.X(), b.Y(), b.Width(), ContentHeight));
+    timeLine_ = UIKit::MakeView<TimeLineView>(CGRect(b.X(), b.Y(), b.Width(), ContentHeight));
     timeLine_->SetBackgroundColor(UIKit::UIColor::WhiteColor());
   }
   return timeLine_;

@@ -45,9 +45,9 @@ class CalendarDaytimelineView : public UIKit::UIView {
   static constexpr UIKit::CGFloat HourLineY(int slot) noexcept { return TopMargin + slot * HourHeight + LabelCentre; }
 
   // The frame (0, 0, 320, 400), background left unset.
-  CalendarDaytimelineView();
+  CalendarDaytimelineView(UIKit::ViewKey key);
   // The given frame on a white background.
-  explicit CalendarDaytimelineView(const UIKit::CGRect& frame);
+  explicit CalendarDaytimelineView(UIKit::ViewKey key, const UIKit::CGRect& frame);
 
   // The events to show; absent (no list) shows none.
   std::optional<EventList>& Events() noexcept { return events_; }

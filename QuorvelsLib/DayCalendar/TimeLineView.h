@@ -17,7 +17,7 @@ class TimeLineView : public UIKit::UIView {
   static constexpr std::size_t SlotCount = 26;
   using Labels = std::array<std::string, SlotCount>;
 
-  explicit TimeLineView(const UIKit::CGRect& frame) : UIView(frame) {}
+  explicit TimeLineView(UIKit::ViewKey key, const UIKit::CGRect& frame) : UIView(key, frame) {}
 
   // Built on first use and kept.
   const Labels& TimeLabels();

@@ -68,7 +68,7 @@ class HandWrittenSource : public UITableViewSource {
   std::vector<std::string> SectionIndexTitles(UITableView&) override { return strings_.titles; }
   std::shared_ptr<UITableViewCell> CellForRowAtIndexPath(UITableView& table, NSIndexPath path) override {
     auto cell = table.DequeueReusableCellWithIdentifier("row");
-    if (!cell) cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Value1, "row");
+    if (!cell) cell = UIKit::MakeView<UITableViewCell>(UITableViewCellStyle::Value1, "row");
     cell->SetSelectionStyle(UITableViewCellSelectionStyle::None);
     cell->SetAccessoryType(UITableViewCellAccessoryType::None);
     const auto s = static_cast<std::size_t>(path.Section), r = static_cast<std::size_t>(path.Row);
@@ -96,7 +96,7 @@ struct Times {
 
 // Shows `view` in a new window and renders the first screen.
 std::shared_ptr<UIWindow> ShowInWindow(const std::shared_ptr<UIView>& view, Backends::WindowRenderer& renderer) {
-  auto window = std::make_shared<UIWindow>(UIScreen::MainScreen().Bounds());
+  auto window = UIKit::MakeView<UIWindow>(UIScreen::MainScreen().Bounds());
   window->AddSubview(view);
   window->MakeKeyAndVisible();
   renderer.Render(*window, 1);
@@ -150,7 +150,7 @@ void DialogRound(const Strings& strings, Backends::WindowRenderer& renderer, Tim
 void BaselineRound(const Strings& strings, Backends::WindowRenderer& renderer, Times& times) {
   auto start = Clock::now();
   auto source = std::make_shared<HandWrittenSource>(strings);
-  auto table = std::make_shared<UITableView>(UIScreen::MainScreen().Bounds(), UITableViewStyle::Grouped);
+  auto table = UIKit::MakeView<UITableView>(UIScreen::MainScreen().Bounds(), UITableViewStyle::Grouped);
   table->SetSectionIndexMinimumDisplayRowCount(0);
   table->SetSource(source);
   const double build = Milliseconds(Clock::now() - start);

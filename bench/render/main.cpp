@@ -41,7 +41,8 @@ std::string RowText(int row) { return "Track " + std::to_string(row + 1) + " - T
 
 class GradientRow : public UIView {
  public:
-  explicit GradientRow(const CGRect& frame) : UIView(frame, std::make_shared<QuartzCore::CAGradientLayer>()) {
+  explicit GradientRow(UIKit::ViewKey key, const CGRect& frame)
+      : UIView(key, frame, std::make_shared<QuartzCore::CAGradientLayer>()) {
     static_cast<QuartzCore::CAGradientLayer&>(Layer()).SetColors({kTop, kBottom});
   }
 };
@@ -72,11 +73,11 @@ void DrawDirect(cairo_t* cr, PangoFontDescription* font) {
 }  // namespace
 
 int main() {
-  auto window = std::make_shared<UIWindow>(CGRect(0, 0, 320, 480));
+  auto window = UIKit::MakeView<UIWindow>(CGRect(0, 0, 320, 480));
   std::vector<std::shared_ptr<UILabel>> labels;
   for (int row = 0; row < kRows; ++row) {
-    auto background = std::make_shared<GradientRow>(CGRect(0, row * kRowHeight, 320, kRowHeight));
-    auto label = std::make_shared<UILabel>(CGRect(10, 10, 300, 20));
+    auto background = UIKit::MakeView<GradientRow>(CGRect(0, row * kRowHeight, 320, kRowHeight));
+    auto label = UIKit::MakeView<UILabel>(CGRect(10, 10, 300, 20));
     label->SetBackgroundColor(nullptr);
     label->SetFont(UIFont::BoldSystemFontOfSize(15));
     label->SetText(RowText(row));

@@ -51,7 +51,7 @@ struct Screen {
     return window->Subviews().size() == 1 && window->Subviews().front() == screen->View() &&
            screen->TableView()->Window() == window.get() && !screen->TableView()->VisibleCells().empty();
   }
-  std::shared_ptr<UIKit::UIWindow> window = std::make_shared<UIKit::UIWindow>(UIKit::CGRect(0, 0, 320, 480));
+  std::shared_ptr<UIKit::UIWindow> window = UIKit::MakeView<UIKit::UIWindow>(UIKit::CGRect(0, 0, 320, 480));
   std::shared_ptr<SongViewController> screen = std::make_shared<SongViewController>();
 };
 

@@ -169,7 +169,7 @@ class SongsSource : public UITableViewSource {
   std::shared_ptr<UITableViewCell> CellForRowAtIndexPath(UITableView& table, NSIndexPath path) override {
     auto cell = table.DequeueReusableCellWithIdentifier("song");
     if (!cell) {
-      cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Subtitle, "song");
+      cell = UIKit::MakeView<UITableViewCell>(UITableViewCellStyle::Subtitle, "song");
       cell->SetAccessoryType(UITableViewCellAccessoryType::DetailDisclosureButton);
     }
     const auto& row = *songs_.rows[songs_.starts[static_cast<std::size_t>(path.Section)].second +
@@ -221,8 +221,8 @@ int main(int argc, char** argv) {
       throw std::runtime_error("an empty list");
     }
 
-    const auto window = std::make_shared<UIWindow>(CGRect(0, 0, 320, 480));
-    const auto table = std::make_shared<UITableView>(CGRect(0, 20, 320, 460));
+    const auto window = UIKit::MakeView<UIWindow>(CGRect(0, 0, 320, 480));
+    const auto table = UIKit::MakeView<UITableView>(CGRect(0, 20, 320, 460));
     const auto source = std::make_shared<SongsSource>(songs, title, artistName);
     table->SetSource(source);
     window->AddSubview(table);

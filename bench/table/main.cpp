@@ -65,7 +65,7 @@ class SongsSource : public UITableViewSource {
     auto cell = table.DequeueReusableCellWithIdentifier("song");
     if (!cell) {
       ++cellsMade;
-      cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Subtitle, "song");
+      cell = UIKit::MakeView<UITableViewCell>(UITableViewCellStyle::Subtitle, "song");
       cell->SetAccessoryType(UITableViewCellAccessoryType::DetailDisclosureButton);
     }
     cell->TextLabel()->SetText("Song " + std::to_string(path.Section) + "." + std::to_string(path.Row));
@@ -106,8 +106,8 @@ struct Screen {
     window->AddSubview(table);
     window->MakeKeyAndVisible();
   }
-  std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(CGRect(0, 0, 320, 480));
-  std::shared_ptr<UITableView> table = std::make_shared<UITableView>(CGRect(0, 20, 320, 460));
+  std::shared_ptr<UIWindow> window = UIKit::MakeView<UIWindow>(CGRect(0, 0, 320, 480));
+  std::shared_ptr<UITableView> table = UIKit::MakeView<UITableView>(CGRect(0, 20, 320, 460));
   std::shared_ptr<SongsSource> source = std::make_shared<SongsSource>();
 };
 

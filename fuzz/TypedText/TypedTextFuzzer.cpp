@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool adopted = (Foundation::NSRunLoop::Main().AdoptCurrentThread(), true);
   (void)adopted;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const auto field = std::make_shared<UIKit::UITextField>(UIKit::CGRect{0, 0, 200, 30});
+  const auto field = UIKit::MakeView<UIKit::UITextField>(UIKit::CGRect{0, 0, 200, 30});
   std::string expected;
   bool typedUtf8 = true;
   std::size_t from = 0;

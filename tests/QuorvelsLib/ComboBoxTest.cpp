@@ -55,11 +55,11 @@ class ComboBoxTest : public TableDialog::DialogFixture {
 
   // A combo box in a plain host view of a key window.
   void ShowComboBox() {
-    window = std::make_shared<UIKit::UIWindow>();
+    window = UIKit::MakeView<UIKit::UIWindow>();
     window->SetBackgroundColor(UIKit::UIColor::WhiteColor());
-    host_ = std::make_shared<UIKit::UIView>(CGRect{0, 20, 320, 460});
+    host_ = UIKit::MakeView<UIKit::UIView>(CGRect{0, 20, 320, 460});
     window->AddSubview(host_);
-    combo_ = std::make_shared<UIComboBox>(CGRect{20, 40, 280, 31});
+    combo_ = UIKit::MakeView<UIComboBox>(CGRect{20, 40, 280, 31});
     combo_->SetDisplayMember("Name");
     combo_->SetItems(Genres());
     combo_->PickerShowing().Add([this] { ++showing_; });
@@ -108,7 +108,7 @@ TEST_F(ComboBoxTest, ThePickerAnswersForItsItems) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.Name);
-    auto picker = std::make_shared<PickerView>();
+    auto picker = UIKit::MakeView<PickerView>();
     picker->SetDisplayMember(row.DisplayMember);
     picker->SetItems(row.Items);
     auto data = std::dynamic_pointer_cast<PickerData>(picker->Model());
@@ -127,7 +127,7 @@ TEST_F(ComboBoxTest, ThePickerAnswersForItsItems) {
 }
 
 TEST_F(ComboBoxTest, NewItemsKeepTheSelectionInRangeAndEventsComeOnlyOnChanges) {
-  auto picker = std::make_shared<PickerView>();
+  auto picker = UIKit::MakeView<PickerView>();
   int raised = 0;
   picker->SelectedIndexChanged().Add([&] { ++raised; });
   picker->SetItems(Genres());
@@ -201,7 +201,7 @@ TEST_F(ComboBoxTest, ShowAndHideFollowOneStateTable) {
 
 TEST_F(ComboBoxTest, ShowingTakesTheKeyboardAwayAndNeedsAHost) {
   ShowComboBox();
-  auto other = std::make_shared<UIKit::UITextField>(CGRect{20, 100, 280, 31});
+  auto other = UIKit::MakeView<UIKit::UITextField>(CGRect{20, 100, 280, 31});
   host_->AddSubview(other);
   ui->Tap(*other);
   ASSERT_TRUE(other->IsFirstResponder());
@@ -211,7 +211,7 @@ TEST_F(ComboBoxTest, ShowingTakesTheKeyboardAwayAndNeedsAHost) {
   EXPECT_EQ(combo_->Text(), "Jazz");
 
   // No host and no superview: nothing but a log line.
-  auto loose = std::make_shared<UIComboBox>(CGRect{0, 0, 100, 31});
+  auto loose = UIKit::MakeView<UIComboBox>(CGRect{0, 0, 100, 31});
   loose->SetItems(Genres());
   loose->ShowPicker();
   EXPECT_FALSE(loose->PickerVisible());

@@ -156,7 +156,7 @@ TEST(DataGridTest, ColumnsOfYourOwnNeedGenerationTurnedOffFirst) {
 class DataGridPictureTest : public MelodeckTest::MainQueueFixture {};
 
 TEST_F(DataGridPictureTest, ScrolledRightAndDownBothHeadersFollow) {
-  auto window = std::make_shared<UIKit::UIWindow>();
+  auto window = UIKit::MakeView<UIKit::UIWindow>();
   window->SetBackgroundColor(UIKit::UIColor::WhiteColor());
   window->MakeKeyAndVisible();
   MelodeckTest::UIKitDriver ui(window.get());

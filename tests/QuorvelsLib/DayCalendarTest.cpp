@@ -32,7 +32,7 @@ struct Time {
 DateTime At(Time t) { return kToday.AddMinutes(static_cast<std::int64_t>(t.day) * 1440 + t.hour * 60 + t.minute); }
 
 std::shared_ptr<CalendarDayEventView> Event(Time start, Time end, std::string title = "Event") {
-  auto view = std::make_shared<CalendarDayEventView>();
+  auto view = UIKit::MakeView<CalendarDayEventView>();
   view->SetStartDate(At(start));
   view->SetEndDate(At(end));
   view->SetTitle(std::move(title));
@@ -43,7 +43,7 @@ class DayCalendarTest : public MelodeckTest::MainQueueFixture {
  protected:
   // Shows `events` in a 320-wide calendar in a window, which reloads it.
   std::shared_ptr<CalendarDaytimelineView> Show(CalendarDaytimelineView::EventList events) {
-    auto calendar = std::make_shared<CalendarDaytimelineView>(CGRect(0, 20, 320, 460));
+    auto calendar = UIKit::MakeView<CalendarDaytimelineView>(CGRect(0, 20, 320, 460));
     calendar->Events() = std::move(events);
     window_->AddSubview(calendar);
     return calendar;
@@ -58,7 +58,7 @@ class DayCalendarTest : public MelodeckTest::MainQueueFixture {
 
   MelodeckTest::ScopedManualClock clock_;
   std::shared_ptr<UIKit::UIWindow> window_ = [] {
-    auto window = std::make_shared<UIKit::UIWindow>();
+    auto window = UIKit::MakeView<UIKit::UIWindow>();
     window->MakeKeyAndVisible();
     return window;
   }();
@@ -152,13 +152,15 @@ TEST(CalendarDayEventView, BoxTimesRoundOutToHalfHours) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.minute);
-    CalendarDayEventView view;
+    const auto viewOwner = UIKit::MakeView<CalendarDayEventView>();
+    CalendarDayEventView& view = *viewOwner;
     view.SetStartDate(At({0, 10, c.minute}));
     view.SetEndDate(At({0, 10, c.minute}).AddMinutes(0));
     EXPECT_EQ(view.BoxStart().Format(), c.boxStart);
     EXPECT_EQ(view.BoxEnd().Format(), c.boxEnd);
   }
-  CalendarDayEventView lateEvening;
+  const auto lateEveningOwner = UIKit::MakeView<CalendarDayEventView>();
+  CalendarDayEventView& lateEvening = *lateEveningOwner;
   lateEvening.SetEndDate(At({0, 23, 45}));
   EXPECT_EQ(lateEvening.BoxEnd().Format(), "2023-11-15 00:00:00");
 }
@@ -177,7 +179,8 @@ TEST(CalendarEventColumn, RefusesAViewPlacedTwiceAndAnIndexWithoutLayout) {
 }
 
 TEST(TimeLineView, LabelsTheTwentySixSlotsOnATwelveHourClock) {
-  TimeLineView grid(CGRect(0, 0, 320, 1270));
+  const auto gridOwner = UIKit::MakeView<TimeLineView>(CGRect(0, 0, 320, 1270));
+  TimeLineView& grid = *gridOwner;
   const auto& times = grid.TimeLabels();
   const auto& periods = grid.PeriodLabels();
   EXPECT_EQ(&times, &grid.TimeLabels());  // built once

@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 TEST(LumoProgressHUDConcurrencyTest, WorkersChangeAndHideHudsWhileTheMainThreadPumps) {
   MelodeckTest::ScopedMainQueue mainQueue;
   MelodeckTest::ScopedManualClock clock;
-  auto window = std::make_shared<UIKit::UIWindow>();
+  auto window = UIKit::MakeView<UIKit::UIWindow>();
   window->MakeKeyAndVisible();
 
   constexpr int kWorkers = 4;
@@ -35,7 +35,7 @@ TEST(LumoProgressHUDConcurrencyTest, WorkersChangeAndHideHudsWhileTheMainThreadP
   std::vector<std::shared_ptr<LumoProgressHUD>> huds;
   std::vector<int> finishes(kWorkers + 1, 0);  // main thread only
   for (int i = 0; i <= kWorkers; ++i) {
-    auto hud = std::make_shared<LumoProgressHUD>();
+    auto hud = UIKit::MakeView<LumoProgressHUD>();
     hud->AddWasHiddenHandler([&finishes, i](LumoProgressHUD&) { ++finishes[i]; });
     hud->Show(true);
     huds.push_back(std::move(hud));
@@ -100,11 +100,11 @@ TEST(LumoProgressHUDConcurrencyTest, WorkersChangeAndHideHudsWhileTheMainThreadP
 TEST(LumoProgressHUDConcurrencyTest, ASecondTaskRunsBesideTheFirstAndTheHudHidesAfterBoth) {
   MelodeckTest::ScopedMainQueue mainQueue;
   MelodeckTest::ScopedManualClock clock;
-  auto window = std::make_shared<UIKit::UIWindow>();
+  auto window = UIKit::MakeView<UIKit::UIWindow>();
   window->MakeKeyAndVisible();
   for (const bool fromMainThread : {true, false}) {
     SCOPED_TRACE(fromMainThread ? "from the main thread" : "from another thread");
-    auto hud = std::make_shared<LumoProgressHUD>();
+    auto hud = UIKit::MakeView<LumoProgressHUD>();
     int wasHidden = 0;
     hud->AddWasHiddenHandler([&wasHidden](LumoProgressHUD&) { ++wasHidden; });
     std::mutex mutex;

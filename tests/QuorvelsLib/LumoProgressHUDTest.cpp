@@ -37,14 +37,14 @@ Foundation::Duration At(double seconds) { return std::chrono::nanoseconds(std::l
 class LumoProgressHUDTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    window_ = std::make_shared<UIKit::UIWindow>();
+    window_ = UIKit::MakeView<UIKit::UIWindow>();
     window_->SetBackgroundColor(UIKit::UIColor::WhiteColor());
     window_->MakeKeyAndVisible();
   }
   void TearDown() override { UIKit::UIDevice::CurrentDevice().SetOrientation(UIDeviceOrientation::Portrait); }
 
   std::shared_ptr<LumoProgressHUD> MakeHud() {
-    auto hud = std::make_shared<LumoProgressHUD>();
+    auto hud = UIKit::MakeView<LumoProgressHUD>();
     hud->AddWasHiddenHandler([this](LumoProgressHUD&) { ++wasHidden_; });
     return hud;
   }
@@ -390,7 +390,7 @@ TEST_F(LumoProgressHUDTest, LayoutTurnsTheHudForTheDeviceOrientation) {
 
 // A window behind the HUD with something to see through the box.
 void FillWindow(UIKit::UIWindow& window) {
-  auto label = std::make_shared<UIKit::UILabel>(CGRect{20, 200, 280, 60});
+  auto label = UIKit::MakeView<UIKit::UILabel>(CGRect{20, 200, 280, 60});
   label->SetText("Songs behind the box");
   label->SetFont(UIKit::UIFont::SystemFontOfSize(24));
   label->SetTextColor(UIKit::UIColor::BlueColor());

@@ -48,8 +48,10 @@ TEST(MapOverlay, PathsJoinThePointsInOrderFromTheShapesCorner) {
     SCOPED_TRACE(count);
     const auto polygon = MKPolygon::WithPoints(Points(count));
     const auto polyline = MKPolyline::WithPoints(Points(count));
-    PolygonOverlay polygonView(polygon);
-    PolylineOverlay polylineView(polyline);
+    const auto polygonViewOwner = UIKit::MakeView<PolygonOverlay>(polygon);
+    PolygonOverlay& polygonView = *polygonViewOwner;
+    const auto polylineViewOwner = UIKit::MakeView<PolylineOverlay>(polyline);
+    PolylineOverlay& polylineView = *polylineViewOwner;
     polygonView.SetOverlay(polygon);
     polylineView.SetOverlay(polyline);
     const auto polygonPath = polygonView.CreatePath(*polygon);
@@ -107,8 +109,8 @@ class MapOverlayViewTest : public MelodeckTest::MainQueueFixture {
     view.SetLineWidth(width);
   }
 
-  std::shared_ptr<UIKit::UIWindow> window_ = std::make_shared<UIKit::UIWindow>();
-  std::shared_ptr<MapKit::MKMapView> map_ = std::make_shared<MapKit::MKMapView>(UIKit::CGRect(0, 80, 320, 320));
+  std::shared_ptr<UIKit::UIWindow> window_ = UIKit::MakeView<UIKit::UIWindow>();
+  std::shared_ptr<MapKit::MKMapView> map_ = UIKit::MakeView<MapKit::MKMapView>(UIKit::CGRect(0, 80, 320, 320));
   std::shared_ptr<OverlayViews> delegate_ = std::make_shared<OverlayViews>();
 };
 
@@ -123,7 +125,7 @@ std::shared_ptr<const MKPolygon> Pentagram(double radius) {
 
 TEST_F(MapOverlayViewTest, EvenOddFillLeavesThePentagramsCoreEmpty) {
   const auto star = Pentagram(15);
-  auto view = std::make_shared<PolygonOverlay>(star);
+  auto view = UIKit::MakeView<PolygonOverlay>(star);
   Paint(*view, UIKit::UIColor::BlueColor(), UIKit::UIColor::BlackColor(), 1);
   Show(star, view);
   const auto image = Render();
@@ -134,7 +136,7 @@ TEST_F(MapOverlayViewTest, EvenOddFillLeavesThePentagramsCoreEmpty) {
 
 TEST_F(MapOverlayViewTest, ASequenceDrawsEveryShapeInOneStyleAndTheSingleShapeWins) {
   const auto a = Square(-15, -15, 10), b = Square(5, 5, 10);
-  auto both = std::make_shared<PolygonOverlay>(PolygonOverlay::PolygonList{a, b});
+  auto both = UIKit::MakeView<PolygonOverlay>(PolygonOverlay::PolygonList{a, b});
   Paint(*both, UIKit::UIColor::RedColor(), UIKit::UIColor::RedColor(), 1);
   Show(a, both);
   auto image = Render();
@@ -143,7 +145,7 @@ TEST_F(MapOverlayViewTest, ASequenceDrawsEveryShapeInOneStyleAndTheSingleShapeWi
 
   // Made with one polygon, the view draws that one only.
   map_->RemoveOverlay(a);
-  auto single = std::make_shared<PolygonOverlay>(b);
+  auto single = UIKit::MakeView<PolygonOverlay>(b);
   Paint(*single, UIKit::UIColor::GreenColor(), UIKit::UIColor::GreenColor(), 1);
   Show(b, single);
   image = Render();
@@ -154,7 +156,7 @@ TEST_F(MapOverlayViewTest, ASequenceDrawsEveryShapeInOneStyleAndTheSingleShapeWi
 TEST_F(MapOverlayViewTest, PolylinesStrokeTwiceAndLogTheirZoom) {
   const CLLocationCoordinate2D route[] = {{-10, -15}, {10, -5}, {-10, 5}, {10, 15}};
   const auto line = MKPolyline::WithCoordinates(route);
-  auto view = std::make_shared<PolylineOverlay>(PolylineOverlay::PolylineList{line});
+  auto view = UIKit::MakeView<PolylineOverlay>(PolylineOverlay::PolylineList{line});
   Paint(*view, UIKit::UIColor::ClearColor(), UIKit::UIColor::BlueColor(), 6);
   Show(line, view);
   MelodeckTest::LogCapture log;
@@ -174,12 +176,12 @@ TEST_P(MapOverlayScreenshotTest, ASelfIntersectingPolygonAndAPolyline) {
   const int scale = GetParam();
   UIKit::UIScreen::MainScreen().SetScale(scale);
   const auto star = Pentagram(15);
-  auto starView = std::make_shared<PolygonOverlay>(star);
+  auto starView = UIKit::MakeView<PolygonOverlay>(star);
   Paint(*starView, UIKit::UIColor::FromRGBA(0.2, 0.4, 0.9, 0.6), UIKit::UIColor::FromRGBA(0.1, 0.2, 0.5, 1), 2);
   Show(star, starView);
   const CLLocationCoordinate2D route[] = {{-17, -18}, {-5, -10}, {-12, 4}, {3, 17}};
   const auto line = MKPolyline::WithCoordinates(route);
-  auto lineView = std::make_shared<PolylineOverlay>(line);
+  auto lineView = UIKit::MakeView<PolylineOverlay>(line);
   Paint(*lineView, UIKit::UIColor::ClearColor(), UIKit::UIColor::FromRGBA(0.85, 0.2, 0.1, 1), 4);
   lineView->SetLineDashPattern({8, 4});
   Show(line, lineView);

@@ -35,7 +35,7 @@ UIKit::UIImagePtr IconImage(double red) {
 }
 
 std::shared_ptr<NavIcon> Icon(std::string title, NavIcon::Factory factory = {}) {
-  auto icon = std::make_shared<NavIcon>();
+  auto icon = UIKit::MakeView<NavIcon>();
   icon->SetTitle(std::move(title));
   icon->SetImage(IconImage(0.2));
   icon->SetTargetFactory(std::move(factory));
@@ -50,7 +50,8 @@ TEST(NavPage, LaysIconsOutInRowsWithTheLastRowPastTheBottom) {
   } cases[] = {{3, 120, 255}, {5, 72, 313}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rows);
-    NavPage page(3, c.rows);
+    const auto pageOwner = UIKit::MakeView<NavPage>(3, c.rows);
+    NavPage& page = *pageOwner;
     page.SetFrame({0, 0, 320, 370});
     for (int i = 0; i < 3 * c.rows; ++i) page.Icons().push_back(Icon("App"));
     page.LayoutIcons();
@@ -74,7 +75,8 @@ TEST(NavLauncher, PageIndexUsesARealFloor) {
 }
 
 TEST(NavIconBadge, HidesAtZeroAndGrowsWithItsText) {
-  NavIconBadge badge;
+  const auto badgeOwner = UIKit::MakeView<NavIconBadge>();
+  NavIconBadge& badge = *badgeOwner;
   const double imageWidth = NavIconBadge::BadgeImage()->Size().Width;
   badge.SetFrame({100, 0, 0, 0});
   badge.SetValue(0, true);
@@ -97,10 +99,10 @@ class NavLauncherTest : public MelodeckTest::MainQueueFixture {
  protected:
   NavLauncherTest() {
     UIKit::UIView::SetAnimationsInterpolate(true);
-    auto page = std::make_shared<NavPage>(3, 5);
+    auto page = UIKit::MakeView<NavPage>(3, 5);
     page->Icons() = {viewIcon_, controllerIcon_, emptyIcon_};
     launcher_->Pages().push_back(page);
-    launcher_->Pages().push_back(std::make_shared<NavPage>(3, 5));
+    launcher_->Pages().push_back(UIKit::MakeView<NavPage>(3, 5));
     window_->AddSubview(navigation_->View());
     window_->MakeKeyAndVisible();
     ui_.Settle();
@@ -123,7 +125,7 @@ class NavLauncherTest : public MelodeckTest::MainQueueFixture {
 
   MelodeckTest::ScopedManualClock clock_;
   int made_ = 0;
-  std::shared_ptr<UIKit::UIView> plainView_ = std::make_shared<UIKit::UIView>();
+  std::shared_ptr<UIKit::UIView> plainView_ = UIKit::MakeView<UIKit::UIView>();
   std::shared_ptr<UIKit::UIViewController> controller_ = std::make_shared<UIKit::UIViewController>();
   std::shared_ptr<NavIcon> viewIcon_ = Icon("View", [this] {
     ++made_;
@@ -140,7 +142,7 @@ class NavLauncherTest : public MelodeckTest::MainQueueFixture {
   std::shared_ptr<NavLauncher> launcher_ = std::make_shared<NavLauncher>();
   std::shared_ptr<UIKit::UINavigationController> navigation_ =
       std::make_shared<UIKit::UINavigationController>(launcher_);
-  std::shared_ptr<UIKit::UIWindow> window_ = std::make_shared<UIKit::UIWindow>();
+  std::shared_ptr<UIKit::UIWindow> window_ = UIKit::MakeView<UIKit::UIWindow>();
   MelodeckTest::UIKitDriver ui_{window_.get()};
 };
 

@@ -61,7 +61,7 @@ class ScopedTimeZone {
 class RatingPromptTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    window_ = std::make_shared<UIKit::UIWindow>();
+    window_ = UIKit::MakeView<UIKit::UIWindow>();
     window_->MakeKeyAndVisible();
     UIKit::UIAlertView::ResetShownAlerts();
     Foundation::NSBundle::MainBundle().SetInfoDictionaryValue(Foundation::NSBundle::kVersionKey, "1.0");

@@ -33,11 +33,11 @@ constexpr int kColumns = 8, kRows = 12;
 // A grid of labelled cells, `columns` x `rows` cells of `width` x `height`.
 std::shared_ptr<UIView> Grid(int columns, int rows, UIKit::CGFloat width, UIKit::CGFloat height,
                              const std::string& prefix, UIKit::UIColorPtr shade) {
-  auto grid = std::make_shared<UIView>(CGRect{0, 0, columns * width, rows * height});
+  auto grid = UIKit::MakeView<UIView>(CGRect{0, 0, columns * width, rows * height});
   grid->SetBackgroundColor(UIColor::WhiteColor());
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
-      auto label = std::make_shared<UIKit::UILabel>(CGRect{column * width + 1, row * height + 1, width - 2, height - 2});
+      auto label = UIKit::MakeView<UIKit::UILabel>(CGRect{column * width + 1, row * height + 1, width - 2, height - 2});
       label->SetText(prefix + std::to_string(row + 1) + "." + std::to_string(column + 1));
       label->SetFont(UIKit::UIFont::SystemFontOfSize(12));
       label->SetTextAlignment(UIKit::UITextAlignment::Center);
@@ -51,15 +51,15 @@ std::shared_ptr<UIView> Grid(int columns, int rows, UIKit::CGFloat width, UIKit:
 class ScrollViewWithHeaderTest : public MelodeckTest::MainQueueFixture {
  protected:
   void Make(bool withColumn, bool zoom) {
-    window_ = std::make_shared<UIKit::UIWindow>();
+    window_ = UIKit::MakeView<UIKit::UIWindow>();
     window_->SetBackgroundColor(UIColor::WhiteColor());
     window_->MakeKeyAndVisible();
     auto content = Grid(kColumns, kRows, kCell, kRowHeight, "", UIColor::FromRGBA(0.9, 0.93, 1, 1));
     auto row = Grid(kColumns, 1, kCell, kRowHeight, "Col ", UIColor::FromRGBA(0.8, 0.8, 0.8, 1));
     auto column = withColumn ? Grid(1, kRows, kColumnWidth, kRowHeight, "R", UIColor::FromRGBA(0.8, 0.8, 0.8, 1))
                              : nullptr;
-    view_ = withColumn ? std::make_shared<ScrollViewWithHeader>(CGRect{0, 20, 320, 300}, content, row, column, zoom)
-                       : std::make_shared<ScrollViewWithHeader>(CGRect{0, 20, 320, 300}, content, row, zoom);
+    view_ = withColumn ? UIKit::MakeView<ScrollViewWithHeader>(CGRect{0, 20, 320, 300}, content, row, column, zoom)
+                       : UIKit::MakeView<ScrollViewWithHeader>(CGRect{0, 20, 320, 300}, content, row, zoom);
     view_->SetScrolled([this] { ++scrolled_; });
     view_->SetZoomEnded([this] { ++zoomEnded_; });
     window_->AddSubview(view_);
@@ -212,7 +212,7 @@ TEST_F(ScrollViewWithHeaderTest, AZoomBeginningBringsAHeaderZoomedOnItsOwnBackIn
 }
 
 TEST_F(ScrollViewWithHeaderTest, TheOwnersPointStaysAsSetThroughScrollsAndZooms) {
-  EXPECT_EQ(ScrollViewWithHeader(CGRect{0, 0, 100, 100}).UserPoint(), (CGPoint{0, 0}));
+  EXPECT_EQ(UIKit::MakeView<ScrollViewWithHeader>(CGRect{0, 0, 100, 100})->UserPoint(), (CGPoint{0, 0}));
   Make(true, true);
   EXPECT_EQ(view_->UserPoint(), (CGPoint{0, 0}));
   view_->SetUserPoint({12, 34});

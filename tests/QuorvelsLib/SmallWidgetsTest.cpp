@@ -33,7 +33,7 @@ class SmallWidgetsTest : public TableDialog::DialogFixture {
  protected:
   // A window of plain views, for the widgets that are not rows.
   void ShowViews(const std::vector<std::shared_ptr<UIKit::UIView>>& views) {
-    window = std::make_shared<UIKit::UIWindow>();
+    window = UIKit::MakeView<UIKit::UIWindow>();
     window->SetBackgroundColor(UIColor::WhiteColor());
     for (const auto& view : views) window->AddSubview(view);
     window->MakeKeyAndVisible();
@@ -113,7 +113,7 @@ TEST_F(SmallWidgetsTest, AReusedButtonCellShowsAndRaisesTheNewRowButKeepsItsColo
 }
 
 TEST_F(SmallWidgetsTest, TheHorizontalButtonRunsItsGradientSidewaysAndHighlightsWhilePressed) {
-  auto button = std::make_shared<UIHorizontalButton>(CGRect{40, 60, 240, 50});
+  auto button = UIKit::MakeView<UIHorizontalButton>(CGRect{40, 60, 240, 50});
   button->SetTitle("Shuffle all");
   button->SetColor(UIColor::FromRGBA(0.1, 0.4, 0.8, 1));
   ShowViews({button});
@@ -143,7 +143,7 @@ TEST_F(SmallWidgetsTest, TheHorizontalButtonRunsItsGradientSidewaysAndHighlights
 
 TEST_F(SmallWidgetsTest, TheDividerDrawsInsideItsBoundsWhereverItsFrameIs) {
   constexpr int kWidth = 200, kHeight = 20;
-  auto divider = std::make_shared<HorizontalDividerView>(CGRect{20, 40, kWidth, kHeight});
+  auto divider = UIKit::MakeView<HorizontalDividerView>(CGRect{20, 40, kWidth, kHeight});
   ShowViews({divider});
   EXPECT_EQ(divider->GradientLayer()->Frame(), (CGRect{0, 0, kWidth, kHeight}));
   const auto image = ui->Render(2);
@@ -192,11 +192,11 @@ TEST_F(SmallWidgetsTest, Screenshots) {
   root->Add(rows);
   auto dialog = std::make_shared<TableDialog::DialogViewController>(root);
   Show(dialog);
-  auto horizontal = std::make_shared<UIHorizontalButton>(CGRect{20, 300, 280, 44});
+  auto horizontal = UIKit::MakeView<UIHorizontalButton>(CGRect{20, 300, 280, 44});
   horizontal->SetTitle("Keep offline");
   horizontal->SetColor(UIColor::FromRGBA(0.1, 0.4, 0.8, 1));
   window->AddSubview(horizontal);
-  window->AddSubview(std::make_shared<HorizontalDividerView>(CGRect{0, 360, 320, 12}));
+  window->AddSubview(UIKit::MakeView<HorizontalDividerView>(CGRect{0, 360, 320, 12}));
   for (const int scale : {1, 2}) {
     EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(
         ui->Render(scale), kReferences / (scale == 1 ? "button-rows.png" : "button-rows@2x.png")));

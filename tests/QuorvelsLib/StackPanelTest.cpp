@@ -23,14 +23,14 @@ class StackPanelTest : public ::testing::TestWithParam<PanelCase> {};
 
 TEST_P(StackPanelTest, StacksInItsBoundsAndSizesItsOwner) {
   const PanelCase& panelCase = GetParam();
-  const auto owner = std::make_shared<UIKit::UIScrollView>(CGRect(0, 0, 320, 480));
-  const auto panel = std::make_shared<StackPanel>(CGRect(0, panelCase.Top, 300, 400));
+  const auto owner = UIKit::MakeView<UIKit::UIScrollView>(CGRect(0, 0, 320, 480));
+  const auto panel = UIKit::MakeView<StackPanel>(CGRect(0, panelCase.Top, 300, 400));
   panel->SetFullWidth(panelCase.FullWidth);
   panel->SetOwner(owner);
   owner->AddSubview(panel);
   EXPECT_EQ(panel->Padding(), 10);
-  const auto first = std::make_shared<UIKit::UIView>(CGRect(50, 70, 120, 30));
-  const auto second = std::make_shared<UIKit::UIView>(CGRect(0, 0, 200, 40));
+  const auto first = UIKit::MakeView<UIKit::UIView>(CGRect(50, 70, 120, 30));
+  const auto second = UIKit::MakeView<UIKit::UIView>(CGRect(0, 0, 200, 40));
   panel->AddSubview(first);
   panel->AddSubview(second);
 
@@ -47,12 +47,12 @@ INSTANTIATE_TEST_SUITE_P(Panels, StackPanelTest,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(StackPanelRemovalTest, ARemovedSubviewLeavesNoGap) {
-  const auto owner = std::make_shared<UIKit::UIScrollView>(CGRect(0, 0, 320, 480));
-  const auto panel = std::make_shared<StackPanel>(CGRect(0, 0, 300, 400));
+  const auto owner = UIKit::MakeView<UIKit::UIScrollView>(CGRect(0, 0, 320, 480));
+  const auto panel = UIKit::MakeView<StackPanel>(CGRect(0, 0, 300, 400));
   panel->SetOwner(owner);
-  const auto first = std::make_shared<UIKit::UIView>(CGRect(0, 0, 100, 30));
-  const auto middle = std::make_shared<UIKit::UIView>(CGRect(0, 0, 150, 40));
-  const auto last = std::make_shared<UIKit::UIView>(CGRect(0, 0, 100, 50));
+  const auto first = UIKit::MakeView<UIKit::UIView>(CGRect(0, 0, 100, 30));
+  const auto middle = UIKit::MakeView<UIKit::UIView>(CGRect(0, 0, 150, 40));
+  const auto last = UIKit::MakeView<UIKit::UIView>(CGRect(0, 0, 100, 50));
   panel->AddSubview(first);
   panel->AddSubview(middle);
   panel->AddSubview(last);
@@ -64,12 +64,12 @@ TEST(StackPanelRemovalTest, ARemovedSubviewLeavesNoGap) {
 }
 
 TEST(StackPanelRemovalTest, AnOwnerGoneIsNotKeptAlive) {
-  const auto panel = std::make_shared<StackPanel>();
-  auto owner = std::make_shared<UIKit::UIScrollView>(CGRect(0, 0, 10, 10));
+  const auto panel = UIKit::MakeView<StackPanel>();
+  auto owner = UIKit::MakeView<UIKit::UIScrollView>(CGRect(0, 0, 10, 10));
   panel->SetOwner(owner);
   owner.reset();
   EXPECT_EQ(panel->Owner(), nullptr);
-  panel->AddSubview(std::make_shared<UIKit::UIView>(CGRect(0, 0, 5, 5)));
+  panel->AddSubview(UIKit::MakeView<UIKit::UIView>(CGRect(0, 0, 5, 5)));
 }
 
 }  // namespace

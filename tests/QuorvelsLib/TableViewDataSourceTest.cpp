@@ -56,8 +56,8 @@ class TableViewDataSourceTest : public MelodeckTest::MainQueueFixture {
     return table->CellForRowAtIndexPath(NSIndexPath{section, row})->TextLabel()->Text();
   }
 
-  std::shared_ptr<UIKit::UIWindow> window = std::make_shared<UIKit::UIWindow>();
-  std::shared_ptr<UIKit::UITableView> table = std::make_shared<UIKit::UITableView>(window->Bounds());
+  std::shared_ptr<UIKit::UIWindow> window = UIKit::MakeView<UIKit::UIWindow>();
+  std::shared_ptr<UIKit::UITableView> table = UIKit::MakeView<UIKit::UITableView>(window->Bounds());
   std::shared_ptr<TableViewDataSource> source;
   MelodeckTest::UIKitDriver ui{window.get()};
 };

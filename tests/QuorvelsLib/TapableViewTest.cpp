@@ -34,11 +34,11 @@ class EndCountingView : public UIKit::UIView {
 class TapableViewTest : public MelodeckTest::MainQueueFixture {
  protected:
   void SetUp() override {
-    window_ = std::make_shared<UIKit::UIWindow>();
+    window_ = UIKit::MakeView<UIKit::UIWindow>();
     window_->MakeKeyAndVisible();
-    parent_ = std::make_shared<EndCountingView>(window_->Bounds());
+    parent_ = UIKit::MakeView<EndCountingView>(window_->Bounds());
     window_->AddSubview(parent_);
-    view_ = std::make_shared<TapableView>(UIKit::CGRect{40, 40, 200, 200});
+    view_ = UIKit::MakeView<TapableView>(UIKit::CGRect{40, 40, 200, 200});
     parent_->AddSubview(view_);
     view_->AddTappedHandler([this](TapableView& view) {
       EXPECT_EQ(&view, view_.get());
@@ -69,7 +69,7 @@ class TapableViewTest : public MelodeckTest::MainQueueFixture {
 
 TEST_F(TapableViewTest, ATouchLostWhileTheFingerIsDownNeverTaps) {
   MelodeckTest::ExpectNoActionOnceTheTouchIsLost(*window_, "tapable view", [](UIKit::UIView& holder) {
-    auto view = std::make_shared<TapableView>(UIKit::CGRect{40, 40, 200, 200});
+    auto view = UIKit::MakeView<TapableView>(UIKit::CGRect{40, 40, 200, 200});
     auto taps = std::make_shared<int>(0);
     view->AddTappedHandler([taps](TapableView&) { ++*taps; });
     holder.AddSubview(view);

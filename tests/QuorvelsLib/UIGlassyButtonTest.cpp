@@ -27,10 +27,10 @@ const std::filesystem::path kReferences = std::filesystem::path(MELODECK_SOURCE_
 class UIGlassyButtonTest : public MelodeckTest::MainQueueFixture {
  protected:
   void SetUp() override {
-    window_ = std::make_shared<UIKit::UIWindow>();
+    window_ = UIKit::MakeView<UIKit::UIWindow>();
     window_->SetBackgroundColor(UIColor::WhiteColor());
     window_->MakeKeyAndVisible();
-    button_ = std::make_shared<UIGlassyButton>(UIKit::CGRect{60, 40, 200, 44});
+    button_ = UIKit::MakeView<UIGlassyButton>(UIKit::CGRect{60, 40, 200, 44});
     button_->SetTitle("Play next");
     window_->AddSubview(button_);
   }
@@ -108,7 +108,7 @@ TEST_F(UIGlassyButtonTest, TheHighlightShowsExactlyWhilePressedInItsTint) {
 }
 
 TEST_F(UIGlassyButtonTest, Screenshots) {
-  auto blue = std::make_shared<UIGlassyButton>(UIKit::CGRect{60, 120, 200, 44});
+  auto blue = UIKit::MakeView<UIGlassyButton>(UIKit::CGRect{60, 120, 200, 44});
   blue->SetTitle("Keep offline");
   blue->SetColor(UIColor::FromRGBA(0.2, 0.3, 0.7, 1));
   blue->SetHighlightColor(UIColor::BlueColor());

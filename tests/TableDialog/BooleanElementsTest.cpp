@@ -108,7 +108,8 @@ TEST_F(BooleanElementsTest, TouchingThePictureFlipsTheValueAndThePicture) {
 TEST_F(BooleanElementsTest, TheSliderStandsBehindItsCaptionAndADragStoresItsValue) {
   // "Level" is 60 points wide in the cell's caption font (DejaVu Sans Bold
   // 17), which gives the documented frame.
-  const auto font = UIKit::UITableViewCell(UIKit::UITableViewCellStyle::Default, "probe").TextLabel()->Font();
+  const auto font =
+      UIKit::MakeView<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Default, "probe")->TextLabel()->Font();
   const std::optional<std::string> caption60 = "Level";
   ASSERT_EQ(UIKit::SizeWithFont(*caption60, *font).Width, 60);
 

@@ -56,14 +56,14 @@ class CalendarMonthViewTest : public MelodeckTest::MainQueueFixture {
     UIKit::UIApplication::ResetShared();
   }
   std::shared_ptr<CalendarMonthView> Open(DateTime date, bool toolbar = false) {
-    calendar_ = std::make_shared<CalendarMonthView>(date, toolbar);
+    calendar_ = UIKit::MakeView<CalendarMonthView>(date, toolbar);
     // Framed to its whole size, toolbar included, as the date rows show it.
     calendar_->SetFrame({{0, 0}, calendar_->TotalSize()});
     Present();
     return calendar_;
   }
   void Present() {
-    window_ = std::make_shared<UIKit::UIWindow>();
+    window_ = UIKit::MakeView<UIKit::UIWindow>();
     window_->AddSubview(calendar_);
     window_->MakeKeyAndVisible();
     ui_.emplace(window_.get());
@@ -152,7 +152,7 @@ TEST_F(CalendarMonthViewTest, LaysOutEachMonthInWeekRowsFromSunday) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     time_.Set(c.now);
-    calendar_ = std::make_shared<CalendarMonthView>(c.opened, c.markedDays);
+    calendar_ = UIKit::MakeView<CalendarMonthView>(c.opened, c.markedDays);
     for (int i = 0; i < c.forward; ++i) calendar_->MoveToMonth(true, false);
     const MonthGridView& grid = *calendar_->Grid();
     EXPECT_EQ(grid.FirstWeekday(), c.firstWeekday);
@@ -170,13 +170,13 @@ TEST_F(CalendarMonthViewTest, LaysOutEachMonthInWeekRowsFromSunday) {
 }
 
 TEST_F(CalendarMonthViewTest, OpensOnNowBeforeTwentyTenAndKeepsItsToolbarTint) {
-  const auto old = std::make_shared<CalendarMonthView>(DateTime::FromParts(2009, 12, 31));
+  const auto old = UIKit::MakeView<CalendarMonthView>(DateTime::FromParts(2009, 12, 31));
   EXPECT_EQ(old->CurrentDate(), Utc("2026-02-10 12:00:00"));
   EXPECT_EQ(old->CurrentMonthYear(), BerlinDay(2026, 2, 1));
   EXPECT_EQ(old->ToolbarColor(), nullptr);
   old->SetToolbarColor(UIKit::UIColor::RedColor());  // no toolbar: nothing to tint
   EXPECT_EQ(old->ToolbarColor(), nullptr);
-  const auto withBar = std::make_shared<CalendarMonthView>(Utc("2026-02-14 09:00:00"), true);
+  const auto withBar = UIKit::MakeView<CalendarMonthView>(Utc("2026-02-14 09:00:00"), true);
   withBar->SetToolbarColor(UIKit::UIColor::RedColor());
   EXPECT_EQ(withBar->ToolbarColor(), UIKit::UIColor::RedColor());
   EXPECT_EQ(withBar->TotalSize().Height, 44 + 4 * 44 + 44.0);
@@ -275,10 +275,10 @@ TEST_F(CalendarMonthViewTest, SelectsTouchedDaysAndTurnsOnInactiveOnes) {
 }
 
 TEST_F(CalendarMonthViewTest, ATouchLostWhileTheFingerIsDownFinishesNoSelection) {
-  window_ = std::make_shared<UIKit::UIWindow>();
+  window_ = UIKit::MakeView<UIKit::UIWindow>();
   window_->MakeKeyAndVisible();
   MelodeckTest::ExpectNoActionOnceTheTouchIsLost(*window_, "month grid", [](UIKit::UIView& holder) {
-    auto calendar = std::make_shared<CalendarMonthView>(Utc("2026-02-14 09:00:00"), false);
+    auto calendar = UIKit::MakeView<CalendarMonthView>(Utc("2026-02-14 09:00:00"), false);
     calendar->SetFrame({{0, 0}, calendar->TotalSize()});
     auto finished = std::make_shared<bool>(false);
     calendar->SelectionFinished = [finished](DateTime) { *finished = true; };
@@ -365,7 +365,7 @@ TEST_F(CalendarMonthViewTest, TheStandAloneScreenWritesThePickedDayIntoItsRowWhe
   const DateTime opened = Utc("2026-02-14 09:00:00");
   const auto row = std::make_shared<DateTimeElement>("When", opened);
   const auto navigation = std::make_shared<UIKit::UINavigationController>(std::make_shared<UIKit::UIViewController>());
-  window_ = std::make_shared<UIKit::UIWindow>();
+  window_ = UIKit::MakeView<UIKit::UIWindow>();
   window_->AddSubview(navigation->View());
   window_->MakeKeyAndVisible();
   ui_.emplace(window_.get());

@@ -42,9 +42,9 @@ TEST_F(DateScreenshotTest, AMonthWithTodaySelectedAndMarkedDays) {
   const auto berlin = [](int d) {
     return Foundation::TimeZone("Europe/Berlin").ToUtc(DateTime::FromParts(2026, 2, d));
   };
-  auto calendar = std::make_shared<CalendarMonthView>(
+  auto calendar = UIKit::MakeView<CalendarMonthView>(
       DateTime::Parse("2026-02-18 09:00:00"), std::vector<DateTime>{berlin(3), berlin(10), berlin(18), berlin(25)});
-  window = std::make_shared<UIKit::UIWindow>();
+  window = UIKit::MakeView<UIKit::UIWindow>();
   window->SetBackgroundColor(UIKit::UIColor::WhiteColor());
   window->AddSubview(calendar);
   window->MakeKeyAndVisible();

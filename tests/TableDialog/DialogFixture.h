@@ -70,7 +70,7 @@ class DialogFixture : public MelodeckTest::MainQueueFixture {
   // Shows `dialog` as the navigation controller's root in a key window.
   void Show(const std::shared_ptr<DialogViewController>& dialog) {
     navigation = std::make_shared<UIKit::UINavigationController>(dialog);
-    window = std::make_shared<UIKit::UIWindow>();
+    window = UIKit::MakeView<UIKit::UIWindow>();
     window->AddSubview(navigation->View());
     window->MakeKeyAndVisible();
     ui.emplace(window.get());

@@ -68,11 +68,11 @@ class DialogRotatingViewControllerTest : public MelodeckTest::MainQueueFixture {
     window->MakeKeyAndVisible();
   }
 
-  std::shared_ptr<UIKit::UIWindow> window = std::make_shared<UIKit::UIWindow>();
+  std::shared_ptr<UIKit::UIWindow> window = UIKit::MakeView<UIKit::UIWindow>();
   std::shared_ptr<ThreeViewController> controller = std::make_shared<ThreeViewController>();
-  std::shared_ptr<UIView> portrait = std::make_shared<UIView>();
-  std::shared_ptr<UIView> left = std::make_shared<UIView>();
-  std::shared_ptr<UIView> right = std::make_shared<UIView>();
+  std::shared_ptr<UIView> portrait = UIKit::MakeView<UIView>();
+  std::shared_ptr<UIView> left = UIKit::MakeView<UIView>();
+  std::shared_ptr<UIView> right = UIKit::MakeView<UIView>();
 };
 
 TEST_F(DialogRotatingViewControllerTest, LoadingAndAppearingShowTheOrientationsView) {

@@ -30,7 +30,7 @@ TEST_F(DialogScreenshotTest, AGroupedDialogInANavigationController) {
   auto playback = std::make_shared<Section>("Playback");
   playback->AddAll({std::make_shared<StringElement>("Shuffle", std::optional<std::string>("Off")),
                     std::make_shared<StringElement>("About")});
-  auto banner = std::make_shared<UIKit::UILabel>(UIKit::CGRect(10, 0, 280, 60));
+  auto banner = UIKit::MakeView<UIKit::UILabel>(UIKit::CGRect(10, 0, 280, 60));
   banner->SetText("A view of its own in a row");
   banner->SetTextAlignment(UIKit::UITextAlignment::Center);
   banner->SetBackgroundColor(UIKit::UIColor::ClearColor());

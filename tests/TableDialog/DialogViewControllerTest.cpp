@@ -220,7 +220,7 @@ TEST_F(DialogViewControllerTest, RowsOfTheirOwnHeightGetTheSizingSource) {
   EXPECT_EQ(dynamic_cast<DialogViewController::SizingSource*>(even->CurrentSource().get()), nullptr);
 
   auto root = MakeTree({{"A", "a"}});
-  (*root)[0]->AddView(std::make_shared<UIKit::UIView>(UIKit::CGRect(0, 0, 300, 120)));
+  (*root)[0]->AddView(UIKit::MakeView<UIKit::UIView>(UIKit::CGRect(0, 0, 300, 120)));
   auto uneven = std::make_shared<DialogViewController>(root);
   Show(uneven);
   EXPECT_TRUE(root->UnevenRows());

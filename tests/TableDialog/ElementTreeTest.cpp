@@ -323,10 +323,11 @@ TEST_F(ElementTreeTest, StringRowsPickTheirCellKeyAndSelectionLookEachTime) {
 
 TEST_F(ElementTreeTest, ViewRowsKeepTheirOwnCellAndLetGoOfTheViewWhenDisposed) {
   auto root = MakeTree({{"Views"}});
-  auto first = std::make_shared<UIKit::UIView>(UIKit::CGRect(0, 0, 300, 50));
-  auto second = std::make_shared<UIKit::UIView>(UIKit::CGRect(0, 0, 300, 60));
+  auto first = UIKit::MakeView<UIKit::UIView>(UIKit::CGRect(0, 0, 300, 50));
+  auto second = UIKit::MakeView<UIKit::UIView>(UIKit::CGRect(0, 0, 300, 60));
   (*root)[0]->AddViews({first, second});
-  auto glass = std::make_shared<UIViewElement>("glass", std::make_shared<UIKit::UIView>(UIKit::CGRect(0, 0, 10, 10)), true);
+  auto glass =
+      std::make_shared<UIViewElement>("glass", UIKit::MakeView<UIKit::UIView>(UIKit::CGRect(0, 0, 10, 10)), true);
   (*root)[0]->Add(glass);
   auto dialog = std::make_shared<DialogViewController>(root);
   Show(dialog);

@@ -19,8 +19,8 @@ class ForeignCellElement : public StringElement {
   std::shared_ptr<UIKit::UITableViewCell> GetCell(DialogViewController&, UIKit::UITableView& tableView) override {
     auto cell = tableView.DequeueReusableCellWithIdentifier(key_);
     if (!cell) {
-      cell = std::make_shared<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Default, key_);
-      auto label = std::make_shared<UIKit::UILabel>();
+      cell = UIKit::MakeView<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Default, key_);
+      auto label = UIKit::MakeView<UIKit::UILabel>();
       label->SetTag(1);
       cell->ContentView()->AddSubview(label);
     }

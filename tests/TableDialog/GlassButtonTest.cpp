@@ -30,7 +30,7 @@ class GlassButtonTest : public ScreenshotFixture {
  protected:
   // A window holding `buttons`, on white, driven through `ui`.
   void ShowButtons(const std::vector<std::shared_ptr<GlassButton>>& buttons) {
-    window = std::make_shared<UIKit::UIWindow>();
+    window = UIKit::MakeView<UIKit::UIWindow>();
     window->SetBackgroundColor(UIKit::UIColor::WhiteColor());
     for (const auto& button : buttons) window->AddSubview(button);
     window->MakeKeyAndVisible();
@@ -39,7 +39,7 @@ class GlassButtonTest : public ScreenshotFixture {
   }
 
   std::shared_ptr<GlassButton> ShowCountedButton() {
-    auto button = std::make_shared<GlassButton>(UIKit::CGRect(60, 100, 200, 44));
+    auto button = UIKit::MakeView<GlassButton>(UIKit::CGRect(60, 100, 200, 44));
     button->Tapped.Add([this](GlassButton&) { ++taps; });
     ShowButtons({button});
     return button;
@@ -67,7 +67,8 @@ constexpr CGPoint kInside{160, 122};
 constexpr CGPoint kOutside{160, 300};
 
 TEST_F(GlassButtonTest, ConstructedColours) {
-  GlassButton button({0, 0, 100, 44});
+  const auto buttonOwner = UIKit::MakeView<GlassButton>(UIKit::CGRect{0, 0, 100, 44});
+  GlassButton& button = *buttonOwner;
   EXPECT_EQ(button.NormalColor->CGColor(), CoreGraphics::CGColor(0.55, 0.04, 0.02, 1.0));
   EXPECT_EQ(button.HighlightedColor, UIKit::UIColor::BlackColor());
   EXPECT_EQ(button.DisabledColor, UIKit::UIColor::GrayColor());
@@ -146,7 +147,7 @@ TEST_F(GlassButtonTest, ACancelledTouchNeverTaps) {
 }
 
 TEST_F(GlassButtonTest, NoHandlersRaisesNothing) {
-  auto button = std::make_shared<GlassButton>(UIKit::CGRect(60, 100, 200, 44));
+  auto button = UIKit::MakeView<GlassButton>(UIKit::CGRect(60, 100, 200, 44));
   ShowButtons({button});
   const auto token = button->Tapped.Add([this](GlassButton&) { ++taps; });
   button->Tapped.Remove(token);
@@ -173,10 +174,10 @@ TEST_F(GlassButtonTest, SecondFingerOutsideLeavesPressedAlone) {
 }
 
 TEST_F(GlassButtonTest, NormalPressedDisabledAndLowButtons) {
-  auto normal = std::make_shared<GlassButton>(UIKit::CGRect(20, 20, 280, 44));
-  auto pressed = std::make_shared<GlassButton>(UIKit::CGRect(20, 84, 280, 44));
-  auto disabled = std::make_shared<GlassButton>(UIKit::CGRect(20, 148, 280, 44));
-  auto low = std::make_shared<GlassButton>(UIKit::CGRect(20, 212, 120, 24));
+  auto normal = UIKit::MakeView<GlassButton>(UIKit::CGRect(20, 20, 280, 44));
+  auto pressed = UIKit::MakeView<GlassButton>(UIKit::CGRect(20, 84, 280, 44));
+  auto disabled = UIKit::MakeView<GlassButton>(UIKit::CGRect(20, 148, 280, 44));
+  auto low = UIKit::MakeView<GlassButton>(UIKit::CGRect(20, 212, 120, 24));
   disabled->SetEnabled(false);
   ShowButtons({normal, pressed, disabled, low});
   auto touch = TouchAt(*pressed, {160, 106});

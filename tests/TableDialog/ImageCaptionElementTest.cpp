@@ -23,7 +23,8 @@ using ImageCaptionElementTest = DialogFixture;
 UIKit::UIImagePtr Picture() { return SolidImage(UIKit::UIColor::BlueColor(), {40, 40}); }
 
 TEST_F(ImageCaptionElementTest, HeightsAndTheNullCaption) {
-  UIKit::UITableView table;
+  const auto tableOwner = UIKit::MakeView<UIKit::UITableView>();
+  UIKit::UITableView& table = *tableOwner;
   ImageCaptionElement word(Picture(), "Word", "detail");
   EXPECT_FLOAT_EQ(word.GetHeight(table, {0, 0}), 63);
 
@@ -124,7 +125,8 @@ TEST_F(ImageRadioElementTest, OutsideARadioRootTheCellIsRefused) {
   plainRoot->Add(std::make_shared<Section>("S"));
   (*plainRoot)[0]->Add(lone);
   auto plain = std::make_shared<DialogViewController>(plainRoot);
-  UIKit::UITableView table;
+  const auto tableOwner = UIKit::MakeView<UIKit::UITableView>();
+  UIKit::UITableView& table = *tableOwner;
   EXPECT_THROW(lone->GetCell(*plain, table), std::logic_error);
 }
 

@@ -113,7 +113,7 @@ TEST_F(LoadMoreElementTest, CellOfAnotherMakeUnderTheKeyIsReplaced) {
 }
 
 TEST_F(LoadMoreElementTest, Heights) {
-  auto& table = *std::make_shared<UIKit::UITableView>();
+  auto& table = *UIKit::MakeView<UIKit::UITableView>();
   LoadMoreElement set("More", "Loading", nullptr);
   set.SetHeight(55.5f);
   EXPECT_FLOAT_EQ(set.GetHeight(table, {0, 0}), 55.5f);

@@ -26,7 +26,8 @@ class MultilineElementTest : public DialogFixture {
 };
 
 TEST_F(MultilineElementTest, RowHeightsFollowTheWrappedText) {
-  UIKit::UITableView table;
+  const auto tableOwner = UIKit::MakeView<UIKit::UITableView>();
+  UIKit::UITableView& table = *tableOwner;
   MultilineElement shortRow("Notes", std::optional<std::string>("One short line"));
   EXPECT_EQ(shortRow.GetHeight(table, {}), MultilineElement::kMinHeight);
   MultilineElement noValue("Notes", std::optional<std::string>());
@@ -91,7 +92,7 @@ TEST_F(MultilineElementTest, ARowThatIsNotEditableOrHasNoNavigationOpensNothing)
   root->Add(std::make_shared<Section>("Rows"));
   (*root)[0]->Add(loose);
   auto dialog = std::make_shared<DialogViewController>(root);
-  window = std::make_shared<UIKit::UIWindow>();
+  window = UIKit::MakeView<UIKit::UIWindow>();
   window->AddSubview(dialog->View());
   window->MakeKeyAndVisible();
   ui.emplace(window.get());

@@ -31,7 +31,7 @@ class ListSource : public UIKit::UITableViewSource {
   std::shared_ptr<UIKit::UITableViewCell> CellForRowAtIndexPath(UIKit::UITableView& table,
                                                                 UIKit::NSIndexPath path) override {
     auto cell = table.DequeueReusableCellWithIdentifier("row");
-    if (!cell) cell = std::make_shared<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Default, "row");
+    if (!cell) cell = UIKit::MakeView<UIKit::UITableViewCell>(UIKit::UITableViewCellStyle::Default, "row");
     cell->TextLabel()->SetText("Song " + std::to_string(path.Row + 1));
     return cell;
   }
@@ -51,7 +51,7 @@ class PullToRefreshCycleTest : public MelodeckTest::MainQueueFixture {
  protected:
   PullToRefreshCycleTest() {
     table->SetSource(source);
-    header = std::make_shared<RefreshTableHeaderView>(UIKit::CGRect(0, -460, 320, 460));
+    header = UIKit::MakeView<RefreshTableHeaderView>(UIKit::CGRect(0, -460, 320, 460));
     cycle.SetHeader(header);
     table->AddSubview(header);
     window->AddSubview(table);
@@ -68,9 +68,9 @@ class PullToRefreshCycleTest : public MelodeckTest::MainQueueFixture {
   static CGPoint Finger(UIKit::CGFloat pull) { return {160, 100 + 2 * pull}; }
 
   MelodeckTest::ScopedManualClock clock;
-  std::shared_ptr<UIKit::UIWindow> window = std::make_shared<UIKit::UIWindow>();
+  std::shared_ptr<UIKit::UIWindow> window = UIKit::MakeView<UIKit::UIWindow>();
   std::shared_ptr<UIKit::UITableView> table =
-      std::make_shared<UIKit::UITableView>(UIKit::CGRect(0, 20, 320, 460), UIKit::UITableViewStyle::Plain);
+      UIKit::MakeView<UIKit::UITableView>(UIKit::CGRect(0, 20, 320, 460), UIKit::UITableViewStyle::Plain);
   PullToRefreshCycle cycle;
   std::shared_ptr<ListSource> source = std::make_shared<ListSource>(cycle);
   std::shared_ptr<RefreshTableHeaderView> header;

@@ -19,7 +19,7 @@ CATransform3D Turned(double angle) { return CATransform3D::MakeRotation(angle, 0
 
 class RefreshTableHeaderViewTest : public MelodeckTest::MainQueueFixture {
  protected:
-  std::shared_ptr<RefreshTableHeaderView> header = std::make_shared<RefreshTableHeaderView>(CGRect(0, -480, 320, 480));
+  std::shared_ptr<RefreshTableHeaderView> header = UIKit::MakeView<RefreshTableHeaderView>(CGRect(0, -480, 320, 480));
 };
 
 TEST_F(RefreshTableHeaderViewTest, ANewHeaderAsksForAPullWithTheArrowTurnedDown) {

@@ -26,7 +26,7 @@ void ExpectNoActionOnceTheTouchIsLost(UIKit::UIWindow& window, const std::string
   UIKitDriver ui(&window);
   for (const Loss& loss : losses) {
     SCOPED_TRACE(kind + ", " + loss.name);
-    auto holder = std::make_shared<UIView>(window.Bounds());
+    auto holder = UIKit::MakeView<UIView>(window.Bounds());
     window.AddSubview(holder);
     const TouchedView touched = make(*holder);
     ui.Settle();

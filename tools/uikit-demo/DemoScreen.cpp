@@ -12,13 +12,14 @@ using namespace UIKit;
 
 class GradientView : public UIView {
  public:
-  explicit GradientView(const CGRect& frame) : UIView(frame, std::make_shared<QuartzCore::CAGradientLayer>()) {
+  explicit GradientView(UIKit::ViewKey key, const CGRect& frame)
+      : UIView(key, frame, std::make_shared<QuartzCore::CAGradientLayer>()) {
     static_cast<QuartzCore::CAGradientLayer&>(Layer()).SetColors({{0.16, 0.22, 0.36, 1}, {0.02, 0.03, 0.08, 1}});
   }
 };
 
 std::shared_ptr<UILabel> MakeLabel(const CGRect& frame, const std::string& text, const UIFontPtr& font) {
-  auto label = std::make_shared<UILabel>(frame);
+  auto label = UIKit::MakeView<UILabel>(frame);
   label->SetText(text);
   label->SetFont(font);
   label->SetTextColor(UIColor::WhiteColor());
@@ -30,7 +31,7 @@ std::shared_ptr<UILabel> MakeLabel(const CGRect& frame, const std::string& text,
 }  // namespace
 
 DemoScreen::DemoScreen(UIWindow& window) {
-  auto background = std::make_shared<GradientView>(window.Bounds());
+  auto background = UIKit::MakeView<GradientView>(window.Bounds());
   background->SetAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   window.AddSubview(background);
 
@@ -38,7 +39,7 @@ DemoScreen::DemoScreen(UIWindow& window) {
   title->SetTextAlignment(UITextAlignment::Center);
   background->AddSubview(title);
 
-  auto image = std::make_shared<UIImageView>(UIImage::FromBundle("demo-note"));
+  auto image = UIKit::MakeView<UIImageView>(UIImage::FromBundle("demo-note"));
   image->SetFrame({20, 75, 48, 48});
   background->AddSubview(image);
 
@@ -55,13 +56,13 @@ DemoScreen::DemoScreen(UIWindow& window) {
   background->AddSubview(button_);
 
   background->AddSubview(MakeLabel({20, 205, 180, 27}, "Available offline", UIFont::BoldSystemFontOfSize(15)));
-  switch_ = std::make_shared<UISwitch>(CGRect(206, 205, 0, 0));
+  switch_ = UIKit::MakeView<UISwitch>(CGRect(206, 205, 0, 0));
   switch_->AddTarget(UIControlEventValueChanged, [this](UIControl&) {
     ShowStatus(switch_->On() ? "Switched on" : "Switched off");
   });
   background->AddSubview(switch_);
 
-  slider_ = std::make_shared<UISlider>(CGRect(20, 250, 280, 23));
+  slider_ = UIKit::MakeView<UISlider>(CGRect(20, 250, 280, 23));
   slider_->SetValue(0.3f);
   slider_->AddTarget(UIControlEventValueChanged, [this](UIControl&) {
     char text[32];
@@ -71,18 +72,18 @@ DemoScreen::DemoScreen(UIWindow& window) {
   });
   background->AddSubview(slider_);
 
-  progress_ = std::make_shared<UIProgressView>(CGRect(20, 290, 280, 9));
+  progress_ = UIKit::MakeView<UIProgressView>(CGRect(20, 290, 280, 9));
   progress_->SetProgress(0.3f);
   background->AddSubview(progress_);
 
-  field_ = std::make_shared<UITextField>(CGRect(20, 320, 280, 31));
+  field_ = UIKit::MakeView<UITextField>(CGRect(20, 320, 280, 31));
   field_->SetBorderStyle(UITextBorderStyle::RoundedRect);
   field_->SetPlaceholder("Type here");
   field_->SetReturnKeyType(UIReturnKeyType::Done);
   field_->AddTarget(UIControlEventEditingDidEndOnExit, [this](UIControl&) { ShowStatus("Typed: " + field_->Text()); });
   background->AddSubview(field_);
 
-  toolbar_ = std::make_shared<UIToolbar>(CGRect(0, 436, 320, 44));
+  toolbar_ = UIKit::MakeView<UIToolbar>(CGRect(0, 436, 320, 44));
   toolbar_->SetBarStyle(UIBarStyle::Black);
   toolbar_->SetAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleTopMargin);
   auto space = [] { return std::make_shared<UIBarButtonItem>(UIBarButtonSystemItem::FlexibleSpace); };

@@ -29,7 +29,7 @@ int exitStatus = 0;
 class DemoDelegate : public UIKit::UIApplicationDelegate {
  public:
   bool FinishedLaunching(UIKit::UIApplication&) override {
-    window_ = std::make_shared<UIKit::UIWindow>();
+    window_ = UIKit::MakeView<UIKit::UIWindow>();
     screen_ = std::make_unique<UIKitDemo::DemoScreen>(*window_);
     window_->MakeKeyAndVisible();
     if (selfTest) StartSelfTest();

@@ -28,7 +28,7 @@ void PostAlert(std::string_view title, std::string_view message, std::weak_ptr<U
     if (single) {
       if (const auto shown = single->lock(); shown && shown->Visible()) return;
     }
-    auto alert = std::make_shared<UIKit::UIAlertView>(title, message, std::string(ServiceTexts::AlertButton));
+    auto alert = UIKit::MakeView<UIKit::UIAlertView>(title, message, std::string(ServiceTexts::AlertButton));
     if (single) *single = alert;
     alert->Show();
   });

@@ -36,8 +36,6 @@ struct Slot {
   throw MusicServiceError(MusicServiceError::Kind::BadReply, "library song records are damaged");
 }
 
-std::string Trimmed(std::string_view text) { return std::string(TrimWhiteSpace(text)); }
-
 }  // namespace
 
 std::optional<PageSongField> PageSongFieldNamed(std::string_view name) noexcept {
@@ -153,18 +151,39 @@ bool PageSongs::Cursor::Next(PageSong& song) {
     return slot.value;
   };
   using F = PageSongField;
-  song = PageSong();
-  song.Id = std::string(text(F::Id).value_or(std::string_view()));
+  // Every member is written anew, so the strings of the song read before
+  // keep their room for this one.
+  const auto set = [](std::string& to, std::optional<std::string_view> from) {
+    const std::string_view value = from.value_or(std::string_view());
+    to.assign(value.data(), value.size());
+  };
+  const auto setTrimmed = [&](std::string& to, std::optional<std::string_view> from) {
+    set(to, TrimWhiteSpace(from.value_or(std::string_view())));
+  };
+  set(song.Id, text(F::Id));
   const std::optional<std::string_view> title = text(F::Title);
-  if (title) song.Title = std::string(*title);
-  if (song.Id.empty()) return true;
-  song.ArtistName = Trimmed(text(F::Artist).value_or(std::string_view()));
-  song.ArtistKey = Trimmed(text(F::ArtistKey).value_or(std::string_view()));
-  song.GenreName = Trimmed(text(F::Genre).value_or(std::string_view()));
-  song.AlbumTitle = Trimmed(text(F::Album).value_or(std::string_view()));
-  song.ArtUrl = std::string(text(F::ArtUrl).value_or(std::string_view()));
-  song.AlbumArtistName = std::string(text(F::AlbumArtist).value_or(std::string_view()));
-  song.AlbumArtistKey = std::string(text(F::AlbumArtistKey).value_or(std::string_view()));
+  if (title) {
+    if (!song.Title) song.Title.emplace();
+    set(*song.Title, title);
+  } else {
+    song.Title.reset();
+  }
+  if (song.Id.empty()) {
+    song.TitleSectionKey.clear();
+    for (std::string* member : {&song.ArtistName, &song.ArtistKey, &song.GenreName, &song.AlbumTitle, &song.ArtUrl,
+                                &song.AlbumArtistName, &song.AlbumArtistKey}) {
+      member->clear();
+    }
+    song.Track = song.DurationMs = song.PlayCount = song.Rating = std::nullopt;
+    return true;
+  }
+  setTrimmed(song.ArtistName, text(F::Artist));
+  setTrimmed(song.ArtistKey, text(F::ArtistKey));
+  setTrimmed(song.GenreName, text(F::Genre));
+  setTrimmed(song.AlbumTitle, text(F::Album));
+  set(song.ArtUrl, text(F::ArtUrl));
+  set(song.AlbumArtistName, text(F::AlbumArtist));
+  set(song.AlbumArtistKey, text(F::AlbumArtistKey));
   song.Track = integer(F::Track);
   song.DurationMs = integer(F::DurationMs);
   song.PlayCount = integer(F::PlayCount);
@@ -179,9 +198,11 @@ bool PageSongs::Cursor::Next(PageSong& song) {
     song.AlbumArtistKey = song.ArtistKey;
   }
   if (title) {
-    song.Title = Trimmed(*title);
-    if (song.Title->empty()) song.Title = std::string(ServiceTexts::PlaceholderTitle);
+    setTrimmed(*song.Title, title);
+    if (song.Title->empty()) set(*song.Title, ServiceTexts::PlaceholderTitle);
     song.TitleSectionKey = AppState::SectionKeyOf(*song.Title);
+  } else {
+    song.TitleSectionKey.clear();
   }
   return true;
 }

@@ -257,7 +257,7 @@ TEST_F(AppDelegateTest, PlainKeysArePlayControlOnlyWhileNobodyTypes) {
   EXPECT_EQ(controls, (std::vector<std::string>{"playpause", "next", "previous"}));
 
   controls.clear();
-  auto field = std::make_shared<UIKit::UITextField>(UIKit::CGRect(10, 100, 200, 30));
+  auto field = UIKit::MakeView<UIKit::UITextField>(UIKit::CGRect(10, 100, 200, 30));
   Delegate().Window()->AddSubview(field);
   UIKitDriver ui;
   ui.Tap(*field);

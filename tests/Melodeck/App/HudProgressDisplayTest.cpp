@@ -42,7 +42,7 @@ class HudProgressDisplayTest : public MelodeckTest::LibraryFixture {
     song.Id = "s1";
     song.Title = "One";
     LibraryDatabase::Instance()->Insert(song);
-    window_ = std::make_shared<UIKit::UIWindow>();
+    window_ = UIKit::MakeView<UIKit::UIWindow>();
     window_->MakeKeyAndVisible();
     AppState::SetProgressDisplay(std::make_shared<HudProgressDisplay>());
   }

@@ -367,7 +367,7 @@ class ArtScreen : public UIKit::UIViewController, public IAlbumArtListener {
 
 TEST_F(AlbumArtLoaderTest, APoppedScreenIsNeverToldAfterItIsGone) {
   Service().AddFault("stall:on=art");
-  auto window = std::make_shared<UIKit::UIWindow>();
+  auto window = UIKit::MakeView<UIKit::UIWindow>();
   MelodeckTest::UIKitDriver ui(window.get());
   auto nav = std::make_shared<UIKit::UINavigationController>(std::make_shared<UIKit::UIViewController>());
   window->AddSubview(nav->View());

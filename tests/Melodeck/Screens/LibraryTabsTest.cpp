@@ -169,7 +169,7 @@ TEST_F(LibraryTabsTest, AReusedAlbumCellIgnoresLateArtOfItsOldAlbum) {
   first.ArtUrl = "http://127.0.0.1:1/art/first=s";
   Album second;
   second.Title = "Second";
-  auto cell = std::make_shared<AlbumCell>("AlbumRow");
+  auto cell = UIKit::MakeView<AlbumCell>("AlbumRow");
   cell->UpdateCell(first);
   const std::string firstUrl = cell->ArtUrl();
   EXPECT_EQ(firstUrl, first.GetArtUrl(AlbumCell::kArtSize));

@@ -64,7 +64,7 @@ class ListScreenFixture : public LibraryFixture {
   struct WindowDelegate : UIKit::UIApplicationDelegate {
     bool FinishedLaunching(UIKit::UIApplication&) override { return true; }
     UIKit::UIWindow* Window() const override { return window.get(); }
-    std::shared_ptr<UIKit::UIWindow> window = std::make_shared<UIKit::UIWindow>();
+    std::shared_ptr<UIKit::UIWindow> window = UIKit::MakeView<UIKit::UIWindow>();
   };
 
   ScopedMainQueue mainQueue_;

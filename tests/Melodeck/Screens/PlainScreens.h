@@ -27,9 +27,9 @@ class CountingListScreen : public Melodeck::ListScreen {
 class StripPlayerScreen : public Melodeck::PlayerScreen {
  public:
   StripPlayerScreen() {
-    SetTimeViews(std::make_shared<UIKit::UILabel>(), std::make_shared<UIKit::UILabel>(),
-                 std::make_shared<UIKit::UISlider>());
-    SetMeter(std::make_shared<Melodeck::LevelMeter>(UIKit::CGRect(0, 0, 320, 200)));
+    SetTimeViews(UIKit::MakeView<UIKit::UILabel>(), UIKit::MakeView<UIKit::UILabel>(),
+                 UIKit::MakeView<UIKit::UISlider>());
+    SetMeter(UIKit::MakeView<Melodeck::LevelMeter>(UIKit::CGRect(0, 0, 320, 200)));
   }
   void UpdatePlayState(bool playing) override { PlayStates.push_back(playing); }
   void UpdateQueuePosition() override { ++QueueUpdates; }

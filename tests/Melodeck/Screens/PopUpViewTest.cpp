@@ -29,7 +29,7 @@ class PopUpViewTest : public MelodeckTest::MainQueueFixture {
 
   // A pop-up over the whole window, opened from near its top right corner.
   std::shared_ptr<PopUpView> Open(std::int32_t tab, bool offline = false, bool settle = true) {
-    auto popUp = std::make_shared<PopUpView>(window->Bounds(), 270, 100, tab, offline);
+    auto popUp = UIKit::MakeView<PopUpView>(window->Bounds(), 270, 100, tab, offline);
     popUp->SetActionCallback([this](int index) { actions.push_back(index); });
     popUp->SetOfflineCallback([this](bool on) { switches.push_back(on); });
     window->AddSubview(popUp);
@@ -56,7 +56,7 @@ class PopUpViewTest : public MelodeckTest::MainQueueFixture {
 
   bool InWindow(const PopUpView& popUp) const { return popUp.Window() == window.get(); }
 
-  std::shared_ptr<UIKit::UIWindow> window = std::make_shared<UIKit::UIWindow>();
+  std::shared_ptr<UIKit::UIWindow> window = UIKit::MakeView<UIKit::UIWindow>();
   MelodeckTest::UIKitDriver ui{window.get()};
   std::vector<int> actions;
   std::vector<bool> switches;
@@ -130,7 +130,7 @@ TEST_F(PopUpViewTest, TheSwitchStartsAtTheOfflineStateReportsEachToggleAndStaysO
 }
 
 TEST_F(PopUpViewTest, WithoutCallbacksAButtonOrTheSwitchOnlyActsOnThePopUp) {
-  auto popUp = std::make_shared<PopUpView>(window->Bounds(), 270, 100, 0, false);
+  auto popUp = UIKit::MakeView<PopUpView>(window->Bounds(), 270, 100, 0, false);
   window->AddSubview(popUp);
   popUp->FadeIn();
   ui.Settle();

@@ -37,7 +37,7 @@ class SmallViewsTest : public MelodeckTest::MainQueueFixture {
     UIKit::UIApplication::ResetShared();
   }
 
-  std::shared_ptr<UIKit::UIWindow> window = std::make_shared<UIKit::UIWindow>();
+  std::shared_ptr<UIKit::UIWindow> window = UIKit::MakeView<UIKit::UIWindow>();
   MelodeckTest::UIKitDriver ui{window.get()};
 };
 
@@ -65,7 +65,7 @@ LevelMeter::Records Records(std::initializer_list<float> averages) {
 }
 
 TEST_F(SmallViewsTest, LevelMeterDrawsTwoBarsFromTheBaseByTheClampedAveragePower) {
-  auto meter = std::make_shared<LevelMeter>(CGRect(0, 0, 320, 200));
+  auto meter = UIKit::MakeView<LevelMeter>(CGRect(0, 0, 320, 200));
   window->AddSubview(meter);
   EXPECT_EQ(meter->Inset(), 10);
   EXPECT_FLOAT_EQ(meter->Alpha(), 0.8f);
@@ -106,7 +106,7 @@ bool SamePixels(const CoreGraphics::CGImage& a, const CoreGraphics::CGImage& b) 
 
 TEST_F(SmallViewsTest, LevelMeterRedrawsOnlyTheStripBetweenTheOldAndTheNewTops) {
   const CGRect frame(0, 0, 320, 200);
-  auto meter = std::make_shared<LevelMeter>(frame);
+  auto meter = UIKit::MakeView<LevelMeter>(frame);
   window->AddSubview(meter);
   for (const CGRect& strip : meter->SetLevels(Records({0.3f, 0.9f}))) meter->SetNeedsDisplayInRect(strip);
   ui.Render(2);
@@ -136,7 +136,7 @@ TEST_F(SmallViewsTest, LevelMeterRedrawsOnlyTheStripBetweenTheOldAndTheNewTops) 
     for (const UIKit::CGFloat scale : {1.0, 2.0}) {
       const auto redrawn = ui.Render(scale);
       meter->RemoveFromSuperview();
-      auto fresh = std::make_shared<LevelMeter>(frame);
+      auto fresh = UIKit::MakeView<LevelMeter>(frame);
       fresh->SetLevels(step.levels);
       window->AddSubview(fresh);
       EXPECT_TRUE(SamePixels(*redrawn, *ui.Render(scale))) << step.levels.size() << " bars at scale " << scale;
@@ -147,13 +147,16 @@ TEST_F(SmallViewsTest, LevelMeterRedrawsOnlyTheStripBetweenTheOldAndTheNewTops) 
 }
 
 TEST_F(SmallViewsTest, TextFieldAlertGrowsOnceAndPutsItsButtonsBelowTheField) {
-  UIKit::UIAlertView plain("Sign-in check", "Enter the code", std::string("Cancel"), {"OK"});
+  const auto plainOwner =
+      UIKit::MakeView<UIKit::UIAlertView>("Sign-in check", "Enter the code", std::string("Cancel"),
+                                          std::vector<std::string>{"OK"});
+  UIKit::UIAlertView& plain = *plainOwner;
   plain.Show();
   ui.Settle();
   const CGRect plainFrame = plain.Frame();
   plain.DismissWithClickedButtonIndex(0, false);
 
-  auto alert = std::make_shared<TextFieldAlertView>(false, "Sign-in check", "Enter the code");
+  auto alert = UIKit::MakeView<TextFieldAlertView>(false, "Sign-in check", "Enter the code");
   ASSERT_EQ(alert->NumberOfButtons(), 2);
   EXPECT_EQ(alert->CancelButtonIndex(), 0);
   EXPECT_EQ(alert->ButtonTitle(1).size(), 2u);
@@ -176,11 +179,11 @@ TEST_F(SmallViewsTest, TextFieldAlertGrowsOnceAndPutsItsButtonsBelowTheField) {
   EXPECT_TRUE(ui.Type("4711"));
   EXPECT_EQ(alert->EnteredText(), "4711");
   EXPECT_FALSE(alert->Field()->SecureTextEntry());
-  EXPECT_TRUE(TextFieldAlertView(true, "", "").Field()->SecureTextEntry());
+  EXPECT_TRUE(UIKit::MakeView<TextFieldAlertView>(true, "", "")->Field()->SecureTextEntry());
 }
 
 TEST_F(SmallViewsTest, LoadingScreenAndTextFieldAlertMatchTheirPictures) {
-  auto loading = std::make_shared<LoadingScreen>();
+  auto loading = UIKit::MakeView<LoadingScreen>();
   EXPECT_EQ(loading->Frame(), CGRect(0, 0, 320, 480));
   EXPECT_TRUE(loading->Indicator()->IsAnimating());
   EXPECT_EQ(loading->Indicator()->Frame().Origin, UIKit::CGPoint(145, 225));
@@ -190,7 +193,7 @@ TEST_F(SmallViewsTest, LoadingScreenAndTextFieldAlertMatchTheirPictures) {
   EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui.Render(2), kReferences / "loading-screen@2x.png"));
   loading->RemoveFromSuperview();
 
-  auto alert = std::make_shared<TextFieldAlertView>(false, "Sign-in check", "Enter the code");
+  auto alert = UIKit::MakeView<TextFieldAlertView>(false, "Sign-in check", "Enter the code");
   alert->Show();
   alert->Field()->SetText("4711");
   EXPECT_TRUE(MelodeckTest::MatchesReferenceImage(ui.Render(1), kReferences / "text-field-alert.png"));
@@ -201,8 +204,8 @@ TEST_F(SmallViewsTest, LoadingScreenAndTextFieldAlertMatchTheirPictures) {
 // shows the no-art picture, the other (as the all-songs row) the default one.
 TEST_F(SmallViewsTest, AlbumRowsWithoutArtShowTheNoArtOrTheDefaultPicture) {
   ASSERT_TRUE(MusicSectionView::NoArtImage()) << "the no-art picture is in the bundle";
-  auto noArt = std::make_shared<MusicSectionView>(CGRect(0, 0, 320, 85), "No art at all", "", true, nullptr);
-  auto allSongs = std::make_shared<MusicSectionView>(CGRect(0, 85, 320, 85), "All songs", "", false, nullptr);
+  auto noArt = UIKit::MakeView<MusicSectionView>(CGRect(0, 0, 320, 85), "No art at all", "", true, nullptr);
+  auto allSongs = UIKit::MakeView<MusicSectionView>(CGRect(0, 85, 320, 85), "All songs", "", false, nullptr);
   window->AddSubview(noArt);
   window->AddSubview(allSongs);
   ui.Settle();

@@ -12,7 +12,7 @@ class WindowDelegate : public UIKit::UIApplicationDelegate {
  public:
   bool FinishedLaunching(UIKit::UIApplication&) override { return true; }
   UIKit::UIWindow* Window() const override { return window.get(); }
-  std::shared_ptr<UIKit::UIWindow> window = std::make_shared<UIKit::UIWindow>();
+  std::shared_ptr<UIKit::UIWindow> window = UIKit::MakeView<UIKit::UIWindow>();
 };
 
 }  // namespace MelodeckTest

@@ -79,7 +79,7 @@ class AddressBookUITest : public MelodeckTest::MainQueueFixture {
     UIKit::UIApplication::ResetShared();
   }
   void Show(const std::shared_ptr<UIKit::UIViewController>& controller) {
-    window_ = std::make_shared<UIKit::UIWindow>();
+    window_ = UIKit::MakeView<UIKit::UIWindow>();
     window_->AddSubview(controller->View());
     window_->MakeKeyAndVisible();
     ui_.Settle();

@@ -57,8 +57,8 @@ TEST(MKPolygon, KeepsItsPointsAndBounds) {
 class MKMapViewTest : public MelodeckTest::MainQueueFixture {};
 
 TEST_F(MKMapViewTest, RegionIsFittedToTheViewsShapeAndConvertsCoordinates) {
-  auto window = std::make_shared<UIKit::UIWindow>();
-  auto map = std::make_shared<MKMapView>(UIKit::CGRect(0, 20, 320, 160));
+  auto window = UIKit::MakeView<UIKit::UIWindow>();
+  auto map = UIKit::MakeView<MKMapView>(UIKit::CGRect(0, 20, 320, 160));
   window->AddSubview(map);
   // A region wider than the view's shape: the width holds, the height grows.
   map->SetRegion({{0, 0}, {10, 40}});

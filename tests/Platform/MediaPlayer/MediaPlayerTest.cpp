@@ -42,9 +42,9 @@ TEST_F(MediaPlayerTest, NowPlayingRecordIsKeptAsWrittenBack) {
 
 TEST_F(MediaPlayerTest, VolumeViewDrivesTheOutputGain) {
   auto& output = AudioToolbox::AudioOutput::Shared();
-  auto window = std::make_shared<UIKit::UIWindow>();
+  auto window = UIKit::MakeView<UIKit::UIWindow>();
   window->MakeKeyAndVisible();
-  auto volume = std::make_shared<MPVolumeView>(UIKit::CGRect(20, 10, 280, 23));
+  auto volume = UIKit::MakeView<MPVolumeView>(UIKit::CGRect(20, 10, 280, 23));
   window->AddSubview(volume);
   MelodeckTest::UIKitDriver ui(window.get());
   ui.Settle();

@@ -134,7 +134,8 @@ TEST_F(MprisPlayerTest, CommandsArriveAsTheHeadsetsRemoteEventsOnTheMainThread) 
 }
 
 TEST_F(MprisPlayerTest, VolumeAndTheVolumeViewMoveEachOther) {
-  MPVolumeView view({{0, 0}, {280, 20}});
+  const auto viewOwner = UIKit::MakeView<MPVolumeView>(UIKit::CGRect{{0, 0}, {280, 20}});
+  MPVolumeView& view = *viewOwner;
   EXPECT_EQ(PlayerCtl("volume"), "1.000000\n");
   PlayerCtl("volume 0.5");
   ASSERT_TRUE(MelodeckTest::PumpUntil([] { return AudioToolbox::AudioOutput::Shared().Gain() == 0.5f; }));
@@ -175,7 +176,8 @@ TEST_F(MprisPlayerTest, StateRecordAndVolumeChangesAreSignalledButNotThePosition
   info.Title = "Second";
   info.ExternalContentIdentifier = "2";
   center.SetNowPlayingInfo(info);
-  MPVolumeView view;
+  const auto viewOwner = UIKit::MakeView<MPVolumeView>();
+  MPVolumeView& view = *viewOwner;
   view.Slider()->SetValue(0.75f);
   view.Slider()->SendActionsForControlEvents(UIKit::UIControlEventValueChanged);
   Foundation::SessionBus::Shared().Flush();

@@ -15,7 +15,7 @@ using MelodeckTest::UIKitDriver;
 class AlertAndToolbarTest : public MelodeckTest::MainQueueFixture {
  protected:
   void SetUp() override {
-    window_ = std::make_shared<UIWindow>();
+    window_ = UIKit::MakeView<UIWindow>();
     window_->MakeKeyAndVisible();
   }
   void TearDown() override { UIAlertView::ResetShownAlerts(); }
@@ -25,8 +25,8 @@ class AlertAndToolbarTest : public MelodeckTest::MainQueueFixture {
 TEST_F(AlertAndToolbarTest, AlertsAreRecordedAndAnsweredAsAUserWould) {
   std::vector<std::string> calls;
   {
-    auto alert = std::make_shared<UIAlertView>("No connection", "Try again later", "OK",
-                                               std::vector<std::string>{"Retry"});
+    auto alert =
+        UIKit::MakeView<UIAlertView>("No connection", "Try again later", "OK", std::vector<std::string>{"Retry"});
     alert->AddClickedHandler([&](UIAlertView&, int index) { calls.push_back("clicked " + std::to_string(index)); });
     alert->AddDismissedHandler([&](UIAlertView&, int index) { calls.push_back("dismissed " + std::to_string(index)); });
     alert->Show();
@@ -48,7 +48,7 @@ TEST_F(AlertAndToolbarTest, AlertsAreRecordedAndAnsweredAsAUserWould) {
 
   // The program's own dismissal runs only the dismissed handlers.
   calls.clear();
-  auto status = std::make_shared<UIAlertView>("Downloading", "", "Stop");
+  auto status = UIKit::MakeView<UIAlertView>("Downloading", "", "Stop");
   status->AddClickedHandler([&](UIAlertView&, int) { calls.push_back("stop requested"); });
   status->AddDismissedHandler([&](UIAlertView&, int index) { calls.push_back("dismissed " + std::to_string(index)); });
   status->Show();
@@ -61,9 +61,9 @@ TEST_F(AlertAndToolbarTest, AlertsAreRecordedAndAnsweredAsAUserWould) {
 TEST_F(AlertAndToolbarTest, AnAlertShownOverAnotherCoversItUntilItGoes) {
   // As a failed sign-in without a network does: the connection alert, then
   // the sign-in error over it, with a smaller box.
-  auto first = std::make_shared<UIAlertView>(
+  auto first = UIKit::MakeView<UIAlertView>(
       "No connection", "The music service cannot be reached. Check the network connection and try again.", "OK");
-  auto second = std::make_shared<UIAlertView>("Sign-in failed", "Cannot reach the service.", "OK");
+  auto second = UIKit::MakeView<UIAlertView>("Sign-in failed", "Cannot reach the service.", "OK");
   std::vector<std::string> answered;
   first->AddClickedHandler([&](UIAlertView&, int) { answered.push_back("first"); });
   second->AddClickedHandler([&](UIAlertView&, int) { answered.push_back("second"); });
@@ -93,7 +93,7 @@ TEST_F(AlertAndToolbarTest, AnAlertShownOverAnotherCoversItUntilItGoes) {
 TEST_F(AlertAndToolbarTest, AShownAlertFitsItsBoxToANewMessageSoItsButtonsStayWithinReach) {
   // As the download status alert does: shown with a short message, then
   // told each step with a longer one; its Stop button must stay tappable.
-  auto status = std::make_shared<UIAlertView>("Downloading", "Starting", "Stop");
+  auto status = UIKit::MakeView<UIAlertView>("Downloading", "Starting", "Stop");
   int stops = 0;
   status->AddClickedHandler([&](UIAlertView&, int) { ++stops; });
   status->Show();
@@ -116,8 +116,8 @@ TEST_F(AlertAndToolbarTest, AShownAlertFitsItsBoxToANewMessageSoItsButtonsStayWi
 // is: the field goes in at a fixed place and the alert makes room once.
 class FieldAlert : public UIAlertView {
  public:
-  FieldAlert() : UIAlertView("Code", "Enter the code", "Cancel", {"OK"}) {
-    field = std::make_shared<UITextField>(CGRect(12, 45, 260, 25));
+  FieldAlert(UIKit::ViewKey key) : UIAlertView(key, "Code", "Enter the code", "Cancel", {"OK"}) {
+    field = UIKit::MakeView<UITextField>(CGRect(12, 45, 260, 25));
     field->SetBackgroundColor(UIColor::WhiteColor());
     AddSubview(field);
   }
@@ -140,7 +140,7 @@ class FieldAlert : public UIAlertView {
 };
 
 TEST_F(AlertAndToolbarTest, TextFieldAlertLaysOutOnceAndTakesTyping) {
-  auto alert = std::make_shared<FieldAlert>();
+  auto alert = UIKit::MakeView<FieldAlert>();
   std::string answer;
   alert->AddClickedHandler([&](UIAlertView&, int index) {
     if (index == 1) answer = alert->field->Text();
@@ -162,7 +162,7 @@ TEST_F(AlertAndToolbarTest, TextFieldAlertLaysOutOnceAndTakesTyping) {
 }
 
 TEST_F(AlertAndToolbarTest, ToolbarSpreadsItemsAroundFlexibleSpacesAndRunsTheirHandlers) {
-  auto toolbar = std::make_shared<UIToolbar>(CGRect(0, 340, 320, 50));
+  auto toolbar = UIKit::MakeView<UIToolbar>(CGRect(0, 340, 320, 50));
   window_->AddSubview(toolbar);
   std::vector<std::string> taps;
   auto flexible = [] { return std::make_shared<UIBarButtonItem>(UIBarButtonSystemItem::FlexibleSpace); };
@@ -194,7 +194,7 @@ TEST_F(AlertAndToolbarTest, ToolbarSpreadsItemsAroundFlexibleSpacesAndRunsTheirH
   EXPECT_EQ(taps, (std::vector<std::string>{"play", "pause"}));
 
   // Custom views keep their own size; titled items size to their text.
-  auto custom = std::make_shared<UIView>(CGRect(0, 0, 70, 20));
+  auto custom = UIKit::MakeView<UIView>(CGRect(0, 0, 70, 20));
   auto done = std::make_shared<UIBarButtonItem>("Done", UIBarButtonItemStyle::Done);
   toolbar->SetItems({std::make_shared<UIBarButtonItem>(custom), flexible(), done});
   ui.Settle();

@@ -25,7 +25,7 @@ class Listener {
 };
 
 TEST_F(AnimationTest, HeadlessAnimationsApplyAtOnceAndCallBackOnceThroughTheQueue) {
-  auto view = std::make_shared<UIView>(CGRect(0, 0, 10, 10));
+  auto view = UIKit::MakeView<UIView>(CGRect(0, 0, 10, 10));
   auto listener = std::make_shared<Listener>();
   UIView::BeginAnimations("fade");
   UIView::SetAnimationDuration(0.3);
@@ -51,7 +51,7 @@ TEST_F(AnimationTest, HeadlessAnimationsApplyAtOnceAndCallBackOnceThroughTheQueu
 }
 
 TEST_F(AnimationTest, DelegateThatWentAwayIsNotCalled) {
-  auto view = std::make_shared<UIView>();
+  auto view = UIKit::MakeView<UIView>();
   auto listener = std::make_shared<Listener>();
   UIView::BeginAnimations("gone");
   UIView::SetAnimationDelegate(listener, &Listener::DidStop);
@@ -66,7 +66,7 @@ TEST_F(AnimationTest, DelegateThatWentAwayIsNotCalled) {
 TEST_F(AnimationTest, InterpolatedAnimationsMoveOverTheirDurationAndEndInTheFinalState) {
   MelodeckTest::ScopedManualClock clock;
   UIView::SetAnimationsInterpolate(true);
-  auto view = std::make_shared<UIView>(CGRect(0, 0, 10, 10));
+  auto view = UIKit::MakeView<UIView>(CGRect(0, 0, 10, 10));
   auto listener = std::make_shared<Listener>();
   UIView::BeginAnimations("outer");
   UIView::SetAnimationDuration(1);
@@ -103,7 +103,7 @@ TEST_F(AnimationTest, DisabledAnimationsApplyAtOnceEvenInAWindow) {
   MelodeckTest::ScopedManualClock clock;
   UIView::SetAnimationsInterpolate(true);
   UIView::SetAnimationsEnabled(false);
-  auto view = std::make_shared<UIView>();
+  auto view = UIKit::MakeView<UIView>();
   bool done = false;
   UIView::Animate(1, [&] { view->SetAlpha(0); }, [&](bool) { done = true; });
   UIView::SetAnimationsEnabled(true);

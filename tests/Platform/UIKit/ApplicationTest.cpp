@@ -31,7 +31,7 @@ class LaunchingDelegate : public UIApplicationDelegate {
  public:
   bool FinishedLaunching(UIApplication& application) override {
     launchedWith = &application;
-    window = std::make_shared<UIWindow>();
+    window = UIKit::MakeView<UIWindow>();
     window->MakeKeyAndVisible();
     return true;
   }
@@ -41,6 +41,7 @@ class LaunchingDelegate : public UIApplicationDelegate {
 
 class ListeningView : public UIView {
  public:
+  using UIView::UIView;
   bool CanBecomeFirstResponder() const override { return true; }
   void RemoteControlReceivedWithEvent(const UIEvent& event) override { received.push_back(event.Subtype()); }
   std::vector<UIEventSubtype> received;
@@ -64,9 +65,9 @@ TEST_F(ApplicationTest, LaunchMakesTheRegisteredClassesAndFinishesLaunching) {
 
 TEST_F(ApplicationTest, RemoteControlEventsReachTheFirstResponderOnlyWhileReceiving) {
   UIApplication& application = UIApplication::SharedApplication();
-  auto window = std::make_shared<UIWindow>();
+  auto window = UIKit::MakeView<UIWindow>();
   window->MakeKeyAndVisible();
-  auto view = std::make_shared<ListeningView>();
+  auto view = UIKit::MakeView<ListeningView>();
   window->AddSubview(view);
   ASSERT_TRUE(view->BecomeFirstResponder());
   application.SendRemoteControlEvent(UIEventSubtype::RemoteControlTogglePlayPause);
@@ -78,7 +79,7 @@ TEST_F(ApplicationTest, RemoteControlEventsReachTheFirstResponderOnlyWhileReceiv
   EXPECT_EQ(view->received, std::vector<UIEventSubtype>{UIEventSubtype::RemoteControlTogglePlayPause});
 
   // Up the chain from a responder that does not handle them.
-  auto plain = std::make_shared<UIView>();
+  auto plain = UIKit::MakeView<UIView>();
   view->AddSubview(plain);
   application.BeginReceivingRemoteControlEvents();
   plain->RemoteControlReceivedWithEvent(UIEvent(UIEventType::RemoteControl, UIEventSubtype::RemoteControlStop, 0));
@@ -180,11 +181,11 @@ class ChainingView : public UIView {
 
 TEST_F(ApplicationTest, AtMostOneWindowLayoutPassIsQueuedAtATime) {
   auto& loop = Foundation::NSRunLoop::Main();
-  auto window = std::make_shared<UIWindow>(CGRect(0, 0, 50, 50));
+  auto window = UIKit::MakeView<UIWindow>(CGRect(0, 0, 50, 50));
   window->MakeKeyAndVisible();
-  auto first = std::make_shared<ChainingView>(CGRect(0, 0, 10, 10));
-  auto second = std::make_shared<UIView>(CGRect(0, 0, 10, 10));
-  auto third = std::make_shared<UIView>(CGRect(0, 0, 10, 10));
+  auto first = UIKit::MakeView<ChainingView>(CGRect(0, 0, 10, 10));
+  auto second = UIKit::MakeView<UIView>(CGRect(0, 0, 10, 10));
+  auto third = UIKit::MakeView<UIView>(CGRect(0, 0, 10, 10));
   window->AddSubview(first);
   window->AddSubview(second);
   window->AddSubview(third);

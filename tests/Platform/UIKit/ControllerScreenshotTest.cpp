@@ -38,7 +38,7 @@ class SettingsSource : public UITableViewSource {
   }
   std::shared_ptr<UITableViewCell> CellForRowAtIndexPath(UITableView& table, NSIndexPath path) override {
     auto cell = table.DequeueReusableCellWithIdentifier("setting");
-    if (!cell) cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Value1, "setting");
+    if (!cell) cell = UIKit::MakeView<UITableViewCell>(UITableViewCellStyle::Value1, "setting");
     static const char* const names[2][3] = {{"Name", "Password", ""}, {"Shuffle", "Repeat", "Keep offline"}};
     static const char* const values[2][3] = {{"alice", "secret", ""}, {"Off", "All", "On"}};
     cell->TextLabel()->SetText(names[path.Section][path.Row]);
@@ -62,7 +62,7 @@ class ArtistsSource : public UITableViewSource {
   }
   std::shared_ptr<UITableViewCell> CellForRowAtIndexPath(UITableView& table, NSIndexPath path) override {
     auto cell = table.DequeueReusableCellWithIdentifier("artist");
-    if (!cell) cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Subtitle, "artist");
+    if (!cell) cell = UIKit::MakeView<UITableViewCell>(UITableViewCellStyle::Subtitle, "artist");
     cell->TextLabel()->SetText(Letter(path.Section) + "rtist " + std::to_string(path.Row + 1));
     cell->DetailTextLabel()->SetText(std::to_string(path.Row + 2) + " albums");
     cell->SetAccessoryType(UITableViewCellAccessoryType::DetailDisclosureButton);
@@ -112,7 +112,7 @@ TEST_F(ControllerScreenshotTest, TabsOfNavigationControllersShowAGroupedAndAnInd
   auto tabs = std::make_shared<UITabBarController>();
   tabs->SetViewControllers({settingsNav, artistsNav});
 
-  auto window = std::make_shared<UIWindow>();
+  auto window = UIKit::MakeView<UIWindow>();
   window->SetBackgroundColor(UIColor::BlackColor());
   window->AddSubview(tabs->View());
   window->MakeKeyAndVisible();

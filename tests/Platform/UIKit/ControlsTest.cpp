@@ -42,7 +42,7 @@ constexpr NamedEvent kEvents[] = {
 class ControlsTest : public MelodeckTest::MainQueueFixture {
  protected:
   void SetUp() override {
-    window_ = std::make_shared<UIWindow>();
+    window_ = UIKit::MakeView<UIWindow>();
     window_->MakeKeyAndVisible();
   }
   void Record(UIControl& control, unsigned events = UIControlEventAllEvents) {
@@ -64,9 +64,9 @@ struct GestureCase {
 };
 
 TEST_F(ControlsTest, EachControlSendsItsEventsForTheRightTouches) {
-  auto button = [] { return std::make_shared<UIButton>(CGRect(20, 20, 100, 40)); };
-  auto toggle = [] { return std::make_shared<UISwitch>(CGRect(20, 20, 0, 0)); };
-  auto slider = [] { return std::make_shared<UISlider>(CGRect(20, 20, 200, 30)); };
+  auto button = [] { return UIKit::MakeView<UIButton>(CGRect(20, 20, 100, 40)); };
+  auto toggle = [] { return UIKit::MakeView<UISwitch>(CGRect(20, 20, 0, 0)); };
+  auto slider = [] { return UIKit::MakeView<UISlider>(CGRect(20, 20, 200, 30)); };
   auto tap = [](UIKitDriver& ui, UIControl& c) { ui.Tap(c); };
   auto dragOut = [](UIKitDriver& ui, UIControl& c) {
     const CGRect b = c.Bounds();
@@ -74,10 +74,14 @@ TEST_F(ControlsTest, EachControlSendsItsEventsForTheRightTouches) {
   };
   const GestureCase cases[] = {
       {"button tap", button, tap, {"down", "up-inside"}, {}},
-      {"button double tap", button, [](UIKitDriver& ui, UIControl& c) { ui.Tap(c, 2); },
-       {"down", "up-inside", "down", "repeat", "up-inside"}, {}},
+      {"button double tap",
+       button,
+       [](UIKitDriver& ui, UIControl& c) { ui.Tap(c, 2); },
+       {"down", "up-inside", "down", "repeat", "up-inside"},
+       {}},
       {"button dragged out", button, dragOut, {"down", "exit", "up-outside"}, {}},
-      {"button out and back in", button,
+      {"button out and back in",
+       button,
        [](UIKitDriver& ui, UIControl& c) {
          const CGRect b = c.Bounds();
          UIPointerInput pointer;
@@ -86,25 +90,43 @@ TEST_F(ControlsTest, EachControlSendsItsEventsForTheRightTouches) {
          pointer.Move(c.ConvertPointToView({b.MidX(), b.MidY()}, nullptr));
          pointer.Up(c.ConvertPointToView({b.MidX(), b.MidY()}, nullptr));
        },
-       {"down", "exit", "enter", "up-inside"}, {}},
+       {"down", "exit", "enter", "up-inside"},
+       {}},
       {"button cancelled", button, [](UIKitDriver& ui, UIControl& c) { ui.PressAndCancel(c); }, {"down", "cancel"}, {}},
-      {"disabled button", [] {
-         auto b = std::make_shared<UIButton>(CGRect(20, 20, 100, 40));
+      {"disabled button",
+       [] {
+         auto b = UIKit::MakeView<UIButton>(CGRect(20, 20, 100, 40));
          b->SetEnabled(false);
          return b;
        },
-       tap, {}, {}},
-      {"switch tap", toggle, tap, {"down", "value", "up-inside"},
+       tap,
+       {},
+       {}},
+      {"switch tap",
+       toggle,
+       tap,
+       {"down", "value", "up-inside"},
        [](UIControl& c) { EXPECT_TRUE(static_cast<UISwitch&>(c).On()); }},
-      {"switch released outside", toggle, dragOut, {"down", "exit", "up-outside"},
+      {"switch released outside",
+       toggle,
+       dragOut,
+       {"down", "exit", "up-outside"},
        [](UIControl& c) { EXPECT_FALSE(static_cast<UISwitch&>(c).On()); }},
-      {"slider tap in the middle", slider, tap, {"value", "down", "up-inside"},
+      {"slider tap in the middle",
+       slider,
+       tap,
+       {"value", "down", "up-inside"},
        [](UIControl& c) { EXPECT_FLOAT_EQ(static_cast<UISlider&>(c).Value(), 0.5f); }},
-      {"slider drag to the end", slider,
-       [](UIKitDriver& ui, UIControl& c) { ui.Drag(c, {11.5, 15}, {300, 15}, 2); },
+      {"slider drag to the end",
+       slider,
+       [](UIKitDriver& ui, UIControl& c) {
+         ui.Drag(c, {11.5, 15}, {300, 15}, 2);
+       },
        {"down", "value", "value", "exit", "up-outside"},
        [](UIControl& c) { EXPECT_FLOAT_EQ(static_cast<UISlider&>(c).Value(), 1.0f); }},
-      {"text field tap", [] { return std::make_shared<UITextField>(CGRect(20, 20, 200, 30)); }, tap,
+      {"text field tap",
+       [] { return UIKit::MakeView<UITextField>(CGRect(20, 20, 200, 30)); },
+       tap,
        {"down", "edit-begin", "up-inside"},
        [](UIControl& c) { EXPECT_TRUE(static_cast<UITextField&>(c).Editing()); }},
   };
@@ -140,13 +162,13 @@ TEST_F(ControlsTest, AControlThatCannotActWhileTheFingerIsDownCancelsTheTouch) {
       {"holder removed", [](UIView& holder, UIControl&) { holder.RemoveFromSuperview(); }},
   };
   const std::function<std::shared_ptr<UIControl>()> controls[] = {
-      [] { return std::make_shared<UIButton>(CGRect(20, 20, 100, 40)); },
-      [] { return std::make_shared<UISwitch>(CGRect(20, 20, 0, 0)); },
-      [] { return std::make_shared<UITextField>(CGRect(20, 20, 200, 30)); },
+      [] { return UIKit::MakeView<UIButton>(CGRect(20, 20, 100, 40)); },
+      [] { return UIKit::MakeView<UISwitch>(CGRect(20, 20, 0, 0)); },
+      [] { return UIKit::MakeView<UITextField>(CGRect(20, 20, 200, 30)); },
   };
   for (const Change& change : changes) {
     for (const auto& make : controls) {
-      auto holder = std::make_shared<UIView>(CGRect(0, 0, 320, 200));
+      auto holder = UIKit::MakeView<UIView>(CGRect(0, 0, 320, 200));
       window_->AddSubview(holder);
       auto control = make();
       holder->AddSubview(control);
@@ -174,8 +196,8 @@ TEST_F(ControlsTest, AControlThatCannotActWhileTheFingerIsDownCancelsTheTouch) {
 }
 
 TEST_F(ControlsTest, ValuesSetInCodeSendNothingAndAreClamped) {
-  auto slider = std::make_shared<UISlider>(CGRect(0, 0, 100, 23));
-  auto toggle = std::make_shared<UISwitch>();
+  auto slider = UIKit::MakeView<UISlider>(CGRect(0, 0, 100, 23));
+  auto toggle = UIKit::MakeView<UISwitch>();
   Record(*slider);
   Record(*toggle);
   slider->SetValue(3);
@@ -189,7 +211,7 @@ TEST_F(ControlsTest, ValuesSetInCodeSendNothingAndAreClamped) {
 }
 
 TEST_F(ControlsTest, PageControlStepsOnePageTowardsTheTappedHalf) {
-  auto dots = std::make_shared<UIPageControl>(CGRect(0, 100, 320, 30));
+  auto dots = UIKit::MakeView<UIPageControl>(CGRect(0, 100, 320, 30));
   dots->SetNumberOfPages(3);
   window_->AddSubview(dots);
   Record(*dots, UIControlEventValueChanged | UIControlEventTouchUpInside);
@@ -215,7 +237,8 @@ TEST_F(ControlsTest, PageControlStepsOnePageTowardsTheTappedHalf) {
 }
 
 TEST_F(ControlsTest, PageControlKeepsItsPageWithinThePages) {
-  UIPageControl dots;
+  const auto dotsOwner = MakeView<UIPageControl>();
+  UIPageControl& dots = *dotsOwner;
   EXPECT_EQ(dots.CurrentPage(), 0);
   dots.SetCurrentPage(4);
   EXPECT_EQ(dots.CurrentPage(), 0);  // no pages yet
@@ -243,7 +266,7 @@ class RefusingDelegate : public UITextFieldDelegate {
 };
 
 TEST_F(ControlsTest, TextFieldEditingGoesThroughItsDelegate) {
-  auto field = std::make_shared<UITextField>(CGRect(10, 10, 200, 30));
+  auto field = UIKit::MakeView<UITextField>(CGRect(10, 10, 200, 30));
   auto delegate = std::make_shared<RefusingDelegate>();
   field->SetDelegate(delegate);
   field->SetSecureTextEntry(true);

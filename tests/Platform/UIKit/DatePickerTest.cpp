@@ -19,9 +19,9 @@ class DatePickerTest : public MelodeckTest::MainQueueFixture {
   void SetUp() override {
     Foundation::Locale::SetCurrent(Foundation::Locale("en_US"));
     Foundation::TimeZone::SetLocal(Foundation::TimeZone("Europe/Berlin"));
-    window_ = std::make_shared<UIWindow>();
+    window_ = UIKit::MakeView<UIWindow>();
     window_->MakeKeyAndVisible();
-    picker_ = std::make_shared<UIDatePicker>(CGRect(0, 100, 0, 0));
+    picker_ = UIKit::MakeView<UIDatePicker>(CGRect(0, 100, 0, 0));
     window_->AddSubview(picker_);
     picker_->AddTarget(UIControlEventValueChanged, [this](UIControl&) { ++changes_; });
   }

@@ -24,7 +24,7 @@ class NavigationAndTabsTest : public MelodeckTest::MainQueueFixture {
     return controller;
   }
 
-  std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>();
+  std::shared_ptr<UIWindow> window = UIKit::MakeView<UIWindow>();
   MelodeckTest::UIKitDriver ui{window.get()};
 };
 
@@ -62,7 +62,7 @@ TEST_F(NavigationAndTabsTest, BarShowsTheTopItemAndTheBackButtonToTheOneBelow) {
   int rightTaps = 0;
   albums->NavigationItem()->SetRightBarButtonItem(std::make_shared<UIBarButtonItem>(
       "Now Playing", UIBarButtonItemStyle::Bordered, [&](UIBarButtonItem&) { ++rightTaps; }));
-  auto titleView = std::make_shared<UIView>(CGRect(0, 0, 100, 40));
+  auto titleView = UIKit::MakeView<UIView>(CGRect(0, 0, 100, 40));
   albums->NavigationItem()->SetTitleView(titleView);
   ui.Settle();
   EXPECT_EQ(titleView->Superview(), &bar);
@@ -99,7 +99,7 @@ TEST_F(NavigationAndTabsTest, BarItemsShowTheirItemsChangesAsTheyHappen) {
   screen->NavigationItem()->SetLeftBarButtonItem(cancel);
   screen->NavigationItem()->SetRightBarButtonItem(send);
   // The screen's own toolbar shows the same items.
-  auto toolbar = std::make_shared<UIToolbar>(CGRect(0, 0, 320, 44));
+  auto toolbar = UIKit::MakeView<UIToolbar>(CGRect(0, 0, 320, 44));
   toolbar->SetItems({cancel, send});
   screen->View()->AddSubview(toolbar);
   auto nav = std::make_shared<UINavigationController>(screen);

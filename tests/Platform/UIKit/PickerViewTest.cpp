@@ -45,8 +45,8 @@ class PickerViewTest : public MelodeckTest::MainQueueFixture {
     ui_.TapAt(picker_->ConvertPointToView({column.MidX(), picker_->SelectionBand().MidY() + rows * 36}, nullptr));
   }
 
-  std::shared_ptr<UIWindow> window_ = std::make_shared<UIWindow>();
-  std::shared_ptr<UIPickerView> picker_ = std::make_shared<UIPickerView>(CGRect{0, 200, 320, 216});
+  std::shared_ptr<UIWindow> window_ = UIKit::MakeView<UIWindow>();
+  std::shared_ptr<UIPickerView> picker_ = UIKit::MakeView<UIPickerView>(CGRect{0, 200, 320, 216});
   std::shared_ptr<TwoWheels> model_ = std::make_shared<TwoWheels>();
   MelodeckTest::UIKitDriver ui_;
 };
@@ -58,7 +58,7 @@ TEST_F(PickerViewTest, ColumnsAreCentredFromTheDelegatesWidths) {
   EXPECT_EQ(picker_->SelectionBand(), (CGRect{0, 90, 320, 36}));
   EXPECT_EQ(picker_->SelectedRowInComponent(0), 0);
   EXPECT_EQ(picker_->SelectedRowInComponent(2), -1);
-  EXPECT_EQ(UIPickerView().Frame().Size, (CGSize{320, UIPickerView::kDefaultHeight}));
+  EXPECT_EQ(MakeView<UIPickerView>()->Frame().Size, (CGSize{320, UIPickerView::kDefaultHeight}));
 }
 
 TEST_F(PickerViewTest, TapsAndDragsPickRowsAndSelectRowIsSilent) {

@@ -25,7 +25,7 @@ class ScreenshotTest : public MelodeckTest::MainQueueFixture {
 };
 
 TEST_F(ScreenshotTest, DemoScreenMatchesTheReference) {
-  auto window = std::make_shared<UIWindow>();
+  auto window = UIKit::MakeView<UIWindow>();
   UIKitDemo::DemoScreen screen(*window);
   window->MakeKeyAndVisible();
   MelodeckTest::UIKitDriver ui(window.get());

@@ -51,8 +51,8 @@ class ScrollViewTest : public MelodeckTest::MainQueueFixture {
     }
   }
 
-  std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>();
-  std::shared_ptr<UIScrollView> scroll = std::make_shared<UIScrollView>(CGRect(0, 0, 320, 400));
+  std::shared_ptr<UIWindow> window = UIKit::MakeView<UIWindow>();
+  std::shared_ptr<UIScrollView> scroll = UIKit::MakeView<UIScrollView>(CGRect(0, 0, 320, 400));
   std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
   MelodeckTest::UIKitDriver ui{window.get()};
 };
@@ -103,7 +103,7 @@ TEST_F(ScrollViewTest, PagingSettlesOnWholePages) {
 }
 
 TEST_F(ScrollViewTest, ZoomScalesTheDelegatesViewWithinTheLimits) {
-  recorder->zoomed = std::make_shared<UIView>(CGRect(0, 0, 200, 100));
+  recorder->zoomed = UIKit::MakeView<UIView>(CGRect(0, 0, 200, 100));
   scroll->AddSubview(recorder->zoomed);
   scroll->SetMinimumZoomScale(0.4);
   scroll->SetMaximumZoomScale(1.3);
@@ -121,7 +121,7 @@ TEST_F(ScrollViewTest, ZoomScalesTheDelegatesViewWithinTheLimits) {
 }
 
 TEST_F(ScrollViewTest, AZoomOutBringsTheOffsetBackIntoRange) {
-  recorder->zoomed = std::make_shared<UIView>(CGRect(0, 0, 400, 600));
+  recorder->zoomed = UIKit::MakeView<UIView>(CGRect(0, 0, 400, 600));
   scroll->AddSubview(recorder->zoomed);
   scroll->SetMinimumZoomScale(0.4);
   scroll->SetMaximumZoomScale(1.3);

@@ -35,8 +35,8 @@ class SearchBarTest : public MelodeckTest::MainQueueFixture {
 };
 
 TEST_F(SearchBarTest, CallbacksComeInTheOrderOfASearch) {
-  auto window = std::make_shared<UIWindow>();
-  auto bar = std::make_shared<UISearchBar>(CGRect(0, 0, 320, 44));
+  auto window = UIKit::MakeView<UIWindow>();
+  auto bar = UIKit::MakeView<UISearchBar>(CGRect(0, 0, 320, 44));
   bar->SetPlaceholder("Search");
   auto delegate = std::make_shared<ScreenLikeDelegate>();
   bar->SetDelegate(delegate);

@@ -62,7 +62,8 @@ TEST(UISliderDrawing, KeptPicturesGiveThePixelsOfAPlainDrawingAtEveryValue) {
   for (const Placement& placement : placements) {
     for (const bool enabled : {true, false}) {
       for (const bool highlighted : {false, true}) {
-        UISlider slider(placement.frame);
+        const auto sliderOwner = MakeView<UISlider>(placement.frame);
+        UISlider& slider = *sliderOwner;
         slider.SetBounds(placement.frame);
         for (int step = 0; step <= 97; ++step) {
           slider.SetValue(step / 97.0f);

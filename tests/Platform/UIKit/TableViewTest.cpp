@@ -31,7 +31,7 @@ class CountingSource : public UITableViewSource {
     auto cell = table.DequeueReusableCellWithIdentifier("row");
     if (!cell) {
       ++cellsMade;
-      cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "row");
+      cell = UIKit::MakeView<UITableViewCell>(UITableViewCellStyle::Default, "row");
     }
     cell->TextLabel()->SetText("row " + std::to_string(path.Section) + "." + std::to_string(path.Row));
     return cell;
@@ -89,7 +89,7 @@ class TableViewTest : public MelodeckTest::MainQueueFixture {
     ui.Settle();
   }
 
-  std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>();
+  std::shared_ptr<UIWindow> window = UIKit::MakeView<UIWindow>();
   MelodeckTest::UIKitDriver ui{window.get()};
 };
 
@@ -100,7 +100,7 @@ TEST_F(TableViewTest, LargeTableAsksOnlyForVisibleCellsAndReusesThemWhileScrolli
   ASSERT_EQ(std::accumulate(rows.begin(), rows.end(), 0), 100'000);
   auto source = std::make_shared<CountingSource>(rows);
   source->titles = true;
-  auto table = std::make_shared<UITableView>();
+  auto table = UIKit::MakeView<UITableView>();
   table->SetSource(source);
   Show(table);
   // 460 points: the first header (22) and 10 rows of 44 reach into view.
@@ -149,7 +149,7 @@ class SizedSource : public CountingSource {
 
 TEST_F(TableViewTest, RowsOfTheirOwnHeightsAreSummedOncePerReload) {
   auto source = std::make_shared<SizedSource>(std::vector<int>{5, 4});
-  auto table = std::make_shared<UITableView>(CGRect(0, 0, 320, 100));
+  auto table = UIKit::MakeView<UITableView>(CGRect(0, 0, 320, 100));
   table->SetSource(source);
   EXPECT_EQ(table->NumberOfRowsInSection(1), 4);
   EXPECT_EQ(source->heightRequests, 9);
@@ -167,7 +167,7 @@ TEST_F(TableViewTest, RowsOfTheirOwnHeightsAreSummedOncePerReload) {
 
 TEST_F(TableViewTest, BatchedUpdatesCheckTheRowCountsAndKeepTheCellsThatStay) {
   auto source = std::make_shared<CountingSource>(std::vector<int>{3, 2});
-  auto table = std::make_shared<UITableView>(CGRect(0, 0, 320, 460));
+  auto table = UIKit::MakeView<UITableView>(CGRect(0, 0, 320, 460));
   table->SetSource(source);
   table->SelectRowAtIndexPath(NSIndexPath{0, 2}, false, UITableViewScrollPosition::None);
   const auto third = table->CellForRowAtIndexPath({0, 2});
@@ -216,7 +216,7 @@ TEST_F(TableViewTest, BatchedUpdatesCheckTheRowCountsAndKeepTheCellsThatStay) {
 
 TEST_F(TableViewTest, SelectionInCodeIsSilentAndTapsAreNot) {
   auto source = std::make_shared<CountingSource>(std::vector<int>{30});
-  auto table = std::make_shared<UITableView>();
+  auto table = UIKit::MakeView<UITableView>();
   table->SetSource(source);
   Show(table);
   const auto tapRow = [&](NSIndexPath path) {
@@ -254,7 +254,7 @@ TEST_F(TableViewTest, ARowUpdatedUnderTheFingerStaysPressedAndTheTapSelectsIt) {
   // Rows change while a finger is down (a row's picture arrives, a list
   // grows): the pressed row follows its place, and nothing stays lit.
   auto source = std::make_shared<CountingSource>(std::vector<int>{10});
-  auto table = std::make_shared<UITableView>();
+  auto table = UIKit::MakeView<UITableView>();
   table->SetSource(source);
   Show(table);
   const auto middleOf = [&](NSIndexPath path) {
@@ -311,7 +311,7 @@ TEST_F(TableViewTest, ARowUpdatedUnderTheFingerStaysPressedAndTheTapSelectsIt) {
 
 TEST_F(TableViewTest, DraggingPastTheTopReportsTheOffsetsAPullToRefreshHeaderNeeds) {
   auto source = std::make_shared<CountingSource>(std::vector<int>{30});
-  auto table = std::make_shared<UITableView>();
+  auto table = UIKit::MakeView<UITableView>();
   table->SetSource(source);
   Show(table);
   // As a list screen does: a release at or past -65 starts a refresh that
@@ -357,7 +357,7 @@ class IndexedSource : public CountingSource {
 
 TEST_F(TableViewTest, SectionIndexMapsItsTitlesToSections) {
   auto source = std::make_shared<IndexedSource>();
-  auto table = std::make_shared<UITableView>();
+  auto table = UIKit::MakeView<UITableView>();
   table->SetSource(source);
   Show(table);
   ASSERT_EQ(table->VisibleSectionIndexTitles(), (std::vector<std::string>{"A", "B", "C", "#"}));
@@ -390,14 +390,14 @@ TEST_F(TableViewTest, SectionIndexMapsItsTitlesToSections) {
 
 TEST_F(TableViewTest, TheSectionIndexLeavesTheTableHeaderViewFreeWhileItIsInView) {
   // A search bar's Cancel button reaches the header view's right edge.
-  auto header = std::make_shared<UIView>(CGRect(0, 0, 320, 44));
+  auto header = UIKit::MakeView<UIView>(CGRect(0, 0, 320, 44));
   auto cancel = UIButton::FromType(UIButtonType::RoundedRect);
   cancel->SetFrame({250, 7, 70, 30});
   int cancels = 0;
   cancel->AddTarget(UIControlEventTouchUpInside, [&](UIControl&) { ++cancels; });
   header->AddSubview(cancel);
   auto source = std::make_shared<IndexedSource>();
-  auto table = std::make_shared<UITableView>();
+  auto table = UIKit::MakeView<UITableView>();
   table->SetTableHeaderView(header);
   table->SetSource(source);
   Show(table);
@@ -427,7 +427,7 @@ TEST_F(TableViewTest, HeadersFootersAndTheTableHeaderViewShapeTheContent) {
     }
     std::shared_ptr<UIView> ViewForHeaderInSection(UITableView&, int section) override {
       ++viewAsks;
-      return section == 1 ? std::make_shared<UIView>(CGRect(0, 0, 10, 50)) : nullptr;
+      return section == 1 ? UIKit::MakeView<UIView>(CGRect(0, 0, 10, 50)) : nullptr;
     }
     CGFloat HeightForHeaderInSection(UITableView&, int section) override {
       return section == 1 ? 50 : UITableViewAutomaticDimension;
@@ -435,8 +435,8 @@ TEST_F(TableViewTest, HeadersFootersAndTheTableHeaderViewShapeTheContent) {
     int viewAsks = 0;
   };
   auto source = std::make_shared<Source>();
-  auto grouped = std::make_shared<UITableView>(CGRect(0, 0, 320, 460), UITableViewStyle::Grouped);
-  grouped->SetTableHeaderView(std::make_shared<UIView>(CGRect(0, 0, 1, 44)));
+  auto grouped = UIKit::MakeView<UITableView>(CGRect(0, 0, 320, 460), UITableViewStyle::Grouped);
+  grouped->SetTableHeaderView(UIKit::MakeView<UIView>(CGRect(0, 0, 1, 44)));
   grouped->SetSource(source);
   // Header view 44; section 0: gap 10, rows 0-1, footer title 30; section 1:
   // header view 50, row, gap 10.
@@ -464,7 +464,7 @@ TEST_F(TableViewTest, AccessoryButtonTapsReachTheDelegateInsteadOfSelecting) {
     }
   };
   auto source = std::make_shared<Source>();
-  auto table = std::make_shared<UITableView>();
+  auto table = UIKit::MakeView<UITableView>();
   table->SetSource(source);
   Show(table);
   const auto cell = table->CellForRowAtIndexPath({0, 1});
@@ -529,14 +529,14 @@ TEST_F(TableViewTest, AReusedSubtitleCellPlacesItsLabelsForItsNewRow) {
     Source() : CountingSource({300}) {}
     std::shared_ptr<UITableViewCell> CellForRowAtIndexPath(UITableView& table, NSIndexPath path) override {
       auto cell = table.DequeueReusableCellWithIdentifier("song");
-      if (!cell) cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Subtitle, "song");
+      if (!cell) cell = UIKit::MakeView<UITableViewCell>(UITableViewCellStyle::Subtitle, "song");
       cell->TextLabel()->SetText("song " + std::to_string(path.Row));
       cell->DetailTextLabel()->SetText(path.Row % 3 == 0 ? "" : "artist");
       return cell;
     }
   };
   auto source = std::make_shared<Source>();
-  auto table = std::make_shared<UITableView>();
+  auto table = UIKit::MakeView<UITableView>();
   table->SetSource(source);
   Show(table);
   for (int drag = 0; drag < 3; ++drag) ui.Drag(*table, {100, 400}, {100, 100});
@@ -553,7 +553,7 @@ TEST_F(TableViewTest, AReusedSubtitleCellPlacesItsLabelsForItsNewRow) {
 
 TEST_F(TableViewTest, CellStylesPlaceTheirLabels) {
   const auto laidOut = [](UITableViewCellStyle style) {
-    auto cell = std::make_shared<UITableViewCell>(style, "");
+    auto cell = UIKit::MakeView<UITableViewCell>(style, "");
     cell->SetFrame({0, 0, 320, 44});
     cell->TextLabel()->SetText("Title");
     if (cell->DetailTextLabel()) cell->DetailTextLabel()->SetText("Detail");
@@ -618,7 +618,7 @@ TEST_F(TableViewTest, ACellsBackgroundColourFillsItsPlateWhenGrouped) {
       {"plain, the row's corner", UITableViewStyle::Plain, {0, 0}, {1, 1}, yellow},
   };
   for (const Case& c : cases) {
-    auto table = std::make_shared<UITableView>(CGRect(0, 0, 320, 460), c.style);
+    auto table = UIKit::MakeView<UITableView>(CGRect(0, 0, 320, 460), c.style);
     auto source = std::make_shared<Source>();
     table->SetSource(source);
     Show(table);
@@ -630,7 +630,8 @@ TEST_F(TableViewTest, ACellsBackgroundColourFillsItsPlateWhenGrouped) {
     EXPECT_NEAR(pixel.Blue, c.shown.Blue, 0.02) << c.name;
     table->RemoveFromSuperview();
   }
-  UITableViewCell moved(UITableViewCellStyle::Default, "");
+  const auto movedOwner = MakeView<UITableViewCell>(UITableViewCellStyle::Default, "");
+  UITableViewCell& moved = *movedOwner;
   moved.SetBackgroundColor(UIColor::YellowColor());
   moved.SetPlacement(UITableViewCellPlacement::GroupedTop);
   EXPECT_EQ(moved.Layer().BackgroundColor(), std::nullopt);

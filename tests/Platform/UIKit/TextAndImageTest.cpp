@@ -79,9 +79,9 @@ CoreGraphics::CGImagePtr PictureOf(UILabel& label) {
 
 // The pixels of a label of one line showing `text`.
 CoreGraphics::CGImagePtr LabelPicture(const std::string& text) {
-  UILabel label(CGRect(0, 0, 150, 24));
-  label.SetText(text);
-  return PictureOf(label);
+  const auto label = MakeView<UILabel>(CGRect(0, 0, 150, 24));
+  label->SetText(text);
+  return PictureOf(*label);
 }
 
 TEST(UILabel, ShrinkingToFitDrawsInTheFittingFontAndOnlyTextTooWideShrinks) {
@@ -95,18 +95,18 @@ TEST(UILabel, ShrinkingToFitDrawsInTheFittingFontAndOnlyTextTooWideShrinks) {
   const Case cases[] = {{"-12:34", width, false}, {"-12:345", width, true}, {"-12:34", width - 1, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width));
-    UILabel shrinking(CGRect(0, 0, c.width, 35));
-    shrinking.SetFont(font);
-    shrinking.SetText(c.text);
-    shrinking.SetAdjustsFontSizeToFitWidth(true);
-    const UIFontPtr fitting = shrinking.FittingFont();
+    const auto shrinking = MakeView<UILabel>(CGRect(0, 0, c.width, 35));
+    shrinking->SetFont(font);
+    shrinking->SetText(c.text);
+    shrinking->SetAdjustsFontSizeToFitWidth(true);
+    const UIFontPtr fitting = shrinking->FittingFont();
     EXPECT_EQ(fitting->PointSize() < font->PointSize(), c.shrinks);
     EXPECT_LE(SizeWithFont(c.text, *fitting).Width, c.width);
     // Drawn as a label of that font that does not shrink.
-    UILabel fixed(shrinking.Bounds());
-    fixed.SetFont(fitting);
-    fixed.SetText(c.text);
-    EXPECT_EQ(MelodeckTest::DifferingPixels(PictureOf(shrinking)->Surface(), PictureOf(fixed)->Surface()), 0);
+    const auto fixed = MakeView<UILabel>(shrinking->Bounds());
+    fixed->SetFont(fitting);
+    fixed->SetText(c.text);
+    EXPECT_EQ(MelodeckTest::DifferingPixels(PictureOf(*shrinking)->Surface(), PictureOf(*fixed)->Surface()), 0);
   }
 }
 
@@ -122,12 +122,14 @@ TEST(UIStringDrawing, ATitleIsOneLineWithEveryControlCharacterShownAsASpace) {
     // The same pixels as with spaces: the whole text, cut at the same place
     // with the same ellipsis.
     EXPECT_EQ(MelodeckTest::DifferingPixels(LabelPicture(text)->Surface(), LabelPicture(spaced)->Surface()), 0);
-    UILabel label;
+    const auto labelOwner = MakeView<UILabel>();
+    UILabel& label = *labelOwner;
     label.SetText(text);
     EXPECT_EQ(label.SizeThatFits({}), SizeWithFont(spaced, *label.Font()));
   }
   // Wrapped text keeps its line breaks.
-  UILabel wrapped;
+  const auto wrappedOwner = MakeView<UILabel>();
+  UILabel& wrapped = *wrappedOwner;
   wrapped.SetLines(0);
   wrapped.SetText("Night\nDrive");
   EXPECT_GT(wrapped.SizeThatFits({300, 0}).Height, 1.5 * SizeWithFont("Night", *wrapped.Font()).Height);

@@ -23,7 +23,7 @@ class TextViewAndWebViewTest : public MelodeckTest::MainQueueFixture {
   TextViewAndWebViewTest() { window->MakeKeyAndVisible(); }
   ~TextViewAndWebViewTest() override { UIWebView::HoldLoads(false); }
 
-  std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>();
+  std::shared_ptr<UIWindow> window = UIKit::MakeView<UIWindow>();
   MelodeckTest::UIKitDriver ui{window.get()};
 };
 
@@ -41,7 +41,7 @@ class HashRefuser : public UITextViewDelegate {
 };
 
 TEST_F(TextViewAndWebViewTest, ATappedTextViewTakesTypingAndReturnAsANewlineThroughItsDelegate) {
-  auto text = std::make_shared<UITextView>(CGRect{0, 0, 200, 100});
+  auto text = UIKit::MakeView<UITextView>(CGRect{0, 0, 200, 100});
   window->AddSubview(text);
   auto delegate = std::make_shared<HashRefuser>();
   text->SetDelegate(delegate);
@@ -66,10 +66,10 @@ TEST_F(TextViewAndWebViewTest, ATappedTextViewTakesTypingAndReturnAsANewlineThro
 }
 
 TEST_F(TextViewAndWebViewTest, ATextViewInAScrollViewKeepsItsTouchesSoTheScrollViewStillScrolls) {
-  auto scroll = std::make_shared<UIScrollView>(CGRect{0, 0, 320, 400});
+  auto scroll = UIKit::MakeView<UIScrollView>(CGRect{0, 0, 320, 400});
   scroll->SetContentSize({320, 1000});
   window->AddSubview(scroll);
-  auto text = std::make_shared<UITextView>(CGRect{0, 0, 320, 100});
+  auto text = UIKit::MakeView<UITextView>(CGRect{0, 0, 320, 100});
   scroll->AddSubview(text);
   ui.Tap(*text);
   EXPECT_EQ(window->FirstResponder(), text);
@@ -91,7 +91,7 @@ class RecordingWebDelegate : public UIWebViewDelegate {
 };
 
 TEST_F(TextViewAndWebViewTest, WebLoadsStartAtOnceAndEndOnTheNextTurnOrWhenATestEndsThem) {
-  auto web = std::make_shared<UIWebView>();
+  auto web = UIKit::MakeView<UIWebView>();
   auto delegate = std::make_shared<RecordingWebDelegate>();
   web->SetDelegate(delegate);
 

@@ -53,7 +53,7 @@ class ThreeRows : public UITableViewSource {
  public:
   int NumberOfRowsInSection(UITableView&, int) override { return 3; }
   std::shared_ptr<UITableViewCell> CellForRowAtIndexPath(UITableView&, NSIndexPath) override {
-    return std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "");
+    return UIKit::MakeView<UITableViewCell>(UITableViewCellStyle::Default, "");
   }
   void DidSelectRowAtIndexPath(UITableView&, NSIndexPath) override { ++selections; }
   int selections = 0;
@@ -65,7 +65,7 @@ class RowsWithAControl : public UITableViewSource {
   explicit RowsWithAControl(std::shared_ptr<UIControl> control) : control_(std::move(control)) {}
   int NumberOfRowsInSection(UITableView&, int) override { return 30; }
   std::shared_ptr<UITableViewCell> CellForRowAtIndexPath(UITableView&, NSIndexPath path) override {
-    auto cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "");
+    auto cell = UIKit::MakeView<UITableViewCell>(UITableViewCellStyle::Default, "");
     if (path.Row == 2) cell->ContentView()->AddSubview(control_);
     return cell;
   }
@@ -101,7 +101,7 @@ class TouchDeliveryTest : public MelodeckTest::MainQueueFixture {
 
   // A list over the window with `control` in its third row.
   std::shared_ptr<UITableView> ShowListWith(const std::shared_ptr<UIControl>& control) {
-    auto table = std::make_shared<UITableView>(CGRect(0, 20, 320, 460));
+    auto table = UIKit::MakeView<UITableView>(CGRect(0, 20, 320, 460));
     source_ = std::make_shared<RowsWithAControl>(control);
     table->SetSource(source_);
     window_->AddSubview(table);
@@ -109,7 +109,7 @@ class TouchDeliveryTest : public MelodeckTest::MainQueueFixture {
     return table;
   }
 
-  std::shared_ptr<UIWindow> window_ = std::make_shared<UIWindow>();
+  std::shared_ptr<UIWindow> window_ = UIKit::MakeView<UIWindow>();
   MelodeckTest::UIKitDriver ui_{window_.get()};
   std::shared_ptr<RowsWithAControl> source_;
 };
@@ -129,8 +129,8 @@ TEST_F(TouchDeliveryTest, AViewThatLosesTheTouchHearsOneCancelAndNothingMore) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto holder = std::make_shared<UIView>(CGRect(0, 0, 320, 200));
-    auto view = std::make_shared<RecordingView>(CGRect(20, 20, 200, 100));
+    auto holder = UIKit::MakeView<UIView>(CGRect(0, 0, 320, 200));
+    auto view = UIKit::MakeView<RecordingView>(CGRect(20, 20, 200, 100));
     holder->AddSubview(view);
     window_->AddSubview(holder);
     ui_.DragInWindow({40, 40}, {60, 60}, 2, [&] {
@@ -149,7 +149,7 @@ TEST_F(TouchDeliveryTest, ViewsThatActWhenATouchEndsNeverActOnALostTouch) {
   const Kind kinds[] = {
       {"tab bar",
        [](UIView& holder) {
-         auto bar = std::make_shared<UITabBar>(CGRect(0, 431, 320, UITabBar::kHeight));
+         auto bar = UIKit::MakeView<UITabBar>(CGRect(0, 431, 320, UITabBar::kHeight));
          bar->SetItems({std::make_shared<UITabBarItem>("One", nullptr, 0),
                         std::make_shared<UITabBarItem>("Two", nullptr, 1)});
          auto switched = std::make_shared<bool>(false);
@@ -161,7 +161,7 @@ TEST_F(TouchDeliveryTest, ViewsThatActWhenATouchEndsNeverActOnALostTouch) {
        }},
       {"picker",
        [](UIView& holder) {
-         auto picker = std::make_shared<UIPickerView>(CGRect(0, 100, 320, 216));
+         auto picker = UIKit::MakeView<UIPickerView>(CGRect(0, 100, 320, 216));
          auto model = std::make_shared<OneWheel>();
          picker->SetModel(model);
          holder.AddSubview(picker);
@@ -171,14 +171,14 @@ TEST_F(TouchDeliveryTest, ViewsThatActWhenATouchEndsNeverActOnALostTouch) {
        }},
       {"text view",
        [](UIView& holder) {
-         auto text = std::make_shared<UITextView>(CGRect(20, 100, 280, 120));
+         auto text = UIKit::MakeView<UITextView>(CGRect(20, 100, 280, 120));
          holder.AddSubview(text);
          const CGPoint at = MiddleInWindow(*text);
          return TouchedView{text, at, at, [text] { return text->IsFirstResponder(); }};
        }},
       {"table row",
        [](UIView& holder) {
-         auto table = std::make_shared<UITableView>(CGRect(0, 20, 320, 300));
+         auto table = UIKit::MakeView<UITableView>(CGRect(0, 20, 320, 300));
          auto source = std::make_shared<ThreeRows>();
          table->SetSource(source);
          holder.AddSubview(table);
@@ -198,18 +198,18 @@ TEST_F(TouchDeliveryTest, ADragFromAControlInARowScrollsTheListUnlessTheControlF
     std::vector<std::string> events;
   };
   const Kind kinds[] = {
-      {"button", [] { return std::make_shared<UIButton>(CGRect(20, 7, 200, 30)); }, true, {"down", "cancel"}},
-      {"text field", [] { return std::make_shared<UITextField>(CGRect(20, 7, 200, 30)); }, true, {"down", "cancel"}},
+      {"button", [] { return UIKit::MakeView<UIButton>(CGRect(20, 7, 200, 30)); }, true, {"down", "cancel"}},
+      {"text field", [] { return UIKit::MakeView<UITextField>(CGRect(20, 7, 200, 30)); }, true, {"down", "cancel"}},
       {"page control",
        [] {
-         auto pages = std::make_shared<UIPageControl>(CGRect(20, 7, 200, 30));
+         auto pages = UIKit::MakeView<UIPageControl>(CGRect(20, 7, 200, 30));
          pages->SetNumberOfPages(3);
          return pages;
        },
        true,
        {"down", "cancel"}},
-      {"slider", [] { return std::make_shared<UISlider>(CGRect(20, 10, 200, 23)); }, false, {"down", "up outside"}},
-      {"switch", [] { return std::make_shared<UISwitch>(CGRect(20, 8, 0, 0)); }, false, {"down", "up outside"}},
+      {"slider", [] { return UIKit::MakeView<UISlider>(CGRect(20, 10, 200, 23)); }, false, {"down", "up outside"}},
+      {"switch", [] { return UIKit::MakeView<UISwitch>(CGRect(20, 8, 0, 0)); }, false, {"down", "up outside"}},
   };
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
@@ -238,7 +238,7 @@ TEST_F(TouchDeliveryTest, AButtonInARowStillTapsWhenTheFingerMovesLessThanADrag)
   const CGFloat moves[] = {0, UIScrollView::kDragThreshold - 2};
   for (const CGFloat moved : moves) {
     SCOPED_TRACE(moved);
-    auto button = std::make_shared<UIButton>(CGRect(20, 7, 200, 30));
+    auto button = UIKit::MakeView<UIButton>(CGRect(20, 7, 200, 30));
     const auto events = RecordTouchEvents(*button);
     const auto table = ShowListWith(button);
     const CGPoint middle{button->Bounds().MidX(), button->Bounds().MidY()};

@@ -21,7 +21,7 @@ class ViewControllerTest : public MelodeckTest::MainQueueFixture {
     UIApplication::ResetShared();
   }
 
-  std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>();
+  std::shared_ptr<UIWindow> window = UIKit::MakeView<UIWindow>();
   EventLog log;
 };
 
@@ -107,7 +107,7 @@ TEST_F(ViewControllerTest, AppearanceCallbacksComeInOneOrderForEveryTransition) 
         "A did-appear"}},
   };
   for (const Case& c : cases) {
-    auto caseWindow = std::make_shared<UIWindow>();
+    auto caseWindow = UIKit::MakeView<UIWindow>();
     EventLog caseLog;
     c.act(*caseWindow, caseLog);
     EXPECT_EQ(caseLog, c.expected) << c.name;

@@ -44,8 +44,8 @@ TEST_F(ViewTreeTest, AutoresizingMasksShareTheChangeAmongFlexibleParts) {
        {10 + 50.0 * 10 / 70, 10 + 100.0 * 10 / 70, 30, 30}},
   };
   for (const AutoresizeCase& c : cases) {
-    auto parent = std::make_shared<UIView>(CGRect(0, 0, 100, 100));
-    auto child = std::make_shared<UIView>(CGRect(10, 10, 30, 30));
+    auto parent = UIKit::MakeView<UIView>(CGRect(0, 0, 100, 100));
+    auto child = UIKit::MakeView<UIView>(CGRect(10, 10, 30, 30));
     child->SetAutoresizingMask(c.mask);
     parent->AddSubview(child);
     parent->SetFrame({0, 0, 150, 200});
@@ -55,8 +55,8 @@ TEST_F(ViewTreeTest, AutoresizingMasksShareTheChangeAmongFlexibleParts) {
     EXPECT_NEAR(f.Width(), c.expected.Width(), 1e-9) << c.name;
     EXPECT_NEAR(f.Height(), c.expected.Height(), 1e-9) << c.name;
   }
-  auto parent = std::make_shared<UIView>(CGRect(0, 0, 100, 100));
-  auto child = std::make_shared<UIView>(CGRect(10, 10, 30, 30));
+  auto parent = UIKit::MakeView<UIView>(CGRect(0, 0, 100, 100));
+  auto child = UIKit::MakeView<UIView>(CGRect(10, 10, 30, 30));
   child->SetAutoresizingMask(UIViewAutoresizingFlexibleWidth);
   parent->AddSubview(child);
   parent->SetAutoresizesSubviews(false);
@@ -75,10 +75,10 @@ class HookView : public UIView {
 };
 
 TEST_F(ViewTreeTest, AddingAViewThatHasAParentMovesItAndReorders) {
-  auto window = std::make_shared<UIWindow>();
-  auto a = std::make_shared<UIView>(), b = std::make_shared<UIView>();
-  auto child = std::make_shared<HookView>();
-  auto other = std::make_shared<UIView>();
+  auto window = UIKit::MakeView<UIWindow>();
+  auto a = UIKit::MakeView<UIView>(), b = UIKit::MakeView<UIView>();
+  auto child = UIKit::MakeView<HookView>();
+  auto other = UIKit::MakeView<UIView>();
   window->AddSubview(b);
   a->AddSubview(child);
   a->AddSubview(other);
@@ -94,7 +94,7 @@ TEST_F(ViewTreeTest, AddingAViewThatHasAParentMovesItAndReorders) {
   EXPECT_EQ(child->events,
             (std::vector<std::string>{"will-move", "did-move", "will-move", "will-window", "did-move", "did-window"}));
 
-  auto front = std::make_shared<UIView>();
+  auto front = UIKit::MakeView<UIView>();
   b->AddSubview(front);
   b->AddSubview(child);  // already here: to the front, view and layer alike
   EXPECT_EQ(b->Subviews().back(), child);
@@ -114,8 +114,8 @@ TEST_F(ViewTreeTest, AddingAViewThatHasAParentMovesItAndReorders) {
 }
 
 TEST_F(ViewTreeTest, ViewWithTagSearchesDepthFirstFromItself) {
-  auto root = std::make_shared<UIView>();
-  auto left = std::make_shared<UIView>(), right = std::make_shared<UIView>(), deep = std::make_shared<UIView>();
+  auto root = UIKit::MakeView<UIView>();
+  auto left = UIKit::MakeView<UIView>(), right = UIKit::MakeView<UIView>(), deep = UIKit::MakeView<UIView>();
   left->AddSubview(deep);
   root->AddSubview(left);
   root->AddSubview(right);
@@ -129,16 +129,16 @@ TEST_F(ViewTreeTest, ViewWithTagSearchesDepthFirstFromItself) {
 }
 
 TEST_F(ViewTreeTest, HitTestingSkipsHiddenInertAndTransparentViewsAndFollowsTransforms) {
-  auto window = std::make_shared<UIWindow>(CGRect(0, 0, 320, 480));
+  auto window = UIKit::MakeView<UIWindow>(CGRect(0, 0, 320, 480));
   EXPECT_EQ(window->HitTest({10, 10}, nullptr), nullptr);  // a window starts hidden
   window->MakeKeyAndVisible();
-  auto back = std::make_shared<UIView>(CGRect(0, 0, 320, 480));
-  auto covered = std::make_shared<UIView>(CGRect(0, 0, 100, 100));
-  auto hidden = std::make_shared<UIView>(CGRect(0, 0, 100, 100));
-  auto inert = std::make_shared<UIView>(CGRect(100, 0, 100, 100));
-  auto inertChild = std::make_shared<UIView>(CGRect(0, 0, 50, 50));
-  auto faint = std::make_shared<UIView>(CGRect(200, 0, 100, 100));
-  auto turned = std::make_shared<UIView>(CGRect(0, 200, 100, 20));
+  auto back = UIKit::MakeView<UIView>(CGRect(0, 0, 320, 480));
+  auto covered = UIKit::MakeView<UIView>(CGRect(0, 0, 100, 100));
+  auto hidden = UIKit::MakeView<UIView>(CGRect(0, 0, 100, 100));
+  auto inert = UIKit::MakeView<UIView>(CGRect(100, 0, 100, 100));
+  auto inertChild = UIKit::MakeView<UIView>(CGRect(0, 0, 50, 50));
+  auto faint = UIKit::MakeView<UIView>(CGRect(200, 0, 100, 100));
+  auto turned = UIKit::MakeView<UIView>(CGRect(0, 200, 100, 20));
   window->AddSubview(back);
   back->AddSubview(covered);
   back->AddSubview(hidden);
@@ -180,10 +180,10 @@ class FocusView : public UIView {
 };
 
 TEST_F(ViewTreeTest, FirstResponderChangesNotifyOncePerRealChange) {
-  auto window = std::make_shared<UIWindow>();
-  auto a = std::make_shared<FocusView>(), b = std::make_shared<FocusView>();
-  auto outside = std::make_shared<FocusView>();
-  auto plain = std::make_shared<UIView>();
+  auto window = UIKit::MakeView<UIWindow>();
+  auto a = UIKit::MakeView<FocusView>(), b = UIKit::MakeView<FocusView>();
+  auto outside = UIKit::MakeView<FocusView>();
+  auto plain = UIKit::MakeView<UIView>();
   window->AddSubview(a);
   window->AddSubview(b);
   window->AddSubview(plain);
@@ -225,9 +225,9 @@ class CountingView : public UIView {
 };
 
 TEST_F(ViewTreeTest, LayoutRunsAfterTheCurrentWorkAndDrawingIsCached) {
-  auto window = std::make_shared<UIWindow>(CGRect(0, 0, 50, 50));
+  auto window = UIKit::MakeView<UIWindow>(CGRect(0, 0, 50, 50));
   window->MakeKeyAndVisible();
-  auto view = std::make_shared<CountingView>(CGRect(0, 0, 10, 10));
+  auto view = UIKit::MakeView<CountingView>(CGRect(0, 0, 10, 10));
   window->AddSubview(view);
   MelodeckTest::PumpUntilIdle();
   EXPECT_EQ(view->layouts, 1);
@@ -254,13 +254,13 @@ TEST_F(ViewTreeTest, LayoutRunsAfterTheCurrentWorkAndDrawingIsCached) {
 TEST_F(ViewTreeTest, ViewChangesFromAnotherThreadAbortInTheCheckedBuild) {
   if (!Foundation::kContractsChecked) GTEST_SKIP() << "this build leaves the contract checks out";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const auto view = std::make_shared<UIView>(CGRect(0, 0, 10, 10));
+  const auto view = UIKit::MakeView<UIView>(CGRect(0, 0, 10, 10));
   const auto onOtherThread = [](const std::function<void()>& change) {
     std::thread other(change);
     other.join();
   };
   EXPECT_DEATH(onOtherThread([&] { view->SetFrame({0, 0, 20, 20}); }), "main-thread contract broken in .*SetFrame");
-  EXPECT_DEATH(onOtherThread([&] { view->AddSubview(std::make_shared<UIView>()); }), "main-thread contract broken");
+  EXPECT_DEATH(onOtherThread([&] { view->AddSubview(UIKit::MakeView<UIView>()); }), "main-thread contract broken");
   EXPECT_DEATH(onOtherThread([&] { view->SetNeedsDisplay(); }), "main-thread contract broken in .*SetNeedsDisplay");
   // On the main thread the same changes go through.
   view->SetFrame({0, 0, 20, 20});

@@ -28,7 +28,7 @@ class FreshRows : public UITableViewSource {
  public:
   int NumberOfRowsInSection(UITableView&, int) override { return rows; }
   std::shared_ptr<UITableViewCell> CellForRowAtIndexPath(UITableView&, NSIndexPath path) override {
-    auto cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "");
+    auto cell = UIKit::MakeView<UITableViewCell>(UITableViewCellStyle::Default, "");
     cell->TextLabel()->SetText("row " + std::to_string(path.Row));
     return cell;
   }
@@ -41,8 +41,8 @@ class FreshRows : public UITableViewSource {
 // then passes the touches on as any view does.
 class LoggingView : public UIView {
  public:
-  LoggingView(std::string name, std::shared_ptr<std::vector<std::string>> log, const CGRect& frame)
-      : UIView(frame), name_(std::move(name)), log_(std::move(log)) {}
+  LoggingView(ViewKey key, std::string name, std::shared_ptr<std::vector<std::string>> log, const CGRect& frame)
+      : UIView(key, frame), name_(std::move(name)), log_(std::move(log)) {}
   void TouchesBegan(const UITouchSet& touches, const UIEvent* event) override {
     Log("began");
     UIView::TouchesBegan(touches, event);
@@ -71,7 +71,7 @@ class WithdrawnTouchTest : public MelodeckTest::MainQueueFixture {
   WithdrawnTouchTest() { window_->MakeKeyAndVisible(); }
   ~WithdrawnTouchTest() override { UIApplication::ResetShared(); }
 
-  std::shared_ptr<UIWindow> window_ = std::make_shared<UIWindow>();
+  std::shared_ptr<UIWindow> window_ = UIKit::MakeView<UIWindow>();
   MelodeckTest::UIKitDriver ui_{window_.get()};
 };
 
@@ -96,7 +96,7 @@ TEST_F(WithdrawnTouchTest, AListWhosePressedCellWentAwayTakesTheNextTap) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto table = std::make_shared<UITableView>(CGRect(0, 20, 320, 460));
+    auto table = UIKit::MakeView<UITableView>(CGRect(0, 20, 320, 460));
     auto source = std::make_shared<FreshRows>();
     table->SetSource(source);
     window_->AddSubview(table);
@@ -159,12 +159,12 @@ TEST_F(WithdrawnTouchTest, EachViewAboveARemovedViewHearsTheCancelOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto log = std::make_shared<std::vector<std::string>>();
-    Views v{std::make_shared<LoggingView>("outer", log, CGRect(0, 0, 320, 240)),
-            std::make_shared<LoggingView>("middle", log, CGRect(20, 20, 200, 200)),
-            std::make_shared<LoggingView>("other", log, CGRect(0, 240, 320, 240)),
+    Views v{UIKit::MakeView<LoggingView>("outer", log, CGRect(0, 0, 320, 240)),
+            UIKit::MakeView<LoggingView>("middle", log, CGRect(20, 20, 200, 200)),
+            UIKit::MakeView<LoggingView>("other", log, CGRect(0, 240, 320, 240)),
             {},
             nullptr};
-    auto leaf = std::make_shared<LoggingView>("leaf", log, CGRect(20, 20, 100, 100));
+    auto leaf = UIKit::MakeView<LoggingView>("leaf", log, CGRect(20, 20, 100, 100));
     v.leaf = leaf;
     v.middle->AddSubview(std::move(leaf));
     v.outer->AddSubview(v.middle);
@@ -197,7 +197,7 @@ TEST_F(WithdrawnTouchTest, ADragGoesOnWhenTheRowItBeganOnLeavesTheList) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto table = std::make_shared<UITableView>(CGRect(0, 20, 320, 460));
+    auto table = UIKit::MakeView<UITableView>(CGRect(0, 20, 320, 460));
     auto source = std::make_shared<FreshRows>();
     table->SetSource(source);
     window_->AddSubview(table);

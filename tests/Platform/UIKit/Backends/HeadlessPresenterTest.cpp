@@ -21,8 +21,8 @@ TEST_F(HeadlessPresenterTest, RendersTheKeyWindowOnRequestAndOnSignal) {
   HeadlessPresenter presenter;
   EXPECT_FALSE(presenter.RenderToPng(root.Path() / "none.png"));  // no key window yet
 
-  auto window = std::make_shared<UIWindow>();
-  auto label = std::make_shared<UILabel>(CGRect(0, 0, 320, 40));
+  auto window = UIKit::MakeView<UIWindow>();
+  auto label = UIKit::MakeView<UILabel>(CGRect(0, 0, 320, 40));
   label->SetText("Hello");
   window->AddSubview(label);
   window->MakeKeyAndVisible();

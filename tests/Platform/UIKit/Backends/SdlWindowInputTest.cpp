@@ -42,7 +42,7 @@ class Rows : public UITableViewDataSource {
   int NumberOfRowsInSection(UITableView&, int) override { return 100; }
   std::shared_ptr<UITableViewCell> CellForRowAtIndexPath(UITableView& table, NSIndexPath path) override {
     auto cell = table.DequeueReusableCellWithIdentifier("row");
-    if (!cell) cell = std::make_shared<UITableViewCell>(UITableViewCellStyle::Default, "row");
+    if (!cell) cell = UIKit::MakeView<UITableViewCell>(UITableViewCellStyle::Default, "row");
     cell->TextLabel()->SetText("Row " + std::to_string(path.Row));
     return cell;
   }
@@ -98,14 +98,14 @@ class SdlWindowInputTest : public MelodeckTest::MainQueueFixture {
   // Pumps the main queue (the window polls SDL from it) until `condition`.
   bool Until(const std::function<bool()>& condition) { return MelodeckTest::PumpUntil(condition); }
   MelodeckTest::PrivateXServer x{640, 960};
-  std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>();
-  std::shared_ptr<UITableView> list = std::make_shared<UITableView>(CGRect(0, 0, 320, 200));
+  std::shared_ptr<UIWindow> window = UIKit::MakeView<UIWindow>();
+  std::shared_ptr<UITableView> list = UIKit::MakeView<UITableView>(CGRect(0, 0, 320, 200));
   std::shared_ptr<Rows> rows = std::make_shared<Rows>();
-  std::shared_ptr<UIPickerView> picker = std::make_shared<UIPickerView>(CGRect(0, 200, 320, 216));
+  std::shared_ptr<UIPickerView> picker = UIKit::MakeView<UIPickerView>(CGRect(0, 200, 320, 216));
   std::shared_ptr<Numbers> numbers = std::make_shared<Numbers>();
-  std::shared_ptr<UIView> plain = std::make_shared<UIView>(CGRect(0, 416, 320, 64));
-  std::shared_ptr<UITextField> field = std::make_shared<UITextField>(CGRect(10, 10, 140, 30));
-  std::shared_ptr<UITextField> secure = std::make_shared<UITextField>(CGRect(170, 10, 140, 30));
+  std::shared_ptr<UIView> plain = UIKit::MakeView<UIView>(CGRect(0, 416, 320, 64));
+  std::shared_ptr<UITextField> field = UIKit::MakeView<UITextField>(CGRect(10, 10, 140, 30));
+  std::shared_ptr<UITextField> secure = UIKit::MakeView<UITextField>(CGRect(170, 10, 140, 30));
   std::unique_ptr<Backends::Presenter> presenter;
   std::string id;
 };
@@ -192,7 +192,7 @@ TEST_F(SdlWindowInputTest, PagingKeysMoveTheFrontList) {
 }
 
 TEST_F(SdlWindowInputTest, EscapeTapsTheAlertsCancelButton) {
-  auto alert = std::make_shared<UIAlertView>("Leave?", "", "Stay", std::vector<std::string>{"Leave"});
+  auto alert = UIKit::MakeView<UIAlertView>("Leave?", "", "Stay", std::vector<std::string>{"Leave"});
   int clicked = -1;
   alert->AddClickedHandler([&](UIAlertView&, int index) { clicked = index; });
   alert->Show();

@@ -115,7 +115,7 @@ class Scene {
 
   Dice dice;
   Painter painter;
-  std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(CGRect(0, 0, 64, 48));
+  std::shared_ptr<UIWindow> window = UIKit::MakeView<UIWindow>(CGRect(0, 0, 64, 48));
   std::vector<std::shared_ptr<CALayer>> layers;  // every layer made, in or out of the tree
 };
 

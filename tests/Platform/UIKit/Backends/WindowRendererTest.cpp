@@ -74,7 +74,7 @@ class WindowRendererTest : public MelodeckTest::MainQueueFixture {
     shade->SetColors({{1, 1, 1, 0.9}, {0.1, 0.1, 0.3, 0.2}});
     faded->Layer().AddSublayer(shade);
     for (int row = 0; row < 8; ++row) {
-      auto text = std::make_shared<UILabel>(CGRect(0, row * 20.0, 120, 20));
+      auto text = UIKit::MakeView<UILabel>(CGRect(0, row * 20.0, 120, 20));
       text->SetText("Row " + std::to_string(row));
       scroll->AddSubview(text);
     }
@@ -105,15 +105,15 @@ class WindowRendererTest : public MelodeckTest::MainQueueFixture {
     return share;
   }
 
-  std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(CGRect(0, 0, 320, 480));
-  std::shared_ptr<UILabel> label = std::make_shared<UILabel>(CGRect(10.5, 10, 60, 21));
-  std::shared_ptr<UISlider> slider = std::make_shared<UISlider>(CGRect(80, 10, 200, 23));
-  std::shared_ptr<UIImageView> image = std::make_shared<UIImageView>(CGRect(10, 50, 150, 117.3));
-  std::shared_ptr<UIView> box = std::make_shared<UIView>(CGRect(180, 60, 100, 80));
-  std::shared_ptr<UIView> inner = std::make_shared<UIView>(CGRect(70, 50, 50, 50));
-  std::shared_ptr<UIScrollView> scroll = std::make_shared<UIScrollView>(CGRect(10, 200, 120, 90));
-  std::shared_ptr<UIView> faded = std::make_shared<UIView>(CGRect(150, 200, 60, 100));
-  std::shared_ptr<Bars> bars = std::make_shared<Bars>(CGRect(5, 10, 50, 80));
+  std::shared_ptr<UIWindow> window = UIKit::MakeView<UIWindow>(CGRect(0, 0, 320, 480));
+  std::shared_ptr<UILabel> label = UIKit::MakeView<UILabel>(CGRect(10.5, 10, 60, 21));
+  std::shared_ptr<UISlider> slider = UIKit::MakeView<UISlider>(CGRect(80, 10, 200, 23));
+  std::shared_ptr<UIImageView> image = UIKit::MakeView<UIImageView>(CGRect(10, 50, 150, 117.3));
+  std::shared_ptr<UIView> box = UIKit::MakeView<UIView>(CGRect(180, 60, 100, 80));
+  std::shared_ptr<UIView> inner = UIKit::MakeView<UIView>(CGRect(70, 50, 50, 50));
+  std::shared_ptr<UIScrollView> scroll = UIKit::MakeView<UIScrollView>(CGRect(10, 200, 120, 90));
+  std::shared_ptr<UIView> faded = UIKit::MakeView<UIView>(CGRect(150, 200, 60, 100));
+  std::shared_ptr<Bars> bars = UIKit::MakeView<Bars>(CGRect(5, 10, 50, 80));
   std::shared_ptr<QuartzCore::CAGradientLayer> shade = std::make_shared<QuartzCore::CAGradientLayer>();
   WindowRenderer kept[2];
 };
@@ -122,7 +122,7 @@ TEST_F(WindowRendererTest, EachKindOfChangeRedrawsOnlyItsPixelsAndEqualsAFullRen
   const auto mask = std::make_shared<QuartzCore::CALayer>();
   mask->SetFrame(CGRect(10, 10, 60, 50));
   mask->SetBackgroundColor(CoreGraphics::CGColor{0, 0, 0, 1});
-  const auto added = std::make_shared<UIView>(CGRect(40, 300, 30, 30));
+  const auto added = UIKit::MakeView<UIView>(CGRect(40, 300, 30, 30));
   added->SetBackgroundColor(UIColor::RedColor());
   struct Step {
     std::string name;
@@ -222,8 +222,8 @@ TEST_F(WindowRendererTest, ASliderMovedInSmallStepsEqualsOneDrawnWhole) {
 // at once; the pixels equal those of the same view composed as a group
 // (here forced by an empty sublayer), also off whole pixels.
 TEST_F(WindowRendererTest, AFadedLoneDrawingEqualsItsGroup) {
-  const auto lone = std::make_shared<Bars>(CGRect(170.25, 310.5, 50, 80));
-  const auto grouped = std::make_shared<Bars>(CGRect(170.25, 310.5, 50, 80));
+  const auto lone = UIKit::MakeView<Bars>(CGRect(170.25, 310.5, 50, 80));
+  const auto grouped = UIKit::MakeView<Bars>(CGRect(170.25, 310.5, 50, 80));
   grouped->Layer().AddSublayer(std::make_shared<QuartzCore::CALayer>());
   for (const auto& view : {lone, grouped}) {
     view->SetAlpha(0.7);
@@ -244,7 +244,7 @@ TEST_F(WindowRendererTest, AFadedLoneDrawingEqualsItsGroup) {
 TEST_F(WindowRendererTest, ANewSizeOrWindowDrawsEverything) {
   window->SetFrame({0, 0, 300, 400});
   EXPECT_EQ(ExpectSameAsFullRender("a new size"), 1.0);
-  const auto other = std::make_shared<UIWindow>(CGRect(0, 0, 300, 400));
+  const auto other = UIKit::MakeView<UIWindow>(CGRect(0, 0, 300, 400));
   other->SetBackgroundColor(UIColor::WhiteColor());
   cairo_surface_t* frame = kept[1].Render(*other, 2);
   WindowRenderer full;
@@ -320,7 +320,7 @@ TEST_F(WindowRendererTest, BadSizesAndScalesGiveAFrameWithinLimits) {
   const auto folder = std::filesystem::temp_directory_path() / ("window-renderer-bad-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   for (const Case& c : cases) {
-    const auto bad = std::make_shared<UIWindow>(CGRect(0, 0, c.size.Width, c.size.Height));
+    const auto bad = UIKit::MakeView<UIWindow>(CGRect(0, 0, c.size.Width, c.size.Height));
     bad->SetBackgroundColor(UIColor::WhiteColor());
     WindowRenderer renderer;
     cairo_surface_t* frame = renderer.Render(*bad, c.scale);
@@ -373,7 +373,7 @@ TEST_F(WindowRendererTest, PartRedrawsOverAScaledPictureEqualAFullRender) {
       {"aspect fill, cut by its bounds", CGRect(12.5, 40, 131, 97), UIViewContentMode::ScaleAspectFill},
       {"stretched, off whole points", CGRect(8.25, 45.5, 163.5, 140.75), UIViewContentMode::ScaleToFill},
   };
-  const auto spot = std::make_shared<UIView>(CGRect(0, 0, 9, 7));
+  const auto spot = UIKit::MakeView<UIView>(CGRect(0, 0, 9, 7));
   window->AddSubview(spot);
   for (const Placement& placement : placements) {
     image->SetFrame(placement.frame);
@@ -395,16 +395,16 @@ TEST_F(WindowRendererTest, PartRedrawsOverAScaledPictureEqualAFullRender) {
 TEST_F(WindowRendererTest, AMeterKeepingItsBackdropEqualsAFullRender) {
   // Over a ground of its own on whole pixels, as the player's meter lies
   // over its art.
-  const auto ground = std::make_shared<UIView>(CGRect(190, 310, 80, 120));
+  const auto ground = UIKit::MakeView<UIView>(CGRect(190, 310, 80, 120));
   ground->SetBackgroundColor(UIColor::FromRGBA(0.3, 0.6, 0.5, 1));
   window->AddSubview(ground);
-  const auto meter = std::make_shared<Bars>(CGRect(200, 320, 50, 90));
+  const auto meter = UIKit::MakeView<Bars>(CGRect(200, 320, 50, 90));
   meter->SetAlpha(0.8);
   meter->Layer().SetKeepsBackdrop(true);
   window->AddSubview(meter);
-  const auto cover = std::make_shared<UIView>(CGRect(195, 390, 20, 40));
+  const auto cover = UIKit::MakeView<UIView>(CGRect(195, 390, 20, 40));
   cover->SetBackgroundColor(UIColor::FromRGBA(0.1, 0.2, 0.9, 0.6));
-  const auto under = std::make_shared<UIView>(CGRect(205.5, 330, 30, 21));
+  const auto under = UIKit::MakeView<UIView>(CGRect(205.5, 330, 30, 21));
   under->SetBackgroundColor(UIColor::FromRGBA(0.9, 0.9, 0.1, 0.5));
   window->InsertSubviewBelow(under, meter.get());
   ExpectSameAsFullRender("the meter added");

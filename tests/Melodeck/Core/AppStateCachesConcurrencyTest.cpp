@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -12,12 +13,12 @@
 
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/AppStateCaches.h"
-#include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Model/Artist.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Platform/Foundation/NSRunLoop.h"
 #include "tests/Melodeck/Core/LibraryFixture.h"
+#include "tests/support/FakeMainViewController.h"
 #include "tests/support/MainQueue.h"
 
 namespace AppState = Melodeck::AppState;
@@ -26,30 +27,18 @@ using Melodeck::LibraryDatabase;
 namespace {
 
 // Reloads as the list screens do: on the main thread, reading the database
-// there, while the caller waits.
-class MainThreadReloads final : public Melodeck::MainViewController {
- public:
-  void ReloadPlaylists() override { Reload(); }
-  void ReloadAlbums() override { Reload(); }
-  void ReloadGenres() override { Reload(); }
-  void ReloadArtists() override { Reload(); }
-  void ReloadSongs() override { Reload(); }
-  void ShowPlayer() override {}
-  void UpdateQueuePosition() override {}
-  void UpdateTimes(std::string_view, std::string_view, float) override {}
-  void UpdatePlayState(bool) override {}
-
-  std::atomic<int> reloads{0};
-
- private:
-  void Reload() {
-    Foundation::NSRunLoop::Main().InvokeAndWait([this] {
+// there, while the caller waits. Counts the reloads done into `reloads`.
+std::shared_ptr<MelodeckTest::FakeMainViewController> MainThreadReloads(std::atomic<int>& reloads) {
+  auto controller = std::make_shared<MelodeckTest::FakeMainViewController>();
+  controller->OnEveryReload([&reloads](MelodeckTest::FakeMainViewController::Member) {
+    Foundation::NSRunLoop::Main().InvokeAndWait([&reloads] {
       const auto database = LibraryDatabase::Instance();
       database->Table<Melodeck::Song>().Count();
       ++reloads;
     });
-  }
-};
+  });
+  return controller;
+}
 
 class AppStateCachesConcurrency : public MelodeckTest::LibraryFixture {
  private:
@@ -83,8 +72,8 @@ TEST_F(AppStateCachesConcurrency, RebuildsWhileOthersReadAndImport) {
   }
   AddSongs(songs);
   AddArtists(artists);
-  auto controller = std::make_shared<MainThreadReloads>();
-  AppState::SetRootController(controller);
+  std::atomic<int> reloads{0};
+  AppState::SetRootController(MainThreadReloads(reloads));
 
   constexpr int kRounds = 15;
   constexpr int kImported = 100;
@@ -125,5 +114,6 @@ TEST_F(AppStateCachesConcurrency, RebuildsWhileOthersReadAndImport) {
   AppState::RebuildCaches(true);
   EXPECT_EQ(AppState::AllSongs()->size(), songs.size() + kImported);
   EXPECT_GT(readRounds.load(), 0);
-  EXPECT_GT(controller->reloads.load(), 2 * kRounds * 4);
+  EXPECT_GT(reloads.load(), 2 * kRounds * 4);
+  AppState::SetRootController(nullptr);
 }

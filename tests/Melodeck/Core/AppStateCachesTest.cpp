@@ -7,12 +7,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/CacheSlot.h"
-#include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Model/Album.h"
 #include "Melodeck/Core/Model/Artist.h"
 #include "Melodeck/Core/Model/Genre.h"
@@ -22,6 +22,7 @@
 #include "Melodeck/Core/Orm/SQLiteException.h"
 #include "Platform/Foundation/ThreadPool.h"
 #include "tests/Melodeck/Core/LibraryFixture.h"
+#include "tests/support/FakeMainViewController.h"
 
 namespace AppState = Melodeck::AppState;
 using Melodeck::LibraryDatabase;
@@ -50,33 +51,55 @@ std::vector<std::string> NamesOf(const std::vector<std::shared_ptr<Record>>& rec
   return names;
 }
 
-// Records every reload with whether the monitor was held and whether the
-// cache it reloads was already published.
-class RecordingController final : public Melodeck::MainViewController {
- public:
-  void ReloadPlaylists() override { Record("playlists", !AppState::Playlists()->empty()); }
-  void ReloadAlbums() override { Record("albums", !AppState::AlbumSections()->empty()); }
-  void ReloadGenres() override { Record("genres", !AppState::GenreSections()->empty()); }
-  void ReloadArtists() override { Record("artists", !AppState::ArtistSections()->empty()); }
-  void ReloadSongs() override { Record("songs", !AppState::SongSections()->empty()); }
-  void ShowPlayer() override {}
-  void UpdateQueuePosition() override {}
-  void UpdateTimes(std::string_view, std::string_view, float) override {}
-  void UpdatePlayState(bool) override {}
+using Member = MelodeckTest::FakeMainViewController::Member;
 
-  std::vector<std::string> reloads;
-  int reloadsUnderLock = 0;
-  int reloadsBeforePublish = 0;
-  std::function<void(const std::string& list)> atReload;  // runs at each reload, after the recording
-
- private:
-  void Record(const char* list, bool published) {
-    reloads.emplace_back(list);
-    if (LibraryDatabase::IsLockedByCurrentThread()) ++reloadsUnderLock;
-    if (!published) ++reloadsBeforePublish;
-    if (atReload) atReload(list);
+// Whether the cache the reload `list` reloads is published.
+bool Published(Member list) {
+  switch (list) {
+    case Member::ReloadPlaylists: return !AppState::Playlists()->empty();
+    case Member::ReloadAlbums: return !AppState::AlbumSections()->empty();
+    case Member::ReloadGenres: return !AppState::GenreSections()->empty();
+    case Member::ReloadArtists: return !AppState::ArtistSections()->empty();
+    case Member::ReloadSongs: return !AppState::SongSections()->empty();
+    default: return false;
   }
+}
+
+// What the reloads found: how many ran under the database monitor, and how
+// many before the cache they reload was published.
+struct ReloadChecks {
+  int underLock = 0;
+  int beforePublish = 0;
 };
+
+// A root controller that checks every reload into `checks`, then runs
+// `atReload` (if any).
+std::shared_ptr<MelodeckTest::FakeMainViewController> CheckingController(
+    ReloadChecks& checks, std::function<void(Member list)> atReload = {}) {
+  auto controller = std::make_shared<MelodeckTest::FakeMainViewController>();
+  controller->OnEveryReload([&checks, atReload = std::move(atReload)](Member list) {
+    if (LibraryDatabase::IsLockedByCurrentThread()) ++checks.underLock;
+    if (!Published(list)) ++checks.beforePublish;
+    if (atReload) atReload(list);
+  });
+  return controller;
+}
+
+// The lists reloaded, in order ("playlists", "albums"...).
+std::vector<std::string> Reloaded(const MelodeckTest::FakeMainViewController& controller) {
+  std::vector<std::string> lists;
+  for (const Member list : controller.Reloads()) {
+    switch (list) {
+      case Member::ReloadPlaylists: lists.emplace_back("playlists"); break;
+      case Member::ReloadAlbums: lists.emplace_back("albums"); break;
+      case Member::ReloadGenres: lists.emplace_back("genres"); break;
+      case Member::ReloadArtists: lists.emplace_back("artists"); break;
+      case Member::ReloadSongs: lists.emplace_back("songs"); break;
+      default: break;
+    }
+  }
+  return lists;
+}
 
 class AppStateCaches : public LibraryFixture {};
 
@@ -226,18 +249,19 @@ TEST_F(AppStateCaches, OneReloadPerRebuiltCacheAfterTheLockIsReleased) {
   AddPlaylists({"List"});
 
   AppState::RebuildCaches(true);  // no controller: the reloads are skipped
-  auto controller = std::make_shared<RecordingController>();
+  ReloadChecks checks;
+  auto controller = CheckingController(checks);
   AppState::SetRootController(controller);
 
   AppState::RebuildCaches(true);
-  EXPECT_EQ(controller->reloads, (std::vector<std::string>{"playlists", "artists", "albums", "songs", "genres"}));
+  EXPECT_EQ(Reloaded(*controller), (std::vector<std::string>{"playlists", "artists", "albums", "songs", "genres"}));
   AppState::RebuildCaches(false);
   AppState::RebuildSongs(false);
   AppState::RebuildGenres();
-  EXPECT_EQ(controller->reloads, (std::vector<std::string>{"playlists", "artists", "albums", "songs", "genres",
-                                                           "artists", "albums", "songs", "genres", "genres"}));
-  EXPECT_EQ(controller->reloadsUnderLock, 0);
-  EXPECT_EQ(controller->reloadsBeforePublish, 0);
+  EXPECT_EQ(Reloaded(*controller), (std::vector<std::string>{"playlists", "artists", "albums", "songs", "genres",
+                                                             "artists", "albums", "songs", "genres", "genres"}));
+  EXPECT_EQ(checks.underLock, 0);
+  EXPECT_EQ(checks.beforePublish, 0);
 }
 
 // The song rows are read ahead while the lists before them are rebuilt;
@@ -246,17 +270,19 @@ TEST_F(AppStateCaches, OneReloadPerRebuiltCacheAfterTheLockIsReleased) {
 TEST_F(AppStateCaches, SongsWrittenWhileTheListsBeforeThemRebuildAreListed) {
   AddSongs({{"Song", "S"}});
   AddPlaylists({"List"});
-  auto controller = std::make_shared<RecordingController>();
-  controller->atReload = [this](const std::string& list) {
-    if (list == "playlists" || list == "artists" || list == "albums") AddSongs({{"Added at " + list, "A"}});
-  };
+  ReloadChecks checks;
+  auto controller = CheckingController(checks, [this](Member list) {
+    if (list == Member::ReloadPlaylists) AddSongs({{"Added at playlists", "A"}});
+    if (list == Member::ReloadArtists) AddSongs({{"Added at artists", "A"}});
+    if (list == Member::ReloadAlbums) AddSongs({{"Added at albums", "A"}});
+  });
   AppState::SetRootController(controller);
 
   AppState::RebuildCaches(true);
   const auto songTitle = [](const Melodeck::Song& s) { return s.Title; };
   EXPECT_EQ(NamesOf(*AppState::AllSongs(), songTitle),
             (std::vector<std::string>{"Added at albums", "Added at artists", "Added at playlists", "Song"}));
-  EXPECT_EQ(controller->reloads, (std::vector<std::string>{"playlists", "artists", "albums", "songs", "genres"}));
+  EXPECT_EQ(Reloaded(*controller), (std::vector<std::string>{"playlists", "artists", "albums", "songs", "genres"}));
 }
 
 // After the shared pool has shut down (the app's stop), a rebuild reads the

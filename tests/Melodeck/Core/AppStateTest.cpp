@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "Melodeck/Core/DownloadQueue.h"
-#include "Melodeck/Core/MainViewController.h"
 #include "Platform/Foundation/AppRoot.h"
 #include "Platform/Foundation/NSUserDefaults.h"
+#include "tests/support/FakeMainViewController.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempAppRoot.h"
 
@@ -34,20 +34,6 @@ class AppStateTest : public ::testing::Test {
   void TearDown() override { AppState::ResetForTests(); }
   MelodeckTest::TempAppRoot root_;
   MelodeckTest::LogCapture log_;
-};
-
-class CountingController final : public Melodeck::MainViewController {
- public:
-  void ReloadPlaylists() override {}
-  void ReloadAlbums() override {}
-  void ReloadGenres() override {}
-  void ReloadArtists() override {}
-  void ReloadSongs() override {}
-  void ShowPlayer() override { ++showPlayerCalls; }
-  void UpdateQueuePosition() override {}
-  void UpdateTimes(std::string_view, std::string_view, float) override {}
-  void UpdatePlayState(bool) override {}
-  int showPlayerCalls = 0;
 };
 
 }  // namespace
@@ -137,10 +123,10 @@ TEST_F(AppStateTest, SeamsReachWhatIsInstalledAndNothingOtherwise) {
   AppState::ShowPlayer();  // no controller: nothing happens
   AppState::RegisterRatingUse();  // no counter: nothing happens
 
-  auto controller = std::make_shared<CountingController>();
+  auto controller = std::make_shared<MelodeckTest::FakeMainViewController>();
   AppState::SetRootController(controller);
   AppState::ShowPlayer();
-  EXPECT_EQ(controller->showPlayerCalls, 1);
+  EXPECT_EQ(controller->Calls(MelodeckTest::FakeMainViewController::Member::ShowPlayer), 1);
   EXPECT_EQ(AppState::RootController(), controller);
 
   int uses = 0;
@@ -151,6 +137,7 @@ TEST_F(AppStateTest, SeamsReachWhatIsInstalledAndNothingOtherwise) {
 
   AppState::ResetForTests();
   AppState::ShowPlayer();
-  EXPECT_EQ(controller->showPlayerCalls, 1) << "the reset forgets the controller";
+  EXPECT_EQ(controller->Calls(MelodeckTest::FakeMainViewController::Member::ShowPlayer), 1)
+      << "the reset forgets the controller";
   EXPECT_EQ(AppState::Downloads(), nullptr);
 }

@@ -3,40 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "Melodeck/Core/AppState.h"
-#include "Melodeck/Core/DownloadQueue.h"
-#include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Playback/StreamingPlayer.h"
 #include "tests/Melodeck/Playback/FakePlayerHost.h"
+#include "tests/support/FakeDownloadQueue.h"
+#include "tests/support/FakeMainViewController.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/TempAppRoot.h"
 
 namespace Melodeck {
 namespace {
-
-class PlayStateController final : public MainViewController {
- public:
-  void ReloadPlaylists() override {}
-  void ReloadAlbums() override {}
-  void ReloadGenres() override {}
-  void ReloadArtists() override {}
-  void ReloadSongs() override {}
-  void ShowPlayer() override {}
-  void UpdateQueuePosition() override {}
-  void UpdateTimes(std::string_view, std::string_view, float) override {}
-  void UpdatePlayState(bool playing) override {
-    EXPECT_TRUE(Foundation::IsMainThread());
-    States.push_back(playing);
-  }
-  std::vector<bool> States;
-};
-
-class RecordingDownloads final : public DownloadQueue {
- public:
-  void Enqueue(const std::shared_ptr<Song>&, int) override {}
-  void PlayNow(const std::shared_ptr<Song>& song) override { PlayNowSongs.push_back(song); }
-  std::vector<std::shared_ptr<Song>> PlayNowSongs;
-};
 
 class AppPlayerHostTest : public MelodeckTest::MainQueueFixture {
  protected:
@@ -45,14 +21,17 @@ class AppPlayerHostTest : public MelodeckTest::MainQueueFixture {
     configuration.AppRoot = root_.Path().string();
     configuration.MakePlayer = AppPlayerHost::Factory();
     AppState::Initialise(configuration);
+    controller_->On(MelodeckTest::FakeMainViewController::Member::UpdatePlayState,
+                    [] { EXPECT_TRUE(Foundation::IsMainThread()); });
     AppState::SetRootController(controller_);
     AppState::SetDownloadQueue(downloads_);
   }
   ~AppPlayerHostTest() override { AppState::ResetForTests(); }
 
   MelodeckTest::TempAppRoot root_;
-  std::shared_ptr<PlayStateController> controller_ = std::make_shared<PlayStateController>();
-  std::shared_ptr<RecordingDownloads> downloads_ = std::make_shared<RecordingDownloads>();
+  std::shared_ptr<MelodeckTest::FakeMainViewController> controller_ =
+      std::make_shared<MelodeckTest::FakeMainViewController>();
+  std::shared_ptr<MelodeckTest::FakeDownloadQueue> downloads_ = std::make_shared<MelodeckTest::FakeDownloadQueue>();
 };
 
 TEST_F(AppPlayerHostTest, PlayerReachesTheProgramThroughAppState) {
@@ -62,14 +41,14 @@ TEST_F(AppPlayerHostTest, PlayerReachesTheProgramThroughAppState) {
 
   player->PlaySong(song, false);
   EXPECT_EQ(AppState::CurrentSong(), song);
-  EXPECT_EQ(downloads_->PlayNowSongs, std::vector{song}) << "no local file: the song downloads";
-  EXPECT_TRUE(controller_->States.empty()) << "the play state is posted, not called inline";
+  EXPECT_EQ(downloads_->PlayNowSongs(), std::vector{song}) << "no local file: the song downloads";
+  EXPECT_TRUE(controller_->PlayStates().empty()) << "the play state is posted, not called inline";
   MelodeckTest::PumpUntilIdle();
-  EXPECT_EQ(controller_->States, std::vector<bool>{true});
+  EXPECT_EQ(controller_->PlayStates(), std::vector<bool>{true});
 
   player->Pause();
   MelodeckTest::PumpUntilIdle();
-  EXPECT_EQ(controller_->States, (std::vector<bool>{true, false}));
+  EXPECT_EQ(controller_->PlayStates(), (std::vector<bool>{true, false}));
 
   AppPlayerHost host;
   const std::filesystem::path offline = host.OfflineFile(*song);

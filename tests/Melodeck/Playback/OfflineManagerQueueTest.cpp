@@ -18,6 +18,7 @@
 #include "Melodeck/Playback/OfflineManager.h"
 #include "Melodeck/Playback/PlaybackHooks.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/FakeSongSource.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainQueue.h"
 #include "tests/support/TempAppRoot.h"
@@ -37,100 +38,26 @@ std::vector<std::byte> Mp3Bytes(std::size_t bytes) {
   return mp3;
 }
 
+using MelodeckTest::FakeSongSource;
+
 // Serves 2000-byte songs; while held, the worker waits in StreamUrl.
-class MemorySongSource final : public Melodeck::SongSource {
- public:
-  std::string StreamUrl(const Song&, const std::shared_ptr<Net::AbortSignal>&) override {
-    ++urlsAsked_;
-    std::unique_lock lock(mutex_);
-    released_.wait(lock, [&] { return !held_; });
-    return "http://127.0.0.1:1/media/song.mp3?token=secret";
-  }
-  void FetchRange(const std::string&, std::int64_t offset, std::chrono::milliseconds,
-                  const std::shared_ptr<Net::AbortSignal>&, const std::function<bool(const Melodeck::SongReplyHead&)>& head,
-                  const std::function<bool(std::span<const std::byte>)>& body) override {
-    const int inside = ++fetching_;
-    int seen = maxFetching_.load();
-    while (inside > seen && !maxFetching_.compare_exchange_weak(seen, inside)) {
-    }
-    const std::span<const std::byte> bytes = std::span(song_).subspan(static_cast<std::size_t>(offset));
-    if (head({206, std::ssize(bytes), offset, std::ssize(song_)})) {
-      body(bytes);
-    }
-    ++fetches_;
-    --fetching_;
-  }
-  void Hold(bool held) {
-    {
-      std::lock_guard lock(mutex_);
-      held_ = held;
-    }
-    released_.notify_all();
-  }
-  int MaxConcurrentFetches() const { return maxFetching_; }
-  int Fetches() const { return fetches_; }
-  int UrlsAsked() const { return urlsAsked_; }
+std::shared_ptr<FakeSongSource> MemorySongSource() {
+  return std::make_shared<FakeSongSource>(FakeSongSource::Reply::Ranged, Mp3Bytes(2000),
+                                          "http://127.0.0.1:1/media/song.mp3?token=secret");
+}
 
- private:
-  const std::vector<std::byte> song_ = Mp3Bytes(2000);
-  std::mutex mutex_;
-  std::condition_variable released_;
-  bool held_ = false;
-  std::atomic<int> fetching_{0};
-  std::atomic<int> maxFetching_{0};
-  std::atomic<int> fetches_{0};
-  std::atomic<int> urlsAsked_{0};
-};
-
-// A 200 reply that announces no length and sends 1000-byte pieces until the
-// worker stops taking them (or kMaxPieces have gone out).
-class EndlessSongSource final : public Melodeck::SongSource {
- public:
-  static constexpr int kMaxPieces = 10'000;
-
-  std::string StreamUrl(const Song&, const std::shared_ptr<Net::AbortSignal>&) override {
-    return "http://127.0.0.1:1/media/endless.mp3";
-  }
-  void FetchRange(const std::string&, std::int64_t, std::chrono::milliseconds,
-                  const std::shared_ptr<Net::AbortSignal>&, const std::function<bool(const Melodeck::SongReplyHead&)>& head,
-                  const std::function<bool(std::span<const std::byte>)>& body) override {
-    ++fetches_;
-    if (!head({200, -1, -1, -1})) return;
-    const std::vector<std::byte> piece(1000, std::byte{1});
-    for (int i = 0; i < kMaxPieces; ++i) {
-      piecesSent_ = piecesSent_ + 1;
-      if (!body(piece)) {
-        stoppedByWorker_ = true;
-        return;
-      }
-    }
-  }
-  int Fetches() const { return fetches_; }
-  int PiecesSent() const { return piecesSent_; }
-  bool StoppedByWorker() const { return stoppedByWorker_; }
-
- private:
-  std::atomic<int> fetches_{0};
-  std::atomic<int> piecesSent_{0};
-  std::atomic<bool> stoppedByWorker_{false};
-};
+// A 200 reply that announces no length and sends pieces until the worker stops
+// taking them.
+std::shared_ptr<FakeSongSource> EndlessSongSource() {
+  return std::make_shared<FakeSongSource>(FakeSongSource::Reply::Endless, std::vector<std::byte>{},
+                                          "http://127.0.0.1:1/media/endless.mp3");
+}
 
 // A 200 reply of `bytes` that announces no length, in one piece.
-class UnannouncedSongSource final : public Melodeck::SongSource {
- public:
-  explicit UnannouncedSongSource(std::vector<std::byte> bytes) : bytes_(std::move(bytes)) {}
-  std::string StreamUrl(const Song&, const std::shared_ptr<Net::AbortSignal>&) override {
-    return "http://127.0.0.1:1/media/unannounced.mp3";
-  }
-  void FetchRange(const std::string&, std::int64_t, std::chrono::milliseconds,
-                  const std::shared_ptr<Net::AbortSignal>&, const std::function<bool(const Melodeck::SongReplyHead&)>& head,
-                  const std::function<bool(std::span<const std::byte>)>& body) override {
-    if (head({200, -1, -1, -1})) body(bytes_);
-  }
-
- private:
-  const std::vector<std::byte> bytes_;
-};
+std::shared_ptr<FakeSongSource> UnannouncedSongSource(std::vector<std::byte> bytes) {
+  return std::make_shared<FakeSongSource>(FakeSongSource::Reply::Unannounced, std::move(bytes),
+                                          "http://127.0.0.1:1/media/unannounced.mp3");
+}
 
 std::shared_ptr<Song> MakeSong(const std::string& id) {
   auto song = std::make_shared<Song>();
@@ -160,7 +87,7 @@ class OfflineManagerQueueTest : public ::testing::Test {
 
   MelodeckTest::TempAppRoot root_;
   MelodeckTest::LogCapture log_;
-  std::shared_ptr<MemorySongSource> source_ = std::make_shared<MemorySongSource>();
+  std::shared_ptr<FakeSongSource> source_ = MemorySongSource();
   std::shared_ptr<OfflineManager> manager_ = std::make_shared<OfflineManager>(source_);
 };
 
@@ -240,7 +167,7 @@ TEST_F(OfflineManagerQueueTest, EnqueuesFromManyThreadsRunOneWorkerAndLoseNoSong
 
 TEST_F(OfflineManagerQueueTest, AReplyWithoutALengthStopsAtTheCap) {
   Melodeck::AppSettings::SetDownloadLengthCap(5'500);
-  auto endless = std::make_shared<EndlessSongSource>();
+  auto endless = EndlessSongSource();
   OfflineManager manager(endless);
   const auto song = MakeSong("endless");
   manager.Enqueue(song, -1);
@@ -259,7 +186,7 @@ TEST_F(OfflineManagerQueueTest, AReplyWithoutALengthStopsAtTheCap) {
 // with the stream just disposed, which would read as an empty song.
 TEST_F(OfflineManagerQueueTest, AStreamThePlayerDisposedIsNotHandedToItsNextRequest) {
   const std::size_t songBytes = OfflineManager::kStartThreshold + OfflineManager::kChunkBytes;
-  OfflineManager manager(std::make_shared<UnannouncedSongSource>(Mp3Bytes(songBytes)));
+  OfflineManager manager(UnannouncedSongSource(Mp3Bytes(songBytes)));
   const auto song = MakeSong("again");
   std::mutex mutex;
   std::vector<bool> handedOpen;
@@ -320,7 +247,7 @@ TEST_F(OfflineManagerQueueTest, AFinishedDownloadThatIsNotMp3AudioIsNotKept) {
     Melodeck::SetPlaybackHooks({[](const std::shared_ptr<Song>&, const std::shared_ptr<Melodeck::CachedAudioStream>&) {},
                                 {},
                                 [&](const std::shared_ptr<Song>& song) { skipped.push_back(song->Id); }});
-    OfflineManager manager(std::make_shared<UnannouncedSongSource>(c.reply));
+    OfflineManager manager(UnannouncedSongSource(c.reply));
     const auto song = MakeSong(c.name);
     song->Title = c.name;
     manager.PlayNow(song);
@@ -334,14 +261,14 @@ TEST_F(OfflineManagerQueueTest, AFinishedDownloadThatIsNotMp3AudioIsNotKept) {
 }
 
 TEST_F(OfflineManagerQueueTest, DestroyingTheManagerEndsTheDownloadAtItsNextChunk) {
-  auto endless = std::make_shared<EndlessSongSource>();
+  auto endless = EndlessSongSource();
   {
     OfflineManager manager(endless);
     manager.Enqueue(MakeSong("endless"), -1);
     ASSERT_TRUE(MelodeckTest::Eventually([&] { return endless->PiecesSent() >= 20; }));
   }
   EXPECT_TRUE(endless->StoppedByWorker());
-  EXPECT_LT(endless->PiecesSent(), EndlessSongSource::kMaxPieces);
+  EXPECT_LT(endless->PiecesSent(), FakeSongSource::kMaxPieces);
   EXPECT_EQ(AppState::NetworkActivityCount(), 0);
 }
 

@@ -22,51 +22,6 @@ const TempAppRoot& ProcessRoot() {
 
 }  // namespace
 
-void RecordingDownloadQueue::Enqueue(const std::shared_ptr<Melodeck::Song>& song, int index) {
-  std::lock_guard lock(mutex_);
-  calls_.push_back("enqueue " + song->Id + " " + std::to_string(index));
-}
-
-void RecordingDownloadQueue::PlayNow(const std::shared_ptr<Melodeck::Song>& song) {
-  std::lock_guard lock(mutex_);
-  calls_.push_back("play-now " + song->Id);
-}
-
-std::vector<std::string> RecordingDownloadQueue::Calls() const {
-  std::lock_guard lock(mutex_);
-  return calls_;
-}
-
-void RecordingController::ShowPlayer() {
-  std::lock_guard lock(mutex_);
-  ++showPlayer_;
-}
-
-void RecordingController::UpdateQueuePosition() {
-  std::lock_guard lock(mutex_);
-  ++queuePosition_;
-}
-
-void RecordingController::UpdatePlayState(bool playing) {
-  std::lock_guard lock(mutex_);
-  playStates_.push_back(playing);
-}
-
-int RecordingController::ShowPlayerCalls() const {
-  std::lock_guard lock(mutex_);
-  return showPlayer_;
-}
-
-int RecordingController::QueuePositionCalls() const {
-  std::lock_guard lock(mutex_);
-  return queuePosition_;
-}
-
-std::vector<bool> RecordingController::PlayStates() const {
-  std::lock_guard lock(mutex_);
-  return playStates_;
-}
-
 void PlayQueueFixture::SetUp() {
   Melodeck::AppState::ResetForTests();
   Melodeck::AppStateConfiguration configuration;

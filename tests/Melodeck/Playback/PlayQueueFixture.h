@@ -9,55 +9,18 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "Melodeck/Core/DownloadQueue.h"
-#include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Model/Playlist.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "tests/Melodeck/Playback/FakeQueuePlayer.h"
+#include "tests/support/FakeDownloadQueue.h"
+#include "tests/support/FakeMainViewController.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainQueue.h"
 
 namespace MelodeckTest {
-
-class RecordingDownloadQueue final : public Melodeck::DownloadQueue {
- public:
-  void Enqueue(const std::shared_ptr<Melodeck::Song>& song, int index) override;
-  void PlayNow(const std::shared_ptr<Melodeck::Song>& song) override;
-  // "enqueue ID INDEX" and "play-now ID", in call order.
-  std::vector<std::string> Calls() const;
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::string> calls_;
-};
-
-class RecordingController final : public Melodeck::MainViewController {
- public:
-  void ReloadPlaylists() override {}
-  void ReloadAlbums() override {}
-  void ReloadGenres() override {}
-  void ReloadArtists() override {}
-  void ReloadSongs() override {}
-  void ShowPlayer() override;
-  void UpdateQueuePosition() override;
-  void UpdateTimes(std::string_view, std::string_view, float) override {}
-  void UpdatePlayState(bool playing) override;
-
-  int ShowPlayerCalls() const;
-  int QueuePositionCalls() const;
-  std::vector<bool> PlayStates() const;
-
- private:
-  mutable std::mutex mutex_;
-  int showPlayer_ = 0;
-  int queuePosition_ = 0;
-  std::vector<bool> playStates_;
-};
 
 // One song of a test library: identifier, title, track. Every song belongs
 // to artist 1, album 1 and genre 1.
@@ -97,8 +60,8 @@ class PlayQueueFixture : public ::testing::Test {
   ScopedMainQueue mainQueue_;
   LogCapture log_;
   std::shared_ptr<PlayerJournal> journal_ = std::make_shared<PlayerJournal>();
-  std::shared_ptr<RecordingDownloadQueue> downloads_ = std::make_shared<RecordingDownloadQueue>();
-  std::shared_ptr<RecordingController> controller_ = std::make_shared<RecordingController>();
+  std::shared_ptr<FakeDownloadQueue> downloads_ = std::make_shared<FakeDownloadQueue>();
+  std::shared_ptr<FakeMainViewController> controller_ = std::make_shared<FakeMainViewController>();
 };
 
 }  // namespace MelodeckTest

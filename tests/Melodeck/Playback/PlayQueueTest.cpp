@@ -23,6 +23,7 @@
 
 using Melodeck::AppSettings;
 namespace AppState = Melodeck::AppState;
+using MelodeckTest::FakeMainViewController;
 using MelodeckTest::PlayQueueFixture;
 using MelodeckTest::SongSpec;
 
@@ -290,11 +291,11 @@ TEST_F(PlayQueueTest, PlayingTheCurrentSongOnlyShowsThePlayer) {
   Melodeck::PlayQueue::Shared().PlaySongs(nullptr, kArtist, kAlbum, false);
   SettleQueue();
   const auto players = journal_->Calls("play").size();
-  const auto shown = controller_->ShowPlayerCalls();
+  const auto shown = controller_->Calls(FakeMainViewController::Member::ShowPlayer);
   Melodeck::PlayQueue::Shared().PlaySongs(Fresh("a"), 0, 0, true);
   SettleQueue();
   EXPECT_EQ(journal_->Calls("play").size(), players);
-  EXPECT_EQ(controller_->ShowPlayerCalls(), shown + 1);
+  EXPECT_EQ(controller_->Calls(FakeMainViewController::Member::ShowPlayer), shown + 1);
   EXPECT_FALSE(Melodeck::PlayQueue::Shared().LibraryMode());
   EXPECT_EQ(Melodeck::PlayQueue::Shared().NextSong()->Id, "b");
 }
@@ -315,9 +316,9 @@ TEST_F(PlayQueueTest, ANewListDiscardsThePreparedSongOfTheOldOne) {
   EXPECT_EQ(CurrentId(), "a");
   EXPECT_EQ(Melodeck::PlayQueue::Shared().NextSong(), nullptr);
   // The worker queued each prepared song's download at the head.
-  const auto calls = downloads_->Calls();
+  const auto calls = downloads_->CallTexts();
   EXPECT_NE(std::find(calls.begin(), calls.end(), "enqueue a 0"), calls.end());
-  EXPECT_EQ(controller_->QueuePositionCalls(), 2);
+  EXPECT_EQ(controller_->Calls(FakeMainViewController::Member::UpdateQueuePosition), 2);
 }
 
 TEST_F(PlayQueueTest, EmptyListsAndMissingSongsLeaveTheQueueAsItWas) {

@@ -20,7 +20,6 @@
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/AppStateCaches.h"
-#include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Model/SongFilePath.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Melodeck/Core/Service/ServiceProtocol.h"
@@ -37,12 +36,14 @@
 #include "tests/Melodeck/Screens/FiveTabs.h"
 #include "tests/Melodeck/Screens/ListScreenFixture.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/FakeMainViewController.h"
 #include "tests/support/LogCapture.h"
 
 namespace Melodeck {
 namespace {
 
 using namespace std::chrono_literals;
+using Member = MelodeckTest::FakeMainViewController::Member;
 using MelodeckTest::PumpUntil;
 using TableDialog::PullRefreshState;
 
@@ -217,13 +218,15 @@ TEST_F(BaseViewControllerTest, AStoredAccountWithoutAPasswordAsksInsteadOfSignin
 }
 
 // A root controller whose first reload fails, as a database error would,
-// once the test lets it.
-class FailingRoot final : public MainViewController {
+// once the test lets it (Release).
+class FailingRoot {
  public:
-  void ReloadPlaylists() override {
-    std::unique_lock lock(mutex);
-    released.wait(lock, [&] { return release; });
-    throw std::runtime_error("disk I/O error");
+  FailingRoot() {
+    controller->On(Member::ReloadPlaylists, [this] {
+      std::unique_lock lock(mutex);
+      released.wait(lock, [&] { return release; });
+      throw std::runtime_error("disk I/O error");
+    });
   }
   void Release() {
     {
@@ -232,14 +235,8 @@ class FailingRoot final : public MainViewController {
     }
     released.notify_all();
   }
-  void ReloadAlbums() override {}
-  void ReloadGenres() override {}
-  void ReloadArtists() override {}
-  void ReloadSongs() override {}
-  void ShowPlayer() override {}
-  void UpdateQueuePosition() override {}
-  void UpdateTimes(std::string_view, std::string_view, float) override {}
-  void UpdatePlayState(bool) override {}
+  const std::shared_ptr<MelodeckTest::FakeMainViewController> controller =
+      std::make_shared<MelodeckTest::FakeMainViewController>();
 
  private:
   std::mutex mutex;
@@ -250,7 +247,7 @@ class FailingRoot final : public MainViewController {
 TEST_F(BaseViewControllerTest, TheLoadingScreenShowsOnceAndGoesAlsoWhenTheLoadFails) {
   AppState::SetCurrentAccount(SignedInClient());
   const auto root = std::make_shared<FailingRoot>();
-  AppState::SetRootController(root);
+  AppState::SetRootController(root->controller);
   MelodeckTest::LogCapture log;
   auto first = std::make_shared<SongViewController>();
   ShowInNavigation(first);
@@ -275,7 +272,7 @@ TEST_F(BaseViewControllerTest, TheLoadingScreenShowsOnceAndGoesAlsoWhenTheLoadFa
 TEST_F(BaseViewControllerTest, AFailedLoadEndsTheLoadingHeaderAndAPullStillRefreshes) {
   AppState::SetCurrentAccount(SignedInClient());
   const auto root = std::make_shared<FailingRoot>();
-  AppState::SetRootController(root);
+  AppState::SetRootController(root->controller);
   auto screen = std::make_shared<SongViewController>();
   ShowInNavigation(screen);
   EXPECT_TRUE(screen->Reloading());
@@ -309,32 +306,26 @@ TEST_F(BaseViewControllerTest, TwoQuickAppearancesSignInWithTheStoredAccountOnce
   AppSettings::SetPassword(std::nullopt);
 }
 
-// A root controller that counts the reloads of the first load (the five
-// lists) that found a client already made; each waits for the main thread,
-// as the program's root does.
-class ClientNotingRoot final : public MainViewController {
- public:
-  void ReloadPlaylists() override { Note(); }
-  void ReloadAlbums() override { Note(); }
-  void ReloadGenres() override { Note(); }
-  void ReloadArtists() override { Note(); }
-  void ReloadSongs() override { Note(); }
-  void ShowPlayer() override {}
-  void UpdateQueuePosition() override {}
-  void UpdateTimes(std::string_view, std::string_view, float) override {}
-  void UpdatePlayState(bool) override {}
-
-  std::atomic<int> firstLoadReloads{0};
-  std::atomic<int> firstLoadReloadsWithClient{0};
-
- private:
-  static constexpr int kLists = 5;
-  void Note() {
-    Foundation::NSRunLoop::Main().InvokeAndWait([this] {
-      if (++firstLoadReloads <= kLists && AppState::CurrentAccount()) ++firstLoadReloadsWithClient;
-    });
-  }
+// What the reloads of the first load (the five lists) found: how many there
+// were, and how many found a client already made.
+struct FirstLoadReloads {
+  std::atomic<int> all{0};
+  std::atomic<int> withClient{0};
 };
+
+// A root controller that notes each reload into `reloads`, waiting for the
+// main thread as the program's root does.
+std::shared_ptr<MelodeckTest::FakeMainViewController> ClientNotingRoot(
+    const std::shared_ptr<FirstLoadReloads>& reloads) {
+  constexpr int kLists = 5;
+  auto controller = std::make_shared<MelodeckTest::FakeMainViewController>();
+  controller->OnEveryReload([reloads](Member) {
+    Foundation::NSRunLoop::Main().InvokeAndWait([&] {
+      if (++reloads->all <= kLists && AppState::CurrentAccount()) ++reloads->withClient;
+    });
+  });
+  return controller;
+}
 
 // The lists come from the database first: the stored account's sign-in (and
 // the network library it opens) waits until the first load has ended.
@@ -343,14 +334,14 @@ TEST_F(BaseViewControllerTest, TheStoredAccountSignsInOnceTheFirstLoadHasEnded) 
   AppState::SetCurrentAccount(nullptr);
   AppSettings::SetUserName(Service().Account());
   AppSettings::SetPassword(Service().Password());
-  const auto root = std::make_shared<ClientNotingRoot>();
-  AppState::SetRootController(root);
+  const auto reloads = std::make_shared<FirstLoadReloads>();
+  AppState::SetRootController(ClientNotingRoot(reloads));
   const std::size_t signInsBefore = Requests(Protocol::TokenPagePath);
   auto screen = std::make_shared<SongViewController>();
   ShowInNavigation(screen);
   ASSERT_TRUE(PumpUntil([&] { return !screen->LoadingScreen(); }));
-  EXPECT_GE(root->firstLoadReloads, 5);
-  EXPECT_EQ(root->firstLoadReloadsWithClient, 0);
+  EXPECT_GE(reloads->all, 5);
+  EXPECT_EQ(reloads->withClient, 0);
   ASSERT_TRUE(PumpUntil([] { return AppState::CurrentAccount() && AppState::CurrentAccount()->IsSignedIn(); }, 20s));
   EXPECT_EQ(Requests(Protocol::TokenPagePath), signInsBefore + 1);
   AppState::SetRootController(nullptr);
@@ -360,25 +351,18 @@ TEST_F(BaseViewControllerTest, TheStoredAccountSignsInOnceTheFirstLoadHasEnded) 
 // The app begins to stop (its main queue stops) while the first load runs:
 // the stored-account sign-in queued at the load's end makes no client and
 // sends nothing, as the pool still runs its queued items during the stop.
-class StoppingRoot final : public MainViewController {
- public:
-  void ReloadPlaylists() override {}
-  void ReloadAlbums() override {}
-  void ReloadGenres() override {}
-  void ReloadArtists() override {}
-  void ReloadSongs() override { Foundation::NSRunLoop::Main().Stop(); }
-  void ShowPlayer() override {}
-  void UpdateQueuePosition() override {}
-  void UpdateTimes(std::string_view, std::string_view, float) override {}
-  void UpdatePlayState(bool) override {}
-};
+std::shared_ptr<MelodeckTest::FakeMainViewController> StoppingRoot() {
+  auto controller = std::make_shared<MelodeckTest::FakeMainViewController>();
+  controller->On(Member::ReloadSongs, [] { Foundation::NSRunLoop::Main().Stop(); });
+  return controller;
+}
 
 TEST_F(BaseViewControllerTest, AStoredSignInLeftQueuedAsTheAppStopsDoesNothing) {
   ASSERT_TRUE(ImportLibrary());
   AppState::SetCurrentAccount(nullptr);
   AppSettings::SetUserName(Service().Account());
   AppSettings::SetPassword(Service().Password());
-  AppState::SetRootController(std::make_shared<StoppingRoot>());
+  AppState::SetRootController(StoppingRoot());
   const std::size_t signInsBefore = Requests(Protocol::TokenPagePath);
   auto screen = std::make_shared<SongViewController>();
   ShowInNavigation(screen);
@@ -395,7 +379,7 @@ TEST_F(BaseViewControllerTest, AStoredSignInLeftQueuedAsTheAppStopsDoesNothing) 
 TEST_F(BaseViewControllerTest, ARefreshWhileResultsAreShownSearchesTheNewList) {
   ASSERT_TRUE(ImportLibrary());
   const auto tabs = std::make_shared<MelodeckTest::FiveTabs>();
-  AppState::SetRootController(tabs);
+  AppState::SetRootController(tabs->root);
   ShowLoadedTab(tabs->songs);
   auto& screen = *tabs->songs;
   screen.SearchDelegate().SetDelay(0s);
@@ -427,7 +411,7 @@ TEST_F(BaseViewControllerTest, ARefreshWhileResultsAreShownSearchesTheNewList) {
 TEST_F(BaseViewControllerTest, ARefreshThatChangesASongShowsItInTheSongsListAndItsSearch) {
   ASSERT_TRUE(ImportLibrary());
   const auto tabs = std::make_shared<MelodeckTest::FiveTabs>();
-  AppState::SetRootController(tabs);
+  AppState::SetRootController(tabs->root);
   ShowLoadedTab(tabs->songs);
   auto& screen = *tabs->songs;
   const auto shown = [&] { return MelodeckTest::ShownTexts(*screen.TableView()); };
@@ -471,7 +455,7 @@ class SessionEndingTest : public BaseViewControllerTest {
     setenv("MELODECK_SERVICE_URL", Service().BaseUrl().c_str(), 1);
     UIKit::UIAlertView::ResetShownAlerts();
     tabs_ = std::make_shared<MelodeckTest::FiveTabs>();
-    AppState::SetRootController(tabs_);
+    AppState::SetRootController(tabs_->root);
   }
   void TearDown() override {
     if (const auto client = std::dynamic_pointer_cast<MusicService>(AppState::CurrentAccount())) {
@@ -567,7 +551,7 @@ void RemoveAtService(MelodeckTest::MusicServiceFixture& service, const std::stri
 TEST_F(BaseViewControllerTest, AWholeReadRemovesWhatTheServiceNoLongerLists) {
   ASSERT_TRUE(ImportLibrary());
   const auto tabs = std::make_shared<MelodeckTest::FiveTabs>();
-  AppState::SetRootController(tabs);
+  AppState::SetRootController(tabs->root);
   ShowLoadedTab(tabs->songs);
   auto& songs = *tabs->songs;
   const auto hasAlbum = [](std::string_view title) {

@@ -1,23 +1,33 @@
 #pragma once
 // The program's root controller as far as the list screens need it: the
-// five tabs, each reload member reloading its tab (waiting for the main
-// thread, as the real one does). Main thread, except the reload members.
+// five tabs, and a fake root controller (`root`, the one to install) whose
+// reload members reload their tab (waiting for the main thread, as the real
+// one does). Main thread, except the reload members.
 
+#include <cstdint>
 #include <memory>
-#include <string_view>
 #include <vector>
 
-#include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Screens/AlbumViewController.h"
 #include "Melodeck/Screens/ArtistDialogViewController.h"
 #include "Melodeck/Screens/GenreViewController.h"
 #include "Melodeck/Screens/PlaylistViewController.h"
 #include "Melodeck/Screens/SongViewController.h"
+#include "tests/support/FakeMainViewController.h"
 
 namespace MelodeckTest {
 
-class FiveTabs final : public Melodeck::MainViewController {
+class FiveTabs final {
  public:
+  FiveTabs() {
+    using Member = FakeMainViewController::Member;
+    root->On(Member::ReloadPlaylists, [tab = playlists] { tab->RefreshOnMainThread(); });
+    root->On(Member::ReloadAlbums, [tab = albums] { tab->RefreshOnMainThread(); });
+    root->On(Member::ReloadGenres, [tab = genres] { tab->RefreshOnMainThread(); });
+    root->On(Member::ReloadArtists, [tab = artists] { tab->RefreshOnMainThread(); });
+    root->On(Member::ReloadSongs, [tab = songs] { tab->RefreshOnMainThread(); });
+  }
+
   std::shared_ptr<Melodeck::ArtistDialogViewController> artists = std::make_shared<Melodeck::ArtistDialogViewController>();
   std::shared_ptr<Melodeck::AlbumViewController> albums = std::make_shared<Melodeck::AlbumViewController>();
   std::shared_ptr<Melodeck::PlaylistViewController> playlists = std::make_shared<Melodeck::PlaylistViewController>();
@@ -30,15 +40,7 @@ class FiveTabs final : public Melodeck::MainViewController {
   }
   std::shared_ptr<Melodeck::BaseViewController> Tab(std::int32_t index) const { return All().at(index); }
 
-  void ReloadPlaylists() override { playlists->RefreshOnMainThread(); }
-  void ReloadAlbums() override { albums->RefreshOnMainThread(); }
-  void ReloadGenres() override { genres->RefreshOnMainThread(); }
-  void ReloadArtists() override { artists->RefreshOnMainThread(); }
-  void ReloadSongs() override { songs->RefreshOnMainThread(); }
-  void ShowPlayer() override {}
-  void UpdateQueuePosition() override {}
-  void UpdateTimes(std::string_view, std::string_view, float) override {}
-  void UpdatePlayState(bool) override {}
+  const std::shared_ptr<FakeMainViewController> root = std::make_shared<FakeMainViewController>();
 };
 
 }  // namespace MelodeckTest

@@ -22,8 +22,6 @@
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/AppStateCaches.h"
-#include "Melodeck/Core/DownloadQueue.h"
-#include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Model/SongFilePath.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
@@ -47,6 +45,7 @@
 #include "Platform/UIKit/UILabel.h"
 #include "tests/Melodeck/Screens/FiveTabs.h"
 #include "tests/Melodeck/Screens/ListScreenFixture.h"
+#include "tests/support/FakeDownloadQueue.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/RowAccessory.h"
 #include "tests/support/SignedInClient.h"
@@ -62,24 +61,6 @@ using MelodeckTest::ShownRows;
 using Ids = std::set<std::string>;
 
 using MelodeckTest::FiveTabs;
-
-// The download queue, recording what is appended.
-class RecordingDownloads final : public DownloadQueue {
- public:
-  void Enqueue(const std::shared_ptr<Song>& song, int index) override {
-    const std::lock_guard lock(mutex);
-    enqueued.emplace_back(song->Id, index);
-  }
-  void PlayNow(const std::shared_ptr<Song>&) override {}
-  std::vector<std::pair<std::string, int>> Enqueued() {
-    const std::lock_guard lock(mutex);
-    return enqueued;
-  }
-
- private:
-  std::mutex mutex;
-  std::vector<std::pair<std::string, int>> enqueued;
-};
 
 // Every tab's rows, in tab order.
 using AllShown = std::vector<ShownRows>;
@@ -109,7 +90,7 @@ class ListScreenActionsTest : public MelodeckTest::ListScreenFixture {
   void SetUp() override {
     ListScreenFixture::SetUp();
     ASSERT_TRUE(ImportLibrary());
-    AppState::SetRootController(tabs_);
+    AppState::SetRootController(tabs_->root);
     AppState::SetDownloadQueue(downloads_);
     AppState::RebuildCaches(true);
   }
@@ -129,7 +110,7 @@ class ListScreenActionsTest : public MelodeckTest::ListScreenFixture {
     TearDown();
     if (newService) RestartService();
     tabs_ = std::make_shared<FiveTabs>();
-    downloads_ = std::make_shared<RecordingDownloads>();
+    downloads_ = std::make_shared<MelodeckTest::FakeDownloadQueue>();
     SetUp();
   }
 
@@ -190,7 +171,7 @@ class ListScreenActionsTest : public MelodeckTest::ListScreenFixture {
   }
 
   std::shared_ptr<FiveTabs> tabs_ = std::make_shared<FiveTabs>();
-  std::shared_ptr<RecordingDownloads> downloads_ = std::make_shared<RecordingDownloads>();
+  std::shared_ptr<MelodeckTest::FakeDownloadQueue> downloads_ = std::make_shared<MelodeckTest::FakeDownloadQueue>();
 };
 
 // --- Removals, add to playlist, new playlist ------------------------------------

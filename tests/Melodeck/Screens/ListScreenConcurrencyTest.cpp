@@ -47,7 +47,7 @@ class ListScreenConcurrencyTest : public MelodeckTest::ListScreenFixture {
 TEST_F(ListScreenConcurrencyTest, SearchingEveryScreenWhileARefreshImports) {
   MelodeckTest::LogCapture log;
   auto tabs = std::make_shared<MelodeckTest::FiveTabs>();
-  AppState::SetRootController(tabs);
+  AppState::SetRootController(tabs->root);
   auto client = SignedInClient();
   AppState::SetCurrentAccount(client);
   for (const auto& screen : tabs->All()) screen->SearchDelegate().SetDelay(0s);

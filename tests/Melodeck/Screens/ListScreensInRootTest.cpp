@@ -15,7 +15,6 @@
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/AppStateCaches.h"
-#include "Melodeck/Core/DownloadQueue.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Service/MusicServiceTexts.h"
 #include "Melodeck/Playback/PlayQueue.h"
@@ -31,19 +30,13 @@
 #include "Platform/UIKit/UIDevice.h"
 #include "tests/Melodeck/Screens/ListScreenFixture.h"
 #include "tests/Melodeck/Screens/PlainScreens.h"
+#include "tests/support/FakeDownloadQueue.h"
 
 namespace Melodeck {
 namespace {
 
 using namespace std::chrono_literals;
 using MelodeckTest::PumpUntil;
-
-// Downloads go nowhere: the songs only have to become current.
-class NoDownloads final : public DownloadQueue {
- public:
-  void Enqueue(const std::shared_ptr<Song>&, int) override {}
-  void PlayNow(const std::shared_ptr<Song>&) override {}
-};
 
 class ListScreensInRootTest : public MelodeckTest::ListScreenFixture {
  protected:
@@ -105,7 +98,8 @@ class ListScreensInRootTest : public MelodeckTest::ListScreenFixture {
     });
   }
 
-  std::shared_ptr<NoDownloads> downloads_ = std::make_shared<NoDownloads>();
+  // Downloads go nowhere: the songs only have to become current.
+  std::shared_ptr<MelodeckTest::FakeDownloadQueue> downloads_ = std::make_shared<MelodeckTest::FakeDownloadQueue>();
   std::shared_ptr<iPhoneBaseViewController> root_;
   std::shared_ptr<SongViewController> songs_;
   std::shared_ptr<MelodeckTest::StripPlayerScreen> player_;

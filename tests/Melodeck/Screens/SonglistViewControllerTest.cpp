@@ -76,7 +76,7 @@ class SonglistViewControllerTest : public MelodeckTest::ListScreenFixture {
     LibraryDatabase::Instance()->Execute(
         "UPDATE \"Song\" SET \"Track\" = CASE \"Id\" WHEN 't2' THEN 2 WHEN 't10' THEN 10 ELSE 1 END, "
         "\"IsDownloaded\" = (\"Id\" = 't10')");
-    AppState::SetRootController(tabs_);
+    AppState::SetRootController(tabs_->root);
     AppState::RebuildCaches(true);
   }
   void TearDown() override {

@@ -7,35 +7,21 @@
 #include <memory>
 #include <optional>
 
-#include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Service/AppStateNetwork.h"
 #include "Melodeck/Core/Service/AppStateReachability.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "QuorvelsLib/Util.h"
 #include "TableDialog/HtmlElement.h"
+#include "tests/support/FakeMainViewController.h"
 #include "tests/support/FakeReachability.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainQueue.h"
 
 namespace AppState = Melodeck::AppState;
+using Member = MelodeckTest::FakeMainViewController::Member;
 using SystemConfiguration::NetworkReachabilityFlags;
 
 namespace {
-
-class AlertCountingController final : public Melodeck::MainViewController {
- public:
-  void ReloadPlaylists() override {}
-  void ReloadAlbums() override {}
-  void ReloadGenres() override {}
-  void ReloadArtists() override {}
-  void ReloadSongs() override {}
-  void ShowPlayer() override {}
-  void UpdateQueuePosition() override {}
-  void UpdateTimes(std::string_view, std::string_view, float) override {}
-  void UpdatePlayState(bool) override {}
-  void ShowNoConnectionAlert() override { ++alerts; }
-  int alerts = 0;
-};
 
 class AppStateReachability : public MelodeckTest::MainQueueFixture {
  protected:
@@ -56,13 +42,14 @@ TEST_F(AppStateReachability, UnreachableHostIsRememberedAndAlertedOnce) {
   };
   for (const Case& c : cases) {
     MelodeckTest::FakeReachability reachability(c.flags);
-    const auto controller = std::make_shared<AlertCountingController>();
+    const auto controller = std::make_shared<MelodeckTest::FakeMainViewController>();
     AppState::SetRootController(controller);
     AppState::CheckRemoteHost();
     EXPECT_EQ(AppState::HostReachable(), c.reachable);
-    EXPECT_EQ(controller->alerts, 0) << "the alert is posted, not shown on the calling thread";
+    EXPECT_EQ(controller->Calls(Member::ShowNoConnectionAlert), 0)
+        << "the alert is posted, not shown on the calling thread";
     MelodeckTest::PumpUntilIdle();
-    EXPECT_EQ(controller->alerts, c.reachable ? 0 : 1);
+    EXPECT_EQ(controller->Calls(Member::ShowNoConnectionAlert), c.reachable ? 0 : 1);
   }
   AppState::ResetForTests();
   EXPECT_FALSE(AppState::HostReachable()) << "the reset forgets the answer";

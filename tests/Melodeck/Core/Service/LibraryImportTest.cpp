@@ -285,13 +285,13 @@ TEST_F(LibraryImportTest, HostilePagesCostASmallMultipleOfTheirSize) {
 
 TEST_F(LibraryImportTest, CachesFillEvery101SongsUntilTheFirstFullImport) {
   LibraryImport first(Page(Songs(250)));
-  EXPECT_EQ(recorder_->SongCounts(), (std::vector<std::size_t>{101, 202}));
+  EXPECT_EQ(songReloads_->SongCounts(), (std::vector<std::size_t>{101, 202}));
   EXPECT_TRUE(AppSettings::DownloadFlag());
-  EXPECT_EQ(recorder_->reloadsWithDatabaseBusy.load(), 0);
+  EXPECT_EQ(songReloads_->WithDatabaseBusy(), 0);
 
   // Once imported, a page is one batch: the caller rebuilds after it.
   LibraryImport second(Page(Songs(250, 251)));
-  EXPECT_EQ(recorder_->SongCounts().size(), 2u);
+  EXPECT_EQ(songReloads_->SongCounts().size(), 2u);
   EXPECT_TRUE(second.HasNewSongs);
   EXPECT_EQ(Rows<Song>(), 500u);
 }

@@ -74,7 +74,7 @@ TEST_F(LibraryRefreshConcurrencyTest, LibraryAndPlaylistRefreshAtOnce) {
   EXPECT_EQ(Rows<PlaylistEntry>(), entries);
   EXPECT_EQ(AppState::AllSongs()->size(), 400u);
   EXPECT_EQ(AppState::Playlists()->size(), playlists);
-  EXPECT_EQ(recorder_->reloadsWithDatabaseBusy.load(), 0);
+  EXPECT_EQ(songReloads_->WithDatabaseBusy(), 0);
   EXPECT_EQ(openTransactionsSeen, 0) << "a transaction was open while the monitor was free";
 }
 

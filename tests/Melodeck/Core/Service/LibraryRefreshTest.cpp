@@ -42,6 +42,7 @@ namespace {
 namespace P = Protocol;
 using MelodeckTest::Completions;
 using MelodeckTest::Eventually;
+using MelodeckTest::FakeMainViewController;
 using MelodeckTest::MusicServiceFixture;
 using MelodeckTest::PagedDemo;
 using MelodeckTest::Rows;
@@ -110,8 +111,8 @@ TEST_F(LibraryRefreshTest, WholeLibraryThroughSeveralPages) {
   EXPECT_EQ(AppSettings::UpdatePoint(), std::to_string(service.LibraryState()));
   EXPECT_GT(AppSettings::LastUpdate(), Foundation::DateTime::MinValue());
   EXPECT_TRUE(AppSettings::DownloadFlag());
-  EXPECT_EQ(recorder_->playlistReloads.load(), 1);
-  EXPECT_EQ(recorder_->reloadsWithDatabaseBusy.load(), 0);
+  EXPECT_EQ(recorder_->Calls(FakeMainViewController::Member::ReloadPlaylists), 1);
+  EXPECT_EQ(songReloads_->WithDatabaseBusy(), 0);
   EXPECT_EQ(AppState::NetworkActivityCount(), 0);
 }
 
@@ -170,7 +171,7 @@ TEST_F(LibraryRefreshTest, OnePageFetchedAndImported) {
   EXPECT_FALSE(page.NextToken.empty());
   EXPECT_EQ(page.UpdatePoint, std::to_string(service.LibraryState()));
   EXPECT_EQ(AppSettings::UpdatePoint(), std::nullopt) << "stored by the refresh, after its last page";
-  EXPECT_EQ(recorder_->SongCounts(), (std::vector<std::size_t>{120}));
+  EXPECT_EQ(songReloads_->SongCounts(), (std::vector<std::size_t>{120}));
 }
 
 struct RhythmCase {
@@ -184,7 +185,7 @@ TEST_P(CacheRebuildRhythm, ListsFillEvery101SongsOnTheFirstPageThenOncePerPage) 
   MusicServiceFixture service(PagedDemo(GetParam().songs, GetParam().pageSize));
   auto client = SignedInClient(service);
   ASSERT_TRUE(Refresh(*client));
-  EXPECT_EQ(recorder_->SongCounts(), GetParam().songCounts);
+  EXPECT_EQ(songReloads_->SongCounts(), GetParam().songCounts);
 }
 
 INSTANTIATE_TEST_SUITE_P(LibraryRefresh, CacheRebuildRhythm,
@@ -204,7 +205,7 @@ TEST_F(LibraryRefreshTest, IncrementalRefreshBringsOnlyTheChange) {
   service.PutSong({{"id", id}, {"title", "Moved"}, {"artist", "Newcomer"}, {"artist_key", "newcomer"},
                    {"album", "Debut"}, {"duration_ms", 1000}});
   service.ClearRequestLog();
-  const std::size_t countsBefore = recorder_->SongCounts().size();
+  const std::size_t countsBefore = songReloads_->SongCounts().size();
   ASSERT_TRUE(Refresh(*client));
 
   std::vector<std::string> pageForms;
@@ -218,7 +219,7 @@ TEST_F(LibraryRefreshTest, IncrementalRefreshBringsOnlyTheChange) {
   EXPECT_NE(after->ArtistId, before->ArtistId);
   EXPECT_NE(after->AlbumId, before->AlbumId);
   EXPECT_EQ(Rows<Song>(), 60u);
-  EXPECT_EQ(recorder_->SongCounts().size(), countsBefore + 1) << "the moved song rebuilds the lists";
+  EXPECT_EQ(songReloads_->SongCounts().size(), countsBefore + 1) << "the moved song rebuilds the lists";
   EXPECT_EQ(AppSettings::LibraryVersion(), service.LibraryState());
 
   // Nothing changed since: the playlists alone.
@@ -427,33 +428,18 @@ TEST_F(LibraryRefreshTest, PlaylistFetchImportsBothListsAndReturnsTheContinuatio
   EXPECT_EQ(Rows<PlaylistEntry>(), 2u);
 }
 
-// The list screens' reload: it waits until the main thread has drawn.
-class MainThreadReloads final : public MainViewController {
- public:
-  void ReloadSongs() override {
-    ++waits;
-    Foundation::NSRunLoop::Main().InvokeAndWait([] {});
-  }
-  void ReloadPlaylists() override {}
-  void ReloadAlbums() override {}
-  void ReloadGenres() override {}
-  void ReloadArtists() override {}
-  void ShowPlayer() override {}
-  void UpdateQueuePosition() override {}
-  void UpdateTimes(std::string_view, std::string_view, float) override {}
-  void UpdatePlayState(bool) override {}
-  std::atomic<int> waits{0};
-};
-
 TEST_F(LibraryRefreshTest, DestroyingTheClientOnTheMainThreadWhileItWaitsForItReturns) {
   MusicServiceFixture service(PagedDemo(300, 120));
-  const auto controller = std::make_shared<MainThreadReloads>();
+  // The list screens' reload: it waits until the main thread has drawn.
+  const auto controller = std::make_shared<FakeMainViewController>();
+  controller->On(FakeMainViewController::Member::ReloadSongs,
+                 [] { Foundation::NSRunLoop::Main().InvokeAndWait([] {}); });
   AppState::SetRootController(controller);
   auto client = SignedInClient(service);
   Completions done;
   ASSERT_TRUE(client->RefreshLibrary(done.Make()));
   // This thread is the main thread and runs nothing now: the reload waits.
-  ASSERT_TRUE(Eventually([&] { return controller->waits.load() > 0; }));
+  ASSERT_TRUE(Eventually([&] { return controller->Calls(FakeMainViewController::Member::ReloadSongs) > 0; }));
   // Should the destructor hang, stopping the queue lets the wait go after
   // the safety limit, and the test fails instead of hanging.
   std::atomic<bool> destroyed{false};

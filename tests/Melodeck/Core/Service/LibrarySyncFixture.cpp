@@ -40,15 +40,15 @@ std::shared_ptr<Melodeck::Song> SongById(const std::string& id) {
   return rows.empty() ? nullptr : rows.front();
 }
 
-void ReloadRecorder::ReloadSongs() {
+void SongListReloads::Note() {
   if (Melodeck::LibraryDatabase::IsLockedByCurrentThread() || Melodeck::LibraryDatabase::Instance()->IsInTransaction()) {
-    ++reloadsWithDatabaseBusy;
+    ++withDatabaseBusy_;
   }
   const std::lock_guard lock(mutex_);
   songCounts_.push_back(Melodeck::AppState::AllSongs()->size());
 }
 
-std::vector<std::size_t> ReloadRecorder::SongCounts() const {
+std::vector<std::size_t> SongListReloads::SongCounts() const {
   const std::lock_guard lock(mutex_);
   return songCounts_;
 }
@@ -60,7 +60,9 @@ void LibrarySyncFixture::SetUp() {
   AppSettings::SetLibraryCheckValue(0);
   AppSettings::SetDownloadFlag(false);
   AppSettings::SetLastUpdate(Foundation::DateTime::MinValue());
-  recorder_ = std::make_shared<ReloadRecorder>();
+  recorder_ = std::make_shared<FakeMainViewController>();
+  songReloads_ = std::make_shared<SongListReloads>();
+  recorder_->On(FakeMainViewController::Member::ReloadSongs, [reloads = songReloads_] { reloads->Note(); });
   Melodeck::AppState::SetRootController(recorder_);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The library database fixture with the library-sync settings of a fresh
-// installation (no update point, version 0, never imported) and a root
-// controller that records every song-list reload: how many songs the cache
+// installation (no update point, version 0, never imported) and a fake root
+// controller that notes every song-list reload: how many songs the cache
 // held, and whether the reloading thread held the database monitor or left
 // a transaction open.
 
@@ -13,35 +13,29 @@
 #include <string_view>
 #include <vector>
 
-#include "Melodeck/Core/MainViewController.h"
 #include "Melodeck/Core/Model/Song.h"
 #include "Melodeck/Core/Orm/LibraryDatabase.h"
 #include "Melodeck/Core/Service/MusicService.h"
 #include "tests/Melodeck/Core/LibraryFixture.h"
+#include "tests/support/FakeMainViewController.h"
 #include "tests/support/MusicServiceFixture.h"
 
 namespace MelodeckTest {
 
-class ReloadRecorder final : public Melodeck::MainViewController {
+// What the song-list reloads found: the song cache's size at each, and how
+// many found the database monitor held or a transaction left open.
+// Thread-safe: reloads come from the refresh's threads.
+class SongListReloads {
  public:
-  void ReloadPlaylists() override { ++playlistReloads; }
-  void ReloadAlbums() override {}
-  void ReloadGenres() override {}
-  void ReloadArtists() override {}
-  void ReloadSongs() override;
-  void ShowPlayer() override {}
-  void UpdateQueuePosition() override {}
-  void UpdateTimes(std::string_view, std::string_view, float) override {}
-  void UpdatePlayState(bool) override {}
-
-  // The song cache's size at each song-list reload.
+  // At a song-list reload, on the reloading thread.
+  void Note();
   std::vector<std::size_t> SongCounts() const;
-  std::atomic<int> playlistReloads{0};
-  std::atomic<int> reloadsWithDatabaseBusy{0};  // monitor held, or a transaction left open
+  int WithDatabaseBusy() const { return withDatabaseBusy_; }
 
  private:
   mutable std::mutex mutex_;
   std::vector<std::size_t> songCounts_;
+  std::atomic<int> withDatabaseBusy_{0};
 };
 
 // Counts the calls of the completions it makes.
@@ -73,7 +67,10 @@ class LibrarySyncFixture : public LibraryFixture {
   void SetUp() override;
   void TearDown() override;  // also forgets MELODECK_SERVICE_URL
 
-  std::shared_ptr<ReloadRecorder> recorder_;  // a new one for every SetUp
+  // New for every SetUp: the root controller, which notes each song-list
+  // reload in songReloads_.
+  std::shared_ptr<FakeMainViewController> recorder_;
+  std::shared_ptr<SongListReloads> songReloads_;
 };
 
 }  // namespace MelodeckTest

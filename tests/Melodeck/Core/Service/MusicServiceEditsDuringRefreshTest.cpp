@@ -82,7 +82,7 @@ TEST_F(MusicServiceEditsDuringRefreshTest, EditsDuringARefresh) {
   EXPECT_EQ(Sorted(storedSongs), Sorted(serviceSongs));
   EXPECT_EQ(std::count(serviceSongs.begin(), serviceSongs.end(), imported[0]->Id), 0);
   EXPECT_EQ(LibraryDatabase::Instance()->Table<Playlist>().Where(Col(&Playlist::Id) == created->Id).Count(), 1);
-  EXPECT_EQ(recorder_->reloadsWithDatabaseBusy.load(), 0);
+  EXPECT_EQ(songReloads_->WithDatabaseBusy(), 0);
 }
 
 }  // namespace

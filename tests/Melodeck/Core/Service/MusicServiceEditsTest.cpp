@@ -34,7 +34,7 @@
 #include "tests/Melodeck/Core/Service/EditClient.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MainQueue.h"
-#include "tests/support/RecordingProgressDisplay.h"
+#include "tests/support/FakeProgressDisplay.h"
 #include "tests/support/RefusingLoopbackPort.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -94,7 +94,7 @@ class MusicServiceEditsTest : public MelodeckTest::LibraryFixture {
   // genre 1 holds s1 and s3; playlist p1 holds s3 as entry e1.
   void SetUp() override {
     LibraryFixture::SetUp();
-    progress_ = std::make_shared<MelodeckTest::RecordingProgressDisplay>();
+    progress_ = std::make_shared<MelodeckTest::FakeProgressDisplay>();
     AppState::SetProgressDisplay(progress_);
     AddArtists({{"Ann", "A"}, {"Bob", "B"}});
     AddGenres({{"Pop", "P"}});
@@ -183,7 +183,7 @@ class MusicServiceEditsTest : public MelodeckTest::LibraryFixture {
   static inline std::string lastToken_;
   static inline std::string lastValue_;
 
-  std::shared_ptr<MelodeckTest::RecordingProgressDisplay> progress_;
+  std::shared_ptr<MelodeckTest::FakeProgressDisplay> progress_;
   MelodeckTest::ScopedMainQueue mainQueue_;
   MelodeckTest::LogCapture log_;
 };

@@ -14,8 +14,8 @@
 
 namespace MelodeckTest {
 
-class RecordingProgressDisplay final : public Melodeck::ProgressDisplay,
-                                       public std::enable_shared_from_this<RecordingProgressDisplay> {
+class FakeProgressDisplay final : public Melodeck::ProgressDisplay,
+                                  public std::enable_shared_from_this<FakeProgressDisplay> {
  public:
   std::shared_ptr<Box> Show(std::string_view title) override;
 

@@ -1,4 +1,4 @@
-#include "tests/support/RecordingProgressDisplay.h"
+#include "tests/support/FakeProgressDisplay.h"
 
 #include <atomic>
 
@@ -6,48 +6,48 @@
 
 namespace MelodeckTest {
 
-class RecordingProgressDisplay::RecordedBox final : public Box {
+class FakeProgressDisplay::RecordedBox final : public Box {
  public:
-  explicit RecordedBox(std::shared_ptr<RecordingProgressDisplay> owner) : owner_(std::move(owner)) {}
+  explicit RecordedBox(std::shared_ptr<FakeProgressDisplay> owner) : owner_(std::move(owner)) {}
   void Hide() override {
     const bool again = hidden_.exchange(true);
     owner_->Hid(again);
   }
 
  private:
-  std::shared_ptr<RecordingProgressDisplay> owner_;
+  std::shared_ptr<FakeProgressDisplay> owner_;
   std::atomic<bool> hidden_{false};
 };
 
-std::shared_ptr<Melodeck::ProgressDisplay::Box> RecordingProgressDisplay::Show(std::string_view title) {
+std::shared_ptr<Melodeck::ProgressDisplay::Box> FakeProgressDisplay::Show(std::string_view title) {
   const std::lock_guard lock(mutex_);
   titles_.emplace_back(title);
   if (!Foundation::NSRunLoop::Main().IsMainThread()) misused_ = true;
   return std::make_shared<RecordedBox>(shared_from_this());
 }
 
-void RecordingProgressDisplay::Hid(bool again) {
+void FakeProgressDisplay::Hid(bool again) {
   const std::lock_guard lock(mutex_);
   ++hidden_;
   if (again) misused_ = true;
 }
 
-std::vector<std::string> RecordingProgressDisplay::Titles() const {
+std::vector<std::string> FakeProgressDisplay::Titles() const {
   const std::lock_guard lock(mutex_);
   return titles_;
 }
 
-int RecordingProgressDisplay::Shown() const {
+int FakeProgressDisplay::Shown() const {
   const std::lock_guard lock(mutex_);
   return static_cast<int>(titles_.size());
 }
 
-int RecordingProgressDisplay::Hidden() const {
+int FakeProgressDisplay::Hidden() const {
   const std::lock_guard lock(mutex_);
   return hidden_;
 }
 
-bool RecordingProgressDisplay::Misused() const {
+bool FakeProgressDisplay::Misused() const {
   const std::lock_guard lock(mutex_);
   return misused_;
 }

@@ -115,6 +115,13 @@ CGFloat CGTextLayout::NaturalWidth() const {
   return FromPango(logical.width);
 }
 
+std::optional<CGFloat> CGTextLayout::WholeLineWidth() const {
+  if (pango_layout_get_line_count(layout_.get()) != 1 || pango_layout_is_ellipsized(layout_.get())) return std::nullopt;
+  PangoRectangle logical;
+  pango_layout_get_extents(layout_.get(), nullptr, &logical);
+  return FromPango(logical.width);
+}
+
 void CGTextLayout::Draw(cairo_t* cr, CGPoint origin) const {
   const bool cut = maxLines_ > 0 && pango_layout_get_line_count(layout_.get()) > maxLines_;
   cairo_save(cr);

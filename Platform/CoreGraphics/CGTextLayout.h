@@ -49,6 +49,10 @@ class CGTextLayout {
   int LineCount() const;
   // Width the text would take on one unbounded line.
   CGFloat NaturalWidth() const;
+  // That width without laying the text out again, when this layout shows it
+  // whole on one line (no line broken, nothing cut off by ellipsizing);
+  // none otherwise.
+  std::optional<CGFloat> WholeLineWidth() const;
 
   // Draws with the layout's top-left corner at `origin`, filling with the
   // context's current source.

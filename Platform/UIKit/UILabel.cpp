@@ -111,14 +111,27 @@ void UILabel::DrawRect(const CGRect&) {
   auto* context = UIGraphicsGetCurrentContext();
   if (!context) return;
   const CGRect bounds = Bounds();
-  const UIFontPtr font = FittingFont();
-  int maxLines = lines_ == 0 ? LinesFitting(*font, bounds.Height()) : std::min(lines_, LinesFitting(*font, bounds.Height()));
-  if (lines_ == 1) maxLines = 1;
   const UILineBreakMode mode = lines_ == 1 && (lineBreakMode_ == UILineBreakMode::WordWrap ||
                                                lineBreakMode_ == UILineBreakMode::CharacterWrap)
                                    ? UILineBreakMode::Clip
                                    : lineBreakMode_;
-  const auto layout = MakeTextLayout(text_, *font, bounds.Width(), mode, alignment_, maxLines);
+  const auto layoutIn = [&](const UIFont& font) {
+    const int fitting = LinesFitting(font, bounds.Height());
+    const int maxLines = lines_ == 1 ? 1 : lines_ == 0 ? fitting : std::min(lines_, fitting);
+    return MakeTextLayout(text_, font, bounds.Width(), mode, alignment_, maxLines);
+  };
+  auto layout = layoutIn(*font_);
+  if (adjustsFontSize_ && lines_ == 1) {
+    // The text shown whole in the label's own font measures as FittingFont
+    // measures it: then that font fits, and the layout is not made twice
+    // (a label whose text changes each second, as a clock's, draws anew each
+    // time).
+    const std::optional<CGFloat> whole = layout.WholeLineWidth();
+    if (!whole || std::ceil(*whole - 1e-6) > bounds.Width()) {
+      const UIFontPtr fitting = FittingFont();
+      if (fitting != font_) layout = layoutIn(*fitting);
+    }
+  }
   const CGSize size = layout.Size();
   const CGPoint origin(bounds.X(), bounds.Y() + std::floor((bounds.Height() - size.Height) / 2));
   context->SaveGState();

@@ -68,16 +68,46 @@ TEST(UIStringDrawing, DrawsInTheFillColourOfTheCurrentContext) {
   EXPECT_EQ(UIGraphicsGetCurrentContext(), nullptr);
 }
 
-// The pixels of a label of one line showing `text`.
-CoreGraphics::CGImagePtr LabelPicture(const std::string& text) {
-  const auto labelOwner = MakeView<UILabel>(CGRect(0, 0, 150, 24));
-  UILabel& label = *labelOwner;
-  label.SetText(text);
-  UIGraphicsBeginImageContextWithOptions({150, 24}, true, 2);
+// The pixels of `label` as its layer draws it, at scale 2.
+CoreGraphics::CGImagePtr PictureOf(UILabel& label) {
+  UIGraphicsBeginImageContextWithOptions(label.Bounds().Size, true, 2);
   label.DrawRect(label.Bounds());
   const auto image = UIGraphicsGetImageFromCurrentImageContext();
   UIGraphicsEndImageContext();
   return image->CGImage();
+}
+
+// The pixels of a label of one line showing `text`.
+CoreGraphics::CGImagePtr LabelPicture(const std::string& text) {
+  const auto label = MakeView<UILabel>(CGRect(0, 0, 150, 24));
+  label->SetText(text);
+  return PictureOf(*label);
+}
+
+TEST(UILabel, ShrinkingToFitDrawsInTheFittingFontAndOnlyTextTooWideShrinks) {
+  const auto font = UIFont::BoldSystemFontOfSize(13);
+  const CGFloat width = SizeWithFont("-12:34", *font).Width;
+  struct Case {
+    const char* text;
+    CGFloat width;
+    bool shrinks;
+  };
+  const Case cases[] = {{"-12:34", width, false}, {"-12:345", width, true}, {"-12:34", width - 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width));
+    const auto shrinking = MakeView<UILabel>(CGRect(0, 0, c.width, 35));
+    shrinking->SetFont(font);
+    shrinking->SetText(c.text);
+    shrinking->SetAdjustsFontSizeToFitWidth(true);
+    const UIFontPtr fitting = shrinking->FittingFont();
+    EXPECT_EQ(fitting->PointSize() < font->PointSize(), c.shrinks);
+    EXPECT_LE(SizeWithFont(c.text, *fitting).Width, c.width);
+    // Drawn as a label of that font that does not shrink.
+    const auto fixed = MakeView<UILabel>(shrinking->Bounds());
+    fixed->SetFont(fitting);
+    fixed->SetText(c.text);
+    EXPECT_EQ(MelodeckTest::DifferingPixels(PictureOf(*shrinking)->Surface(), PictureOf(*fixed)->Surface()), 0);
+  }
 }
 
 TEST(UIStringDrawing, ATitleIsOneLineWithEveryControlCharacterShownAsASpace) {

@@ -35,8 +35,8 @@ class MainViewController {
   // The player started (true) or paused or stopped (false).
   virtual void UpdatePlayState(bool playing) = 0;
   // The music service's host cannot be reached: the screens show the
-  // no-connection alert. A root without screens (a test's) shows nothing.
-  virtual void ShowNoConnectionAlert() {}
+  // no-connection alert.
+  virtual void ShowNoConnectionAlert() = 0;
 
  protected:
   MainViewController() = default;

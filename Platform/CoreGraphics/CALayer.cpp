@@ -172,8 +172,9 @@ void CALayer::InsertSublayerAt(std::shared_ptr<CALayer> layer, std::size_t index
   }
   index = std::min(index, sublayers_.size());
   layer->superlayer_ = this;
+  // The layer comes in anew; what this layer draws itself is as it was.
+  layer->Changed();
   sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index), std::move(layer));
-  Changed();
 }
 
 void CALayer::AddSublayer(std::shared_ptr<CALayer> layer) { InsertSublayerAt(std::move(layer), sublayers_.size()); }

@@ -190,7 +190,9 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   // tell whether it needs to draw again.
   static std::uint64_t RenderGeneration() noexcept;
   // This layer's share of that: the render generation of the last change to
-  // this layer itself (any setter, SetNeedsDisplay, its sublayer list). A new
+  // this layer itself (any setter, SetNeedsDisplay, being added to a layer or
+  // removed from one: a layer's own version stays when its sublayers come
+  // and go, as what it draws itself is the same). A new
   // layer starts at a value no other layer has had, so a window renderer can
   // compare versions from frame to frame to find what it must redraw.
   std::uint64_t ContentVersion() const noexcept { return contentVersion_; }

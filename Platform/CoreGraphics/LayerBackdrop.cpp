@@ -20,6 +20,16 @@ bool Contains(const cairo_rectangle_int_t& outer, const cairo_rectangle_int_t& i
          inner.y + inner.height <= outer.y + outer.height;
 }
 
+// Whether the boxes of `damage` hold every pixel of `pixels`.
+bool Covers(const CoreGraphics::PixelDamage& damage, const cairo_rectangle_int_t& pixels) {
+  if (damage.Everything()) return true;
+  cairo_region_t* left = cairo_region_create_rectangle(&pixels);
+  for (const cairo_rectangle_int_t& rect : damage.Rects()) cairo_region_subtract_rectangle(left, &rect);
+  const bool covered = cairo_region_is_empty(left);
+  cairo_region_destroy(left);
+  return covered;
+}
+
 CALayer* FirstKeepingBackdrop(CALayer& layer) {
   if (layer.KeepsBackdrop()) return &layer;
   for (const auto& child : layer.Sublayers()) {
@@ -44,11 +54,12 @@ void LayerBackdrop::Forget() {
 }
 
 void LayerBackdrop::BeginFrame(cairo_surface_t* frame, CALayer& root, const LayerTreeSignature& now, CGFloat scale,
-                               bool whole) {
+                               const CoreGraphics::PixelDamage& damage) {
   Foundation::AssertMainThread();
   frame_ = frame;
   now_ = &now;
   paintable_ = false;
+  completing_ = false;
   CALayer* layer = FirstKeepingBackdrop(root);
   if (layer != layer_ || scale != scale_) Forget();
   layer_ = layer;
@@ -81,16 +92,19 @@ void LayerBackdrop::BeginFrame(cairo_surface_t* frame, CALayer& root, const Laye
     placed_ = t;
     pixels_ = pixels;
   }
-  if (whole) {
+  if (Covers(damage, pixels_)) {
     kept_.resize(static_cast<std::size_t>(pixels_.width) * pixels_.height * 4);
     complete_ = true;  // unless the drawing cannot take them
+    completing_ = true;
   }
   paintable_ = placement->opacity == layer_->Opacity() && !placement->masked && !AncestorsClipOrBorder(*layer_) &&
                layer_->PaintsDrawingAlone();
 }
 
 bool LayerBackdrop::Composite(const cairo_rectangle_int_t& box, const CoreGraphics::PixelDamage& beneath) {
-  if (!paintable_ || !complete_ || !Contains(pixels_, box) || now_->DrawnOverAfter(layer_, box)) return false;
+  if (!paintable_ || !complete_ || completing_ || !Contains(pixels_, box) || now_->DrawnOverAfter(layer_, box)) {
+    return false;
+  }
   for (const cairo_rectangle_int_t& changed : beneath.Rects()) {
     if (PixelIntersection(changed, box).width > 0) return false;
   }

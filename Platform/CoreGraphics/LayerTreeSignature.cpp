@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace QuartzCore {
 namespace {
@@ -51,6 +54,7 @@ struct LayerTreeSignature::Inherited {
   CGFloat opacity;
   cairo_rectangle_int_t clip;
   std::uint64_t masks;
+  std::uint64_t ancestry;  // of the layer's sublayers: its own and its address
 };
 
 bool LayerTreeSignature::Entry::SameLook(const Entry& other) const noexcept {
@@ -61,7 +65,7 @@ bool LayerTreeSignature::Entry::SameLook(const Entry& other) const noexcept {
 LayerTreeSignature::LayerTreeSignature(const CALayer& root, const CGAffineTransform& rootToDevice, int width,
                                        int height)
     : width_(width), height_(height) {
-  Walk(root, 0, {rootToDevice, 1, {0, 0, width, height}, 0});
+  Walk(root, 0, {rootToDevice, 1, {0, 0, width, height}, 0, 0});
 }
 
 void LayerTreeSignature::Walk(const CALayer& layer, std::size_t depth, const Inherited& from) {
@@ -78,10 +82,14 @@ void LayerTreeSignature::Walk(const CALayer& layer, std::size_t depth, const Inh
     masks.Add(MaskKey(*mask));
     here.masks = masks.Value();
   }
-  Entry entry{&layer, depth, layer.ContentVersion(), t, here.opacity, from.clip, here.masks, {0, 0, 0, 0}};
+  Entry entry{&layer, depth, from.ancestry, layer.ContentVersion(), t, here.opacity, from.clip, here.masks, {0, 0, 0, 0}};
   if (here.opacity > 0) entry.pixels = PixelIntersection(PixelsOf(box, kBleed, {0, 0, width_, height_}), from.clip);
   entries_.push_back(entry);
   if (layer.MasksToBounds()) here.clip = PixelIntersection(from.clip, PixelsOf(box, 1, {0, 0, width_, height_}));
+  Hash ancestry;
+  ancestry.Add(from.ancestry);
+  ancestry.Add(&layer);
+  here.ancestry = ancestry.Value();
   for (const auto& child : layer.Sublayers()) Walk(*child, depth + 1, here);
 }
 
@@ -133,42 +141,81 @@ bool LayerTreeSignature::DrawnOverAfter(const CALayer* layer, const cairo_rectan
 
 void LayerTreeSignature::AddDamageSince(const LayerTreeSignature& before, CoreGraphics::PixelDamage& damage,
                                         const CALayer* over, CoreGraphics::PixelDamage* beneath) const {
-  const bool sameShape =
-      width_ == before.width_ && height_ == before.height_ && entries_.size() == before.entries_.size() &&
-      std::equal(entries_.begin(), entries_.end(), before.entries_.begin(),
-                 [](const Entry& a, const Entry& b) { return a.layer == b.layer && a.depth == b.depth; });
-  if (!sameShape || animating_ || before.animating_) {
+  const auto everything = [&] {
     damage.AddEverything();
     if (beneath) beneath->AddEverything();
-    return;
-  }
-  const std::size_t overIndex = beneath ? IndexOf(over) : 0;
+  };
+  if (width_ != before.width_ || height_ != before.height_ || animating_ || before.animating_) return everything();
+  const std::size_t gone = before.entries_.size();
+  // Where each layer was in the earlier tree (a layer is in a tree once).
+  std::unordered_map<const CALayer*, std::size_t> earlier;
+  earlier.reserve(gone);
+  for (std::size_t j = 0; j < gone; ++j) earlier.emplace(before.entries_[j].layer, j);
+  // For each layer now: its earlier entry (`gone`: new in the tree), and
+  // what of it must be drawn again: nothing, the parts drawn again since
+  // (SetNeedsDisplayInRect), or its old and new rectangles whole.
+  enum class Redraw { Nothing, Parts, Whole };
+  std::vector<std::size_t> match(entries_.size(), gone);
+  std::vector<Redraw> redraw(entries_.size(), Redraw::Whole);
+  std::vector<std::optional<std::vector<CGRect>>> parts(entries_.size());
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     const Entry& now = entries_[i];
-    const Entry& then = before.entries_[i];
-    if (now.SameLook(then)) continue;
+    const auto found = earlier.find(now.layer);
+    if (found == earlier.end()) continue;
+    match[i] = found->second;
+    const Entry& then = before.entries_[found->second];
+    // Under other ancestors, it is grouped and faded with others than before.
+    if (now.ancestry != then.ancestry) continue;
+    if (now.SameLook(then)) {
+      redraw[i] = Redraw::Nothing;
+      continue;
+    }
+    if (now.version == then.version) continue;
+    Entry unchanged = now;
+    unchanged.version = then.version;
+    if (!unchanged.SameLook(then)) continue;
+    parts[i] = now.layer->RedisplayedSince(then.version);
+    if (parts[i]) redraw[i] = Redraw::Parts;
+  }
+  // Layers not drawn again whole must be drawn in the same order as before:
+  // one drawn before another now and after it then changes what shows where
+  // they overlap. (A layer drawn again whole is drawn in both its places,
+  // wherever it lies in the order; so is a new layer at a freed one's
+  // address, whose content version is its own.)
+  for (std::size_t i = 0, last = 0; i < entries_.size(); ++i) {
+    if (redraw[i] == Redraw::Whole) continue;
+    if (match[i] < last) return everything();
+    last = match[i];
+  }
+  const std::size_t overNow = beneath ? IndexOf(over) : 0;
+  const std::size_t overThen = beneath ? before.IndexOf(over) : 0;
+  std::vector<bool> kept(gone, false);
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& now = entries_[i];
+    const std::size_t j = match[i];
+    if (j != gone) kept[j] = true;
+    if (redraw[i] == Redraw::Nothing) continue;
     // Both take the same rectangles; PixelDamage clips and merges them.
-    CoreGraphics::PixelDamage* also = i < overIndex ? beneath : nullptr;
+    CoreGraphics::PixelDamage* also = i < overNow || j < overThen ? beneath : nullptr;
     const auto add = [&](const cairo_rectangle_int_t& rect) {
       damage.Add(rect);
       if (also) also->Add(rect);
     };
-    if (now.version != then.version) {
-      Entry unchanged = now;
-      unchanged.version = then.version;
-      if (unchanged.SameLook(then)) {
-        // Only drawn again in part: just that part's pixels.
-        if (const auto parts = now.layer->RedisplayedSince(then.version)) {
-          for (const CGRect& part : *parts) {
-            if (part.IsEmpty() || now.opacity <= 0) continue;
-            add(PixelIntersection(PixelsOf(now.toDevice.Apply(part), kBleed, {0, 0, width_, height_}), now.clip));
-          }
-          continue;
-        }
+    if (redraw[i] == Redraw::Parts) {
+      for (const CGRect& part : *parts[i]) {
+        if (part.IsEmpty() || now.opacity <= 0) continue;
+        add(PixelIntersection(PixelsOf(now.toDevice.Apply(part), kBleed, {0, 0, width_, height_}), now.clip));
       }
+      continue;
     }
-    add(then.pixels);
+    if (j != gone) add(before.entries_[j].pixels);
     add(now.pixels);
+  }
+  // Gone from the tree.
+  for (std::size_t j = 0; j < gone; ++j) {
+    if (kept[j]) continue;
+    damage.Add(before.entries_[j].pixels);
+    if (beneath && j < overThen) beneath->Add(before.entries_[j].pixels);
   }
 }
 

@@ -34,9 +34,13 @@ class LayerTreeSignature {
 
   // Adds to `damage` the pixels where a frame drawn now can differ from one
   // drawn when `before` was taken: the old and the new rectangles of every
-  // layer whose signature changed. Everything when the trees differ in shape
-  // (a layer added, removed or moved), the frame sizes differ, or either
-  // frame was animating. A layer only drawn again in part since (SetNeeds-
+  // layer whose signature changed, of every layer added or removed, and of
+  // every layer now under other ancestors (it and its sublayers: what they
+  // are grouped and faded with changed). Layers are told apart by address
+  // (a new layer at a freed one's address has a content version of its own,
+  // so it counts as changed). Everything when layers kept in both trees are
+  // drawn in another order, the frame sizes differ, or either frame was
+  // animating. A layer only drawn again in part since (SetNeeds-
   // DisplayInRect) damages just that part. Called while this signature's
   // layers live (right after taking it), as it asks them what they redrew.
   // With `over` (a layer of this tree), the damage of the layers drawn
@@ -61,6 +65,7 @@ class LayerTreeSignature {
   struct Entry {
     const CALayer* layer;
     std::size_t depth;
+    std::uint64_t ancestry;         // who its ancestors are, from the root down
     std::uint64_t version;
     CoreGraphics::CGAffineTransform toDevice;
     CGFloat opacity;                // 0 when it or an ancestor is hidden or flattened

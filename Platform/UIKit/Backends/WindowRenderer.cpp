@@ -68,7 +68,7 @@ cairo_surface_t* WindowRenderer::RenderInto(UIWindow& window, CGFloat scale, cai
   } else {
     damage_.AddEverything();
   }
-  backdrop_.BeginFrame(frame_.get(), window.Layer(), now, scale, damage_.Everything());
+  backdrop_.BeginFrame(frame_.get(), window.Layer(), now, scale, damage_);
   const std::uint64_t generation = QuartzCore::CALayer::RenderGeneration();
   composited_ = 0;
   for (const cairo_rectangle_int_t& rect : damage_.Rects()) {

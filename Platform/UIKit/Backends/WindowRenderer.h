@@ -6,11 +6,12 @@
 // The buffer is kept from frame to frame and only what changed is drawn
 // again: the renderer keeps the signature of the tree it last drew
 // (LayerTreeSignature), and each frame redraws, clipped, only the pixels of
-// layers whose signature changed, their old place and their new. When
-// nothing in any layer changed it does no pixel work at all. A new window,
-// size or scale, a change of the tree's shape, running animations or a
-// change made while drawing redraw everything, so a frame always equals a
-// full render of the tree as it is now. Under a layer that keeps its
+// layers whose signature changed, their old place and their new (also of
+// layers added, removed or moved to other ancestors). When nothing in any
+// layer changed it does no pixel work at all. A new window, size or scale,
+// layers kept drawn in another order, running animations or a change made
+// while drawing redraw everything, so a frame always equals a full render of
+// the tree as it is now. Under a layer that keeps its
 // backdrop the renderer keeps the finished pixels, so a box only that layer
 // changed is a copy of them with the layer painted over (LayerBackdrop).
 //

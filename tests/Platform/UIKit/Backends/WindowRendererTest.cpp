@@ -150,8 +150,26 @@ TEST_F(WindowRendererTest, EachKindOfChangeRedrawsOnlyItsPixelsAndEqualsAFullRen
       {"the mask changed", [&] { mask->SetOpacity(0.5); }, 0.2},
       {"a scroll", [&] { scroll->SetContentOffset({0, 37}); }, 0.1},
       {"a background colour", [&] { window->SetBackgroundColor(UIColor::BlackColor()); }, 1},
-      {"a layer added", [&] { window->AddSubview(added); }, 1},
-      {"a layer removed", [&] { added->RemoveFromSuperview(); }, 1},
+      {"a layer added", [&] { window->AddSubview(added); }, 0.02},
+      {"a layer removed", [&] { added->RemoveFromSuperview(); }, 0.02},
+      // As a toolbar puts a new button view where the old one was.
+      {"a view put in another's place",
+       [&] {
+         const auto other = UIKit::MakeView<UILabel>(label->Frame());
+         other->SetText("0:43");
+         other->SetBackgroundColor(UIColor::ClearColor());
+         window->InsertSubviewAbove(other, label.get());
+         label->RemoveFromSuperview();
+         label = other;
+       },
+       0.02},
+      {"a layer added to a faded parent",
+       [&] {
+         added->SetFrame(CGRect(5, 5, 20, 20));
+         faded->AddSubview(added);
+       },
+       0.05},
+      {"a layer moved to another parent", [&] { window->InsertSubviewBelow(added, faded.get()); }, 0.03},
       {"a layer moved to the top", [&] { window->AddSubview(label); }, 1},
       {"nothing again", [] {}, 0},
   };
@@ -436,11 +454,12 @@ TEST_F(WindowRendererTest, AMeterKeepingItsBackdropEqualsAFullRender) {
       {"hidden", [&] { meter->SetHidden(true); }, false},
       {"the bars while hidden", [&] { moveBars(0.65); }, false},
       {"shown", [&] { meter->SetHidden(false); }, false},
-      {"the bars after being shown", [&] { moveBars(0.3); }, false},
+      // Shown again, it was drawn whole: what lies under it was taken.
+      {"the bars after being shown", [&] { moveBars(0.3); }, true},
       {"off whole pixels", [&] { meter->SetCenter({225.25, 365}); }, false},
       {"the bars off whole pixels", [&] { moveBars(0.55); }, false},
       {"back on whole pixels", [&] { meter->SetCenter({225, 365}); }, false},
-      {"the bars on whole pixels", [&] { moveBars(0.85); }, false},
+      {"the bars on whole pixels", [&] { moveBars(0.85); }, true},
       {"a whole frame", [&] { window->SetBackgroundColor(UIColor::BlackColor()); }, false},
       {"the bars after a whole frame", [&] { moveBars(0.45); }, true},
       {"the meter's opacity", [&] { meter->SetAlpha(0.5); }, false},

@@ -55,10 +55,16 @@ DisplayWatch::~DisplayWatch() {
   close(stopEvent_);
 }
 
+void DisplayWatch::Pumping() {
+  std::lock_guard lock(mutex_);
+  pumping_ = true;
+}
+
 void DisplayWatch::Drained() {
   {
     std::lock_guard lock(mutex_);
     waitingForDrain_ = false;
+    pumping_ = false;
   }
   drained_.notify_all();
 }
@@ -75,7 +81,15 @@ void DisplayWatch::Run() {
     if ((watched[0].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return;  // the display went away
     std::unique_lock lock(mutex_);
     if (stopping_) return;
+    if (pumping_) {
+      // The pump reads it (a reply it waits for, events it handles before
+      // it ends); whatever it leaves shows readable again after.
+      drained_.wait(lock, [this] { return !pumping_ || stopping_; });
+      if (stopping_) return;
+      continue;
+    }
     waitingForDrain_ = true;
+    readable_.store(true);
     // Nothing to run: the round it wakes ends in the presenter's pump.
     Foundation::NSRunLoop::Main().InvokeAsync([] {});
     drained_.wait(lock, [this] { return !waitingForDrain_ || stopping_; });

@@ -7,10 +7,15 @@
 // Its thread waits on the connection; when it becomes readable it posts a
 // wake-up to the main queue and then waits for Drained() before it looks
 // again, so one burst of input costs one round, however long the main
-// thread takes to reach it. Made, used and destroyed on the main thread.
+// thread takes to reach it. While the presenter itself talks to the display
+// (between Pumping() and Drained(): a frame's update waits for the display's
+// reply there) what arrives is read by that pump, so nothing is posted for
+// it: the watch waits for Drained() and looks again, and posts only for what
+// the pump left unread. Made, used and destroyed on the main thread.
 
 #include <SDL.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -29,6 +34,12 @@ class DisplayWatch {
   DisplayWatch(const DisplayWatch&) = delete;
   DisplayWatch& operator=(const DisplayWatch&) = delete;
 
+  // Whether the connection was seen readable since the last call (the
+  // wake-up posted for it); clears that.
+  bool TakeReadable() noexcept { return readable_.exchange(false); }
+  // The main thread starts reading the connection (SDL's events, a frame's
+  // update and its reply); Drained() ends that.
+  void Pumping();
   // Everything the connection held has been read (SDL's events pumped):
   // the thread may wait on it again.
   void Drained();
@@ -42,6 +53,8 @@ class DisplayWatch {
   std::mutex mutex_;
   std::condition_variable drained_;
   bool waitingForDrain_ = false;
+  bool pumping_ = false;  // between Pumping() and Drained()
+  std::atomic<bool> readable_ = false;
   bool stopping_ = false;
   std::thread thread_;
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/Foundation/Clock.h"
@@ -47,6 +48,7 @@ struct SdlVideo {
   FOUNDATION_LIBRARY_FUNCTION(SDL_, RenderCopy);
   FOUNDATION_LIBRARY_FUNCTION(SDL_, RenderPresent);
   FOUNDATION_LIBRARY_FUNCTION(SDL_, PollEvent);
+  FOUNDATION_LIBRARY_FUNCTION(SDL_, HasEvents);
   FOUNDATION_LIBRARY_FUNCTION(SDL_, SetHint);
   FOUNDATION_LIBRARY_FUNCTION(SDL_, GetWindowSurface);
   FOUNDATION_LIBRARY_FUNCTION(SDL_, UpdateWindowSurfaceRects);
@@ -114,6 +116,7 @@ void SdlPresenter::SdlDeleter::operator()(SDL_Texture* texture) const noexcept {
 void SdlPresenter::Raise() {
   Sdl().RestoreWindow(window_.get());
   Sdl().RaiseWindow(window_.get());
+  lookAgain_ = true;
 }
 
 SdlPresenter::SdlPresenter() {
@@ -275,31 +278,46 @@ bool SdlPresenter::HandleEvents() {
 void SdlPresenter::Pump() {
   if (pumping_) return;
   pumping_ = true;
-  // Drawing talks to the display, and SDL may read events meanwhile: they
-  // are handled (and drawn) before the pump ends, as the watch sees only
-  // what is still unread.
-  for (bool handled = HandleEvents(), first = true; first || handled; handled = HandleEvents(), first = false) {
+  if (watch_) watch_->Pumping();
+  // SDL reads the display only when there can be something there: the
+  // watch saw the connection readable, or an SDL call since the last pump
+  // may have read events into SDL's queue. Events already in SDL's own queue
+  // (pushed by SDL itself, as its signal handlers push a quit, or by the
+  // program) are looked at without reading the display. Without a watch
+  // (the polling timer) each pump reads.
+  bool look = !watch_ || std::exchange(lookAgain_, false) || watch_->TakeReadable() ||
+              Sdl().HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  for (bool first = true;; first = false) {
+    const bool handled = look && HandleEvents();
+    if (!first && !handled) break;
     UIWindow* key = UIWindow::KeyWindow();
     if (!key) break;
     key->LayoutIfNeeded();
     const bool animating = Foundation::CurrentClock().Now() < QuartzCore::CALayer::AnimationsEndAt();
-    if (!drawnOnce_ || animating || QuartzCore::CALayer::RenderGeneration() != drawnGeneration_) DrawOrWait(*key);
+    const bool drew = (!drawnOnce_ || animating || QuartzCore::CALayer::RenderGeneration() != drawnGeneration_) &&
+                      DrawOrWait(*key);
+    // Drawing talks to the display, and SDL may read events meanwhile: they
+    // are handled (and drawn) before the pump ends, as the watch sees only
+    // what is still unread. What was handled may have led to more.
+    look = handled || drew || !watch_;
+    if (!look) break;
   }
   pumping_ = false;
   if (watch_) watch_->Drained();
 }
 
-void SdlPresenter::DrawOrWait(UIWindow& window) {
+bool SdlPresenter::DrawOrWait(UIWindow& window) {
   const Foundation::MonoTime now = Foundation::CurrentClock().Now();
   // The polling timer paces frames itself.
   if (watch_ && drawnOnce_ && now < lastFrameAt_ + kFrameLength) {
     WakeBy(lastFrameAt_ + kFrameLength);
-    return;
+    return false;
   }
   lastFrameAt_ = now;
   Draw(window);
   // An animation moves on by itself: its next frame is due.
   if (watch_ && now < QuartzCore::CALayer::AnimationsEndAt()) WakeBy(now + kFrameLength);
+  return true;
 }
 
 void SdlPresenter::WakeBy(Foundation::MonoTime due) {

@@ -64,8 +64,8 @@ class SdlPresenter final : public Presenter {
   // Handles every event SDL has; whether there was one.
   bool HandleEvents();
   // Draws now, or, sooner than a frame's length after the last frame, sets
-  // the frame timer for when that length is up.
-  void DrawOrWait(UIWindow& window);
+  // the frame timer for when that length is up; whether it drew.
+  bool DrawOrWait(UIWindow& window);
   // Makes sure a round comes by `due` (the frame timer).
   void WakeBy(Foundation::MonoTime due);
   void Draw(UIWindow& window);
@@ -102,6 +102,10 @@ class SdlPresenter final : public Presenter {
   bool drawnOnce_ = false;
   unsigned long frames_ = 0;
   bool pumping_ = false;
+  // SDL calls outside the pump (making the window, Raise) may have read
+  // events into SDL's queue, where the watch cannot see them: the next pump
+  // asks SDL for events whatever the watch says.
+  bool lookAgain_ = true;
   Foundation::MonoTime lastFrameAt_{};
   // The display's watch (X11) with the frame timer, or else the polling timer.
   std::unique_ptr<DisplayWatch> watch_;

@@ -18,11 +18,18 @@
 // ways give the same list: the rows the key function keeps, by key (byte
 // order), equal keys by identity.
 //
+// A rebuild may also be split in two (Take, then Update::List), so that
+// several lists are brought up to date from one moment of the database
+// before any of them is sorted, while writers go on.
+//
 // Locks: Note runs with the library database's monitor held (it is called by
 // the batch that holds it) and touches only the reports, which the monitor
 // guards. Rebuild holds this object's own mutex throughout and takes the
 // monitor only to read, so it must be called without the monitor held (lock
-// order: rebuild mutex, then monitor).
+// order: rebuild mutex, then monitor). An Update holds the rebuild mutex
+// from Take until it is listed or destroyed; a thread that holds Updates of
+// several lists took them in one fixed order (AppStateCaches: songs,
+// artists, albums, genres), and no one else holds two.
 
 #include <algorithm>
 #include <atomic>
@@ -81,26 +88,76 @@ class IncrementalRows {
     }
   }
 
-  // The table's rows in list order. `readAll(database)` reads the whole
-  // table; it runs with the monitor held, and only when the kept rows and
-  // the reports do not cover every write since the last rebuild. Throws
-  // what readAll and LibraryDatabase::Instance throw; the next rebuild then
-  // still gives the table.
-  // `generation` is set to this rebuild's number: rebuilds are numbered in
-  // the order they brought their rows up to date.
+  // A rebuild brought up to date and not yet listed: the rows' rebuild mutex
+  // stays held (by the thread that took it) until List or the destructor.
+  // Move-only; used and destroyed on the thread that took it.
+  class Update {
+   public:
+    Update(Update&&) noexcept = default;
+    Update& operator=(Update&&) = delete;
+    ~Update() {
+      // Taken and never listed: the reports it took are in no kept row.
+      if (lock_.owns_lock()) rows_->Forget();
+    }
+
+    // This rebuild's number: rebuilds are numbered in the order they
+    // brought their rows up to date.
+    std::uint64_t Generation() const noexcept { return generation_; }
+
+    // The table's rows in list order as of the Take, the rebuild mutex then
+    // released. Once. Throws what merging throws (allocation); the next
+    // rebuild then reads the table.
+    std::vector<std::shared_ptr<Record>> List() {
+      assert(lock_.owns_lock());
+      std::vector<std::shared_ptr<Record>> listed = rows_->ListTaken(std::move(taken_), merge_, hasUpdates_);
+      lock_.unlock();
+      return listed;
+    }
+
+   private:
+    friend class IncrementalRows;
+    Update(IncrementalRows& rows, std::unique_lock<std::mutex> lock) : rows_(&rows), lock_(std::move(lock)) {}
+
+    IncrementalRows* rows_;
+    std::unique_lock<std::mutex> lock_;
+    std::vector<std::shared_ptr<Record>> taken_;  // the reports merged, or the table read
+    bool merge_ = false;
+    bool hasUpdates_ = false;
+    std::uint64_t generation_ = 0;
+  };
+
+  // Brings the reports in, or reads the whole table with `readAll(database)`
+  // when the kept rows and the reports do not cover every write since the
+  // last rebuild; the monitor is held for that only. Later writes are the
+  // next rebuild's. Throws what readAll and LibraryDatabase::Instance
+  // throw; the next rebuild then still gives the table.
+  template <typename ReadAll>
+  Update Take(ReadAll readAll) {
+    assert(!LibraryDatabase::IsLockedByCurrentThread());
+    Update update(*this, std::unique_lock(rebuildMutex_));
+    update.generation_ = ++rebuilds_;
+    auto database = LibraryDatabase::Instance();
+    const std::int64_t now = database->WriteCount();
+    update.merge_ = kept_ && reportedThrough_ == now;
+    if (update.merge_) {
+      update.taken_ = std::move(pending_);
+      update.hasUpdates_ = pendingHasUpdates_;
+    } else {
+      update.taken_ = readAll(*database);
+    }
+    pending_.clear();
+    pendingHasUpdates_ = false;
+    reportedThrough_ = now;
+    return update;
+  }
+
+  // The table's rows in list order: Take, then List. `generation` is set to
+  // this rebuild's number.
   template <typename ReadAll>
   std::vector<std::shared_ptr<Record>> Rebuild(ReadAll readAll, std::uint64_t& generation) {
-    std::lock_guard rebuilding(rebuildMutex_);
-    // A whole read's emptied vector takes the list, so that its pages,
-    // present already, are not given up while the list's fault in anew.
-    std::vector<std::shared_ptr<Record>> ordered = BringUpToDate(readAll, generation);
-    ordered.clear();
-    ordered.resize(entries_.size());
-    // Copied side by side: each copy counts on its row's own counts.
-    ForEachPartSideBySide(entries_.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
-      for (std::size_t i = begin; i < end; ++i) ordered[i] = entries_[i].Row;
-    });
-    return ordered;
+    Update update = Take(readAll);
+    generation = update.Generation();
+    return update.List();
   }
 
   // Whether the last rebuild's list is still the table's: no write since it
@@ -118,52 +175,45 @@ class IncrementalRows {
   // table. Tests only, with no other thread using the caches.
   void Reset() {
     std::lock_guard rebuilding(rebuildMutex_);
-    kept_ = false;
-    entries_.clear();
+    Forget();
     BreakChain();
   }
 
  private:
-  // With rebuildMutex_ held: merges the reports into the kept rows, or reads
-  // the table when they do not cover every write since the last rebuild.
-  // Returns the vector the rows were read into, their places left empty (or
-  // an empty vector after a merge).
-  template <typename ReadAll>
-  std::vector<std::shared_ptr<Record>> BringUpToDate(ReadAll& readAll, std::uint64_t& generation) {
-    assert(!LibraryDatabase::IsLockedByCurrentThread());
-    generation = ++rebuilds_;
-    std::vector<std::shared_ptr<Record>> rows;
-    bool merge = false;
-    bool hasUpdates = false;
-    {
-      auto database = LibraryDatabase::Instance();
-      const std::int64_t now = database->WriteCount();
-      merge = kept_ && reportedThrough_ == now;
-      if (merge) {
-        rows = std::move(pending_);
-        hasUpdates = pendingHasUpdates_;
-      } else {
-        rows = readAll(*database);
-      }
-      pending_.clear();
-      pendingHasUpdates_ = false;
-      reportedThrough_ = now;
-    }
+  // With rebuildMutex_ held: merges what a Take brought in into the kept
+  // rows (or replaces them with the table it read) and lists them.
+  std::vector<std::shared_ptr<Record>> ListTaken(std::vector<std::shared_ptr<Record>> taken, bool merge,
+                                                 bool hasUpdates) {
     try {
       if (merge) {
-        MergeIn(std::move(rows), hasUpdates);
-        rows = {};
+        MergeIn(std::move(taken), hasUpdates);
+        taken = {};
       } else {
-        ReplaceWith(rows);
+        ReplaceWith(taken);
       }
     } catch (...) {
       // The kept rows are part-way changed: read the table next time.
-      kept_ = false;
-      entries_.clear();
+      Forget();
       throw;
     }
     keptRows_.store(entries_.size(), std::memory_order_relaxed);
-    return rows;
+    // A whole read's emptied vector takes the list, so that its pages,
+    // present already, are not given up while the list's fault in anew.
+    std::vector<std::shared_ptr<Record>> ordered = std::move(taken);
+    ordered.clear();
+    ordered.resize(entries_.size());
+    // Copied side by side: each copy counts on its row's own counts.
+    ForEachPartSideBySide(entries_.size(), [&](std::size_t, std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) ordered[i] = entries_[i].Row;
+    });
+    return ordered;
+  }
+
+  // With rebuildMutex_ held: the kept rows are no longer the table; the next
+  // rebuild reads it.
+  void Forget() noexcept {
+    kept_ = false;
+    entries_.clear();
   }
 
   // Views are read from the row again instead of being kept in its entry.

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cassert>
+#include <functional>
 #include <future>
 #include <utility>
 
@@ -122,16 +123,33 @@ std::vector<std::shared_ptr<Record>> ReadTable(LibraryDatabase& database) {
   return database.Table<Record>().ToListInBlocks();
 }
 
-// The rebuild of a list shown in sections (artists, albums, genres): rows
-// brought up to date, grouped, published, then the list reloaded.
+// Lists a rebuild of a list shown in sections (artists, albums, genres) and
+// publishes it grouped.
+template <typename Update, typename Record>
+void PublishSections(Update& update, CacheSlot<GroupList<Record>>& sections) {
+  const std::uint64_t generation = update.Generation();
+  sections.Publish(Sections(update.List()), generation);
+}
+
+// The rebuild of a list shown in sections: rows brought up to date, grouped,
+// published, then the list reloaded.
 template <typename Record, typename Key>
 void RebuildSections(IncrementalRows<Record, Key, std::int32_t>& rows, CacheSlot<GroupList<Record>>& sections,
                      bool reload, void (MainViewController::*reloadMember)()) {
   CheckMonitorFree();
-  std::uint64_t generation = 0;
-  auto listed = rows.Rebuild(ReadTable<Record>, generation);
-  sections.Publish(Sections(listed), generation);
+  auto update = rows.Take(ReadTable<Record>);
+  PublishSections(update, sections);
   ReloadList(reload, reloadMember);
+}
+
+using SongUpdate = decltype(songRows)::Update;
+
+// Lists a rebuild of the songs and publishes them with their sections.
+void PublishSongs(SongUpdate& update) {
+  const std::uint64_t generation = update.Generation();
+  auto songs = std::make_shared<const SongList>(update.List());
+  auto sections = Sections(*songs);
+  songCaches.Publish(std::make_shared<const SongCaches>(SongCaches{std::move(songs), std::move(sections)}), generation);
 }
 
 // Reads the playlists and publishes them, without the reload.
@@ -278,11 +296,27 @@ void AppState::RebuildPlaylists(bool reload) {
 
 void AppState::RebuildSongs(bool reload) {
   CheckMonitorFree();
-  std::uint64_t generation = 0;
-  auto songs = std::make_shared<const SongList>(songRows.Rebuild(ReadTable<Song>, generation));
-  auto sections = Sections(*songs);
-  songCaches.Publish(std::make_shared<const SongCaches>(SongCaches{std::move(songs), std::move(sections)}), generation);
+  auto update = songRows.Take(ReadTable<Song>);
+  PublishSongs(update);
   ReloadList(reload, &MainViewController::ReloadSongs);
+}
+
+void AppState::RebuildCachesTogether(const std::function<void()>& upToDate) {
+  CheckMonitorFree();
+  // In the one order every holder of several of these takes them.
+  auto songs = songRows.Take(ReadTable<Song>);
+  auto artists = artistRows.Take(ReadTable<Artist>);
+  auto albums = albumRows.Take(ReadTable<Album>);
+  auto genres = genreRows.Take(ReadTable<Genre>);
+  upToDate();
+  PublishSections(artists, artistSections);
+  PublishSections(albums, albumSections);
+  PublishSongs(songs);
+  PublishSections(genres, genreSections);
+  ReloadList(true, &MainViewController::ReloadArtists);
+  ReloadList(true, &MainViewController::ReloadAlbums);
+  ReloadList(true, &MainViewController::ReloadSongs);
+  ReloadList(true, &MainViewController::ReloadGenres);
 }
 
 void AppState::RebuildArtists(bool reload) {

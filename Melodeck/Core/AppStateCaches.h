@@ -9,6 +9,7 @@
 // Threads: any, unless a member says otherwise.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "Melodeck/Core/AppState.h"
@@ -50,6 +51,14 @@ void SetPlaylists(std::shared_ptr<const PlaylistList> playlists);
 // (so they may be published before the artists); that work has ended when
 // this returns.
 void RebuildCaches(bool withPlaylists);
+// Rebuilds the song, artist, album and genre caches from one moment of the
+// library: every list's rows are brought up to date first, one list after
+// the other, each under the monitor for its read only, and `upToDate` is
+// then called on this thread; writes after that are the next rebuild's.
+// The lists are then sorted, grouped and published, and reloaded (artists,
+// albums, songs, genres). Locks and errors as the rebuilds below; when
+// `upToDate` is not called (an error before), nothing was published.
+void RebuildCachesTogether(const std::function<void()>& upToDate);
 // Each brings its rows up to date under the database monitor (merging
 // what NoteLibraryWrites reported when the reports' write counts follow on
 // from its last rebuild with no gap, else reading the table), sorts and groups with the monitor

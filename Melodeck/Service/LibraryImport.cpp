@@ -9,6 +9,7 @@
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppStateCaches.h"
 #include "Melodeck/Core/AppStateText.h"
+#include "Melodeck/Core/OverlappedCachesRebuild.h"
 #include "Melodeck/Records/Song.h"
 #include "Melodeck/Mapper/SQLiteException.h"
 #include "Melodeck/Service/ImportBatch.h"
@@ -31,13 +32,15 @@ auto ListedValues(const Song& song) {
 
 LibraryImport::LibraryImport(const nlohmann::json& page) : LibraryImport(LibraryPage::Parse(page.dump())) {}
 
-LibraryImport::LibraryImport(LibraryPage page) { Import(std::move(page), lookups_, nullptr); }
+LibraryImport::LibraryImport(LibraryPage page) { Import(std::move(page), lookups_, nullptr, nullptr); }
 
-LibraryImport::LibraryImport(LibraryPage page, ImportLookups& lookups, std::unordered_set<std::string>* namedSongs) {
-  Import(std::move(page), lookups, namedSongs);
+LibraryImport::LibraryImport(LibraryPage page, ImportLookups& lookups, std::unordered_set<std::string>* namedSongs,
+                             OverlappedCachesRebuild* rebuild) {
+  Import(std::move(page), lookups, namedSongs, rebuild);
 }
 
-void LibraryImport::Import(LibraryPage page, ImportLookups& lookups, std::unordered_set<std::string>* namedSongs) {
+void LibraryImport::Import(LibraryPage page, ImportLookups& lookups, std::unordered_set<std::string>* namedSongs,
+                           OverlappedCachesRebuild* rebuild) {
   UpdatePoint = std::move(page.UpdatePoint);
   NextToken = std::move(page.NextToken);
   if (!page.HasSongArray) return;
@@ -68,7 +71,11 @@ void LibraryImport::Import(LibraryPage page, ImportLookups& lookups, std::unorde
       lookups.Committed(batch);
     }
     if (batchFull) {
-      AppState::RebuildCaches(false);
+      if (rebuild) {
+        rebuild->Start();
+      } else {
+        AppState::RebuildCaches(false);
+      }
       batchEnd = 2 * imported;
       more = songs.Next(song);
     }

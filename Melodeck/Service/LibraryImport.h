@@ -31,6 +31,7 @@
 namespace Melodeck {
 
 class ImportBatch;
+class OverlappedCachesRebuild;
 
 class LibraryImport {
  public:
@@ -45,8 +46,12 @@ class LibraryImport {
   explicit LibraryImport(LibraryPage page);
   // As above, linking the songs through `lookups`, which a refresh keeps
   // from page to page (see ImportLookups), and adding the identifier of
-  // every song imported to `namedSongs` when it is given.
-  LibraryImport(LibraryPage page, ImportLookups& lookups, std::unordered_set<std::string>* namedSongs);
+  // every song imported to `namedSongs` when it is given. With `rebuild`,
+  // the caches' rebuilds after batches are started on it and run beside
+  // the next batch (the last may still be under way on return); without,
+  // each has ended before the next batch begins.
+  LibraryImport(LibraryPage page, ImportLookups& lookups, std::unordered_set<std::string>* namedSongs,
+                OverlappedCachesRebuild* rebuild = nullptr);
 
   // Imports one song object: finds or makes its artist, album artist, album
   // and genre, then inserts the song or updates it (moving it to the artist,
@@ -78,7 +83,8 @@ class LibraryImport {
   static constexpr int kFirstRebuildAt = 101;
 
  private:
-  void Import(LibraryPage page, ImportLookups& lookups, std::unordered_set<std::string>* namedSongs);
+  void Import(LibraryPage page, ImportLookups& lookups, std::unordered_set<std::string>* namedSongs,
+              OverlappedCachesRebuild* rebuild);
   void ImportSong(ImportBatch& batch, ImportLookups& lookups, const PageSong& song);
   // Notes the lists whose rows the batch wrote (before its commit hands the
   // writes on).

@@ -41,6 +41,7 @@
 namespace Melodeck {
 
 class EditReply;
+class OverlappedCachesRebuild;
 
 class MusicService : public MusicServiceBase, public std::enable_shared_from_this<MusicService> {
  public:
@@ -268,11 +269,14 @@ class MusicService : public MusicServiceBase, public std::enable_shared_from_thi
                                  std::shared_ptr<Net::AbortSignal> abort = {}, bool whole = false);
   // Imports a page read by RequestLibraryPage, then rebuilds the caches as
   // FetchLibraryPage does. Throws as FetchLibraryPage. A refresh passes the
-  // lookups it keeps from page to page and, for a whole read, the set the
-  // page's song identifiers are added to.
+  // lookups it keeps from page to page, for a whole read the set the page's
+  // song identifiers are added to, and the rebuild its pages' cache
+  // rebuilds start on (see LibraryImport), which may then still be under way
+  // on return.
   static LibraryImport ImportLibraryPage(LibraryPage page);
   static LibraryImport ImportLibraryPage(LibraryPage page, ImportLookups& lookups,
-                                         std::unordered_set<std::string>* namedSongs);
+                                         std::unordered_set<std::string>* namedSongs,
+                                         OverlappedCachesRebuild* rebuild = nullptr);
   // `startState`: the library state stored as the version once every page
   // is in. `asked`: a caller waits for the refresh (a pull), and is told
   // when it fails (ShowRefreshFailedAlert).

@@ -6,6 +6,7 @@
 
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppStateCaches.h"
+#include "Melodeck/Core/OverlappedCachesRebuild.h"
 #include "Melodeck/Records/Playlist.h"
 #include "Melodeck/Service/ImportBatch.h"
 #include "Melodeck/Service/MusicService.h"
@@ -63,11 +64,16 @@ LibraryImport MusicService::ImportLibraryPage(LibraryPage page) {
 }
 
 LibraryImport MusicService::ImportLibraryPage(LibraryPage page, ImportLookups& lookups,
-                                              std::unordered_set<std::string>* namedSongs) {
-  LibraryImport imported(std::move(page), lookups, namedSongs);
+                                              std::unordered_set<std::string>* namedSongs,
+                                              OverlappedCachesRebuild* rebuild) {
+  LibraryImport imported(std::move(page), lookups, namedSongs, rebuild);
   if (!AppSettings::DownloadFlag()) return imported;
   if (imported.HasNewSongs) {
-    AppState::RebuildCaches(false);
+    if (rebuild) {
+      rebuild->Start();
+    } else {
+      AppState::RebuildCaches(false);
+    }
   } else {
     // Only what the page changed: a list that shows a changed row.
     const LibraryImport::ChangedLists& changed = imported.Changed;

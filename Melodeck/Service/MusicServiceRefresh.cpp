@@ -13,6 +13,7 @@
 #include "Melodeck/Core/AppSettings.h"
 #include "Melodeck/Core/AppState.h"
 #include "Melodeck/Core/AppStateCaches.h"
+#include "Melodeck/Core/OverlappedCachesRebuild.h"
 #include "Melodeck/Service/CallCount.h"
 #include "Melodeck/Service/LibraryEditStore.h"
 #include "Melodeck/Service/MusicService.h"
@@ -180,6 +181,10 @@ void MusicService::LibraryRefreshWorker(std::int32_t startState, bool asked) {
       std::unordered_set<std::string> namedSongs;
       // The artists, albums and genres found or made, from page to page.
       ImportLookups lookups;
+      // Each page's cache rebuild (and each batch's on a first import) runs
+      // beside the import of what follows; it has ended before the refresh
+      // goes past its pages, and on every way out.
+      OverlappedCachesRebuild rebuild;
       const auto request = [this, &stop, whole](const std::string& token) {
         Foundation::Log(ServiceTexts::LogLibraryPage, token);
         return std::async(std::launch::async, [this, &stop, token, whole] {
@@ -198,8 +203,8 @@ void MusicService::LibraryRefreshWorker(std::int32_t startState, bool asked) {
         const bool repeated = !token.empty() && !seenTokens.insert(token).second;
         const bool beyondLimit = !token.empty() && pages >= pageLimit;
         if (!token.empty() && !repeated && !beyondLimit && !RefreshStopping()) nextPage = request(token);
-        LibraryImport page =
-            ImportLibraryPage(std::move(reply), lookups, whole && !namesEverySong ? &namedSongs : nullptr);
+        LibraryImport page = ImportLibraryPage(std::move(reply), lookups,
+                                               whole && !namesEverySong ? &namedSongs : nullptr, &rebuild);
         if (page.UpdatePoint) updatePoint = std::move(page.UpdatePoint);
         if (repeated) {
           throw MusicServiceError(MusicServiceError::Kind::BadReply, "the service repeated a continuation token");
@@ -211,6 +216,7 @@ void MusicService::LibraryRefreshWorker(std::int32_t startState, bool asked) {
         if (token.empty()) break;
         if (!nextPage.valid()) throw RefreshStopped();  // the stop came before the next request
       }
+      rebuild.Wait();
       // Every page is in and committed. What a whole read did not name goes
       // before the update point is stored: a stop in between reads the
       // whole library again next time.

@@ -58,13 +58,17 @@ NSRunLoop::GiveUpScope::GiveUpScope(std::stop_token token) noexcept : token_(std
 
 NSRunLoop::GiveUpScope::~GiveUpScope() { giveUpToken = outer_; }
 
+std::stop_token NSRunLoop::GiveUpScope::Current() noexcept {
+  return giveUpToken ? *giveUpToken : std::stop_token();
+}
+
 bool NSRunLoop::InvokeAndWait(std::function<void()> work) {
   if (IsMainThread()) {
     work();
     return true;
   }
   auto waiter = std::make_shared<Waiter>();
-  const std::stop_token giveUp = giveUpToken ? *giveUpToken : std::stop_token();
+  const std::stop_token giveUp = GiveUpScope::Current();
   // Wakes the wait below; takes the lock so the wake cannot fall between the
   // waiter's check and its sleep. Made before the lock is taken (it runs at
   // once when the token is stopped already).

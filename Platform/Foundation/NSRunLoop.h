@@ -77,6 +77,11 @@ class NSRunLoop {
     GiveUpScope(const GiveUpScope&) = delete;
     GiveUpScope& operator=(const GiveUpScope&) = delete;
 
+    // The calling thread's innermost token (one that never stops without a
+    // scope): for a worker that waits on the main thread on its behalf, which
+    // makes a scope of it on its own thread.
+    static std::stop_token Current() noexcept;
+
    private:
     std::stop_token token_;
     const std::stop_token* outer_;

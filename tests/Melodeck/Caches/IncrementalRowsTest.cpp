@@ -153,4 +153,30 @@ TEST_F(IncrementalRowsTest, ABrokenChainOfReportsMakesTheNextRebuildReadTheTable
   }
 }
 
+// A rebuild taken before a batch commits lists the rows without it; the next
+// one lists them. One taken and dropped unlisted leaves the next to read the
+// table (the reports it took are in no kept row).
+TEST_F(IncrementalRowsTest, ARebuildListsWhatWasWrittenBeforeItsTake) {
+  for (const bool listed : {true, false}) {
+    SCOPED_TRACE(listed ? "listed" : "dropped unlisted");
+    ArtistRows merged(NameOf, IdOf);
+    Table table;
+    table.Commit(merged, {{1, "b", true}});
+    NoteUnreported(merged);
+    Listed(merged, table);
+    table.Commit(merged, {{2, "a", true}});
+    {
+      auto update = merged.Take([&](LibraryDatabase& db) { return table.ReadAll(db); });
+      table.Commit(merged, {{3, "c", true}});
+      if (listed) {
+        std::vector<std::string> names;
+        for (const auto& row : update.List()) names.push_back(row->Name);
+        EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));
+      }
+    }
+    ArtistRows read(NameOf, IdOf);
+    EXPECT_EQ(Listed(merged, table), Listed(read, table));
+  }
+}
+
 }  // namespace

@@ -1,12 +1,13 @@
 // Refreshes side by side: a library refresh and a playlist refresh at once on
 // one client, starts of one kind racing each other, the lists read while the
-// pages come in, and a pause meeting a status request on its way or a
+// pages come in, a page's lists reloaded while the next is imported, and a pause meeting a status request on its way or a
 // request of a refresh or a sign-in that the service holds.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <future>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -76,6 +77,30 @@ TEST_F(LibraryRefreshConcurrencyTest, LibraryAndPlaylistRefreshAtOnce) {
   EXPECT_EQ(AppState::Playlists()->size(), playlists);
   EXPECT_EQ(songReloads_->WithDatabaseBusy(), 0);
   EXPECT_EQ(openTransactionsSeen, 0) << "a transaction was open while the monitor was free";
+}
+
+// A page's lists are sorted and reloaded while the next page is imported:
+// each reload here waits until the next page's songs are in the table, and
+// still lists only the pages before it.
+TEST_F(LibraryRefreshConcurrencyTest, TheNextPageIsImportedWhileAPagesListsReload) {
+  MelodeckTest::MusicServiceFixture service(MelodeckTest::PagedDemo(360, 120));
+  AppSettings::SetDownloadFlag(true);  // the first import is behind us: one rebuild a page
+  std::mutex mutex;
+  std::vector<bool> nextPageInMeanwhile;
+  recorder_->On(MelodeckTest::FakeMainViewController::Member::ReloadSongs, [&, reloads = songReloads_] {
+    reloads->Note();
+    const std::size_t listed = AppState::AllSongs()->size();
+    const bool nextPageIn = Eventually([&] { return listed == 360 || Rows<Song>() == listed + 120; });
+    const std::lock_guard lock(mutex);
+    nextPageInMeanwhile.push_back(nextPageIn);
+  });
+  auto client = MelodeckTest::SignedInClient(service);
+  Completions done;
+  ASSERT_TRUE(client->RefreshLibrary(done.Make()));
+  ASSERT_TRUE(done.WaitFor(1));
+  EXPECT_EQ(songReloads_->SongCounts(), (std::vector<std::size_t>{120, 240, 360}));
+  const std::lock_guard lock(mutex);
+  EXPECT_EQ(nextPageInMeanwhile, (std::vector<bool>{true, true, true}));
 }
 
 // An account change pauses the old client and waits for its refreshes, then

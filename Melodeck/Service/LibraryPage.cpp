@@ -10,6 +10,7 @@
 #include "Melodeck/Service/ReplyMembers.h"
 #include "Melodeck/Service/ServiceProtocol.h"
 #include "Platform/Foundation/JsonDocumentBuilder.h"
+#include "Platform/Foundation/JsonTape.h"
 
 namespace Melodeck {
 namespace {
@@ -26,16 +27,17 @@ constexpr std::size_t kSongLevel = 3;
                           "reply member \"" + std::string(name) + "\" is not " + std::string(expected));
 }
 
-// nlohmann-json's event interface over one page. Each event passes the gate
-// first; then what it means depends on how deep it stands and on the member
-// it is the value of. Values the import does not read (other members, the
+// The events of one page, from either parser: nlohmann-json's streaming one
+// drives them through its SAX interface, a JsonTape by the same members.
+// Each event passes the gate first; then what it means depends on how deep it
+// stands and on the member it is the value of. Values the import does not read (other members, the
 // elements after one that is not an object, whatever nests in a song's
 // member) are passed over; the update point's value is built on its own, its
 // size bounded, and kept as its JSON text.
 class PageReader {
  public:
-  PageReader(LibraryPage& page, const std::shared_ptr<Net::AbortSignal>& stop)
-      : limits_(ReplyReadLimits(stop)), gate_(limits_), page_(page) {}
+  PageReader(LibraryPage& page, std::size_t replySize, const std::shared_ptr<Net::AbortSignal>& stop)
+      : limits_(ReplyReadLimits(stop)), gate_(limits_), page_(page), replySize_(replySize) {}
 
   bool null() {
     if (!gate_.Step()) return false;
@@ -59,22 +61,22 @@ class PageReader {
     Integer(fits, fits ? static_cast<std::int64_t>(value) : 0, [&] { builder_.Unsigned(value); });
     return true;
   }
-  bool number_float(double value, const std::string&) {
+  bool number_float(double value, std::string_view) {
     if (!gate_.Step()) return false;
     Scalar(Value::Other, [&] { builder_.Float(value); });
     return true;
   }
-  bool string(std::string& value) {
+  bool string(std::string_view value) {
     if (!gate_.Text(value.size())) return false;
     if (building_) {
       Cost(value.size());
-      builder_.String(value);
+      BuildString(value);
       return true;
     }
     if (skipping_) return true;
     const std::size_t level = gate_.Depth();
     if (level == kPageLevel && member_ == Member::Continuation) {
-      page_.NextToken = std::move(value);
+      page_.NextToken.assign(value);
     } else if (level == kSongLevel && field_) {
       if (IsTextField(*field_)) {
         page_.Songs.Text(*field_, value);
@@ -82,16 +84,17 @@ class PageReader {
         page_.Songs.WrongType(*field_);
       }
     } else {
-      Scalar(Value::Other, [&] { builder_.String(value); });
+      Scalar(Value::Other, [&] { BuildString(value); });
     }
     return true;
   }
   bool binary(nlohmann::json::binary_t&) { return gate_.Fail(Foundation::JsonReadFailure::NotJson); }
-  bool key(std::string& name) {
+  bool key(std::string_view name) {
     if (!gate_.Text(name.size())) return false;
     if (building_) {
       Cost(name.size());
-      builder_.Key(name);
+      std::string text(name);
+      builder_.Key(text);
     } else if (!skipping_) {
       if (gate_.Depth() == kPageLevel) {
         member_ = MemberNamed(name);
@@ -120,6 +123,11 @@ class PageReader {
     if (name == P::ContinuationMember) return Member::Continuation;
     if (name == P::UpdatePointMember) return Member::UpdatePoint;
     return Member::Other;
+  }
+
+  void BuildString(std::string_view value) {
+    std::string text(value);
+    builder_.String(text);
   }
 
   // A value that is no container, a string only where it is no token or
@@ -212,6 +220,7 @@ class PageReader {
             if (object) BadMember(P::ItemsMember, "an array");
             page_.HasSongArray = true;
             page_.Songs.Clear();
+            page_.Songs.Reserve(replySize_);
             break;
           case Member::Other: skipping_ = level; break;
         }
@@ -262,6 +271,7 @@ class PageReader {
   const Foundation::JsonReadLimits limits_;
   Foundation::JsonReadGate gate_;
   LibraryPage& page_;
+  const std::size_t replySize_;  // what the page's songs may cost at most
   Member member_ = Member::Other;          // the page member whose value comes next
   std::optional<PageSongField> field_;     // the song member whose value comes next
   std::size_t skipping_ = 0;               // the level of the container passed over; 0 for none
@@ -273,8 +283,25 @@ class PageReader {
 }  // namespace
 
 LibraryPage LibraryPage::Parse(std::string_view reply, const std::shared_ptr<Net::AbortSignal>& stop) {
+  {
+    Foundation::JsonTape tape;
+    // One level deeper than the reply limit, so that the gate decides on
+    // depth as it does when the page is streamed.
+    if (tape.Parse(reply, kMaxReplyDepth + 1)) {
+      LibraryPage page;
+      PageReader reader(page, reply.size(), stop);
+      if (!tape.Send(reader) || reader.Failure() != Foundation::JsonReadFailure::None) {
+        ThrowReplyReadFailure(reader.Failure(), "library page");
+      }
+      return page;
+    }
+  }
+  return ParseStreaming(reply, stop);
+}
+
+LibraryPage LibraryPage::ParseStreaming(std::string_view reply, const std::shared_ptr<Net::AbortSignal>& stop) {
   LibraryPage page;
-  PageReader reader(page, stop);
+  PageReader reader(page, reply.size(), stop);
   if (!nlohmann::json::sax_parse(reply, &reader) || reader.Failure() != Foundation::JsonReadFailure::None) {
     ThrowReplyReadFailure(reader.Failure(), "library page");
   }

@@ -4,10 +4,13 @@
 // while the database takes the one before.
 //
 // The reply is read event by event, in time linear in its size and within
-// the reply limits (ReplyReadLimits): no document of the whole reply is
-// built, members the import does not read are passed over, and the songs are
-// kept compactly (PageSongs), so reading a page costs about its own size
-// once more.
+// the reply limits (ReplyReadLimits): members the import does not read are
+// passed over, and the songs are kept compactly (PageSongs), so a page read
+// costs about its own size once more until it is imported. The events come
+// from the reply parsed whole (Foundation::JsonTape), whose parsed form costs
+// about three times the page more while it is read, at most five; a reply
+// that parse refuses or that would cost more is streamed instead, to the
+// same page or the same error.
 
 #include <memory>
 #include <optional>
@@ -34,6 +37,11 @@ struct LibraryPage {
   // with page members of another type than the protocol's; and
   // Net::HttpException (Aborted) once `stop` (may be null) has fired.
   static LibraryPage Parse(std::string_view reply, const std::shared_ptr<Net::AbortSignal>& stop = nullptr);
+  // The same read with the reply streamed whatever it holds: what Parse falls
+  // back on, and gives the same page or the same error as.
+  static LibraryPage ParseStreaming(std::string_view reply, const std::shared_ptr<Net::AbortSignal>& stop = nullptr);
+
+  friend bool operator==(const LibraryPage&, const LibraryPage&) = default;
 };
 
 }  // namespace Melodeck

@@ -20,10 +20,14 @@ constexpr std::array<std::string_view, kPageSongFields> kFieldNames{
     P::AlbumMember,  P::ArtUrlMember, P::AlbumArtistMember, P::AlbumArtistKeyMember, P::TrackMember,
     P::DurationMember, P::PlayCountMember, P::RatingMember};
 
-// A record's tag: the kind in the high nibble, the field in the low one.
+// A record's tag: the kind in the high nibble, the slot in the low one (a
+// field's slot is its number; the title's section key has the one after).
 enum Kind : std::uint8_t { kText = 0, kInteger = 1, kNull = 2, kWrong = 3 };
+constexpr std::uint8_t kTitleSectionKeySlot = kPageSongFields;
+constexpr std::size_t kSlots = kPageSongFields + 1;
 constexpr std::uint8_t kEndOfSong = 0xF0;
 constexpr std::uint8_t kNotAnObject = 0xF1;
+constexpr std::size_t kNoTitle = std::string::npos;
 
 // What a song's records say of one field, the last record counting.
 struct Slot {
@@ -45,12 +49,25 @@ std::optional<PageSongField> PageSongFieldNamed(std::string_view name) noexcept 
   return std::nullopt;
 }
 
+void PageSongs::AppendTag(std::uint8_t slot, std::uint8_t kind) {
+  records_.push_back(static_cast<char>((kind << 4) | slot));
+}
+
 void PageSongs::Tag(PageSongField field, std::uint8_t kind) {
-  records_.push_back(static_cast<char>((kind << 4) | static_cast<std::uint8_t>(field)));
+  if (field == PageSongField::Title) titleAt_ = kNoTitle;
+  AppendTag(static_cast<std::uint8_t>(field), kind);
 }
 
 void PageSongs::Text(PageSongField field, std::string_view text) {
-  Tag(field, kText);
+  AppendText(static_cast<std::uint8_t>(field), text);
+  if (field == PageSongField::Title) {
+    titleAt_ = records_.size() - text.size();
+    titleLength_ = text.size();
+  }
+}
+
+void PageSongs::AppendText(std::uint8_t slot, std::string_view text) {
+  AppendTag(slot, kText);
   // The length in 7-bit groups, lowest first.
   for (std::size_t length = text.size();; length >>= 7) {
     const auto group = static_cast<std::uint8_t>(length & 0x7F);
@@ -75,6 +92,13 @@ void PageSongs::Null(PageSongField field) { Tag(field, kNull); }
 void PageSongs::WrongType(PageSongField field) { Tag(field, kWrong); }
 
 void PageSongs::EndSong() {
+  if (titleAt_ != kNoTitle) {
+    // The key of the title as the reader gives it: trimmed, the placeholder
+    // when blank.
+    const std::string_view title = TrimWhiteSpace(std::string_view(records_).substr(titleAt_, titleLength_));
+    AppendText(kTitleSectionKeySlot, AppState::SectionKeyOf(title.empty() ? ServiceTexts::PlaceholderTitle : title));
+    titleAt_ = kNoTitle;
+  }
   records_.push_back(static_cast<char>(kEndOfSong));
   ++count_;
 }
@@ -83,17 +107,19 @@ void PageSongs::NotAnObject() {
   records_.push_back(static_cast<char>(kNotAnObject));
   ++count_;
   ended_ = true;
+  titleAt_ = kNoTitle;
 }
 
 void PageSongs::Clear() noexcept {
   records_.clear();
   count_ = 0;
   ended_ = false;
+  titleAt_ = kNoTitle;
 }
 
 bool PageSongs::Cursor::Next(PageSong& song) {
   if (at_ == records_.size()) return false;
-  std::array<Slot, kPageSongFields> slots;
+  std::array<Slot, kSlots> slots;
   std::size_t at = at_;
   const auto byte = [&]() -> std::uint8_t {
     if (at == records_.size()) BadRecords();
@@ -105,9 +131,9 @@ bool PageSongs::Cursor::Next(PageSong& song) {
       throw MusicServiceError(MusicServiceError::Kind::BadReply, "library song is not a JSON object");
     }
     if (tag == kEndOfSong) break;
-    const std::size_t field = tag & 0x0F;
-    if (field >= kPageSongFields) BadRecords();
-    Slot& slot = slots[field];
+    const std::size_t slotNumber = tag & 0x0F;
+    if (slotNumber >= kSlots) BadRecords();
+    Slot& slot = slots[slotNumber];
     slot.kind = static_cast<Kind>(tag >> 4);
     if (slot.kind == kText) {
       std::size_t length = 0;
@@ -200,7 +226,9 @@ bool PageSongs::Cursor::Next(PageSong& song) {
   if (title) {
     setTrimmed(*song.Title, title);
     if (song.Title->empty()) set(*song.Title, ServiceTexts::PlaceholderTitle);
-    song.TitleSectionKey = AppState::SectionKeyOf(*song.Title);
+    const Slot& key = slots[kTitleSectionKeySlot];
+    if (key.kind != kText) BadRecords();
+    set(song.TitleSectionKey, key.text);
   } else {
     song.TitleSectionKey.clear();
   }

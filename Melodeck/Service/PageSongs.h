@@ -3,8 +3,10 @@
 // imported, and read back one at a time as PageSong.
 //
 // Each member a song object gives is kept as one tag byte, then its length
-// and bytes (a text) or four bytes (an integer): a page's songs never cost
-// more than the page's text, whatever it holds. The page's reader writes the
+// and bytes (a text) or four bytes (an integer), and a song with a title also
+// keeps its title's section key, worked out as the song ends so that the
+// thread that imports the songs need not: a page's songs never cost more
+// than the page's text, whatever it holds. The page's reader writes the
 // songs in order (the member events of one song, then EndSong); the import
 // reads them back with a Cursor, which applies the page's rules for missing
 // album artists, album titles and titles, and raises the error of an
@@ -69,6 +71,13 @@ class PageSongs {
   // The elements written (songs and the one not an object).
   std::size_t Count() const noexcept { return count_; }
   void Clear() noexcept;
+  // Room for `bytes` of records, so that writing a page's songs moves none
+  // of them (memory is only taken as it is written).
+  void Reserve(std::size_t bytes) { records_.reserve(bytes); }
+  // Equal when the same songs were written alike.
+  friend bool operator==(const PageSongs& a, const PageSongs& b) noexcept {
+    return a.records_ == b.records_ && a.count_ == b.count_ && a.ended_ == b.ended_;
+  }
 
   // Reading, in order.
   class Cursor {
@@ -85,11 +94,18 @@ class PageSongs {
   };
 
  private:
+  void AppendTag(std::uint8_t slot, std::uint8_t kind);
+  // A field's tag: the title's position is forgotten by any other record of it.
   void Tag(PageSongField field, std::uint8_t kind);
+  void AppendText(std::uint8_t slot, std::string_view text);
 
   std::string records_;
   std::size_t count_ = 0;
   bool ended_ = false;
+  // Where the last title text of the song being written stands in records_;
+  // npos when its last title record is not a text, or it has none.
+  std::size_t titleAt_ = std::string::npos;
+  std::size_t titleLength_ = 0;
 };
 
 }  // namespace Melodeck

@@ -125,6 +125,24 @@ TEST_P(SongObjectRules, EachMemberGoesWhereItBelongs) {
 
 INSTANTIATE_TEST_SUITE_P(LibraryImport, SongObjectRules, testing::ValuesIn(SongRuleCases()));
 
+// A member named twice: the last one counts, for the title's section key too.
+TEST_F(LibraryImportTest, TheLastOfRepeatedTitlesCounts) {
+  (void)MusicService::ParsePage(R"({"items": [)"
+                                R"({"id": "a", "title": "apple", "title": " zebra"},)"
+                                R"({"id": "b", "title": "apple", "title": null},)"
+                                R"({"id": "c", "title": null, "title": "cherry"},)"
+                                R"({"id": "d", "title": "apple", "title": 5, "title": "date"}]})");
+  const std::string placeholder(ServiceTexts::PlaceholderTitle);
+  const std::vector<std::vector<std::string>> expected{
+      {"a", "zebra", "Z"}, {"b", placeholder, AppState::SectionKeyOf(placeholder)}, {"c", "cherry", "C"}, {"d", "date", "D"}};
+  for (const auto& song : expected) {
+    const auto row = SongById(song[0]);
+    ASSERT_TRUE(row) << song[0];
+    EXPECT_EQ(row->Title, song[1]) << song[0];
+    EXPECT_EQ(row->SectionKey, song[2]) << song[0];
+  }
+}
+
 TEST_F(LibraryImportTest, AlbumsAreToldApartByAlbumArtist) {
   json songs = json::array({SongObject("1", "Ann", "Greatest Hits"), SongObject("2", "Bob", "Greatest Hits"),
                             SongObject("3", "Ann", "Greatest Hits")});

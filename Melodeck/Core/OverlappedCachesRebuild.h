@@ -29,8 +29,9 @@ class OverlappedCachesRebuild {
   ~OverlappedCachesRebuild();
 
   // Waits for the rebuild before, then starts one. Throws the error the
-  // rebuild before ended with, or one of bringing the rows up to date (then
-  // no rebuild is under way).
+  // rebuild before ended with, one of bringing the rows up to date, or
+  // std::system_error when no thread can be started (then no rebuild is
+  // under way; the import fails as on any other error).
   void Start();
   // Waits for the rebuild under way, if any; throws the error it ended with.
   void Wait();

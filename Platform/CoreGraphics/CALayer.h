@@ -82,6 +82,7 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   // Background pattern: tiled image instead of a colour (scale: pixels per
   // point).
   void SetBackgroundPattern(CGImagePtr tile, CGFloat scale);
+  const CGImagePtr& BackgroundPattern() const noexcept { return backgroundPattern_; }
   CGFloat CornerRadius() const noexcept { return cornerRadius_; }
   void SetCornerRadius(CGFloat radius);
   bool MasksToBounds() const noexcept { return masksToBounds_; }

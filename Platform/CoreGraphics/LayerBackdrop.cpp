@@ -23,11 +23,9 @@ bool Contains(const cairo_rectangle_int_t& outer, const cairo_rectangle_int_t& i
 // Whether the boxes of `damage` hold every pixel of `pixels`.
 bool Covers(const CoreGraphics::PixelDamage& damage, const cairo_rectangle_int_t& pixels) {
   if (damage.Everything()) return true;
-  cairo_region_t* left = cairo_region_create_rectangle(&pixels);
-  for (const cairo_rectangle_int_t& rect : damage.Rects()) cairo_region_subtract_rectangle(left, &rect);
-  const bool covered = cairo_region_is_empty(left);
-  cairo_region_destroy(left);
-  return covered;
+  const CoreGraphics::CairoRegionPtr left(cairo_region_create_rectangle(&pixels));
+  for (const cairo_rectangle_int_t& rect : damage.Rects()) cairo_region_subtract_rectangle(left.get(), &rect);
+  return cairo_region_is_empty(left.get());
 }
 
 CALayer* FirstKeepingBackdrop(CALayer& layer) {

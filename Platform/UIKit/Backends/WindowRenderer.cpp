@@ -22,6 +22,37 @@ class BackdropObserverScope {
   BackdropObserverScope& operator=(const BackdropObserverScope&) = delete;
 };
 
+// Adds to `opaque` the device pixels that the background of `layer` or of
+// one of its sublayers paints over whole with a colour of full alpha,
+// through `toDevice` and within `clip` (what ancestors that mask to their
+// bounds leave): pixels that come out the same whatever lay under them
+// before. Only where nothing can make the painting less than that: no
+// animation, fading, mask, round corner or turn, and whole device pixels.
+void AddOpaqueBackgrounds(const QuartzCore::CALayer& layer, const CGAffineTransform& toDevice,
+                          const cairo_rectangle_int_t& clip, cairo_region_t* opaque) {
+  if (layer.HasAnimations() || layer.Hidden() || layer.Opacity() < 1 || layer.Mask()) return;
+  if (toDevice.B != 0 || toDevice.C != 0 || toDevice.A == 0 || toDevice.D == 0) return;
+  const CGRect box = toDevice.Apply(layer.Bounds());
+  // The whole pixels inside the box.
+  const double x0 = std::ceil(box.X()), y0 = std::ceil(box.Y());
+  const double x1 = std::floor(box.MaxX()), y1 = std::floor(box.MaxY());
+  if (!std::isfinite(x0 + y0 + x1 + y1)) return;
+  const auto pixel = [](double v) { return static_cast<int>(std::clamp(v, -1.0, double(WindowRenderer::kLargestSide) + 1)); };
+  const cairo_rectangle_int_t inside =
+      CoreGraphics::PixelIntersection(clip, {pixel(x0), pixel(y0), pixel(x1) - pixel(x0), pixel(y1) - pixel(y0)});
+  const bool round = layer.CornerRadius() > 0;
+  const auto& colour = layer.BackgroundColor();
+  if (!round && colour && colour->Clamped().Alpha >= 1 && !layer.BackgroundPattern() && inside.width > 0 &&
+      inside.height > 0) {
+    cairo_region_union_rectangle(opaque, &inside);
+  }
+  if (layer.MasksToBounds() && (round || inside.width <= 0 || inside.height <= 0)) return;
+  for (const auto& child : layer.Sublayers()) {
+    AddOpaqueBackgrounds(*child, child->TransformToSuperlayer().Concat(toDevice), layer.MasksToBounds() ? inside : clip,
+                         opaque);
+  }
+}
+
 // A frame side for `pixels`, rounded up: at least 1 (also when it is not a
 // number), at most kLargestSide.
 int FrameSide(double pixels) {
@@ -69,6 +100,9 @@ cairo_surface_t* WindowRenderer::RenderInto(UIWindow& window, CGFloat scale, cai
     damage_.AddEverything();
   }
   backdrop_.BeginFrame(frame_.get(), window.Layer(), now, scale, damage_);
+  // Where opaque backgrounds cover the ground, it need not be painted first.
+  opaque_.reset(cairo_region_create());
+  AddOpaqueBackgrounds(root, toDevice, {0, 0, width, height}, opaque_.get());
   const std::uint64_t generation = QuartzCore::CALayer::RenderGeneration();
   composited_ = 0;
   for (const cairo_rectangle_int_t& rect : damage_.Rects()) {
@@ -96,9 +130,13 @@ cairo_surface_t* WindowRenderer::RenderInto(UIWindow& window, CGFloat scale, cai
 
 void WindowRenderer::Draw(UIWindow& window, CGFloat scale, const cairo_rectangle_int_t& rect) {
   const CGRect bounds = window.Bounds();
+  // Only the box's pixels are kept from the drawing (ExactBoxRedraw).
+  const bool grounded = cairo_region_contains_rectangle(opaque_.get(), &rect) == CAIRO_REGION_OVERLAP_IN;
   redraw_.Redraw(frame_.get(), rect, [&](cairo_t* cr) {
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
+    if (!grounded) {
+      cairo_set_source_rgb(cr, 0, 0, 0);
+      cairo_paint(cr);
+    }
     cairo_scale(cr, scale, scale);
     cairo_translate(cr, -bounds.X(), -bounds.Y());
     CoreGraphics::CGContext context(cr);

@@ -72,6 +72,8 @@ class WindowRenderer {
   CoreGraphics::ExactBoxRedraw redraw_;
   CoreGraphics::PixelDamage damage_{0, 0};
   QuartzCore::LayerBackdrop backdrop_;
+  // This frame's pixels that opaque backgrounds paint over whole.
+  CoreGraphics::CairoRegionPtr opaque_;
   int composited_ = 0;
   // What the kept frame shows; empty when it must be drawn whole.
   std::optional<QuartzCore::LayerTreeSignature> drawn_;

@@ -406,6 +406,72 @@ TEST_F(WindowRendererTest, PartRedrawsOverAScaledPictureEqualAFullRender) {
   }
 }
 
+// A box under an opaque background is drawn without painting the ground
+// first; under a background that leaves any pixel less than opaque it is
+// painted, so what was drawn there before never shows through. Each case
+// covers a red view that is then cleared (its box redrawn) in a window
+// without a background of its own.
+TEST_F(WindowRendererTest, OnlyABackgroundThatPaintsEveryPixelOpaqueStandsForTheGround) {
+  const auto pattern = Picture(0.5);
+  struct Case {
+    std::string name;
+    std::function<void(UIView& parent, UIView& cover)> make;
+  };
+  const std::vector<Case> cases = {
+      {"opaque", [](UIView&, UIView&) {}},
+      {"almost opaque", [](UIView&, UIView& c) { c.SetBackgroundColor(UIColor::FromRGBA(0.2, 0.3, 0.9, 0.99)); }},
+      {"round corners", [](UIView&, UIView& c) { c.Layer().SetCornerRadius(30); }},
+      {"off whole pixels", [](UIView&, UIView& c) { c.SetFrame(CGRect(10.3, 10.6, 60, 60)); }},
+      {"a pattern with holes", [&](UIView&, UIView& c) { c.Layer().SetBackgroundPattern(pattern->CGImage(), 1); }},
+      {"hidden", [](UIView&, UIView& c) { c.SetHidden(true); }},
+      {"faded", [](UIView&, UIView& c) { c.SetAlpha(0.99); }},
+      {"in a faded parent", [](UIView& p, UIView&) { p.SetAlpha(0.99); }},
+      {"turned", [](UIView&, UIView& c) { c.SetTransform(CGAffineTransform::MakeRotation(0.01)); }},
+      {"masked",
+       [](UIView&, UIView& c) {
+         auto mask = std::make_shared<QuartzCore::CALayer>();
+         mask->SetFrame(CGRect(0, 0, 10, 10));
+         mask->SetBackgroundColor(CoreGraphics::CGColor{0, 0, 0, 1});
+         c.Layer().SetMask(mask);
+       }},
+      {"clipped by a parent with round corners",
+       [](UIView& p, UIView&) {
+         p.SetClipsToBounds(true);
+         p.Layer().SetCornerRadius(50);
+       }},
+      {"clipped by a parent off whole pixels",
+       [](UIView& p, UIView&) {
+         p.SetClipsToBounds(true);
+         p.SetFrame(CGRect(0.5, 0.5, 80, 80));
+       }},
+  };
+  for (const Case& c : cases) {
+    const auto bare = UIKit::MakeView<UIWindow>(CGRect(0, 0, 100, 100));
+    bare->SetBackgroundColor(nullptr);
+    bare->SetHidden(false);
+    // Inside the cover's corner: its box is all under the cover's bounds.
+    const auto red = UIKit::MakeView<UIView>(CGRect(13, 13, 20, 20));
+    red->SetBackgroundColor(UIColor::RedColor());
+    const auto parent = UIKit::MakeView<UIView>(CGRect(0, 0, 100, 100));
+    parent->SetBackgroundColor(nullptr);
+    const auto cover = UIKit::MakeView<UIView>(CGRect(10, 10, 60, 60));
+    cover->SetBackgroundColor(UIColor::FromRGBA(0.2, 0.3, 0.9, 1));
+    parent->AddSubview(cover);
+    bare->AddSubview(red);
+    bare->AddSubview(parent);
+    c.make(*parent, *cover);
+    for (const CGFloat scale : {1.0, 2.0}) {
+      WindowRenderer renderer;
+      renderer.Render(*bare, scale);
+      red->SetBackgroundColor(UIColor::ClearColor());
+      cairo_surface_t* redrawn = renderer.Render(*bare, scale);
+      WindowRenderer full;
+      EXPECT_EQ(DifferingPixels(redrawn, full.Render(*bare, scale)), 0) << c.name << " at scale " << scale;
+      red->SetBackgroundColor(UIColor::RedColor());
+    }
+  }
+}
+
 // A faded meter over still pixels keeps what lies under it: a part redraw of
 // the meter alone is composited over the kept pixels, and every frame, also
 // when what lies under it, over it or around it changes, equals a full

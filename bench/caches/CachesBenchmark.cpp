@@ -265,7 +265,7 @@ Listing ListingOf(const Melodeck::GroupList<Record>& groups, NameOf nameOf) {
 
 void CheckSameLists(const RawCaches& raw) {
   Listing playlists, rawPlaylists;
-  for (const auto& playlist : *AppState::Playlists()) playlists.push_back(playlist->Name);
+  for (const auto& playlist : AppState::Playlists()) playlists.push_back(playlist->Name);
   for (const Row& row : raw.playlists) rawPlaylists.push_back(row.texts[kPlaylistName]);
   const auto same = [](const Listing& ours, const Listing& theirs, const char* list) {
     if (ours != theirs) throw std::runtime_error(std::string("the two sides made different ") + list);

@@ -35,7 +35,7 @@ std::vector<std::shared_ptr<Album>> AlbumsOf(const Artist& artist) {
     albums = database->Table<Album>().Where(SQLite::Col(&Album::ArtistId) == artist.Id).OrderBy(&Album::Title).ToList();
   }
   std::unordered_map<std::int32_t, std::shared_ptr<Album>> cached;
-  for (const auto& group : *AppState::AlbumSections()) {
+  for (const auto& group : AppState::AlbumSections()) {
     for (const auto& album : group.Members) {
       if (album->ArtistId == artist.Id) cached.emplace(album->Id, album);
     }

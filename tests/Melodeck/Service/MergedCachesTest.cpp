@@ -51,23 +51,23 @@ void Import(const json& page) {
 // Everything the four caches show, in list order, section by section.
 std::vector<std::string> Contents() {
   std::vector<std::string> lines;
-  for (const auto& song : *AppState::AllSongs()) {
+  for (const auto& song : AppState::AllSongs()) {
     lines.push_back("song " + song->Id + " " + song->Title + " " + std::to_string(song->ArtistId) + "/" +
                     std::to_string(song->AlbumId) + "/" + std::to_string(song->GenreId));
   }
-  for (const auto& group : *AppState::SongSections()) {
+  for (const auto& group : AppState::SongSections()) {
     for (const auto& song : group.Members) lines.push_back("song section " + group.Key + " " + song->Id);
   }
-  for (const auto& group : *AppState::ArtistSections()) {
+  for (const auto& group : AppState::ArtistSections()) {
     for (const auto& artist : group.Members) lines.push_back("artist " + group.Key + " " + artist->Name);
   }
-  for (const auto& group : *AppState::AlbumSections()) {
+  for (const auto& group : AppState::AlbumSections()) {
     for (const auto& album : group.Members) {
       lines.push_back("album " + group.Key + " " + album->Title + " " + std::to_string(album->ArtistId) + " " +
                       album->ArtUrl);
     }
   }
-  for (const auto& group : *AppState::GenreSections()) {
+  for (const auto& group : AppState::GenreSections()) {
     for (const auto& genre : group.Members) lines.push_back("genre " + group.Key + " " + genre->Name);
   }
   return lines;
@@ -133,7 +133,7 @@ std::vector<std::string> TableRows() {
 // The same from the caches: every row each one holds, in the same order.
 std::vector<std::string> CachedRows() {
   std::vector<std::string> lines;
-  for (const auto& song : *AppState::AllSongs()) lines.push_back(SongLine(*song));
+  for (const auto& song : AppState::AllSongs()) lines.push_back(SongLine(*song));
   AddByRowId(lines, Members(*AppState::ArtistSections()), ArtistLine);
   AddByRowId(lines, Members(*AppState::AlbumSections()), AlbumLine);
   AddByRowId(lines, Members(*AppState::GenreSections()), GenreLine);
@@ -149,7 +149,7 @@ void ExpectCachesShowTheTables() {
 }
 
 std::shared_ptr<Song> CachedSong(const std::string& id) {
-  for (const auto& song : *AppState::AllSongs()) {
+  for (const auto& song : AppState::AllSongs()) {
     if (song->Id == id) return song;
   }
   return nullptr;

@@ -162,7 +162,7 @@ class AccountChangeTest : public MelodeckTest::SignInScreensFixture {
 
   static std::vector<std::string> SongIds() {
     std::vector<std::string> ids;
-    for (const auto& song : *AppState::AllSongs()) ids.push_back(song->Id);
+    for (const auto& song : AppState::AllSongs()) ids.push_back(song->Id);
     return ids;
   }
 };

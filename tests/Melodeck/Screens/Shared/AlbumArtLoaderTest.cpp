@@ -171,6 +171,10 @@ TEST_F(AlbumArtLoaderTest, ThreeListenersOnOneAddressShareOneRequestAndAreEachTo
   EXPECT_EQ(AppState::NetworkActivityCount(), 1);  // the download counts while it runs
   Service().ClearFaults();
   ASSERT_TRUE(MelodeckTest::PumpUntil([&] { return loader->RunningDownloads() == 0; }));
+  // The worker stops counting itself before its news reaches the main queue.
+  ASSERT_TRUE(MelodeckTest::PumpUntil([&] {
+    return std::all_of(listeners.begin(), listeners.end(), [](const auto& listener) { return !listener->told.empty(); });
+  }));
   MelodeckTest::PumpUntilIdle();
   for (const auto& listener : listeners) EXPECT_EQ(listener->told, std::vector<std::string>{address});
   EXPECT_EQ(ArtRequests().size(), 1u);

@@ -253,8 +253,10 @@ void OfflineManager::StartWorker(const std::unique_lock<std::mutex>& held) {
   if (workerRunning_ || suspended_ || queue_.empty()) {
     return;
   }
-  // A worker that has decided to stop does nothing after releasing the lock
-  // but end its background task, so joining it here cannot wait on us.
+  // A worker that has decided to stop never takes the lock again: it ends
+  // its background task and reports the end with the flags it read then,
+  // and a wait of that report on the main thread gives up once stopped. So
+  // joining it here cannot wait on us.
   if (worker_.joinable()) {
     workerStop_.request_stop();
     worker_.join();
@@ -278,15 +280,19 @@ void OfflineManager::SetShowStatusAlert(bool on) {
 Foundation::NSRunLoop& OfflineManager::Invoker() noexcept { return Foundation::NSRunLoop::Main(); }
 
 void OfflineManager::ReportStatus(StatusKind kind, std::string_view text) {
-  if (kind == StatusKind::Error) {
-    Foundation::Log("Download error: ", text);
-  }
   bool show = false;
   bool shown = false;
   {
     std::lock_guard lock(mutex_);
     show = showStatusAlert_;
     shown = statusAlertShown_;
+  }
+  ReportStatus(kind, text, show, shown);
+}
+
+void OfflineManager::ReportStatus(StatusKind kind, std::string_view text, bool show, bool shown) {
+  if (kind == StatusKind::Error) {
+    Foundation::Log("Download error: ", text);
   }
   if (!show) {
     if (shown) Invoker().InvokeAndWait([this] { DismissStatusAlert(); });
@@ -353,14 +359,19 @@ void OfflineManager::WorkerMain(std::stop_token stop) {
   Foundation::Log("Download worker started");
   auto& application = UIKit::UIApplication::SharedApplication();
   UIKit::UIBackgroundTaskIdentifier task = UIKit::UIBackgroundTaskInvalid;
+  bool showStatus = false;
+  bool statusShown = false;
   for (;;) {
     std::shared_ptr<Song> song;
     {
       std::lock_guard lock(mutex_);
       // The one place the worker decides to stop: under the lock, so a song
-      // enqueued now either is seen here or starts a new worker.
+      // enqueued now either is seen here or starts a new worker. Past it the
+      // lock is never taken again (StartWorker joins this thread holding it).
       if (queue_.empty() || stopRequested_ || suspended_) {
         workerRunning_ = false;
+        showStatus = showStatusAlert_;
+        statusShown = statusAlertShown_;
         break;
       }
       song = queue_.front();
@@ -375,7 +386,7 @@ void OfflineManager::WorkerMain(std::stop_token stop) {
   if (task != UIKit::UIBackgroundTaskInvalid) {
     application.EndBackgroundTask(task);
   }
-  ReportStatus(StatusKind::Finished, {});
+  ReportStatus(StatusKind::Finished, {}, showStatus, statusShown);
   Foundation::Log("Download worker finished");
 }
 

@@ -138,6 +138,10 @@ class OfflineManager final : public DownloadQueue {
   // saying so. With it off, an alert still up is dismissed. Not under the
   // manager's lock; on the main thread it runs inline.
   void ReportStatus(StatusKind kind, std::string_view text);
+  // The same with the alert's two flags read already (under the lock), for
+  // the worker past its decision to stop, which must not take the lock
+  // again: a new worker's start joins it while holding the lock.
+  void ReportStatus(StatusKind kind, std::string_view text, bool show, bool shown);
 
   // The text of the notification posted when background time runs out.
   static constexpr std::string_view kExpiryNotificationText = "Downloading stopped: the app was closed.";

@@ -29,11 +29,11 @@ constexpr std::size_t kSongLevel = 3;
 
 // The events of one page, from either parser: nlohmann-json's streaming one
 // drives them through its SAX interface, a JsonTape by the same members.
-// Each event passes the gate first; then what it means depends on how deep it
-// stands and on the member it is the value of. Values the import does not read (other members, the
-// elements after one that is not an object, whatever nests in a song's
-// member) are passed over; the update point's value is built on its own, its
-// size bounded, and kept as its JSON text.
+// Each event passes the gate first; then what it means depends on how deep
+// it stands and on the member it is the value of. Values the import does not
+// read (other members, the elements after one that is not an object,
+// whatever nests in a song's member) are passed over; the update point's
+// value is built on its own, its size bounded, and kept as its JSON text.
 class PageReader {
  public:
   PageReader(LibraryPage& page, std::size_t replySize, const std::shared_ptr<Net::AbortSignal>& stop)

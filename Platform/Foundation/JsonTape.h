@@ -16,8 +16,9 @@
 // text gives them (repeated names each in their place), numbers as the
 // streaming parser gives them: number_unsigned for an integer without a minus
 // sign, number_integer for one with it (but "-0" comes as number_unsigned(0)),
-// number_float for a fraction or an exponent. Strings and member names come as views into the parsed form, valid
-// during their event. One tape belongs to one thread.
+// number_float for a fraction or an exponent. Strings and member names come
+// as views into the parsed form, valid during their event. One tape belongs
+// to one thread.
 
 #include <cstddef>
 #include <cstdint>
